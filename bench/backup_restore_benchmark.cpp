@@ -4,15 +4,20 @@
 // trial restore checked and put in place), each against the engine's own
 // backup and restore of the same database. A backup is checked by a trial
 // restore, so it is timed against the engine's backup and restore together
-// (the plain backup's ratio printed for scale). Prints the times and the
-// two ratios (target at most 1.5 each), each side's best of three.
+// (the plain backup's ratio printed for scale). Prints the times, the time
+// of each step Backup Data tells the clerk, the trial restore and the
+// container written alone, and the two ratios (target at most 1.5 each),
+// each side's best of three.
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "admin/rules/backup_data.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
+#include "foundation/services/metadata/archive_jobs.h"
 #include "ground/db/database.h"
 #include "ground/db/database_services.h"
 #include "ground/dbtesting/temp_folder.h"
@@ -27,6 +32,23 @@ namespace fs = std::filesystem;
 struct TNoDisks : TBackupPrompts {
   bool InsertAnotherDisk() override { return false; }
   bool InsertNextDisk(int) override { return false; }
+};
+
+// When each step the clerk sees began, for the time each took.
+struct TStepClock {
+  std::vector<std::pair<std::string, bench::Clock::time_point>> Steps;
+  TBackupProgress Progress() {
+    return [this](const std::string& step, int) {
+      if (Steps.empty() || Steps.back().first != step) Steps.emplace_back(step, bench::Clock::now());
+    };
+  }
+  bench::Clock::time_point End;
+  void Print() const {
+    for (size_t i = 0; i < Steps.size(); ++i) {
+      const auto next = i + 1 < Steps.size() ? Steps[i + 1].second : End;
+      std::printf("  %-50s %.2f s\n", Steps[i].first.c_str(), std::chrono::duration<double>(next - Steps[i].second).count());
+    }
+  }
 };
 
 }  // namespace
@@ -68,11 +90,37 @@ int main(int argc, char** argv) {
 
   TNoDisks noDisks;
   TBackupMedium medium;
-  const std::string container = folder.File("county.bck");
-  const double backupTime = bench::BestOfThree([&] {
+  // Backup Data's parts alone, for where its time goes: the trial restore
+  // that checks the backup, and the container written from it.
+  const double trialTime = bench::BestOfThree([&] {
+    TQorArchiveTarget target;
+    target.AliasPath = live;
+    target.TrialPath = folder.File("trial.fdb");
     const auto started = bench::Clock::now();
-    BackupData(live, container, login, medium, noDisks);
+    CheckBackupByTrialRestore(target, engineBackup, true);
     return bench::Seconds(started);
+  });
+  const std::string packed = folder.File("engine.bck");
+  const double packTime = bench::BestOfThree([&] {
+    const auto started = bench::Clock::now();
+    CompressFile(engineBackup, packed, medium, noDisks);
+    return bench::Seconds(started);
+  });
+  std::printf("trial restore alone %.2f s, container written alone %.2f s\n", trialTime, packTime);
+  const std::string container = folder.File("county.bck");
+  TStepClock backupSteps;
+  double bestBackup = 1e9;
+  const double backupTime = bench::BestOfThree([&] {
+    TStepClock steps;
+    const auto started = bench::Clock::now();
+    BackupData(live, container, login, medium, noDisks, steps.Progress());
+    steps.End = bench::Clock::now();
+    const double seconds = bench::Seconds(started);
+    if (seconds < bestBackup) {
+      bestBackup = seconds;
+      backupSteps = steps;
+    }
+    return seconds;
   });
   const std::string data = folder.File("restored");
   fs::create_directories(data);
@@ -84,6 +132,8 @@ int main(int argc, char** argv) {
   });
   std::printf("engine backup %.2f s, Backup Data %.2f s; engine restore %.2f s, Restore Data %.2f s\n",
               engineBackupTime, backupTime, engineRestoreTime, restoreTime);
+  std::printf("Backup Data's steps in its best run:\n");
+  backupSteps.Print();
   std::printf("Backup Data / engine backup alone: %.2f\n", backupTime / engineBackupTime);
   verdict.AtMost("Backup Data / engine backup and restore", backupTime / (engineBackupTime + engineRestoreTime), 1.5);
   verdict.AtMost("Restore Data / engine restore", restoreTime / engineRestoreTime, 1.5);

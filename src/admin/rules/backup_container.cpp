@@ -91,18 +91,20 @@ class TVolumeWriter {
       throw EBackupContainerError("The backup file " + name_ + " could not be written: " +
                                   std::strerror(errno ? errno : EIO) + ".");
   }
-  // Puts the volume in place once it reads back whole. A container of one
-  // volume gets its checksum file; a volume of several loses an earlier
-  // one's. Answers the file put in place.
-  TFileIdentity Finish(bool withChecksum) {
+  // Puts the volume in place once it reads back whole and BeforePublish
+  // has returned. A container of one volume gets its checksum file; a
+  // volume of several loses an earlier one's. Answers the file put in place.
+  TFileIdentity Finish(bool withChecksum, const std::function<void()>& beforePublish) {
     Deflate(nullptr, 0, Z_FINISH);
     try {
       out_->Complete();
       CheckReadsBack(out_->TemporaryName(), stream_.total_in);
+      const std::string digest = withChecksum ? FileSha256(out_->TemporaryName()) : std::string();
+      beforePublish();
       // An old checksum must never stand beside the new volume.
       std::filesystem::remove(ChecksumFileName(name_));
       out_->Publish();
-      if (withChecksum) WriteChecksumFile(name_, FileSha256(name_), mode_);
+      if (withChecksum) WriteChecksumFile(name_, digest, mode_);
     } catch (const std::filesystem::filesystem_error& error) {
       throw EBackupContainerError(std::string("The backup file could not be written: ") + error.what());
     } catch (const EQorFileError& error) {
@@ -306,13 +308,21 @@ int CompressFile(const std::filesystem::path& source, const std::filesystem::pat
   const std::string name = BackupHeaderSourceName(source, size);
   int volume = 1;
   const auto header = [&] { return WriteHeaderRecord({name, size, volume, options.DatabaseSize}); };
+  bool settled = !options.BeforePublish;
+  const auto settle = [&] {
+    if (settled) return false;
+    settled = true;
+    options.BeforePublish();
+    return true;
+  };
   auto writer = std::make_unique<TVolumeWriter>(destination, options.Mode);
   writer->Write(header());
   int64_t done = 0;
   std::vector<char> chunk(BackupChunkSize);
   while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
     const auto length = static_cast<int64_t>(in.gcount());
-    if (medium.FreeSpace(destination) - length - VolumeReserve <= 0) {
+    const auto full = [&] { return medium.FreeSpace(destination) - length - VolumeReserve <= 0; };
+    if (full() && !(settle() && !full())) {
       // A volume of several goes in place before its disk is taken out, so
       // it may replace no earlier backup.
       if (std::filesystem::exists(destination))
@@ -320,7 +330,7 @@ int CompressFile(const std::filesystem::path& source, const std::filesystem::pat
                                     " beside the backup already there, which is kept.  Make room on the disk or "
                                     "back up to another place.");
       writer->Write(WriteFooterRecord({name, volume + 1}));
-      const TFileIdentity written = writer->Finish(false);
+      const TFileIdentity written = writer->Finish(false, settle);
       writer.reset();
       // The volume just written, when its disk was never taken out: half a
       // backup, which must not stand.
@@ -346,7 +356,7 @@ int CompressFile(const std::filesystem::path& source, const std::filesystem::pat
     if (options.Progress) options.Progress(done, size);
   }
   writer->Write(WriteFooterRecord({name, volume + 1}));
-  writer->Finish(volume == 1);
+  writer->Finish(volume == 1, settle);
   return volume;
 }
 

@@ -80,6 +80,10 @@ struct TContainerOptions {
   // database's own, for they hold all its data.
   unsigned Mode = 0600;
   TContainerProgress Progress;
+  // Called once, before anything of the container is put in place and
+  // before the first volume is closed for want of room (the room then asked
+  // again): what raises there ends the writing with nothing put in place.
+  std::function<void()> BeforePublish;
 };
 
 // Raises what CompressFile would when the destination's folder cannot take

@@ -1,8 +1,11 @@
 #include "admin/rules/backup_data.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include <sys/stat.h>
 
@@ -60,13 +63,114 @@ void CheckRoom(const std::string& folder, int64_t needed, const std::string& wha
                                                      MegabytesText(free) + " are free.");
 }
 
-void Tell(const TBackupProgress& progress, const std::string& step, int percent) {
-  if (progress) progress(step, percent);
-}
+// Tells the clerk a step when it or its percentage changes.
+class TStepTeller {
+ public:
+  explicit TStepTeller(const TBackupProgress& progress) : progress_(progress) {}
+  void operator()(const std::string& step, int percent) {
+    if (!progress_ || (step == step_ && percent == percent_)) return;
+    step_ = step;
+    percent_ = percent;
+    progress_(step, percent);
+  }
+
+ private:
+  const TBackupProgress& progress_;
+  std::string step_;
+  int percent_ = -2;
+};
 
 int Percent(int64_t done, int64_t total) {
   return total > 0 ? static_cast<int>(std::min<int64_t>(100, done * 100 / total)) : -1;
 }
+
+// Raises the words of a full disk when the disk of Folder has next to no
+// room left.
+void CheckRoomLeft(const fs::path& folder) {
+  const int64_t free = FreeRoom(folder.string());
+  if (free >= 0 && free < static_cast<int64_t>(BackupChunkSize) * 4)
+    throw TQorBackupRestoreException(BackupNoRoomMessage,
+                                     "The disk of " + WindowsTempDirectory() + " ran out of room for the backup.");
+}
+
+// Backs the database up into the file Backup. The embedded engine writes
+// the file itself; a server's backup comes through the service's output,
+// which takes three times as long.
+void WriteBackup(const std::string& databaseName, const db::ServiceLogin& login, const fs::path& backup) {
+  if (db::SplitDatabaseName(databaseName).server.empty()) {
+    try {
+      db::DatabaseServices(login).Backup(databaseName, backup.string());
+    } catch (const std::exception&) {
+      CheckRoomLeft(backup.parent_path());
+      throw;
+    }
+    return;
+  }
+  std::ofstream out(backup, std::ios::binary);
+  if (!out) throw EBackupContainerError("Unable to write the backup " + backup.string() + ".");
+  db::DatabaseServices(login).Backup(databaseName, out);
+  out.close();
+  if (!out) {
+    CheckRoomLeft(backup.parent_path());
+    throw EBackupContainerError("Unable to write the backup " + backup.string() + ".");
+  }
+}
+
+// The trial restore of a backup, run beside the writing of its container
+// (both only read the backup) on a thread of its own. Its progress is only
+// recorded there; Await tells it on the caller's thread.
+class TTrialAlongside {
+ public:
+  TTrialAlongside(const TQorArchiveTarget& target, std::string backup, std::vector<std::string> places)
+      : target_(target), backup_(std::move(backup)), places_(std::move(places)) {
+    target_.Progress = [this](int percent) { percent_ = percent; };
+    done_ = std::async(std::launch::async, [this] { CheckBackupByTrialRestore(target_, backup_, true, places_); });
+  }
+  TTrialAlongside(const TTrialAlongside&) = delete;
+  TTrialAlongside& operator=(const TTrialAlongside&) = delete;
+
+  int Percent() const { return percent_; }
+  // Until the trial has been awaited, its database may be on the disk.
+  bool Running() const { return !awaited_; }
+  bool Ended() const { return done_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+  // Waits for the trial, telling its percentage as it goes, and raises its
+  // failure; once awaited, returns at once.
+  void Await(const std::function<void(int percent)>& tell) {
+    if (awaited_) return;
+    while (done_.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) tell(percent_);
+    awaited_ = true;
+    done_.get();
+  }
+
+ private:
+  TQorArchiveTarget target_;
+  std::string backup_;
+  std::vector<std::string> places_;
+  std::atomic<int> percent_{0};
+  bool awaited_ = false;
+  // Last: its destructor waits for the end of the run, before what the run
+  // uses goes.
+  std::future<void> done_;
+};
+
+// The medium as the container's writer sees it while the trial runs: less
+// the room the trial may still take, so that the container never crowds a
+// trial on the same disk out of its room. Short of room, the writer waits
+// for the trial (BeforePublish) and asks again.
+class TRoomBesideTrial : public TBackupMedium {
+ public:
+  TRoomBesideTrial(const TBackupMedium& medium, const TTrialAlongside& trial, int64_t trialRoom)
+      : medium_(medium), trial_(trial), trialRoom_(trialRoom) {}
+  int64_t FreeSpace(const fs::path& file) const override {
+    return medium_.FreeSpace(file) - (trial_.Running() ? trialRoom_ : 0);
+  }
+  bool DiskPresent(const fs::path& file) const override { return medium_.DiskPresent(file); }
+
+ private:
+  const TBackupMedium& medium_;
+  const TTrialAlongside& trial_;
+  int64_t trialRoom_;
+};
 
 }  // namespace
 
@@ -92,34 +196,41 @@ void BackupData(const std::string& databaseName, const std::string& containerNam
   // alone, which the next run removes should this one be killed.
   TStagingFolder folder(WindowsTempDirectory());
   const fs::path backup = folder.File(fs::path(location.path).filename().replace_extension(".gdk").string());
-  Tell(progress, "Backing up the database...", -1);
-  {
-    std::ofstream out(backup, std::ios::binary);
-    if (!out) throw EBackupContainerError("Unable to write the backup " + backup.string() + ".");
-    db::DatabaseServices(login).Backup(databaseName, out);
-    out.close();
-    if (!out) {
-      const int64_t free = FreeRoom(folder.Path());
-      if (free >= 0 && free < static_cast<int64_t>(BackupChunkSize) * 4)
-        throw TQorBackupRestoreException(BackupNoRoomMessage, "The disk of " + WindowsTempDirectory() +
-                                                                  " ran out of room for the backup.");
-      throw EBackupContainerError("Unable to write the backup " + backup.string() + ".");
-    }
-  }
-  TQorArchiveTarget trial;
-  SetArchiveTarget(trial, location, login);
-  trial.DatabaseSize = database.Size;
-  Tell(progress, "Checking the backup...", 0);
-  trial.Progress = [&](int percent) { Tell(progress, "Checking the backup...", percent); };
-  CheckBackupByTrialRestore(trial, backup.string(), true, {fs::path(container).parent_path().string()});
-  Tell(progress, "Writing the backup file...", 0);
+  TStepTeller tell(progress);
+  tell("Backing up the database...", -1);
+  WriteBackup(databaseName, login, backup);
+  TQorArchiveTarget target;
+  SetArchiveTarget(target, location, login);
+  target.DatabaseSize = database.Size;
+  // The check and the container's writing both only read the backup: they
+  // run at once, and nothing of the container is put in place before the
+  // check has passed.
+  tell("Checking the backup...", 0);
+  TTrialAlongside trial(target, backup.string(), {fs::path(container).parent_path().string()});
+  TRoomBesideTrial room(medium, trial, database.Size > 0 ? RoomForDatabaseCopy(database.Size) : 0);
+  int written = 0;
+  const auto tellTrial = [&](int percent) { tell("Checking the backup...", percent); };
   TContainerOptions options;
   options.DatabaseSize = database.Size;
   options.Mode = database.Mode;
   options.Progress = [&](int64_t done, int64_t total) {
-    Tell(progress, "Writing the backup file...", Percent(done, total));
+    written = Percent(done, total);
+    // A trial that has ended is taken at once: its failure ends the writing.
+    if (trial.Running() && trial.Ended()) trial.Await(tellTrial);
+    if (trial.Running()) return tellTrial(trial.Percent());
+    tell("Writing the backup file...", written);
   };
-  CompressFile(backup, container, medium, prompts, options);
+  options.BeforePublish = [&] {
+    trial.Await(tellTrial);
+    tell("Writing the backup file...", written);
+  };
+  try {
+    CompressFile(backup, container, room, prompts, options);
+  } catch (...) {
+    // A failed check tells more than what it made fail.
+    trial.Await(tellTrial);
+    throw;
+  }
 }
 
 std::string RestoreTarget(const std::string& containerName, const std::string& dataFolder) {
@@ -148,12 +259,13 @@ void RestoreData(const std::string& containerName, const std::string& dataFolder
   TQorRestoreJob job;
   SetArchiveTarget(job, location, login);
   job.DatabaseSize = header.DatabaseSize;
-  Tell(progress, "Reading the backup file...", 0);
+  TStepTeller tell(progress);
+  tell("Reading the backup file...", 0);
   job.BackupFile = UncompressFile(name, folder.Path(), medium, prompts, [&](int64_t done, int64_t total) {
-                     Tell(progress, "Reading the backup file...", Percent(done, total));
+                     tell("Reading the backup file...", Percent(done, total));
                    }).string();
   job.BackupOnThisComputer = true;
-  Tell(progress, "Restoring the database...", 0);
-  job.Progress = [&](int percent) { Tell(progress, "Restoring the database...", percent); };
+  tell("Restoring the database...", 0);
+  job.Progress = [&](int percent) { tell("Restoring the database...", percent); };
   RunRestoreJob(job);
 }

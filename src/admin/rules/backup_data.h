@@ -8,11 +8,11 @@
 #include "ground/db/service_login.h"
 
 // Backing the open database up into a ".bck" container and restoring one,
-// through the database server's services. The backup streams into a
-// staging folder of the temporary folder, is restored on trial, packed into
-// the container and deleted; a restore reads the container into such a
-// folder and takes the one road of every restore: a trial beside the
-// database, checked, then swapped into its place.
+// through the database server's services. The backup is written into a
+// staging folder of the temporary folder, restored on trial while it is
+// packed into the container, and deleted; a restore reads the container
+// into such a folder and takes the one road of every restore: a trial
+// beside the database, checked, then swapped into its place.
 
 // A step of a run as the clerk sees it: what is being done and how far
 // (0 to 100; -1 while that cannot be told). Called on the run's thread.
@@ -27,10 +27,11 @@ std::string BackupContainerName(const std::string& typed);
 
 // Checks that the container's folder takes writing, backs the database (a
 // name as for db::Database) up, checks the backup by restoring it on trial
-// (beside the database, else where there is room; dropped again), and
-// writes it into the container, which records the database's size, takes
-// the database's own mode and replaces an earlier one of that name only
-// when complete and read back whole.
+// (beside the database, else where there is room; dropped again) and
+// meanwhile writes it into the container, which records the database's
+// size, takes the database's own mode and replaces an earlier one of that
+// name only when complete, read back whole and the trial passed. Progress
+// is told on the caller's thread only.
 void BackupData(const std::string& databaseName, const std::string& containerName, const db::ServiceLogin& login,
                 TBackupMedium& medium, TBackupPrompts& prompts, const TBackupProgress& progress = {});
 

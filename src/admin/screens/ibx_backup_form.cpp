@@ -2,14 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPointer>
-#include <QThread>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,22 +26,27 @@
 #include "foundation/services/metadata/os_options_service.h"
 #include "foundation/services/security/administrator_log_in.h"
 #include "foundation/services/security/permits.h"
-#include "ground/values/text_basics.h"
-#include "ground/db/database.h"
-#include "ground/db/database_location.h"
-#include "ui/widgets/forms/fit_to_text.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/serving_events.h"
+#include "framework/screens/small_dialogs.h"
+#include "ground/db/database.h"
+#include "ground/db/database_location.h"
+#include "ground/values/text_basics.h"
+#include "ui/widgets/forms/fit_to_text.h"
+#include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
 
-bool DatabaseOpen() { return QorIbxDataModule && QorIbxDataModule->Connected(); }
+bool DatabaseOpen() {
+  return QorIbxDataModule && QorIbxDataModule->Connected();
+}
 
 // With no database open only a restore is possible, which needs the
 // server's administrator; with one open, anyone not limited to public rights.
-bool BackupFormPermits() { return !DatabaseOpen() || !Permits_OnlyPublic(); }
+bool BackupFormPermits() {
+  return !DatabaseOpen() || !Permits_OnlyPublic();
+}
 
 const TFormClassRegistration backupFormRegistration(
     "TQorIbxBackupForm", [] { return std::make_unique<TQorIbxBackupForm>(); }, BackupFormPermits);
@@ -82,19 +87,15 @@ TQorIbxBackupForm::TQorIbxBackupForm(QWidget* parent) : TQorSecondaryForm(parent
   lblProgress = new QLabel(this);
   lblProgress->setObjectName("lblProgress");
   lblProgress->setVisible(false);
-  OKButton = new QPushButton("OK", this);
-  OKButton->setObjectName("OKButton");
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton("Cancel", this);
-  CancelButton->setObjectName("CancelButton");
+  TOKCancelRowOptions row;
+  row.OkName = "OKButton";
+  row.CancelName = "CancelButton";
+  row.OnOk = [this] { OKButtonClick(); };
+  QHBoxLayout* buttons = NewOKCancelRow(*this, OKButton, CancelButton, row);
 
   auto* file = new QHBoxLayout;
   file->addWidget(edtBackupFileName, 1);
   file->addWidget(btnBrowse);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(OKButton);
-  buttons->addWidget(CancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblBackupFileName);
   layout->addLayout(file);
@@ -104,8 +105,6 @@ TQorIbxBackupForm::TQorIbxBackupForm(QWidget* parent) : TQorSecondaryForm(parent
 
   connect(edtBackupFileName, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
   connect(btnBrowse, &QToolButton::clicked, this, [this] { BrowseClick(); });
-  connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   setWindowTitle("Restore Data");
   if (DatabaseOpen()) {
@@ -127,7 +126,8 @@ void TQorIbxBackupForm::FitPath() {
 void TQorIbxBackupForm::showEvent(QShowEvent* event) {
   TQorSecondaryForm::showEvent(event);
   if (!FBackup) return;
-  const std::optional<std::string> others = OtherUsersMessage(1 + QorIbxDataModule->IBDatabase().OtherProgramsAttachmentCount());
+  const std::optional<std::string> others =
+      OtherUsersMessage(1 + QorIbxDataModule->IBDatabase().OtherProgramsAttachmentCount());
   if (!others) return;
   QTimer::singleShot(0, this, [this, text = *others] {
     MsgDlg(text, mtInformation, TMsgDlgButtons{mbOK}, 0);
@@ -144,7 +144,9 @@ void TQorIbxBackupForm::closeEvent(QCloseEvent* event) {
   TQorSecondaryForm::closeEvent(event);
 }
 
-void TQorIbxBackupForm::UpdateOK() { OKButton->setEnabled(!Typed(edtBackupFileName).empty()); }
+void TQorIbxBackupForm::UpdateOK() {
+  OKButton->setEnabled(!Typed(edtBackupFileName).empty());
+}
 
 void TQorIbxBackupForm::BrowseClick() {
   const std::string start = QorIbxDataModule ? QorIbxDataModule->IBDataPath() : std::string();
@@ -178,25 +180,22 @@ void TQorIbxBackupForm::OKButtonClick() {
       return enable(true);
     }
     const db::DatabaseLocation location = db::SplitDatabaseName(target);
-    replaced = location.server.empty() || !QorIbxDataModule
-                   ? location.path
-                   : (std::filesystem::path(QorIbxDataModule->UNCDataPath()) /
-                      std::filesystem::path(location.path).filename())
-                         .string();
+    replaced =
+        location.server.empty() || !QorIbxDataModule
+            ? location.path
+            : (std::filesystem::path(QorIbxDataModule->UNCDataPath()) / std::filesystem::path(location.path).filename())
+                  .string();
   }
   const bool overwrite = std::filesystem::exists(replaced);
-  if (overwrite &&
-      MsgDlg("The file " + replaced + " already exists, do you wish to overwrite it?", mtConfirmation,
-             TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
+  if (overwrite && MsgDlg("The file " + replaced + " already exists, do you wish to overwrite it?", mtConfirmation,
+                          TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
     return;
   // Over a database that is there, only a security administrator of it may restore.
   if (!FBackup && overwrite && !AdministratorAllowsRestore(target)) return enable(true);
   const db::ServiceLogin login = AdministratorLogin();
   CancelButton->setEnabled(false);
   if (FBackup) {
-    if (Run([&](const TBackupProgress& progress) {
-          BackupData(FDatabaseName, name, login, *Medium, *this, progress);
-        }))
+    if (Run([&](const TBackupProgress& progress) { BackupData(FDatabaseName, name, login, *Medium, *this, progress); }))
       MsgDlg("The backup of the requested data is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);
   } else {
     if (Run([&](const TBackupProgress& progress) {
@@ -216,9 +215,12 @@ bool TQorIbxBackupForm::Run(const std::function<void(const TBackupProgress& prog
   FRunning = true;
   const QPointer<TQorIbxBackupForm> self(this);
   const TBackupProgress progress = [self](const std::string& step, int percent) {
-    QMetaObject::invokeMethod(qApp, [self, step, percent] {
-      if (self) self->ShowProgress(step, percent);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, step, percent] {
+          if (self) self->ShowProgress(step, percent);
+        },
+        Qt::QueuedConnection);
   };
   bool done = true;
   try {
@@ -250,7 +252,8 @@ void TQorIbxBackupForm::ShowProgress(const std::string& step, int percent) {
 bool TQorIbxBackupForm::AskOnWindowThread(const std::function<bool()>& ask) {
   if (QThread::currentThread() == thread()) return ask();
   bool answer = false;
-  QMetaObject::invokeMethod(this, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
   return answer;
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "admin/rules/edit_mask_format_rules.h"
+#include "framework/screens/small_dialogs.h"
 #include "ui/controls/combo_edit.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/widgets/latin1_text.h"
@@ -24,27 +25,17 @@ TQORMaskEditForm::TQORMaskEditForm(QWidget* parent) : TQorSecondaryForm(parent) 
   edtCharforBlanks->setMaximumWidth(30);
   edtTestInput = new TQORMaskEdit(this);
   edtTestInput->setObjectName("edtTestInput");
-  OkButton = new QPushButton("OK", this);
-  OkButton->setObjectName("OkButton");
-  OkButton->setDefault(true);
-  CancelButton = new QPushButton("Cancel", this);
-  CancelButton->setObjectName("CancelButton");
+  QHBoxLayout* buttons = NewOKCancelRow(*this, OkButton, CancelButton, "OkButton", "CancelButton");
 
   auto* form = new QFormLayout;
   form->addRow("&Input Mask:", edtInputMask);
   form->addRow("Character for &Blanks:", edtCharforBlanks);
   form->addRow("&Test Input", edtTestInput);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(edtInputMask, &TQorComboEdit::OnExit, this, [this] { RefreshMask(); });
   connect(edtCharforBlanks, &QLineEdit::textChanged, this, [this] { RefreshMask(); });
 }

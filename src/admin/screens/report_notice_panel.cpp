@@ -1,7 +1,5 @@
 #include "admin/screens/report_notice_panel.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -9,7 +7,6 @@
 
 #include "admin/rules/noted_reports.h"
 #include "admin/screens/panel_helpers.h"
-#include "ui/controls/layout_routines.h"
 #include "foundation/services/files/file_names.h"
 #include "foundation/services/metadata/ini_options_service.h"
 #include "foundation/services/metadata/metadata_services.h"
@@ -17,9 +14,10 @@
 #include "foundation/services/security/permits.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/text_basics.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/report_files.h"
 #include "reportframework/rules/template_scans.h"
+#include "ui/controls/layout_routines.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -39,16 +37,9 @@ bool CaptionIsFileName(const std::string& caption, const std::string& file) {
 }
 
 std::unique_ptr<TVNSReportPreferences> ProgramNoticePreferences() {
-  if (!AppOptionsFile || !UserINIOptionsService) throw std::logic_error("The post notes page needs the program's options");
+  if (!AppOptionsFile || !UserINIOptionsService)
+    throw std::logic_error("The post notes page needs the program's options");
   return std::make_unique<TVNSReportPreferences>(*AppOptionsFile, UserINIOptionsService->GetINI(), OpenTaxDatabase());
-}
-
-QTreeWidget* NewTree(QWidget* parent, const char* name) {
-  auto* tree = new QTreeWidget(parent);
-  tree->setObjectName(name);
-  tree->setHeaderHidden(true);
-  tree->setSelectionMode(QAbstractItemView::SingleSelection);
-  return tree;
 }
 
 }  // namespace
@@ -68,8 +59,8 @@ void TVNSReportPreferences::LoadDataFromDb() {
   NotedReports.Clear();
   const std::vector<std::string> rows = FDatabase ? TNotedReportsStore(*FDatabase).Load() : std::vector<std::string>();
   for (const std::string& stored : rows) {
-    const std::string full = ReportPathFromStored(
-        (IsStandardReport(stored, true) ? ReportFilesPath : CustomReportPath) + stored);
+    const std::string full =
+        ReportPathFromStored((IsStandardReport(stored, true) ? ReportFilesPath : CustomReportPath) + stored);
     if (!FileExists(full)) continue;
     const std::string caption = GetReportCaption(full, true);
     if (!CaptionIsFileName(caption, full)) NotedReports.Add(caption + "=" + full);
@@ -129,34 +120,19 @@ void TVNSReportPreferences::ReportInNode(bool& canAdd, bool& canRemove) {
   canRemove = AssignedTree->Selected() >= 0;
 }
 
-TVNSSysPrefReportNoticePanelForm::TVNSSysPrefReportNoticePanelForm(
-    std::unique_ptr<TVNSReportPreferences> preferences)
+TVNSSysPrefReportNoticePanelForm::TVNSSysPrefReportNoticePanelForm(std::unique_ptr<TVNSReportPreferences> preferences)
     : TReportPrefsCaptionPanel("TVNSSysPrefReportNoticePanelForm", "Post Notes", false),
       FPreferences(preferences ? std::move(preferences) : ProgramNoticePreferences()) {
-  tvAvailableReports = NewTree(this, "tvAvailableReports");
-  tvNewReports = NewTree(this, "tvNewReports");
-  btnAdd = new QPushButton("&Assign", this);
-  btnAdd->setObjectName("btnAdd");
-  btnRemove = new QPushButton("&Remove", this);
-  btnRemove->setObjectName("btnRemove");
-  auto* availableLabel = new QLabel("&Select a Report", this);
-  availableLabel->setBuddy(tvAvailableReports);
-  auto* notedLabel = new QLabel("&Post to Parcel Notes", this);
-  notedLabel->setBuddy(tvNewReports);
-  auto* buttons = new QVBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnAdd);
-  buttons->addWidget(btnRemove);
-  buttons->addStretch(1);
-  auto* lists = new QGridLayout;
-  lists->addWidget(availableLabel, 0, 0);
-  lists->addWidget(notedLabel, 0, 2);
-  lists->addWidget(tvAvailableReports, 1, 0);
-  lists->addLayout(buttons, 1, 1);
-  lists->addWidget(tvNewReports, 1, 2);
+  const TReportDualList lists = NewReportDualList(
+      this, [](QWidget* parent) { return new QTreeWidget(parent); }, QStringLiteral("&Post to Parcel Notes"),
+      [this] { actAddExecute(); }, [this] { actRemoveExecute(); }, [this] { UpdateActions(); });
+  tvAvailableReports = lists.Available;
+  tvNewReports = lists.Assigned;
+  btnAdd = lists.AssignButton;
+  btnRemove = lists.RemoveButton;
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(NewPanelCaption(this, "Post Notes"));
-  layout->addLayout(lists, 1);
+  layout->addLayout(lists.Layout, 1);
 
   FAvailableTree = std::make_unique<TQtPreferenceTree>(tvAvailableReports);
   FNotedTree = std::make_unique<TQtPreferenceTree>(tvNewReports);
@@ -165,12 +141,6 @@ TVNSSysPrefReportNoticePanelForm::TVNSSysPrefReportNoticePanelForm(
   FPreferences->BuildTheTreeView();
   FPreferences->LoadDataFromDb();
 
-  connect(btnAdd, &QPushButton::clicked, this, [this] { actAddExecute(); });
-  connect(btnRemove, &QPushButton::clicked, this, [this] { actRemoveExecute(); });
-  connect(tvAvailableReports, &QTreeWidget::itemDoubleClicked, this, [this] { actAddExecute(); });
-  connect(tvNewReports, &QTreeWidget::itemDoubleClicked, this, [this] { actRemoveExecute(); });
-  for (QTreeWidget* tree : {tvAvailableReports, tvNewReports})
-    connect(tree, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
   UpdateActions();
 }
 

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 #include "reportframework/rules/preference_controls.h"
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 
 // The report preferences' view of a combo box: each item's value is its data.
 class TQtPreferenceCombo : public IPreferenceCombo {
@@ -64,3 +71,22 @@ class TQtPreferenceCheckBox : public IPreferenceCheckBox {
 void SelectNodeByFullName(QTreeWidget* tree, const std::string& fullName, bool expand = false);
 // The selected node's full dotted name; empty when none.
 std::string SelectedNodeFullName(const QTreeWidget* tree);
+
+// The two template lists of a report preferences page side by side: the
+// available templates ("tvAvailableReports") under "&Select a Report", the
+// assigned ones ("tvNewReports", made by newAssigned on the parent) under
+// assignedCaption, and "&Assign" ("btnAdd") and "&Remove" ("btnRemove")
+// between them, made and focused in that order. Each button or a double
+// click in its list runs assign or remove; a change of either selection
+// runs selectionChanged. The caller places Layout.
+struct TReportDualList {
+  QTreeWidget* Available;
+  QTreeWidget* Assigned;
+  QLabel* AssignedLabel;
+  QPushButton* AssignButton;
+  QPushButton* RemoveButton;
+  QGridLayout* Layout;
+};
+TReportDualList NewReportDualList(QWidget* parent, const std::function<QTreeWidget*(QWidget*)>& newAssigned,
+                                  const QString& assignedCaption, const std::function<void()>& assign,
+                                  const std::function<void()>& remove, const std::function<void()>& selectionChanged);

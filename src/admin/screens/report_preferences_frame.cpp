@@ -38,14 +38,6 @@ void TAssignedReportsTree::dropEvent(QDropEvent* event) {
 
 namespace {
 
-QTreeWidget* NewReportTree(QTreeWidget* tree, const char* name) {
-  tree->setObjectName(name);
-  tree->setHeaderHidden(true);
-  tree->setColumnCount(1);
-  tree->setSelectionMode(QAbstractItemView::SingleSelection);
-  return tree;
-}
-
 std::unique_ptr<TQORReportPreferences> ProgramPreferences(std::unique_ptr<TQORReportPreferences> given) {
   auto preferences = given ? std::move(given) : std::make_unique<TQORReportPreferences>();
   preferences->ClassRules.Registered = [](const std::string& name) { return FormClassRegistered(name); };
@@ -74,20 +66,19 @@ TQORReportPreferencesFrame::TQORReportPreferencesFrame(QWidget* parent,
   // The preference holds for the user on every desk; this one has no printer.
   lblNoPrinter = new QLabel(report::InstalledPrinterNames().isEmpty() ? report::NoPrinterInstalledMessage : "", this);
   lblNoPrinter->setObjectName("lblNoPrinter");
-  tvAvailableReports = NewReportTree(new QTreeWidget(this), "tvAvailableReports");
-  tvNewReports = new TAssignedReportsTree(this);
-  NewReportTree(tvNewReports, "tvNewReports");
-  lblSelReports = new QLabel(this);
+  const TReportDualList lists = NewReportDualList(
+      this, [this](QWidget* parent) { return tvNewReports = new TAssignedReportsTree(parent); }, QString(),
+      [this] { actAddExecute(); }, [this] { actRemoveExecute(); }, [this] { actUpdateUIExecute(); });
+  tvAvailableReports = lists.Available;
+  lblSelReports = lists.AssignedLabel;
   lblSelReports->setObjectName("lblSelReports");
+  btnAdd = lists.AssignButton;
+  btnRemove = lists.RemoveButton;
 
-  actAdd = new QAction("&Assign", this);
-  actRemove = new QAction("&Remove", this);
+  actAdd = new QAction(btnAdd->text(), this);
+  actRemove = new QAction(btnRemove->text(), this);
   actMoveUp = new QAction("Move &Up", this);
   actMoveDown = new QAction("Move Do&wn", this);
-  btnAdd = new QPushButton(actAdd->text(), this);
-  btnAdd->setObjectName("btnAdd");
-  btnRemove = new QPushButton(actRemove->text(), this);
-  btnRemove->setObjectName("btnRemove");
   pmAssigned = new QMenu(this);
   pmAssigned->addAction(actMoveUp);
   pmAssigned->addAction(actMoveDown);
@@ -97,9 +88,6 @@ TQORReportPreferencesFrame::TQORReportPreferencesFrame(QWidget* parent,
   typeLabel->setBuddy(cbPrimaryTaskType);
   auto* taskLabel = new QLabel("&Where to Assign", this);
   taskLabel->setBuddy(cbPrimaryTask);
-  auto* availableLabel = new QLabel("&Select a Report", this);
-  availableLabel->setBuddy(tvAvailableReports);
-  lblSelReports->setBuddy(tvNewReports);
   auto* combos = new QGridLayout;
   combos->addWidget(typeLabel, 0, 0);
   combos->addWidget(cbPrimaryTaskType, 0, 1);
@@ -110,24 +98,11 @@ TQORReportPreferencesFrame::TQORReportPreferencesFrame(QWidget* parent,
   toPrinter->addWidget(lblNoPrinter, 1);
   combos->addLayout(toPrinter, 2, 1);
   combos->setColumnStretch(1, 1);
-  auto* buttons = new QVBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnAdd);
-  buttons->addWidget(btnRemove);
-  buttons->addStretch(1);
-  auto* lists = new QGridLayout;
-  lists->addWidget(availableLabel, 0, 0);
-  lists->addWidget(lblSelReports, 0, 2);
-  lists->addWidget(tvAvailableReports, 1, 0);
-  lists->addLayout(buttons, 1, 1);
-  lists->addWidget(tvNewReports, 1, 2);
-  lists->setColumnStretch(0, 1);
-  lists->setColumnStretch(2, 1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(lblTitle);
   layout->addLayout(combos);
-  layout->addLayout(lists, 1);
+  layout->addLayout(lists.Layout, 1);
 
   FTypeCombo = std::make_unique<TQtPreferenceCombo>(cbPrimaryTaskType);
   FTaskCombo = std::make_unique<TQtPreferenceCombo>(cbPrimaryTask);
@@ -145,14 +120,8 @@ TQORReportPreferencesFrame::TQORReportPreferencesFrame(QWidget* parent,
   connect(ckbToPrinter, &QCheckBox::clicked, this, [this] { ckbToPrinterClick(); });
   connect(actAdd, &QAction::triggered, this, [this] { actAddExecute(); });
   connect(actRemove, &QAction::triggered, this, [this] { actRemoveExecute(); });
-  connect(btnAdd, &QPushButton::clicked, actAdd, &QAction::trigger);
-  connect(btnRemove, &QPushButton::clicked, actRemove, &QAction::trigger);
   connect(actMoveUp, &QAction::triggered, this, [this] { MoveUp(); });
   connect(actMoveDown, &QAction::triggered, this, [this] { MoveDown(); });
-  connect(tvAvailableReports, &QTreeWidget::itemDoubleClicked, this, [this] { actAddExecute(); });
-  connect(tvNewReports, &QTreeWidget::itemDoubleClicked, this, [this] { actRemoveExecute(); });
-  connect(tvAvailableReports, &QTreeWidget::itemSelectionChanged, this, [this] { actUpdateUIExecute(); });
-  connect(tvNewReports, &QTreeWidget::itemSelectionChanged, this, [this] { actUpdateUIExecute(); });
   connect(tvNewReports, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     actUpdateUIExecute();
     pmAssigned->popup(tvNewReports->viewport()->mapToGlobal(at));
@@ -176,7 +145,9 @@ std::string TQORReportPreferencesFrame::TaskTypeKey() const {
   return ToLatin1(cbPrimaryTaskType->currentData().toString());
 }
 
-std::string TQORReportPreferencesFrame::TaskName() const { return ToLatin1(cbPrimaryTask->currentText()); }
+std::string TQORReportPreferencesFrame::TaskName() const {
+  return ToLatin1(cbPrimaryTask->currentText());
+}
 
 std::string TQORReportPreferencesFrame::TaskClass() const {
   return ToLatin1(cbPrimaryTask->currentData().toString());

@@ -19,8 +19,7 @@
 
 #include "cashiering/screens/tax_bill_new_levy_dialog.h"
 #include "cashiering/screens/tax_bill_wizard_support.h"
-#include "ui/controls/edit_grid_list_view.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/models/rows/taxesexemptions.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/confirm_validation.h"
 #include "foundation/services/dialogs/message_dialogs.h"
@@ -28,26 +27,26 @@
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_money_dates.h"
 #include "ground/values/string_list.h"
-#include "data/models/rows/taxesexemptions.h"
-#include "ui/widgets/screen_lock.h"
 #include "taxrules/rules/levies/cached_taxes_exemptions.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_exceptions.h"
-#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "taxrules/rules/taxperiods/tax_period.h"
 #include "taxrules/rules/taxperiods/tax_unit_control_bo.h"
+#include "ui/controls/edit_grid_list_view.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/screen_lock.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 TQVEditTaxBillForm::TQVEditTaxBillForm(TQVTaxBillBusinessRules& rules, QWidget* owner)
-    : TQVTaxBillWizardForm(owner, "Edit Tax Bill - ", TaxBillStepTitles, true), FRules(rules), FBill(*rules.GetQVTaxBill()) {
+    : TQVTaxBillWizardForm(owner, "Edit Tax Bill - ", TaxBillStepTitles, true),
+      FRules(rules),
+      FBill(*rules.GetQVTaxBill()) {
   FormCreate();
   setWindowTitle("Edit Tax Bill - General Information");
   auto* layout = new QVBoxLayout(this);
@@ -284,11 +283,8 @@ QWidget* TQVEditTaxBillForm::BuildTotals() {
 
 void TQVEditTaxBillForm::LoadCombos() {
   FFilling = true;
+  LoadUnitAndVillageCombos();
   TStringList display, codes;
-  LoadTaxUnits(&display, &codes);
-  FillTaxBillCombo(cbTaxUnit, display, codes);
-  LoadVillageCode(&display, &codes);
-  FillTaxBillCombo(cbVillage, display, codes);
   LoadPropertyClass(&display, &codes, true, true);
   FillTaxBillCombo(cbPropertyClass, display, codes);
   FillTaxBillExemptionCombo(cbExemptionType);
@@ -343,7 +339,8 @@ void TQVEditTaxBillForm::DisplayData(TQVTaxBill& bill, bool lock) {
   lblPriorPayments->setText(ToQString(CurToString(bill.PaidCurrent)));
   lblPriorChanges->setText(ToQString(CurToString(bill.AdjustTotal)));
   edtPercentOld->setText(ToQString(bill.EditHomesteadPercentOriginal.ToFixed(4)));
-  edtExemptionTypeOld->setText(ToQString(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.EditTaxExemptionIDOriginal)));
+  edtExemptionTypeOld->setText(
+      ToQString(gCachedTaxesExemptions().TaxExemptionIDToCode(bill.EditTaxExemptionIDOriginal)));
   edtAssessedOld->setText(ToQString(TaxBillWholeDollars(bill.GetAssessedCurrent())));
   edtEqualizedOld->setText(ToQString(TaxBillWholeDollars(bill.GetEqualizedCurrent())));
   edtTaxableOld->setText(ToQString(TaxBillWholeDollars(bill.GetTaxableCurrent())));
@@ -365,31 +362,26 @@ std::string TQVEditTaxBillForm::GetReceipttype() const {
   return cbReason->isVisible() || cbReason->count() > 0 ? TaxBillComboKey(cbReason) : std::string();
 }
 
-std::string TQVEditTaxBillForm::GetAuditComments() const { return ToLatin1(edtReceiptComment->text()); }
+std::string TQVEditTaxBillForm::GetAuditComments() const {
+  return ToLatin1(edtReceiptComment->text());
+}
 
-void TQVEditTaxBillForm::SetAuditComments(const std::string& text) { edtReceiptComment->setText(ToQString(text)); }
+void TQVEditTaxBillForm::SetAuditComments(const std::string& text) {
+  edtReceiptComment->setText(ToQString(text));
+}
 
 void TQVEditTaxBillForm::ShowValues() {
   const bool filling = FFilling;
   FFilling = true;
-  edtLevyX->setText(ToQString(FBill.LevyXCodeNewBilled));
-  edtPercent->setText(ToQString(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
-  cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
+  ShowValueTexts();
   cbExemptionType->setEnabled(!FExemptionLocked && FBill.GetCanEditTaxExemptionID());
-  edtAssessed->setText(ToQString(TaxBillWholeDollars(FBill.GetAssessedCurrent())));
-  edtEqFactor->setText(ToQString(TaxBillFactorText(FBill.GetEqualizationFactorCurrent())));
-  edtEqualized->setText(ToQString(TaxBillWholeDollars(FBill.GetEqualizedCurrent())));
-  edtTaxable->setText(ToQString(TaxBillWholeDollars(FBill.GetTaxableCurrent())));
-  edtHomestead->setText(ToQString(CurToString(FBill.GetHomesteadCurrent())));
   FFilling = filling;
 }
 
 void TQVEditTaxBillForm::ShowTotals() {
   const bool filling = FFilling;
   FFilling = true;
-  lblTotalTaxNew->setText(ToQString(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
-  edtAdminFee->setText(ToQString(CurToString(FBill.AdminfeeCurrent)));
-  lblTotalBillNew->setText(ToQString(CurToString(FBill.LevyCurrent)));
+  ShowTotalTexts(lblTotalTaxNew, lblTotalBillNew);
   lblTotalTaxChange->setText(ToQString(CurToString(FBill.GetEditTotalTaxChange())));
   lblAdminFeeChange->setText(ToQString(CurToString(FBill.GetEditAdministrationFeeChange())));
   lblTotalBillChange->setText(ToQString(CurToString(FBill.GetEditTotalTaxBillChange())));
@@ -403,22 +395,18 @@ void TQVEditTaxBillForm::UpdateAdminFeeEdit() {
 
 void TQVEditTaxBillForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiValues)) ShowValues();
-  if (changes & UIChangeBit(tbuiLevyLines)) {
-    edtLevyX->setText(ToQString(FBill.LevyXCodeNewBilled));
-    LevyLinesChanged((changes & UIChangeBit(tbuiLevyAdded)) != 0);
-  }
+  ShowLevyLineChanges(changes);
   if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
 }
 
-void TQVEditTaxBillForm::ReportLevyRefusal(const std::exception& error) { ShowRefusal(error); }
+void TQVEditTaxBillForm::ReportLevyRefusal(const std::exception& error) {
+  ShowRefusal(error);
+}
 
 bool TQVEditTaxBillForm::ValueEdited(QLineEdit* edit) {
   if (FFilling) return true;
   if (edit == edtEqFactor && edit->text().trimmed().isEmpty()) edit->setText("0.00000");
-  const bool accepted = EnterTaxBillValue(FBill, edit, edtPercent, edtEqFactor, edtAssessed);
-  ShowValues();
-  if (!accepted) edit->setFocus();
-  return accepted;
+  return EnterValueEdit(edit);
 }
 
 void TQVEditTaxBillForm::ShowCodes() {
@@ -512,6 +500,10 @@ void TQVEditTaxBillForm::AddNewLevyClick() {
   PromptForTaxBillLevy(this, FBill, lvTaxDetail, [this](int32_t taxID) { OnAddLevy(taxID); });
 }
 
-void TQVEditTaxBillForm::OnAddLevy(int32_t taxID) { AddTaxBillLevy(FBill, taxID); }
+void TQVEditTaxBillForm::OnAddLevy(int32_t taxID) {
+  AddTaxBillLevy(FBill, taxID);
+}
 
-void TQVEditTaxBillForm::PageShown() { pnlTotals->setVisible(FStep >= 1); }
+void TQVEditTaxBillForm::PageShown() {
+  pnlTotals->setVisible(FStep >= 1);
+}

@@ -56,23 +56,15 @@ class TQVEditTaxBillForm : public TQVTaxBillWizardForm {
   QLabel* lblBillingCycle;
   QCheckBox* chkBasePIWaiver;
   QCheckBox* chkBankruptcy;
-  // Step 1.
+  // Step 1: the values before the edit, beside the base's boxes.
   QLineEdit* edtPercentOld;
-  QLineEdit* edtPercent;
   QLineEdit* edtExemptionTypeOld;
-  TQORTestCustomComboBox* cbExemptionType;
   QLineEdit* edtAssessedOld;
-  QLineEdit* edtAssessed;
   QLineEdit* edtEqFactorOld;
-  QLineEdit* edtEqFactor;
   QLineEdit* edtEqualizedOld;
-  QLineEdit* edtEqualized;
   QLineEdit* edtTaxableOld;
-  QLineEdit* edtTaxable;
   QLineEdit* edtHomesteadOld;
-  QLineEdit* edtHomestead;
   QLineEdit* edtLevyXOld;
-  QLineEdit* edtLevyX;
   // Step 2.
   QPushButton* btnAddLevy;
   // Totals (steps 1 and 2) and the prior amounts.
@@ -101,7 +93,7 @@ class TQVEditTaxBillForm : public TQVTaxBillWizardForm {
   void LoadCombos();
   void LoadBillingCycles();
   void ReloadSchools();
-  void ShowValues();
+  void ShowValues() override;
   void ShowTotals();
   TQVTaxBill& WizardBill() override { return FBill; }
   void ReportLevyRefusal(const std::exception& error) override;

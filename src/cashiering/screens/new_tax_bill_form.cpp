@@ -21,31 +21,24 @@
 
 #include "cashiering/screens/ift_cert_type_frame.h"
 #include "cashiering/screens/new_tax_bill.h"
-#include "reportframework/screens/parcel_number_edit.h"
 #include "cashiering/screens/pay_list_host.h"
 #include "cashiering/screens/tax_bill_new_levy_dialog.h"
 #include "cashiering/screens/tax_bill_wizard_support.h"
-#include "ui/controls/upper_case_input.h"
-#include "parcels/screens/contact_select_frame.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/edit_grid_list_view.h"
-#include "ui/controls/mask_edit.h"
-#include "ui/controls/read_only_buttons.h"
+#include "data/models/rows/taxesexemptions.h"
+#include "data/storage/storage.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/confirm_validation.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/model/custom_models.h"
 #include "foundation/services/security/permits.h"
+#include "framework/screens/combo_routines.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_money_dates.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
-#include "data/models/rows/taxesexemptions.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/combo_routines.h"
-#include "framework/screens/exception_handlers.h"
-#include "ui/widgets/screen_lock.h"
-#include "data/storage/storage.h"
+#include "parcels/screens/contact_select_frame.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "taxrules/rules/levies/cached_taxes_exemptions.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/lookups/tax_utilities.h"
@@ -60,7 +53,14 @@
 #include "taxrules/rules/taxperiods/tax_period.h"
 #include "taxrules/rules/taxperiods/tax_period_codes.h"
 #include "taxrules/rules/taxperiods/tax_unit_control_bo.h"
+#include "ui/controls/edit_grid_list_view.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/controls/upper_case_input.h"
+#include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/screen_lock.h"
 
 namespace {
 
@@ -104,7 +104,10 @@ TQVTaxBillNewForm::TQVTaxBillNewForm(QWidget* owner)
 }
 
 TQVTaxBillNewForm::TQVTaxBillNewForm(TQVTaxBillBusinessRules& rules, QWidget* owner)
-    : TQVTaxBillWizardForm(owner, "New Tax Bill - ", NewStepTitles, false), FRules(&rules), FBill(*rules.GetQVTaxBill()), FInfo(FBill.GetNewInfo()) {
+    : TQVTaxBillWizardForm(owner, "New Tax Bill - ", NewStepTitles, false),
+      FRules(&rules),
+      FBill(*rules.GetQVTaxBill()),
+      FInfo(FBill.GetNewInfo()) {
   BuildForm();
 }
 
@@ -112,7 +115,9 @@ TQVTaxBillNewForm::~TQVTaxBillNewForm() {
   FBill.OnUIChange = nullptr;
 }
 
-bool TQVTaxBillNewForm::Permits() { return Permits_EditTaxBill(); }
+bool TQVTaxBillNewForm::Permits() {
+  return Permits_EditTaxBill();
+}
 
 void TQVTaxBillNewForm::BuildForm() {
   FormCreate();
@@ -327,13 +332,15 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
 
   connect(cbTaxUnit, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
     if (FFilling) return;
-    ApplyField(cbTaxUnit, [this] { IsComboBoxValid(cbTaxUnit, "A valid tax unit is required"); }, [] {});
+    ApplyField(
+        cbTaxUnit, [this] { IsComboBoxValid(cbTaxUnit, "A valid tax unit is required"); }, [] {});
     ReloadSchools(TaxBillComboKey(cbTaxUnit));
   });
   connect(cbVillage, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
     if (FFilling) return;
-    ApplyField(cbVillage, [this] { IsComboBoxValid(cbVillage, "A valid village code is required"); },
-               [this] { cbVillage->SetKeyValue(FBill.GetVillagecode()); });
+    ApplyField(
+        cbVillage, [this] { IsComboBoxValid(cbVillage, "A valid village code is required"); },
+        [this] { cbVillage->SetKeyValue(FBill.GetVillagecode()); });
   });
   connect(cbSchool, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
     if (FFilling) return;
@@ -377,21 +384,16 @@ void TQVTaxBillNewForm::ConnectGeneralPage() {
   connect(frameIFTCertType->rbNew, &QRadioButton::toggled, this, [this](bool on) {
     if (!FFilling) FBill.SetIFTCertTypeNew(on);
   });
-  for (QWidget* control : {static_cast<QWidget*>(edtParcelNbr), static_cast<QWidget*>(edtTown),
-                           static_cast<QWidget*>(edtRange), static_cast<QWidget*>(edtSection),
-                           static_cast<QWidget*>(cbTaxUnit), static_cast<QWidget*>(cbVillage),
-                           static_cast<QWidget*>(cbSchool), static_cast<QWidget*>(cbDebtSchool),
-                           static_cast<QWidget*>(cbPropertyClass)})
+  for (QWidget* control :
+       {static_cast<QWidget*>(edtParcelNbr), static_cast<QWidget*>(edtTown), static_cast<QWidget*>(edtRange),
+        static_cast<QWidget*>(edtSection), static_cast<QWidget*>(cbTaxUnit), static_cast<QWidget*>(cbVillage),
+        static_cast<QWidget*>(cbSchool), static_cast<QWidget*>(cbDebtSchool), static_cast<QWidget*>(cbPropertyClass)})
     control->installEventFilter(this);
 }
 
 void TQVTaxBillNewForm::LoadCombos() {
   FFilling = true;
-  TStringList display, codes;
-  LoadTaxUnits(&display, &codes);
-  FillTaxBillCombo(cbTaxUnit, display, codes);
-  LoadVillageCode(&display, &codes);
-  FillTaxBillCombo(cbVillage, display, codes);
+  LoadUnitAndVillageCombos();
   ReloadSchools(FBill.GetTaxunit());
   LoadPropertyClasses(false);
   cbPropertyClass->setEnabled(false);
@@ -459,9 +461,13 @@ std::string TQVTaxBillNewForm::GetReceipttype() const {
   return cbReason->count() > 0 ? TaxBillComboKey(cbReason) : std::string();
 }
 
-std::string TQVTaxBillNewForm::GetAuditComments() const { return ToLatin1(memReceiptComment->toPlainText()); }
+std::string TQVTaxBillNewForm::GetAuditComments() const {
+  return ToLatin1(memReceiptComment->toPlainText());
+}
 
-void TQVTaxBillNewForm::SetAuditComments(const std::string& text) { memReceiptComment->setPlainText(ToQString(text)); }
+void TQVTaxBillNewForm::SetAuditComments(const std::string& text) {
+  memReceiptComment->setPlainText(ToQString(text));
+}
 
 void TQVTaxBillNewForm::ShowNewInfo() {
   const bool filling = FFilling;
@@ -495,15 +501,8 @@ void TQVTaxBillNewForm::ShowIFT() {
 void TQVTaxBillNewForm::ShowValues() {
   const bool filling = FFilling;
   FFilling = true;
-  edtLevyX->setText(ToQString(FBill.LevyXCodeNewBilled));
-  edtAssessed->setText(ToQString(TaxBillWholeDollars(FBill.GetAssessedCurrent())));
-  edtPercent->setText(ToQString(FBill.GetHomesteadpercentCurrent().ToFixed(4)));
-  cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
+  ShowValueTexts();
   cbExemptionType->setEnabled(FBill.GetCanEditTaxExemptionID());
-  edtEqFactor->setText(ToQString(TaxBillFactorText(FBill.GetEqualizationFactorCurrent())));
-  edtEqualized->setText(ToQString(TaxBillWholeDollars(FBill.GetEqualizedCurrent())));
-  edtTaxable->setText(ToQString(TaxBillWholeDollars(FBill.GetTaxableCurrent())));
-  edtHomestead->setText(ToQString(CurToString(FBill.GetHomesteadCurrent())));
   // An IFT/CFT bill is billed on its taxable value alone.
   const bool ift = FBill.GetIsIFTCFTClass();
   for (QLineEdit* edit : {edtAssessed, edtEqFactor}) {
@@ -519,9 +518,7 @@ void TQVTaxBillNewForm::ShowValues() {
 void TQVTaxBillNewForm::ShowTotals() {
   const bool filling = FFilling;
   FFilling = true;
-  lblTotalTax->setText(ToQString(CurToString(FBill.LevyCurrent - FBill.AdminfeeCurrent)));
-  edtAdminFee->setText(ToQString(CurToString(FBill.AdminfeeCurrent)));
-  lblTotalBill->setText(ToQString(CurToString(FBill.LevyCurrent)));
+  ShowTotalTexts(lblTotalTax, lblTotalBill);
   FFilling = filling;
   UpdateAdminFeeEdit();
 }
@@ -534,10 +531,7 @@ void TQVTaxBillNewForm::UpdateAdminFeeEdit() {
 void TQVTaxBillNewForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if (changes & UIChangeBit(tbuiValues)) ShowValues();
   if (changes & UIChangeBit(tbuiTotals)) ShowTotals();
-  if (changes & UIChangeBit(tbuiLevyLines)) {
-    edtLevyX->setText(ToQString(FBill.LevyXCodeNewBilled));
-    LevyLinesChanged((changes & UIChangeBit(tbuiLevyAdded)) != 0);
-  }
+  ShowLevyLineChanges(changes);
   if (changes & UIChangeBit(tbuiNewParcel)) ShowNewInfo();
   if (changes & UIChangeBit(tbuiBillOrCycleError)) {
     QWidget* focused = focusWidget();
@@ -547,10 +541,14 @@ void TQVTaxBillNewForm::HandleUIUpdates(TQVTaxBillUIChanges changes) {
   if ((changes & UIChangeBit(tbuiAdminFeeOn)) && edtAdminFee->isEnabled()) edtAdminFee->setFocus();
 }
 
-void TQVTaxBillNewForm::UpdateLevyButtons() { btnRemoveLevy->setEnabled(lvTaxDetail->ItemIndex() >= 0); }
+void TQVTaxBillNewForm::UpdateLevyButtons() {
+  btnRemoveLevy->setEnabled(lvTaxDetail->ItemIndex() >= 0);
+}
 
 // Grid amount refusals go to the main window's error handler.
-void TQVTaxBillNewForm::ReportLevyRefusal(const std::exception& error) { HandleApplicationException(error); }
+void TQVTaxBillNewForm::ReportLevyRefusal(const std::exception& error) {
+  HandleApplicationException(error);
+}
 
 void TQVTaxBillNewForm::RemoveLevyClick() {
   const long long taxID = lvTaxDetail->RowKey(lvTaxDetail->ItemIndex());
@@ -568,14 +566,13 @@ void TQVTaxBillNewForm::AddNewLevyClick() {
   PromptForTaxBillLevy(this, FBill, lvTaxDetail, [this](int32_t taxID) { OnAddLevy(taxID); });
 }
 
-void TQVTaxBillNewForm::OnAddLevy(int32_t taxID) { AddTaxBillLevy(FBill, taxID); }
+void TQVTaxBillNewForm::OnAddLevy(int32_t taxID) {
+  AddTaxBillLevy(FBill, taxID);
+}
 
 bool TQVTaxBillNewForm::ValueEdited(QLineEdit* edit) {
   if (FFilling || edit->isReadOnly()) return true;
-  const bool accepted = EnterTaxBillValue(FBill, edit, edtPercent, edtEqFactor, edtAssessed);
-  ShowValues();
-  if (!accepted) edit->setFocus();
-  return accepted;
+  return EnterValueEdit(edit);
 }
 
 void TQVTaxBillNewForm::ParcelNbrExit() {
@@ -642,7 +639,8 @@ void TQVTaxBillNewForm::ApplyField(QWidget* control, const std::function<void()>
 void TQVTaxBillNewForm::ReportFieldError(QWidget* control, const std::string& text) {
   if (FFieldError.Pending) return;
   FFieldError = {true, control, text};
-  QMetaObject::invokeMethod(this, [this] { ShowPendingFieldError(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { ShowPendingFieldError(); }, Qt::QueuedConnection);
 }
 
 void TQVTaxBillNewForm::ShowPendingFieldError() {
@@ -657,9 +655,13 @@ void TQVTaxBillNewForm::ShowPendingFieldError() {
   if (control && control->isVisible() && control->isEnabled()) control->setFocus();
 }
 
-bool TQVTaxBillNewForm::BlocksValidation(QWidget* activeControl) const { return activeControl == btnCancel; }
+bool TQVTaxBillNewForm::BlocksValidation(QWidget* activeControl) const {
+  return activeControl == btnCancel;
+}
 
-bool TQVTaxBillNewForm::CancelActive() const { return btnCancel->isDown() || btnCancel->hasFocus(); }
+bool TQVTaxBillNewForm::CancelActive() const {
+  return btnCancel->isDown() || btnCancel->hasFocus();
+}
 
 bool TQVTaxBillNewForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn && FFieldError.Pending && watched == FFieldError.Control.data())
@@ -683,8 +685,7 @@ bool TQVTaxBillNewForm::LeaveGeneralStep() {
   FBill.SetTaxPeriodWithoutValidate(TaxBillComboKey(cbTaxPeriod));
   const int year = TaxPeriodToYear(FBill.GetTaxperiod());
   int startYear = 0;
-  if (TTblParcelLevyXBusinessRules::ParcelIsActiveNPHP(FInfo.GetParcelNbr(), year, startYear) &&
-      year != startYear) {
+  if (TTblParcelLevyXBusinessRules::ParcelIsActiveNPHP(FInfo.GetParcelNbr(), year, startYear) && year != startYear) {
     FBill.BO_SetTaxexemptionidcurrent(XNPHPTaxExemptionID);
     FBill.BO_SetHomesteadPercentCurrent(Currency::FromUnits(100));
     cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
@@ -708,8 +709,7 @@ bool TQVTaxBillNewForm::LeaveGeneralStep() {
   lblTaxPeriod->setText(ToQString(FBill.GetTaxperiod()));
 
   // A default town or range shown for a parcel without one is what it gets.
-  if (FInfo.Township.empty() && !edtTown->text().trimmed().isEmpty())
-    FInfo.SetTownship(ToLatin1(edtTown->text()));
+  if (FInfo.Township.empty() && !edtTown->text().trimmed().isEmpty()) FInfo.SetTownship(ToLatin1(edtTown->text()));
   if (FInfo.Range.empty() && !edtRange->text().trimmed().isEmpty()) FInfo.SetRange(ToLatin1(edtRange->text()));
   FInfo.SetOwnerContact(frameContact->Contact());
   FInfo.ValidateParcelPeriod();
@@ -773,8 +773,7 @@ void TQVTaxBillNewForm::ForwardClick() {
     FBill.OnUIChange = nullptr;
     FRules->CommitNew(GetAuditComments(), GetReceipttype());
     done(Accepted);
-    const TQVTaxBillEditResultReceipt* first =
-        FRules->GetEditReceiptCount() > 0 ? &FRules->GetEditResult(0) : nullptr;
+    const TQVTaxBillEditResultReceipt* first = FRules->GetEditReceiptCount() > 0 ? &FRules->GetEditResult(0) : nullptr;
     if (first != nullptr && first->TaxReceiptID > 0) ShowTaxBillBRReceipts(*FRules);
     if (first != nullptr)
       if (IQVPayListHost* host = PayListHost()) host->PostMainWindowMessage(ShowTaxBillMessage, first->TaxBillID);

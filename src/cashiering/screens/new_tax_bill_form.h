@@ -84,16 +84,8 @@ class TQVTaxBillNewForm : public TQVTaxBillWizardForm {
   QLabel* lblReason;
   TQORTestCustomComboBox* cbReason;
   TVNSIFTCertTypeFrame* frameIFTCertType;
-  // Step 1.
-  QLineEdit* edtPercent;
-  TQORTestCustomComboBox* cbExemptionType;
-  QLineEdit* edtAssessed;
-  QLineEdit* edtEqFactor;
-  QLineEdit* edtEqualized;
+  // Step 1, beside the base's boxes.
   QLabel* lblTaxable;
-  QLineEdit* edtTaxable;
-  QLineEdit* edtHomestead;
-  QLineEdit* edtLevyX;
   // Step 2.
   QPushButton* btnAddLevy;
   QPushButton* btnRemoveLevy;
@@ -125,7 +117,7 @@ class TQVTaxBillNewForm : public TQVTaxBillWizardForm {
   void LoadPropertyClasses(bool all);
   void ReloadSchools(const std::string& taxUnit);
   void ShowNewInfo();
-  void ShowValues();
+  void ShowValues() override;
   void ShowTotals();
   void ShowIFT();
   TQVTaxBill& WizardBill() override { return FBill; }

@@ -1,6 +1,7 @@
 #include "cashiering/screens/tax_bill_wizard_form.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -8,12 +9,15 @@
 #include <algorithm>
 
 #include "cashiering/screens/tax_bill_wizard_support.h"
-#include "ui/controls/edit_grid_list_view.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/edit_grid_panel.h"
 #include "ground/values/money_texts.h"
+#include "ground/values/qor_strings_money_dates.h"
+#include "ground/values/string_list.h"
+#include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
+#include "ui/controls/edit_grid_list_view.h"
+#include "ui/controls/edit_grid_panel.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui/widgets/latin1_text.h"
 
 TQVTaxBillWizardForm::TQVTaxBillWizardForm(QWidget* owner, const char* titlePrefix, const char* const* stepTitles,
@@ -25,7 +29,9 @@ const char* TQVTaxBillWizardForm::ForwardCaption(int step) {
   return captions[step];
 }
 
-int TQVTaxBillWizardForm::LevyAmountColumn() const { return TaxBillLevyAmountColumn(FWithOriginal); }
+int TQVTaxBillWizardForm::LevyAmountColumn() const {
+  return TaxBillLevyAmountColumn(FWithOriginal);
+}
 
 QLineEdit* TQVTaxBillWizardForm::LevyAmountEditor() const {
   return qobject_cast<QLineEdit*>(lvTaxDetail->ComponentPanel()->Column(LevyAmountColumn()));
@@ -132,7 +138,9 @@ void TQVTaxBillWizardForm::LevyLinesChanged(bool added) {
   }
 }
 
-void TQVTaxBillWizardForm::SetGridEditable(bool editable) { SetTaxBillLevyGridEditable(lvTaxDetail, editable); }
+void TQVTaxBillWizardForm::SetGridEditable(bool editable) {
+  SetTaxBillLevyGridEditable(lvTaxDetail, editable);
+}
 
 void TQVTaxBillWizardForm::AddStepPages(QVBoxLayout* layout) {
   pcPages = new QStackedWidget(this);
@@ -151,12 +159,53 @@ void TQVTaxBillWizardForm::AddStepButtons(QVBoxLayout* layout) {
 }
 
 void TQVTaxBillWizardForm::AddCodeCombos(QWidget* page, QFormLayout* form) {
-  const std::pair<const char*, TQORTestCustomComboBox**> rows[] = {
-      {"Tax Unit:", &cbTaxUnit},       {"Village:", &cbVillage},
-      {"School:", &cbSchool},          {"Debt School:", &cbDebtSchool},
-      {"Property Class:", &cbPropertyClass}};
+  const std::pair<const char*, TQORTestCustomComboBox**> rows[] = {{"Tax Unit:", &cbTaxUnit},
+                                                                   {"Village:", &cbVillage},
+                                                                   {"School:", &cbSchool},
+                                                                   {"Debt School:", &cbDebtSchool},
+                                                                   {"Property Class:", &cbPropertyClass}};
   for (const auto& [caption, combo] : rows) {
     *combo = new TQORTestCustomComboBox(page);
     form->addRow(caption, *combo);
   }
+}
+
+void TQVTaxBillWizardForm::LoadUnitAndVillageCombos() {
+  TStringList display, codes;
+  LoadTaxUnits(&display, &codes);
+  FillTaxBillCombo(cbTaxUnit, display, codes);
+  LoadVillageCode(&display, &codes);
+  FillTaxBillCombo(cbVillage, display, codes);
+}
+
+void TQVTaxBillWizardForm::ShowValueTexts() {
+  const TQVTaxBill& bill = WizardBill();
+  edtLevyX->setText(ToQString(bill.LevyXCodeNewBilled));
+  edtPercent->setText(ToQString(bill.GetHomesteadpercentCurrent().ToFixed(4)));
+  cbExemptionType->SetKeyValue(std::to_string(bill.GetTaxexemptionidCurrent()));
+  edtAssessed->setText(ToQString(TaxBillWholeDollars(bill.GetAssessedCurrent())));
+  edtEqFactor->setText(ToQString(TaxBillFactorText(bill.GetEqualizationFactorCurrent())));
+  edtEqualized->setText(ToQString(TaxBillWholeDollars(bill.GetEqualizedCurrent())));
+  edtTaxable->setText(ToQString(TaxBillWholeDollars(bill.GetTaxableCurrent())));
+  edtHomestead->setText(ToQString(CurToString(bill.GetHomesteadCurrent())));
+}
+
+void TQVTaxBillWizardForm::ShowTotalTexts(QLabel* totalTax, QLabel* totalBill) {
+  const TQVTaxBill& bill = WizardBill();
+  totalTax->setText(ToQString(CurToString(bill.LevyCurrent - bill.AdminfeeCurrent)));
+  edtAdminFee->setText(ToQString(CurToString(bill.AdminfeeCurrent)));
+  totalBill->setText(ToQString(CurToString(bill.LevyCurrent)));
+}
+
+void TQVTaxBillWizardForm::ShowLevyLineChanges(TQVTaxBillUIChanges changes) {
+  if (!(changes & UIChangeBit(tbuiLevyLines))) return;
+  edtLevyX->setText(ToQString(WizardBill().LevyXCodeNewBilled));
+  LevyLinesChanged((changes & UIChangeBit(tbuiLevyAdded)) != 0);
+}
+
+bool TQVTaxBillWizardForm::EnterValueEdit(QLineEdit* edit) {
+  const bool accepted = EnterTaxBillValue(WizardBill(), edit, edtPercent, edtEqFactor, edtAssessed);
+  ShowValues();
+  if (!accepted) edit->setFocus();
+  return accepted;
 }

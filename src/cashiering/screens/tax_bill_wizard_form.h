@@ -6,8 +6,10 @@
 #include <string>
 
 #include "framework/screens/child_form.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_ui_changes.h"
 
 class QFormLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -49,6 +51,15 @@ class TQVTaxBillWizardForm : public TVNSSecondaryForm {
   TQORTestCustomComboBox* cbPropertyClass = nullptr;
   TQORTestGridListView* lvTaxDetail = nullptr;
   QLineEdit* edtAdminFee = nullptr;
+  // The value step's boxes, made by each wizard on its page.
+  QLineEdit* edtPercent = nullptr;
+  TQORTestCustomComboBox* cbExemptionType = nullptr;
+  QLineEdit* edtAssessed = nullptr;
+  QLineEdit* edtEqFactor = nullptr;
+  QLineEdit* edtEqualized = nullptr;
+  QLineEdit* edtTaxable = nullptr;
+  QLineEdit* edtHomestead = nullptr;
+  QLineEdit* edtLevyX = nullptr;
   QPushButton* btnBack = nullptr;
   QPushButton* btnNext = nullptr;
   QPushButton* btnCancel = nullptr;
@@ -88,6 +99,21 @@ class TQVTaxBillWizardForm : public TVNSSecondaryForm {
   virtual void ReportLevyRefusal(const std::exception& error) = 0;
   // The page of the new step is current; its grid not reloaded yet.
   virtual void PageShown() {}
+  // The value step's boxes as the bill holds them.
+  virtual void ShowValues() = 0;
+
+  // The tax unit and village combos filled from their lists.
+  void LoadUnitAndVillageCombos();
+  // The bill's values in the value step's boxes and its exemption chosen
+  // (whether the exemption may change is the wizard's).
+  void ShowValueTexts();
+  // The bill's fee in its edit and its tax and total in the labels given.
+  void ShowTotalTexts(QLabel* totalTax, QLabel* totalBill);
+  // The bill's levy lines changed: its levy-exemption code and the grid.
+  void ShowLevyLineChanges(TQVTaxBillUIChanges changes);
+  // A value box's text into the bill, the values shown again; the box
+  // keeps the focus when the bill refused it or the clerk declined.
+  bool EnterValueEdit(QLineEdit* edit);
   // The buttons that follow the grid's rows and selection.
   virtual void UpdateLevyButtons() {}
 

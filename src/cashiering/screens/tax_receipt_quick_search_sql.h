@@ -29,5 +29,7 @@ std::string WithTaxReceiptType(const std::string& whereWithoutType, const std::s
 
 // The criteria the receipt filter dialog hands back as NAME=VALUE lines
 // (EDTBEGINACNTDATE, EDTENDACNTDATE, EDTBEGINRECEIPTNBR, EDTENDRECEIPTNBR,
-// CBTAXPERIOD); its "SQL" line is never read. The parcel is left blank.
+// CBTAXPERIOD), rebuilt from the values; its "SQL" line, the dialog's own
+// WHERE clause that the quick search's Advanced filter runs, is left out.
+// The parcel is left blank.
 TTaxReceiptSearchCriteria TaxReceiptCriteriaFromFilterLines(const std::string& lines);

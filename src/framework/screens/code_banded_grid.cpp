@@ -15,14 +15,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/text_basics.h"
 #include "ui/controls/combo_edit.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/controls/layout_routines.h"
 #include "ui/controls/upper_case_input.h"
-#include "foundation/services/dialogs/message_dialogs.h"
-#include "ground/values/date_texts.h"
-#include "ground/values/text_basics.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -103,7 +103,8 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
  public:
   explicit TQVCodeGridDelegate(TQVCodeBandedGrid* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
 
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
+                        const QModelIndex& index) const override {
     const TCodeGridColumn& column = FGrid->Column(index.column());
     switch (column.Kind) {
       case TCodeGridColumn::ckCheck:
@@ -119,7 +120,8 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
           return combo;
         }
         for (const std::string& item : FGrid->ComboItems(index.column())) combo->addItem(ToQString(item));
-        if (FGrid->DropDownWidth(index.column()) > 0) combo->view()->setMinimumWidth(FGrid->DropDownWidth(index.column()));
+        if (FGrid->DropDownWidth(index.column()) > 0)
+          combo->view()->setMinimumWidth(FGrid->DropDownWidth(index.column()));
         if (column.MaxLength > 0) combo->lineEdit()->setMaxLength(column.MaxLength);
         if (column.UpperCase) MakeUpperCaseInput(combo->lineEdit());
         if (column.DropDownAtOnce) QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
@@ -130,14 +132,13 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
         edit->SetMaxLength(column.MaxLength);
         edit->setAlignment(column.Alignment | Qt::AlignVCenter);
         // Later, so that the editor the picker closes is not running.
-        QObject::connect(edit, &TQorComboEdit::OnButtonClick, FGrid, [grid = FGrid] { grid->PickDate(); },
-                         Qt::QueuedConnection);
+        QObject::connect(
+            edit, &TQorComboEdit::OnButtonClick, FGrid, [grid = FGrid] { grid->PickDate(); }, Qt::QueuedConnection);
         return edit;
       }
       default:
         break;
     }
-    (void)option;
     if (column.Kind == TCodeGridColumn::ckInteger || column.Kind == TCodeGridColumn::ckRate ||
         column.Kind == TCodeGridColumn::ckMoney)
       return NumberCellEdit(parent, column);
@@ -186,7 +187,8 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
       const auto& keyEvent = *static_cast<QKeyEvent*>(event);
       if (IsGridKey(keyEvent.key()) && FGrid->GridKey(keyEvent.key())) return true;
       if (IsDatePickerKey(keyEvent) && qobject_cast<TQorComboEdit*>(editor)) {
-        QMetaObject::invokeMethod(FGrid, [grid = FGrid] { grid->PickDate(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            FGrid, [grid = FGrid] { grid->PickDate(); }, Qt::QueuedConnection);
         return true;
       }
     }
@@ -424,8 +426,7 @@ bool TQVCodeBandedGrid::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FView) {
     if (event->type() == QEvent::FocusIn && (RowCount() == 0 || !FView->currentIndex().isValid())) {
       FUtils.NewRowOnEnter(false);
-      if (RowCount() > 0 && !FView->currentIndex().isValid())
-        QTimer::singleShot(0, this, [this] { FocusCell(0, 0); });
+      if (RowCount() > 0 && !FView->currentIndex().isValid()) QTimer::singleShot(0, this, [this] { FocusCell(0, 0); });
     }
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();

@@ -26,20 +26,36 @@ int YesNoCentredLeft(int outer, int inner) {
 
 }  // namespace
 
-QHBoxLayout* NewOKCancelRow(QDialog& dialog, QPushButton*& ok, QPushButton*& cancel, const char* okName,
-                            const char* cancelName) {
+QHBoxLayout* NewOKCancelRow(QDialog& dialog, QPushButton*& ok, QPushButton*& cancel,
+                            const TOKCancelRowOptions& options) {
   auto* row = new QHBoxLayout();
   row->addStretch(1);
-  ok = new QPushButton(QStringLiteral("OK"), &dialog);
-  ok->setObjectName(QString::fromLatin1(okName));
-  ok->setDefault(true);
-  cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-  cancel->setObjectName(QString::fromLatin1(cancelName));
+  ok = new QPushButton(QString::fromLatin1(options.OkCaption), &dialog);
+  ok->setObjectName(QString::fromLatin1(options.OkName));
+  if (options.OkDefault) {
+    ok->setDefault(true);
+  } else {
+    ok->setAutoDefault(false);
+  }
+  cancel = new QPushButton(QString::fromLatin1(options.CancelCaption), &dialog);
+  cancel->setObjectName(QString::fromLatin1(options.CancelName));
   row->addWidget(ok);
   row->addWidget(cancel);
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  if (options.OnOk) {
+    QObject::connect(ok, &QPushButton::clicked, &dialog, options.OnOk);
+  } else {
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  }
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
   return row;
+}
+
+QHBoxLayout* NewOKCancelRow(QDialog& dialog, QPushButton*& ok, QPushButton*& cancel, const char* okName,
+                            const char* cancelName) {
+  TOKCancelRowOptions options;
+  options.OkName = okName;
+  options.CancelName = cancelName;
+  return NewOKCancelRow(dialog, ok, cancel, options);
 }
 
 TQorCustomDialogForm::TQorCustomDialogForm(QWidget* parent) : TQorSecondaryForm(parent) {

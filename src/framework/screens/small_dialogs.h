@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "ui/widgets/forms/secondary_form.h"
 
@@ -11,8 +12,24 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-// A row of "OK" (the default button; accepts the dialog) and "Cancel"
-// (rejects it) at the right, named okName and cancelName; the caller places it.
+// How a dialog's OK and Cancel row differs from the plain one.
+struct TOKCancelRowOptions {
+  const char* OkName = "btnOK";
+  const char* CancelName = "btnCancel";
+  const char* OkCaption = "OK";
+  const char* CancelCaption = "Cancel";
+  // OK the default button, pressed by Enter anywhere in the dialog.
+  bool OkDefault = true;
+  // Run by OK in place of accepting the dialog (a check or work first).
+  std::function<void()> OnOk;
+};
+
+// A row of OK (the default button; accepts the dialog) and Cancel (rejects
+// it) at the right, made in that order; the caller places it and may put
+// controls of its own before them.
+QHBoxLayout* NewOKCancelRow(QDialog& dialog, QPushButton*& ok, QPushButton*& cancel,
+                            const TOKCancelRowOptions& options);
+// The same with the plain captions, named okName and cancelName.
 QHBoxLayout* NewOKCancelRow(QDialog& dialog, QPushButton*& ok, QPushButton*& cancel, const char* okName = "btnOK",
                             const char* cancelName = "btnCancel");
 

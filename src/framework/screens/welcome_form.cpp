@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/services/options/option_files.h"
+#include "framework/screens/small_dialogs.h"
 #include "ui/widgets/forms/form_classes.h"
 
 namespace {
@@ -47,11 +48,8 @@ TQorWelcome3Form::TQorWelcome3Form(QWidget* parent) : TQorSecondaryForm(parent) 
   ShowAtStartupCheckBox = new QCheckBox("Show At Startup", this);
   ShowAtStartupCheckBox->setObjectName("ShowAtStartupCheckBox");
   ShowAtStartupCheckBox->setChecked(ShowWelcomeAtStartup());
-  FinishButton = new QPushButton("OK", this);
-  FinishButton->setObjectName("FinishButton");
-  FinishButton->setDefault(true);
-  CancelButton = new QPushButton("Cancel", this);
-  CancelButton->setObjectName("CancelButton");
+  QHBoxLayout* footer = NewOKCancelRow(*this, FinishButton, CancelButton, "FinishButton", "CancelButton");
+  footer->insertWidget(0, ShowAtStartupCheckBox);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(WelcomeToLabel);
@@ -60,18 +58,11 @@ TQorWelcome3Form::TQorWelcome3Form(QWidget* parent) : TQorSecondaryForm(parent) 
   layout->addWidget(CreateNewRadioButton);
   layout->addWidget(OpenExistingRadioButton);
   layout->addStretch(1);
-  auto* footer = new QHBoxLayout();
-  footer->addWidget(ShowAtStartupCheckBox);
-  footer->addStretch(1);
-  footer->addWidget(FinishButton);
-  footer->addWidget(CancelButton);
   layout->addLayout(footer);
   ControlColors()->SetScreenColor(this);
   resize(380, 220);
 
   connect(ShowAtStartupCheckBox, &QCheckBox::clicked, this, [](bool checked) { AssignShowWelcomeAtStartup(checked); });
-  connect(FinishButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool ShowWelcomeAtStartup() {

@@ -4,7 +4,7 @@
 
 namespace db {
 
-EventDispatcher::EventDispatcher() = default;
+EventDispatcher::EventDispatcher(TimeSource now) : now_(std::move(now)) {}
 
 EventDispatcher::~EventDispatcher() {
   {
@@ -44,12 +44,17 @@ bool EventDispatcher::WaitForPending(std::chrono::milliseconds timeout) {
   return pendingChanged_.wait_for(lock, timeout, [this] { return !posted_.empty() || !dueTimers_.empty(); });
 }
 
+EventDispatcher::Clock::time_point EventDispatcher::Now() const {
+  return now_ ? now_() : Clock::now();
+}
+
 size_t EventDispatcher::DispatchPending() {
   size_t ran = 0;
   for (;;) {
     Task task;
     {
       std::lock_guard lock(mutex_);
+      if (now_ && posted_.empty()) QueueDueTimersLocked(now_());
       if (!posted_.empty()) {
         task = std::move(posted_.front());
         posted_.pop_front();
@@ -74,7 +79,7 @@ EventDispatcher::TimerId EventDispatcher::StartTimer(Clock::time_point due, Task
   std::lock_guard lock(mutex_);
   TimerId id = nextTimerId_++;
   timers_.emplace(id, std::make_pair(due, std::move(task)));
-  if (!timerThread_.joinable()) timerThread_ = std::thread([this] { TimerLoop(); });
+  if (!now_ && !timerThread_.joinable()) timerThread_ = std::thread([this] { TimerLoop(); });
   // The thread is woken only for a timer due before it would look again.
   if (due < timerThreadWakes_) timersChanged_.notify_all();
   return id;
@@ -86,24 +91,29 @@ void EventDispatcher::StopTimer(TimerId id) {
   std::erase(dueTimers_, id);
 }
 
+EventDispatcher::Clock::time_point EventDispatcher::QueueDueTimersLocked(Clock::time_point now) {
+  Clock::time_point next = Clock::time_point::max();
+  std::vector<std::pair<Clock::time_point, TimerId>> due;
+  for (auto& [id, timer] : timers_) {
+    if (std::find(dueTimers_.begin(), dueTimers_.end(), id) != dueTimers_.end()) continue;
+    if (timer.first <= now) {
+      due.emplace_back(timer.first, id);
+    } else {
+      next = std::min(next, timer.first);
+    }
+  }
+  std::sort(due.begin(), due.end());
+  for (const auto& entry : due) dueTimers_.push_back(entry.second);
+  return next;
+}
+
 // Moves timers that fall due to the due list and wakes the main thread.
 void EventDispatcher::TimerLoop() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
-    Clock::time_point next = Clock::time_point::max();
-    Clock::time_point now = Clock::now();
-    std::vector<std::pair<Clock::time_point, TimerId>> due;
-    for (auto& [id, timer] : timers_) {
-      if (std::find(dueTimers_.begin(), dueTimers_.end(), id) != dueTimers_.end()) continue;
-      if (timer.first <= now) {
-        due.emplace_back(timer.first, id);
-      } else {
-        next = std::min(next, timer.first);
-      }
-    }
-    if (!due.empty()) {
-      std::sort(due.begin(), due.end());
-      for (const auto& entry : due) dueTimers_.push_back(entry.second);
+    const size_t queued = dueTimers_.size();
+    const Clock::time_point next = QueueDueTimersLocked(Clock::now());
+    if (dueTimers_.size() > queued) {
       WakeLocked(lock);
       lock.lock();
       continue;

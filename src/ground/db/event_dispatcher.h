@@ -25,8 +25,14 @@ class EventDispatcher {
   using Task = std::function<void()>;
   using Clock = std::chrono::steady_clock;
   using TimerId = uint64_t;
+  // What the timers and the idle times read as now.
+  using TimeSource = std::function<Clock::time_point()>;
 
-  EventDispatcher();
+  // Without a time source the steady clock runs the timers, and a thread of
+  // the dispatcher's own wakes the host when one falls due. With one (a test
+  // that moves time itself) a timer falls due when DispatchPending() finds
+  // the source past it, and no thread is started.
+  explicit EventDispatcher(TimeSource now = {});
   ~EventDispatcher();
   EventDispatcher(const EventDispatcher&) = delete;
   EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -46,10 +52,14 @@ class EventDispatcher {
   // Runs task once on the main thread at or after `due`.
   TimerId StartTimer(Clock::time_point due, Task task);
   void StopTimer(TimerId id);
+  Clock::time_point Now() const;
 
  private:
   void TimerLoop();
   void WakeLocked(std::unique_lock<std::mutex>& lock);
+  // Queues the timers due by `now` in due order; answers when the next of
+  // the others falls due (max() when none).
+  Clock::time_point QueueDueTimersLocked(Clock::time_point now);
 
   mutable std::mutex mutex_;
   std::condition_variable pendingChanged_;
@@ -62,6 +72,7 @@ class EventDispatcher {
   // it is about to look anyway.
   Clock::time_point timerThreadWakes_ = Clock::time_point::min();
   Task wakeUp_;
+  TimeSource now_;
   bool stopping_ = false;
   std::thread timerThread_;
 };

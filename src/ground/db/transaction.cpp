@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "ground/values/text_basics.h"
 #include "ground/db/database_error.h"
 #include "ground/db/detail/statement_impl.h"
 #include "ground/db/detail/transaction_impl.h"
 #include "ground/db/engine_watch.h"
+#include "ground/values/text_basics.h"
 
 namespace db {
 
@@ -83,6 +83,10 @@ TransactionImpl::~TransactionImpl() {
 DatabaseImpl& TransactionImpl::Database() const {
   if (!database) throw EDatabaseError("The transaction's database no longer exists");
   return *database;
+}
+
+EventDispatcher::Clock::time_point TransactionImpl::Now() const {
+  return database ? database->dispatcher.Now() : EventDispatcher::Clock::now();
 }
 
 Firebird::ITransaction* TransactionImpl::Handle() const {
@@ -183,7 +187,7 @@ void TransactionImpl::StopIdleTimer() {
 void TransactionImpl::IdleTimerFired() {
   idleTimer.reset();
   if (!handle || idleTimeout.count() <= 0) return;
-  auto now = EventDispatcher::Clock::now();
+  const auto now = Now();
   if (now - lastActivity < idleTimeout) {
     ArmIdleTimer(lastActivity + idleTimeout);
     return;

@@ -11,9 +11,10 @@
 #include "foundation/services/files/file_names.h"
 #include "foundation/services/files/shell_open.h"
 #include "foundation/services/security/permits.h"
+#include "framework/screens/small_dialogs.h"
 #include "ground/values/text_basics.h"
-#include "ui/widgets/latin1_text.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ TQVFolderNotFoundForm::TQVFolderNotFoundForm(const std::string& folder, QWidget*
 
 void TQVFolderNotFoundForm::done(int result) {
   if (result == QDialog::Accepted && FChoice == TFolderNotFoundChoice::Cancel) {
-    MsgDlg("You must close the form from either the Create It or Change It buttons.", mtWarning,
-           TMsgDlgButtons{mbOK}, 0);
+    MsgDlg("You must close the form from either the Create It or Change It buttons.", mtWarning, TMsgDlgButtons{mbOK},
+           0);
     return;
   }
   if (result != QDialog::Accepted) FChoice = TFolderNotFoundChoice::Cancel;
@@ -88,9 +89,7 @@ TQVChangeFolderForm::TQVChangeFolderForm(const std::string& folder, QWidget* par
   const bool mayUpdate = Permits_Setup();
   chkUpdatePreferences->setChecked(mayUpdate);
   chkUpdatePreferences->setEnabled(mayUpdate);
-  btnOK = NewButton(this, "btnOK", "OK");
-  btnOK->setDefault(true);
-  btnCancel = NewButton(this, "btnCancel", "Cancel");
+  QHBoxLayout* buttons = NewOKCancelRow(*this, btnOK, btnCancel);
   auto* layout = new QVBoxLayout(this);
   auto* directory = new QHBoxLayout;
   directory->addWidget(new QLabel(QStringLiteral("Directory:"), this));
@@ -98,14 +97,12 @@ TQVChangeFolderForm::TQVChangeFolderForm(const std::string& folder, QWidget* par
   directory->addWidget(btnBrowse);
   layout->addLayout(directory);
   layout->addWidget(chkUpdatePreferences);
-  layout->addLayout(ButtonRow({btnOK, btnCancel}));
+  layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(btnBrowse, &QPushButton::clicked, this, [this] {
     const std::string chosen = BrowseForFolder("Change Folder Location", ToLatin1(edtDirectory->text()), true);
     if (!chosen.empty()) edtDirectory->setText(ToQString(WithSeparator(chosen)));
   });
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 std::string TQVChangeFolderForm::Folder() const {
@@ -147,8 +144,7 @@ TQVCreateSettlementDoneForm::TQVCreateSettlementDoneForm(const std::string& path
   layout->addLayout(ButtonRow({btnGoToFiles, btnClose}));
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnGoToFiles, &QPushButton::clicked, this,
-          [this] { ShellOpen(ExtractFilePath(ToLatin1(edtPath->text()))); });
+  connect(btnGoToFiles, &QPushButton::clicked, this, [this] { ShellOpen(ExtractFilePath(ToLatin1(edtPath->text()))); });
 }
 
 TFolderNotFoundChoice ShowFolderNotFoundForm(const std::string& folder) {

@@ -9,26 +9,26 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "foundation/services/dialogs/cursor_stack.h"
-#include "foundation/services/dialogs/message_dialogs.h"
-#include "foundation/services/metadata/metadata_services.h"
-#include "ground/values/text_basics.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/small_frames.h"
-#include "ui/widgets/latin1_text.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/dialogs/cursor_stack.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "framework/screens/small_dialogs.h"
+#include "framework/screens/small_frames.h"
+#include "ground/values/text_basics.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 const char* const BackupFolderMissing =
     "An existing folder in which you may create files must be selected for making a database backup.";
 
 namespace {
 
-const TFormClassRegistration gDatabaseCleanupFormClass(TVNSDatabaseCleanupForm::ClassName, [] {
-  return std::make_unique<TVNSDatabaseCleanupForm>();
-});
+const TFormClassRegistration gDatabaseCleanupFormClass(TVNSDatabaseCleanupForm::ClassName,
+                                                       [] { return std::make_unique<TVNSDatabaseCleanupForm>(); });
 
 QCheckBox* CheckedBox(QWidget* parent, const char* name, const char* caption) {
   auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
@@ -37,7 +37,9 @@ QCheckBox* CheckedBox(QWidget* parent, const char* name, const char* caption) {
   return box;
 }
 
-std::string YN(const QCheckBox* box) { return box->isChecked() ? "Y" : "N"; }
+std::string YN(const QCheckBox* box) {
+  return box->isChecked() ? "Y" : "N";
+}
 
 std::string SuiteArchivesFolder() {
   if (!DbFolderService) return {};
@@ -61,17 +63,13 @@ TVNSDatabaseCleanupForm::TVNSDatabaseCleanupForm(QWidget* parent) : TQorSecondar
   pnlProgress->setObjectName(QStringLiteral("pnlProgress"));
   pnlProgress->setFrameShape(QFrame::StyledPanel);
   pnlProgress->setMinimumHeight(pnlProgress->fontMetrics().height() + 8);
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
+  TOKCancelRowOptions row;
+  row.OkName = "OKButton";
+  row.CancelName = "CancelButton";
+  row.OnOk = [this] { RunCleanup(); };
+  QHBoxLayout* buttons = NewOKCancelRow(*this, OKButton, CancelButton, row);
   CancelButton->setAutoDefault(false);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addWidget(CancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(folderLabel);
   layout->addWidget(frameBackupPath);
@@ -80,8 +78,6 @@ TVNSDatabaseCleanupForm::TVNSDatabaseCleanupForm(QWidget* parent) : TQorSecondar
   layout->addWidget(ckClearTemp);
   layout->addWidget(pnlProgress);
   layout->addLayout(buttons);
-  connect(OKButton, &QPushButton::clicked, this, [this] { RunCleanup(); });
-  connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
   resize(480, sizeHint().height());
 }
 
@@ -115,8 +111,8 @@ void TVNSDatabaseCleanupForm::RunCleanup() {
     THourglassScope busy;
     TStorage& storage = *Storage();
     TUnitOfWork work(storage);
-    const TJxCleanupContactsResultSet* rows = storage.JxCleanupContacts(
-        "N", YN(ckRemoveOrphans), YN(ckConsolidateDups), YN(ckClearTemp), 0, 0);
+    const TJxCleanupContactsResultSet* rows =
+        storage.JxCleanupContacts("N", YN(ckRemoveOrphans), YN(ckConsolidateDups), YN(ckClearTemp), 0, 0);
     for (int index = 0; index < rows->Count(); ++index) {
       if (index % 10 != 0) continue;
       const TJxCleanupContactsResult& row = *rows->GetItem(index);

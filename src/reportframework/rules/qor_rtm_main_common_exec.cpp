@@ -5,12 +5,12 @@
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/logging/trace.h"
 #include "foundation/services/storage/qor_ibx_models_storage.h"
-#include "ground/values/text_basics.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
-#include "platform/reportdb/db_row_source.h"
+#include "ground/values/text_basics.h"
 #include "reportframework/rules/report_fetch.h"
 #include "reportframework/rules/report_run_state.h"
+#include "reportframework/rules/report_run_steps.h"
 #include "reportframework/rules/report_run_support.h"
 #include "reportframework/rules/report_run_ui.h"
 #include "reportframework/rules/report_sql.h"
@@ -44,10 +44,7 @@ db::Transaction& TQorRTMMainCommonExec::Transaction() {
 }
 
 void TQorRTMMainCommonExec::RunSteps() {
-  AddSQL_StartTransaction();
-  SetNbrofRecords();
-  SetParameters();
-  ExecuteProcedure();
+  RunReportSteps(*this);
 }
 
 void TQorRTMMainCommonExec::AddSQL_StartTransaction() {
@@ -71,12 +68,7 @@ int TQorRTMMainCommonExec::GetReportRecordCount() {
     FQuery.SetSql(Trim(CountSQLOverride).empty() ? ReportSelectSql(CountSelect, procedure, ParameterList, "")
                                                  : CountSQLOverride);
     SetParameters();
-    TraceQuerySQL("RecCountSQL = ", FQuery);
-    std::unique_ptr<db::Statement> statement = FQuery.Open(ReportStore().Database(), Transaction());
-    statement->Execute();
-    if (!statement->Eof()) count = statement->Fields(0).AsInteger();
-    statement->Close();
-    FQuery.Clear();
+    count = ReadReportRecordCount(FQuery, ReportStore().Database(), Transaction());
   } catch (...) {
     CommitIfActive(Transaction());
     throw;
@@ -106,38 +98,22 @@ void TQorRTMMainCommonExec::ExecuteProcedure() {
     if (field.descending) descending += (descending.empty() ? "" : ";") + field.name;
   }
   Trace("Index Is:" + fields + "/" + descending);
-  try {
-    if (!Transaction().Active()) Transaction().Start();
-    std::unique_ptr<db::Statement> statement = FQuery.Open(ReportStore().Database(), Transaction());
-    report::DbRowSource source(*statement);
-    report::Table rows;
-    ProgressForm->SetDisableCancel(false);
-    const int packetSize = ReportPacketSize(RecordCount);
-    ProgressForm->SetStepPos(packetSize);
-    ProgressForm->IncrementBar();
-    Completed = FetchReportRows(source, rows, packetSize, *ProgressForm) == report::FillResult::Completed;
-    NoRecords = rows.size() == 0;
-    std::swap(ReportTable, rows);
-    ReportTable.setIndex(std::move(index));
-    ReportTable.first();
-    ExecuteSubProcedure();
-    statement->Close();
-    CommitIfActive(Transaction());
-  } catch (...) {
-    ReportRunUi().ProcessMessages();
-    ReportRunUi().RepaintActiveForm();
-    throw;
-  }
-  ReportRunUi().ProcessMessages();
-  ReportRunUi().RepaintActiveForm();
+  TFetchEndScope end;
+  if (!Transaction().Active()) Transaction().Start();
+  std::unique_ptr<db::Statement> statement = FQuery.Open(ReportStore().Database(), Transaction());
+  report::Table rows;
+  Completed = FetchReportPackets(*statement, rows, RecordCount, *ProgressForm);
+  NoRecords = rows.size() == 0;
+  std::swap(ReportTable, rows);
+  ReportTable.setIndex(std::move(index));
+  ReportTable.first();
+  ExecuteSubProcedure();
+  statement->Close();
+  CommitIfActive(Transaction());
 }
 
 void TQorRTMMainCommonExec::CreateProgressForm() {
-  ProgressForm = ReportRunUi().CreateProgress();
-  ProgressForm->SetNbrofRecords(-1);
-  ProgressForm->ShowProgress();
-  ProgressForm->SetNbrofRecords(-2);
-  ProgressForm->SetDisableCancel(true);
+  ProgressForm = OpenReportProgress();
 }
 
 void TQorRTMMainCommonExec::FreeProgressForm() {
@@ -156,33 +132,12 @@ void TQorRTMMainCommonExec::SetOtherOpts() {
 
 void TQorRTMMainCommonExec::ViewReport() {
   TQorReport::ViewReport();
-  TRunEndScope end;
-  THourglassScope hourglass;
-  WithProgressWindow(*this, [this] { RunSteps(); });
-  if (!Completed) return;
-  if (NoRecords) {
-    ShowNoReportRecords(mtInformation);
-    return;
-  }
-  ReportDM->LoadFromFile();
-  SetOtherOpts();
-  WithWindowUpdatesLocked([this] {
-    if (PrintToPrinter) {
-      ReportDM->DirectPrint();
-    } else {
-      ReportDM->PrintReport(DeviceType);
-    }
-  });
+  ViewReportRun(*this, "");
 }
 
 void TQorRTMMainCommonExec::EditReport() {
   TQorReport::EditReport();
-  TRunEndScope end;
-  THourglassScope hourglass;
-  WithProgressWindow(*this, [this] { RunSteps(); });
-  ReportDM->LoadFromFile();
-  SetOtherOpts();
-  WithWindowUpdatesLocked([this] { ReportDM->DesignReport(); });
+  EditReportRun(*this, true);
 }
 
 void TQorRTMMainCommonExec::ReFilterReport(bool& goOn) {
@@ -197,12 +152,7 @@ void TQorRTMMainCommonExec::ReFilterReport(bool& goOn) {
 }
 
 void TQorRTMMainCommonExec::ExecuteAsSubReport() {
-  for (report::Pipeline* pipeline : ReportDM->Pipelines().all()) pipeline->visible = false;
-  THourglassScope hourglass;
-  WithProgressWindow(*this, [this] {
-    if (OnBeforeSetParameters) OnBeforeSetParameters(*this);
-    RunSteps();
-  });
+  ExecuteReportAsSubReport(*this);
 }
 
 TQorRTMProductExec::TQorRTMProductExec(const std::string& fileName) : TQorRTMMainCommonExec(fileName) {

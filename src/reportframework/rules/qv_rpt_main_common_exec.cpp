@@ -5,13 +5,13 @@
 
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/logging/trace.h"
+#include "ground/db/statement.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/text_basics.h"
-#include "ground/db/statement.h"
-#include "platform/reportdb/db_row_source.h"
 #include "reportframework/rules/report_fetch.h"
 #include "reportframework/rules/report_refilter.h"
 #include "reportframework/rules/report_run_state.h"
+#include "reportframework/rules/report_run_steps.h"
 #include "reportframework/rules/report_run_support.h"
 #include "reportframework/rules/report_run_ui.h"
 #include "reportframework/rules/report_sql.h"
@@ -40,40 +40,17 @@ std::string TVNSQVRptMainCommonExec::WherePart() const {
 }
 
 void TVNSQVRptMainCommonExec::RunSteps() {
-  AddSQL_StartTransaction();
-  SetNbrofRecords();
-  SetParameters();
-  ExecuteProcedure();
+  RunReportSteps(*this);
 }
 
 void TVNSQVRptMainCommonExec::ViewReport() {
   TVNSQVReport::ViewReport();
-  TRunEndScope end;
-  THourglassScope hourglass;
-  WithProgressWindow(*this, [this] { RunSteps(); });
-  if (!Completed) return;
-  if (NoRecords) {
-    ShowNoReportRecords(mtInformation, NoRecordsHint());
-    return;
-  }
-  ReportDM->LoadFromFile();
-  SetOtherOpts();
-  WithWindowUpdatesLocked([this] {
-    if (PrintToPrinter) {
-      ReportDM->DirectPrint();
-    } else {
-      ReportDM->PrintReport(DeviceType);
-    }
-  });
+  ViewReportRun(*this, NoRecordsHint());
 }
 
 void TVNSQVRptMainCommonExec::EditReport() {
   TVNSQVReport::EditReport();
-  TRunEndScope end;
-  THourglassScope hourglass;
-  WithProgressWindow(*this, [this] { RunSteps(); });
-  ReportDM->LoadFromFile();
-  WithWindowUpdatesLocked([this] { ReportDM->DesignReport(); });
+  EditReportRun(*this, false);
 }
 
 void TVNSQVRptMainCommonExec::CheckSortFields() const {
@@ -101,12 +78,7 @@ int TVNSQVRptMainCommonExec::GetReportRecordCount() {
   try {
     Query.SetSql(ReportSelectSql(CountSelect, procedure, ParameterList, WherePart()));
     SetParameters();
-    TraceQuerySQL("RecCountSQL = ", Query);
-    std::unique_ptr<db::Statement> statement = Query.Open(ReportDM->Database(), ReportDM->ReadTransaction());
-    statement->Execute();
-    if (!statement->Eof()) count = statement->Fields(0).AsInteger();
-    statement->Close();
-    Query.Clear();
+    count = ReadReportRecordCount(Query, ReportDM->Database(), ReportDM->ReadTransaction());
   } catch (...) {
     ReportDM->CommitTransaction();
     throw;
@@ -134,15 +106,11 @@ void TVNSQVRptMainCommonExec::ExecuteProcedure() {
   GetNumericColumns(TemplateFileName, NumericColumns);
   THourglassScope hourglass;
   LinesCounted = 0;
-  try {
+  {
+    TFetchEndScope end;
     std::unique_ptr<db::Statement> statement = Query.Open(ReportDM->Database(), ReportDM->ReportTransaction());
-    report::DbRowSource source(*statement);
     report::Table rows;
-    ProgressForm->SetDisableCancel(false);
-    const int packetSize = ReportPacketSize(RecordCount);
-    ProgressForm->SetStepPos(packetSize);
-    ProgressForm->IncrementBar();
-    Completed = FetchReportRows(source, rows, packetSize, *ProgressForm) == report::FillResult::Completed;
+    Completed = FetchReportPackets(*statement, rows, RecordCount, *ProgressForm);
     NoRecords = rows.size() == 0;
     ReportDM->SwapParcels(rows);
     BuildOrderByIndex();
@@ -157,13 +125,7 @@ void TVNSQVRptMainCommonExec::ExecuteProcedure() {
     ExecuteSubProcedure();
     statement->Close();
     ReportDM->CommitTransaction();
-  } catch (...) {
-    ReportRunUi().ProcessMessages();
-    ReportRunUi().RepaintActiveForm();
-    throw;
   }
-  ReportRunUi().ProcessMessages();
-  ReportRunUi().RepaintActiveForm();
   if (RecordFilters) {
     ReportFilters->SingleRow = false;
     ReportFilters->Execute(this);
@@ -219,13 +181,7 @@ void TVNSQVRptMainCommonExec::EnsureOrderColsInSelect() {
 }
 
 void TVNSQVRptMainCommonExec::CreateProgressForm() {
-  ProgressForm = ReportRunUi().CreateProgress();
-  if (!Trim(ProgressCaption).empty()) ProgressForm->SetCaption(ProgressCaption);
-  if (!Trim(ProgressLabel).empty()) ProgressForm->SetLabelCaption(ProgressLabel);
-  ProgressForm->SetNbrofRecords(-1);
-  ProgressForm->ShowProgress();
-  ProgressForm->SetNbrofRecords(-2);
-  ProgressForm->SetDisableCancel(true);
+  ProgressForm = OpenReportProgress(ProgressCaption, ProgressLabel);
 }
 
 void TVNSQVRptMainCommonExec::FreeProgressForm() {
@@ -320,10 +276,5 @@ void TVNSQVRptMainCommonExec::ReFilterReport(bool& goOn) {
 }
 
 void TVNSQVRptMainCommonExec::ExecuteAsSubReport() {
-  for (report::Pipeline* pipeline : ReportDM->Pipelines().all()) pipeline->visible = false;
-  THourglassScope hourglass;
-  WithProgressWindow(*this, [this] {
-    if (OnBeforeSetParameters) OnBeforeSetParameters(*this);
-    RunSteps();
-  });
+  ExecuteReportAsSubReport(*this);
 }

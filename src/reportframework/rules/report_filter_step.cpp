@@ -8,17 +8,17 @@
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
 #include "platform/report/report_model.h"
+#include "reportframework/rules/qv_report.h"
+#include "reportframework/rules/qv_rpt_common_exec1.h"
+#include "reportframework/rules/qv_rpt_main_common_exec.h"
 #include "reportframework/rules/report_binding.h"
 #include "reportframework/rules/report_devices.h"
 #include "reportframework/rules/report_filter_dialogs.h"
 #include "reportframework/rules/report_filter_hooks.h"
 #include "reportframework/rules/report_filter_options.h"
-#include "reportframework/rules/qv_report.h"
-#include "reportframework/rules/qv_rpt_common_exec1.h"
-#include "reportframework/rules/qv_rpt_main_common_exec.h"
 #include "reportframework/rules/report_utils.h"
-#include "reportframework/rules/within_authority_criteria.h"
 #include "reportframework/rules/template_scans.h"
+#include "reportframework/rules/within_authority_criteria.h"
 
 namespace {
 
@@ -103,7 +103,8 @@ bool TFilterStep::Run() {
     PrepareWithoutDialog();
   CopyReportOptions();
   ApplyLateSetUps();
-  if (!Trim(main_ ? main_->SortOrderOverride : "").empty() || (Is(TReportKind::TaxByPeriod) && !Word("SHOWTSUMORDERBY")))
+  if (!Trim(main_ ? main_->SortOrderOverride : "").empty() ||
+      (Is(TReportKind::TaxByPeriod) && !Word("SHOWTSUMORDERBY")))
     tax_->ShowOrderTab = false;
   bool result = ShowChosenDialog();
   if (result && showTIFA_) result = ShowTIFAFilterFormEntry(criteria_, tifaOptional_);
@@ -159,9 +160,9 @@ void TFilterStep::ApplyDeviceWords() {
     const char* word;
     const TQorFileDeviceClass& device;
   };
-  for (const TDeviceWord& forced : {TDeviceWord{"PRINTTOTXT", TQorReportTextFileDevice},
-                                    TDeviceWord{"PRINTTOCSV", TQorTextFileDevice},
-                                    TDeviceWord{"PRINTTOPDF", TQorPDFDevice}, TDeviceWord{"PRINTTOPRN", TQorPRNDevice}}) {
+  for (const TDeviceWord& forced :
+       {TDeviceWord{"PRINTTOTXT", TQorReportTextFileDevice}, TDeviceWord{"PRINTTOCSV", TQorTextFileDevice},
+        TDeviceWord{"PRINTTOPDF", TQorPDFDevice}, TDeviceWord{"PRINTTOPRN", TQorPRNDevice}}) {
     if (!Word(forced.word)) continue;
     report_.DeviceType = forced.device.DeviceName();
     tax_->ShowPrintToPrinter = false;
@@ -338,7 +339,9 @@ bool TFilterStep::ShowChosenDialog() {
     return ShowReceiptFilterForm(criteria_, receipt_, unused);
   }
   if (delinquentDialog_) {
-    return ShowDeliquentBillsFilterForm(delinquent_, criteria_);
+    const bool shown = ShowDeliquentBillsFilterForm(delinquent_, criteria_);
+    if (shown) Trace("DELINQ = " + delinquent_.Criteria.GetWhere(""));
+    return shown;
   }
   if (generalDialog_) return ShowTaxGeneralFilterForm(criteria_, report_.Refiltering);
   if (levyDialog_) return ShowTaxLevyFilterForm(criteria_, Word("SHOWSHORTLONGFORM"), report_.Refiltering);
@@ -393,14 +396,16 @@ void TFilterStep::HandOverCriteria() {
     }
     if (!common_) hooks_.AssignUnitProperties(criteria_, *tax_);
   }
-  if (Is(TReportKind::TaxBill) && !Is(TReportKind::TaxByPeriod) && !common_) hooks_.AssignUnitProperties(criteria_, *tax_);
+  if (Is(TReportKind::TaxBill) && !Is(TReportKind::TaxByPeriod) && !common_)
+    hooks_.AssignUnitProperties(criteria_, *tax_);
   HandOverAuthorityCriteria();
   if (Is(TReportKind::TaxReceipt) || Is(TReportKind::DenialCollectionReceipt))
     hooks_.SetReceiptIDList(criteria_.Values("TaxReceiptIDList_In"));
   if (Is(TReportKind::DepositSlip)) hooks_.AssignProps(delinquent_);
   if (Is(TReportKind::TaxStatistics))
-    hooks_.SetRates(WholeNumberOr0(criteria_.Values("EDTUNPAIDINT")), WholeNumberOr0(criteria_.Values("EDTDEFERREDINT")),
-                    WholeNumberOr0(criteria_.Values("EDTUNPAIDPEN")), WholeNumberOr0(criteria_.Values("EDTDEFERREDPEN")));
+    hooks_.SetRates(
+        WholeNumberOr0(criteria_.Values("EDTUNPAIDINT")), WholeNumberOr0(criteria_.Values("EDTDEFERREDINT")),
+        WholeNumberOr0(criteria_.Values("EDTUNPAIDPEN")), WholeNumberOr0(criteria_.Values("EDTDEFERREDPEN")));
   if (Is(TReportKind::TaxRollGeneral) || Is(TReportKind::TaxRollLevy)) hooks_.AssignProperties(criteria_);
   if (Is(TReportKind::TaxBillWithNames)) hooks_.AssignUnitProperties(criteria_);
 }

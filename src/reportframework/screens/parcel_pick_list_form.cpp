@@ -8,17 +8,18 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "ui/controls/mask_edit.h"
-#include "foundation/services/dialogs/message_dialogs.h"
-#include "ground/values/text_basics.h"
 #include "data/models/prefixed_tables/qv_parcels.h"
-#include "reportframework/screens/parcel_number_edit.h"
-#include "reportframework/rules/parcel_key_lists.h"
-#include "ui/widgets/latin1_text.h"
 #include "data/storage/model_frame.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/small_dialogs.h"
+#include "ground/values/text_basics.h"
+#include "reportframework/rules/parcel_key_lists.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -125,26 +126,20 @@ TVNSParcelPickListForm::TVNSParcelPickListForm(QWidget* parent) : TVNSSecondaryF
   cxgParcels->setColumnWidth(ParcelColumn, 190);
   cxgParcels->setMinimumSize(460, 260);
   cxgParcels->installEventFilter(this);
-  btnOK = new QPushButton(QStringLiteral("&OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setAutoDefault(false);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  // Enter belongs to the grid's editing: no default button.
+  TOKCancelRowOptions row;
+  row.OkCaption = "&OK";
+  row.OkDefault = false;
+  QHBoxLayout* buttons = NewOKCancelRow(*this, btnOK, btnCancel, row);
   btnCancel->setAutoDefault(false);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(cxgParcels, 1);
   layout->addLayout(buttons);
 
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   // The check runs once the editor has closed.
   Model->OnParcelNbrChanged = [this](int row) {
-    QMetaObject::invokeMethod(this, [this, row] { ParcelNbrChanged(row); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, row] { ParcelNbrChanged(row); }, Qt::QueuedConnection);
   };
 }
 
@@ -194,7 +189,8 @@ bool TVNSParcelPickListForm::eventFilter(QObject* watched, QEvent* event) {
       cxgParcels->setCurrentIndex(Model->index(std::min(row, Model->RecordCount() - 1), ParcelColumn));
       return true;
     }
-    if (key->key() == Qt::Key_Down && row == Model->RecordCount() - 1 && !Trim(Model->Value(row, ParcelColumn)).empty()) {
+    if (key->key() == Qt::Key_Down && row == Model->RecordCount() - 1 &&
+        !Trim(Model->Value(row, ParcelColumn)).empty()) {
       Model->InsertRecord(row + 1);
       cxgParcels->setCurrentIndex(Model->index(row + 1, ParcelColumn));
       return true;

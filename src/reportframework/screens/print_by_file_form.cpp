@@ -11,13 +11,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/small_dialogs.h"
 #include "ground/values/number_texts.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
 #include "reportframework/rules/parcel_key_lists.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -70,11 +71,11 @@ TVNSPrintByFileForm::TVNSPrintByFileForm(IParcelKeyLists* lists, QWidget* parent
   prbRecord = new QProgressBar(this);
   prbRecord->setObjectName(QStringLiteral("prbRecord"));
   prbRecord->setVisible(false);
-  btnOK = new QPushButton(QStringLiteral("&OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  TOKCancelRowOptions row;
+  row.OkCaption = "&OK";
+  row.CancelCaption = "&Cancel";
+  row.OnOk = [this] { OKClick(); };
+  QHBoxLayout* buttons = NewOKCancelRow(*this, btnOK, btnCancel, row);
   btnCancel->setAutoDefault(false);
 
   auto* grid = new QGridLayout;
@@ -90,10 +91,6 @@ TVNSPrintByFileForm::TVNSPrintByFileForm(IParcelKeyLists* lists, QWidget* parent
   grid->addWidget(cbData, 3, 1, 1, 4);
   grid->addWidget(lblRecord, 4, 0);
   grid->addWidget(prbRecord, 4, 1, 1, 4);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(buttons);
@@ -103,8 +100,6 @@ TVNSPrintByFileForm::TVNSPrintByFileForm(IParcelKeyLists* lists, QWidget* parent
   connect(edtEnd, &QLineEdit::textChanged, this, [this] { RefreshSampleLines(); });
   connect(cbData, &TQorKeyValueComboBase::OnCloseUp, this, [this] { cbData->setCurrentIndex(-1); });
   connect(btnBrowse, &QPushButton::clicked, this, [this] { BrowseClick(); });
-  connect(btnOK, &QPushButton::clicked, this, [this] { OKClick(); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int TVNSPrintByFileForm::Beginning() const {

@@ -10,20 +10,21 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "data/storage/storage_access.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/remembered_choices.h"
+#include "framework/screens/small_dialogs.h"
+#include "ground/values/qor_strings_lists.h"
+#include "ground/values/text_basics.h"
+#include "reportframework/rules/filter_dialog_text.h"
+#include "reportframework/rules/own_transaction.h"
+#include "reportframework/rules/report_filter_business_rules.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/read_only_buttons.h"
 #include "ui/controls/screen_contents.h"
-#include "foundation/services/dialogs/message_dialogs.h"
-#include "ground/values/qor_strings_lists.h"
-#include "ground/values/text_basics.h"
 #include "ui/widgets/latin1_text.h"
-#include "framework/screens/remembered_choices.h"
-#include "reportframework/rules/filter_dialog_text.h"
-#include "reportframework/rules/own_transaction.h"
-#include "data/storage/storage_access.h"
-#include "reportframework/rules/report_filter_business_rules.h"
 
 namespace {
 
@@ -72,7 +73,9 @@ std::vector<QWidget*> ControlsKeptFromRunToRun(QWidget* dialog) {
   return kept;
 }
 
-std::string RunToRunKey(const std::string& context) { return "Report filter " + context; }
+std::string RunToRunKey(const std::string& context) {
+  return "Report filter " + context;
+}
 
 }  // namespace
 
@@ -128,11 +131,8 @@ TVNSTabbedFilterForm::TVNSTabbedFilterForm(const std::string& className, QWidget
 
   ckbToPrinter = new TTestQorCheckBoxv3(QStringLiteral("Print Directly to Printer"), this);
   ckbToPrinter->setObjectName(QStringLiteral("ckbToPrinter"));
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
+  QHBoxLayout* buttons = NewOKCancelRow(*this, OKButton, CancelButton, "OKButton", "CancelButton");
+  buttons->insertWidget(0, ckbToPrinter);
   CancelButton->setAutoDefault(false);
 
   auto* filterBar = new QHBoxLayout;
@@ -140,19 +140,12 @@ TVNSTabbedFilterForm::TVNSTabbedFilterForm(const std::string& className, QWidget
   filterBar->addWidget(FilterComboBox, 1);
   filterBar->addWidget(SaveFilterButton);
   filterBar->addWidget(DeleteFilterButton);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(ckbToPrinter);
-  buttons->addStretch(1);
-  buttons->addWidget(OKButton);
-  buttons->addWidget(CancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(filterBar);
   layout->addWidget(lblReportFilter);
   layout->addWidget(FilterPageControl, 1);
   layout->addLayout(buttons);
 
-  QObject::connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  QObject::connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   QObject::connect(SaveFilterButton, &QPushButton::clicked, this, [this] { SaveFilterButtonClick(); });
   QObject::connect(DeleteFilterButton, &QPushButton::clicked, this, [this] { DeleteFilterButtonClick(); });
   QObject::connect(FilterComboBox, &TQorKeyValueComboBase::OnCloseUp, this, [this] { FilterComboBoxCloseUp(); });

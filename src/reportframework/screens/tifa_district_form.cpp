@@ -6,17 +6,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/controls/key_value_combo.h"
-#include "foundation/services/dialogs/message_dialogs.h"
-#include "ground/values/string_list.h"
-#include "ground/values/text_basics.h"
 #include "data/models/views/view_tifas.h"
-#include "ui/widgets/latin1_text.h"
-#include "reportframework/rules/report_filter_dialogs.h"
 #include "data/storage/model_frame.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/small_dialogs.h"
+#include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
+#include "reportframework/rules/report_filter_dialogs.h"
 #include "taxrules/rules/lookups/lookup_loader_support.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/latin1_text.h"
 
 TQVReportTIFADistrictForm::TQVReportTIFADistrictForm(QWidget* parent) : TVNSSecondaryForm(parent) {
   FormCreate();
@@ -27,11 +28,7 @@ TQVReportTIFADistrictForm::TQVReportTIFADistrictForm(QWidget* parent) : TVNSSeco
   cbTIFADistrict->setEditable(true);
   cbTIFADistrict->SetAutoDropDown(true);
   cbTIFADistrict->setMinimumWidth(320);
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  QHBoxLayout* buttons = NewOKCancelRow(*this, btnOK, btnCancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Please select the TIFA District you wish to "), this));
@@ -42,15 +39,9 @@ TQVReportTIFADistrictForm::TQVReportTIFADistrictForm(QWidget* parent) : TVNSSeco
   choice->addWidget(label);
   choice->addWidget(cbTIFADistrict, 1);
   layout->addLayout(choice);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   LoadDistricts();
 }
 

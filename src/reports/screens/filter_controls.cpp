@@ -4,10 +4,11 @@
 #include <QPushButton>
 
 #include "data/models/rows/paymentmethods.h"
-#include "reportframework/screens/list_box_filter_top_frame.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "framework/screens/small_dialogs.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
+#include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/payments/payment_method.h"
 
 namespace filter_controls {
@@ -16,6 +17,16 @@ QHBoxLayout* OKCancelButtons(QDialog& dialog, QPushButton*& ok, QPushButton*& ca
   QHBoxLayout* row = NewOKCancelRow(dialog, ok, cancel);
   cancel->setAutoDefault(false);
   return row;
+}
+
+std::string LoadTaxUnitChoices(TQORTestCustomComboBox& combo, bool open) {
+  combo.Clear();
+  TStringList units;
+  if (open) LoadTaxUnits(nullptr, &units);
+  const std::string first = units.Count() > 0 ? "All Tax Units" : "<none>";
+  combo.AddItemValuePair(first, "");
+  for (int i = 0; i < units.Count(); ++i) combo.AddItemValuePair(units[i], units[i]);
+  return first;
 }
 
 TQorListBoxFilterTopFrame* ListFrame(const char* name, const char* selectedCaption, const char* allCaption) {

@@ -5,9 +5,9 @@
 #include <QString>
 #include <string>
 
+#include "ground/values/string_list.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/read_only_buttons.h"
-#include "ground/values/string_list.h"
 
 class QDialog;
 class QHBoxLayout;
@@ -41,6 +41,11 @@ inline QLineEdit* YearEdit(const char* name) {
 // The dialog's row of "OK" (its default button) and "Cancel", named btnOK
 // and btnCancel, which accept and reject it; Cancel is never auto-default.
 QHBoxLayout* OKCancelButtons(QDialog& dialog, QPushButton*& ok, QPushButton*& cancel);
+
+// The tax unit combo of the receipt dialogs: "All Tax Units" (key empty)
+// and every unit, each its own key, or the one entry "<none>" when there is
+// no unit (or no open database). Answers the first entry's text.
+std::string LoadTaxUnitChoices(TQORTestCustomComboBox& combo, bool open);
 
 // A named check list: "All ..." or "Selected ..." members, keys quoted.
 TQorListBoxFilterTopFrame* ListFrame(const char* name, const char* selectedCaption, const char* allCaption);

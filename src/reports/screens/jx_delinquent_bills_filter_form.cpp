@@ -9,27 +9,26 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/read_only_buttons.h"
 #include "data/dictionary/domain_renderers.h"
+#include "data/models/views/view_taxperiods.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/number_texts.h"
 #include "ground/values/qor_strings_lists.h"
 #include "ground/values/text_basics.h"
-#include "data/models/views/view_taxperiods.h"
-#include "reportframework/screens/parcel_number_edit.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/screens/filter_page_builder.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "reportframework/screens/within_authority_frame.h"
 #include "reports/screens/filter_controls.h"
 #include "reports/screens/qv_report_receipt_frame.h"
 #include "reports/screens/qv_report_select_by_frame.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -37,10 +36,11 @@ using filter_controls::Radio;
 using filter_controls::SelectText;
 using filter_controls::YearEdit;
 
-constexpr const char* NoTaxUnits = "<none>";
 constexpr const char* NoSort = "<None>";
 
-std::string TrimmedText(const QLineEdit* edit) { return Trim(ToLatin1(edit->text())); }
+std::string TrimmedText(const QLineEdit* edit) {
+  return Trim(ToLatin1(edit->text()));
+}
 
 }  // namespace
 
@@ -93,9 +93,8 @@ TJXDeliquentBillsFilterForm::TJXDeliquentBillsFilterForm(QWidget* parent)
   for (TTestQorRadioButtonv3* button : {framePrintBy->rbAccntDate, framePrintBy->rbPayoffDate,
                                         framePrintBy->rbReceiptNbr, framePrintBy->rbParcelNbr, framePrintBy->rbOwners})
     QObject::connect(button, &QRadioButton::clicked, this, [this] { UpdateUI(); });
-  QObject::connect(rbTotalByDate, &QRadioButton::clicked, this, [this] {
-    SelectText(SortByIncCombo[1], "Accounting Date");
-  });
+  QObject::connect(rbTotalByDate, &QRadioButton::clicked, this,
+                   [this] { SelectText(SortByIncCombo[1], "Accounting Date"); });
   edtEndTaxYear->installEventFilter(this);
   PrepareDialog();
 }
@@ -138,12 +137,7 @@ void TJXDeliquentBillsFilterForm::FormStartupActionExecute() {
 
 void TJXDeliquentBillsFilterForm::LoadLists() {
   const bool open = Storage() != nullptr;
-  cbTaxUnit->Clear();
-  TStringList units;
-  if (open) LoadTaxUnits(nullptr, &units);
-  FAllUnitsText = units.Count() > 0 ? "All Tax Units" : NoTaxUnits;
-  cbTaxUnit->AddItemValuePair(FAllUnitsText, "");
-  for (int i = 0; i < units.Count(); ++i) cbTaxUnit->AddItemValuePair(units[i], units[i]);
+  FAllUnitsText = filter_controls::LoadTaxUnitChoices(*cbTaxUnit, open);
   framePaymentTypes->Clear();
   if (!open || !PageShown(tbsPaymentMethods)) return;
   filter_controls::LoadPaymentMethods(*framePaymentTypes);
@@ -153,9 +147,8 @@ int TJXDeliquentBillsFilterForm::DefaultYear() const {
   int year = 0;
   const std::string period = Trim(TQvUserOptions().GetDefaultTaxPeriod());
   if (Storage() != nullptr && !period.empty()) {
-    TViewTaxperiods* rows =
-        Storage()->TViewTaxperiods_ByCreateSQL(" from view_taxperiods where taxperiod = " +
-                                                TSystaxperiodDomain_AsSqlString(period));
+    TViewTaxperiods* rows = Storage()->TViewTaxperiods_ByCreateSQL(" from view_taxperiods where taxperiod = " +
+                                                                   TSystaxperiodDomain_AsSqlString(period));
     if (rows && rows->Count() > 0) year = rows->GetItem(0)->GetTaxyear();
   }
   if (year > 0) return year;
@@ -206,7 +199,9 @@ void TJXDeliquentBillsFilterForm::SetSpecificControlsInitialStates() {
   UpdateUI();
 }
 
-std::string TJXDeliquentBillsFilterForm::SortText(int sort) const { return Trim(SortByIncCombo[sort]->Text()); }
+std::string TJXDeliquentBillsFilterForm::SortText(int sort) const {
+  return Trim(SortByIncCombo[sort]->Text());
+}
 
 void TJXDeliquentBillsFilterForm::SetSortItems(int sort, const std::vector<TSortItem>& items, int selected,
                                                bool readOnly) {
@@ -236,9 +231,13 @@ void TJXDeliquentBillsFilterForm::LoadSortByItems(int sort) {
       SetSortItems(1, {{"Tax Period", "TAXPERIOD"}}, 0, true);
     } else if (SortByIncCombo[1]->count() == 0 || SortByIncCombo[1]->IndexOfText("Receipt Number") < 0) {
       SetSortItems(1,
-                   {{"Receipt Number", "UIRECEIPTNBR"}, {"Accounting Date", "ACCOUNTINGDATE"},
-                    {"Payoff Date", "PAYOFFDATE"}, {"Payer Name", "RECEIPTNAME1"}, {"Parcel Number", "PARCELNBR"},
-                    {"Owner Name", "OWNERSORTNAME"}, {"Tax Bill Name", "TBILLSORTNAME"}},
+                   {{"Receipt Number", "UIRECEIPTNBR"},
+                    {"Accounting Date", "ACCOUNTINGDATE"},
+                    {"Payoff Date", "PAYOFFDATE"},
+                    {"Payer Name", "RECEIPTNAME1"},
+                    {"Parcel Number", "PARCELNBR"},
+                    {"Owner Name", "OWNERSORTNAME"},
+                    {"Tax Bill Name", "TBILLSORTNAME"}},
                    0, false);
     }
     if (sort <= 1) {
@@ -273,7 +272,8 @@ void TJXDeliquentBillsFilterForm::UpdateUI() {
   const int end = YearOf(edtEndTaxYear);
   frameAuthority->SetBeginTaxYear(begin);
   frameAuthority->SetEndTaxYear(end);
-  const bool sameYear = TrimmedText(edtBeginTaxYear) == TrimmedText(edtEndTaxYear) && !TrimmedText(edtBeginTaxYear).empty();
+  const bool sameYear =
+      TrimmedText(edtBeginTaxYear) == TrimmedText(edtEndTaxYear) && !TrimmedText(edtBeginTaxYear).empty();
   if (sameYear) {
     rbNoTotal->setChecked(true);
   } else if (FTotalsLocked) {
@@ -290,8 +290,8 @@ void TJXDeliquentBillsFilterForm::GetSpecificControlsValues(TStringList& lines) 
   if (PageShown(tbsSelection)) frameSelectBy->GetSpecificControlsValues(lines);
   if (PageShown(tbsAuthority)) frameAuthority->GetSpecificControlsValues(lines);
   if (PageShown(tbsPaymentMethods))
-    lines.Add("RPT_PAYTYPES=" + (framePaymentTypes->GetDoSelected() ? framePaymentTypes->GetSelectedKeyValuesNoQuote()
-                                                                     : std::string()));
+    lines.Add("RPT_PAYTYPES=" +
+              (framePaymentTypes->GetDoSelected() ? framePaymentTypes->GetSelectedKeyValuesNoQuote() : std::string()));
 }
 
 void TJXDeliquentBillsFilterForm::SetSpecificControlsValues(const TStringList& lines) {

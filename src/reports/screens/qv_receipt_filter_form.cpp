@@ -4,13 +4,12 @@
 #include <QLabel>
 #include <QTabWidget>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/logging/trace.h"
-#include "ground/values/text_basics.h"
 #include "framework/screens/combo_routines.h"
-#include "ui/widgets/latin1_text.h"
+#include "ground/values/text_basics.h"
 #include "reportframework/rules/criteria_lists.h"
 #include "reportframework/screens/filter_page_builder.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
@@ -18,13 +17,15 @@
 #include "reports/screens/filter_controls.h"
 #include "reports/screens/qv_report_receipt_frame.h"
 #include "reports/screens/qv_report_select_by_frame.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
+// The period list's one entry when there is no period.
 constexpr const char* NoneItem = "<none>";
 
 TQORTestCustomComboBox* Combo(const char* name) {
@@ -155,12 +156,7 @@ void TQVReceiptFilterForm::LoadLists() {
     TQORTestCustomComboBox* list = FTaxYearMode ? cbTaxYear : cbTaxPeriod;
     if (list->count() == 0) list->AddItemValuePair(NoneItem, NoneItem);
   }
-  cbTaxUnit->Clear();
-  TStringList units;
-  if (open) LoadTaxUnits(nullptr, &units);
-  FAllUnitsText = units.Count() > 0 ? "All Tax Units" : NoneItem;
-  cbTaxUnit->AddItemValuePair(FAllUnitsText, "");
-  for (int i = 0; i < units.Count(); ++i) cbTaxUnit->AddItemValuePair(units[i], units[i]);
+  FAllUnitsText = filter_controls::LoadTaxUnitChoices(*cbTaxUnit, open);
   framePaymentTypes->Clear();
   if (!open || !PageShown(tbsPaymentMethods)) return;
   filter_controls::LoadPaymentMethods(*framePaymentTypes);
@@ -317,8 +313,12 @@ void TQVReceiptFilterForm::DeleteFilter(const std::string& name) {
   FSavedFiltersChanged = true;
 }
 
-void TQVReceiptFilterForm::InternalApplyFilter(int32_t filterID) { framePrintBy->ApplyFilter(filterID); }
-void TQVReceiptFilterForm::InternalSaveFilter(int32_t filterID) { framePrintBy->SaveFilter(filterID); }
+void TQVReceiptFilterForm::InternalApplyFilter(int32_t filterID) {
+  framePrintBy->ApplyFilter(filterID);
+}
+void TQVReceiptFilterForm::InternalSaveFilter(int32_t filterID) {
+  framePrintBy->SaveFilter(filterID);
+}
 
 void TQVReceiptFilterForm::SetRestoringFilter(bool value) {
   TVNSTabbedFilterForm::SetRestoringFilter(value);

@@ -7,17 +7,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
-#include "ground/values/string_list.h"
-#include "ground/values/text_basics.h"
 #include "framework/screens/combo_routines.h"
 #include "framework/screens/exception_handlers.h"
-#include "ui/widgets/latin1_text.h"
-#include "ui/widgets/screen_lock.h"
+#include "framework/screens/small_dialogs.h"
+#include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
 #include "taxperiods/screens/tax_roll_combos.h"
 #include "taxrules/rules/taxunits/vns_tax_unit_villages.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/latin1_text.h"
+#include "ui/widgets/screen_lock.h"
 
 TQVNewTaxRollForm::TQVNewTaxRollForm(QWidget* parent) : TVNSSecondaryForm(parent) {
   FormCreate();
@@ -27,11 +28,7 @@ TQVNewTaxRollForm::TQVNewTaxRollForm(QWidget* parent) : TVNSSecondaryForm(parent
   cbTaxPeriodYear = NewTaxRollCombo(this, "cbTaxPeriodYear", 2, true);
   cbTaxUnit = NewTaxRollCombo(this, "cbTaxUnit", 0, false);
   cbTaxUnit->setMinimumWidth(260);
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  QHBoxLayout* buttons = NewOKCancelRow(*this, btnOK, btnCancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Enter the Tax Period and Tax Unit"), this));
@@ -46,10 +43,6 @@ TQVNewTaxRollForm::TQVNewTaxRollForm(QWidget* parent) : TVNSSecondaryForm(parent
   grid->addWidget(new QLabel(QStringLiteral("Township/City Number and Name"), this), 1, 0);
   grid->addWidget(cbTaxUnit, 1, 1);
   layout->addLayout(grid);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -71,8 +64,6 @@ TQVNewTaxRollForm::TQVNewTaxRollForm(QWidget* parent) : TVNSSecondaryForm(parent
         HandleApplicationException(error);
       }
     });
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   FormUpdateUIActionExecute();
 }
 

@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <cmath>
 
+#include "ground/values/regional_formats.h"
 #include "ui/controls/edit_grid_editors.h"
 #include "ui/controls/edit_grid_list_view.h"
-#include "ground/values/regional_formats.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -17,7 +17,9 @@ constexpr int kPanelHeight = 25;
 constexpr int kEditorTop = 3;
 constexpr int kEditorHeight = 19;
 
-bool IsTextKind(TColumnTypev3 type) { return type == ctAmount || type == ctCombo || type == ctEdit || type == ctDate; }
+bool IsTextKind(TColumnTypev3 type) {
+  return type == ctAmount || type == ctCombo || type == ctEdit || type == ctDate;
+}
 
 std::string EditorText(const QWidget* editor) {
   if (auto* edit = qobject_cast<const QLineEdit*>(editor)) return ToLatin1(edit->text());
@@ -144,8 +146,8 @@ void TQORTestEditGridComponentPanelv3::AddColumn(const TQORTestListColumnv3& col
       amountv3->SetShowCommas(column.CurrencyOptions.ShowCommas);
       amountv3->SetForceNumericEntry(column.CurrencyOptions.ForceNumericEntry);
     }
-  } else if (auto* calendar = qobject_cast<TQORCalendarEdit*>(editor)) {
-    (void)calendar;
+  } else if (qobject_cast<TQORCalendarEdit*>(editor)) {
+    // A date edit keeps its own length and frame.
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
     if (maxLength > 0) edit->setMaxLength(maxLength);
     if (column.ColumnType == ctMaskEdit) edit->setInputMask(ToQString(column.EditMask));
@@ -261,7 +263,9 @@ void TQORTestEditGridComponentPanelv3::FocusEditorNow(QWidget* editor) {
   SelectEditorText(editor);
 }
 
-void TQORTestEditGridComponentPanelv3::FocusControl(QWidget* editor) { FocusEditorNow(editor); }
+void TQORTestEditGridComponentPanelv3::FocusControl(QWidget* editor) {
+  FocusEditorNow(editor);
+}
 
 void TQORTestEditGridComponentPanelv3::FocusPrior() {
   if (CanTakeFocus(PriorFormControl)) PriorFormControl->setFocus(Qt::BacktabFocusReason);
@@ -306,7 +310,9 @@ int TQORTestEditGridComponentPanelv3::TabOrderOf(const QWidget* editor) const {
   return -1;
 }
 
-int TQORTestEditGridComponentPanelv3::GetCurrentColumnNbr() const { return FCurrent ? TabOrderOf(FCurrent) : 0; }
+int TQORTestEditGridComponentPanelv3::GetCurrentColumnNbr() const {
+  return FCurrent ? TabOrderOf(FCurrent) : 0;
+}
 
 bool TQORTestEditGridComponentPanelv3::ComboDroppedDown(const QWidget* editor) const {
   if (auto* combo = qobject_cast<const TIncCombo*>(editor)) return combo->DroppedDown();
@@ -410,8 +416,8 @@ void TQORTestEditGridComponentPanelv3::EditConrolKeyDown(TQORTestKeyPressObject&
     return;
   }
   const bool alt = keyPress.Shift & Qt::AltModifier;
-  const bool forward = keyPress.Key == Qt::Key_Return || keyPress.Key == Qt::Key_Enter ||
-                       keyPress.Key == Qt::Key_Tab || (keyPress.Key == Qt::Key_Down && !alt);
+  const bool forward = keyPress.Key == Qt::Key_Return || keyPress.Key == Qt::Key_Enter || keyPress.Key == Qt::Key_Tab ||
+                       (keyPress.Key == Qt::Key_Down && !alt);
   const bool back = keyPress.Key == Qt::Key_Up && !alt;
   if (!forward && !back) return;
   int j;

@@ -106,11 +106,15 @@ int TQOREditGrid::ColumnNumberOf(const QWidget* editor) const {
   return 0;
 }
 
-int TQOREditGrid::GetCurrentColumnNbr() const { return FCurrent ? ColumnNumberOf(FCurrent) : 0; }
+int TQOREditGrid::GetCurrentColumnNbr() const {
+  return FCurrent ? ColumnNumberOf(FCurrent) : 0;
+}
 
-int TQOREditGrid::GetVisibleRows() const { return FScrollBox->height() / RowHeight; }
+int TQOREditGrid::GetVisibleRows() const {
+  return FScrollBox->height() / RowHeight;
+}
 
-void TQOREditGrid::CreateColumns(TRow& row, int rowIndex) {
+void TQOREditGrid::CreateColumns(TRow& row) {
   for (int c = 0; c < MaxColumns; ++c) {
     const auto& column = Columns[c];
     if (column.Caption.empty()) continue;
@@ -166,7 +170,6 @@ void TQOREditGrid::CreateColumns(TRow& row, int rowIndex) {
     row.Editors.push_back(editor);
     row.ColumnOf.push_back(c);
   }
-  (void)rowIndex;
   LayoutRow(row);
 }
 
@@ -197,7 +200,7 @@ void TQOREditGrid::AddRow() {
   row.Panel->setAutoFillBackground(true);
   row.Panel->setGeometry(0, index * RowHeight, std::max(FScrollBox->viewport()->width(), 1), RowHeight);
   FRowsHost->resize(FScrollBox->viewport()->width(), (index + 1) * RowHeight);
-  CreateColumns(row, index);
+  CreateColumns(row);
   row.Panel->show();
   SetSelectedRow(index);
   if (!FNoFocus && !row.Editors.empty() && row.Editors.front()->isEnabled()) {
@@ -441,7 +444,8 @@ void TQOREditGrid::ResizeSections() {
   const int target = gridWidth + 11;
   if (target > running && gridWidth != total) Columns[last].Width += target - running;
   for (auto& row : FRows) {
-    for (std::size_t j = 0; j < row.Editors.size(); ++j) row.Editors[j]->resize(Columns[row.ColumnOf[j]].Width - 3, kRowEditorHeight);
+    for (std::size_t j = 0; j < row.Editors.size(); ++j)
+      row.Editors[j]->resize(Columns[row.ColumnOf[j]].Width - 3, kRowEditorHeight);
     LayoutRow(row);
   }
   FHeader->update();

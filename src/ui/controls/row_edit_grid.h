@@ -87,7 +87,7 @@ class TQOREditGrid : public QFrame {
     std::vector<int> ColumnOf;
   };
 
-  void CreateColumns(TRow& row, int rowIndex);
+  void CreateColumns(TRow& row);
   void LayoutRow(TRow& row) const;
   void SetColumnColors(TRow& row, TMode mode);
   void ColourRow(int index, bool selected);

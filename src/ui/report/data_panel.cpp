@@ -1,7 +1,11 @@
 #include "ui/report/data_panel.h"
 
+#include <QHeaderView>
 #include <QListWidget>
+#include <QStyle>
+#include <QTabBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "platform/report/function_registry.h"
 #include "platform/report/pipeline.h"
@@ -42,6 +46,11 @@ DataPanel::DataPanel(PipelineSet& pipelines, const FunctionRegistry& functions, 
   addTab(data_, tr("&Data"));
   addTab(functions_, tr("F&unctions"));
   addTab(snippets_, tr("&Snippets"));
+  // Wide enough for its tabs and for the data's names and types whole.
+  for (int column = 0; column < data_->columnCount(); ++column) data_->resizeColumnToContents(column);
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, data_);
+  const int fields = data_->header()->length() + 2 * data_->frameWidth() + scrollBar;
+  setMinimumWidth(std::max(tabBar()->sizeHint().width(), fields));
 
   auto insertField = [this](QTreeWidgetItem* item) {
     if (item->parent() && item->treeWidget() == data_) emit insertRequested(item->text(0));

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,70 @@ TEST(BackupContainer, ACancelWhenADiskIsAskedForIsAnErrorNotAFinishedBackup) {
   drive.Answers.clear();
   EXPECT_THROW(UncompressFile(drive.Container(), folder.Path(), drive, drive), EBackupContainerError);
   EXPECT_EQ(drive.Asked, (std::vector<int>{2}));
+}
+
+// Nothing of a container is put in place before BeforePublish (the check of
+// the backup) has returned: asked once, after a one-volume backup is
+// written whole and before the first disk of a larger one is closed. What
+// it raises ends the writing with an earlier backup and its checksum as
+// they were, no disk asked for and nothing else in the drive.
+TEST(BackupContainer, NothingIsPutInPlaceBeforeTheCheckPassesAndAFailedCheckLeavesTheOldBackup) {
+  struct TCase {
+    const char* Name;
+    int ChunksPerDisk;
+    bool OldBackup;
+    int ChunksAtCheck;
+    int Volumes;
+  };
+  const std::vector<TCase> cases{{"one volume over an earlier backup", 1000, true, 5, 1},
+                                 {"three disks", 2, false, 2, 3}};
+  for (const TCase& trouble : cases) {
+    for (const bool checkFails : {true, false}) {
+      SCOPED_TRACE(std::string(trouble.Name) + (checkFails ? ", the check fails" : ", the check passes"));
+      db::testing::TempFolder folder;
+      const fs::path source = fs::path(folder.Path()) / "TAX.gdk";
+      WriteFile(source, Bytes(BackupChunkSize * 4 + 100));
+      TFakeDrive drive(folder.Path(), trouble.ChunksPerDisk);
+      const fs::path checksum = drive.Container().string() + ".sha256";
+      if (trouble.OldBackup) {
+        WriteFile(drive.Container(), "last week's backup");
+        WriteFile(checksum, "last week's checksum");
+      }
+      // The files in the drive; with placedOnly, without the staging folder
+      // a volume is written in.
+      const auto drivesFiles = [&](bool placedOnly = false) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(drive.Container().parent_path()))
+          if (!placedOnly || !entry.path().filename().string().starts_with(".qv-staging-"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+      };
+      const std::vector<std::string> before = drivesFiles();
+      int checks = 0;
+      TContainerOptions options;
+      options.BeforePublish = [&] {
+        ++checks;
+        EXPECT_EQ(drive.Used, trouble.ChunksAtCheck) << "chunks written when the check is awaited";
+        EXPECT_EQ(drivesFiles(true), before);
+        if (trouble.OldBackup) EXPECT_EQ(ReadFile(drive.Container()), "last week's backup");
+        EXPECT_EQ(drive.DisksWritten, 0);
+        if (checkFails) throw std::runtime_error("The trial restore failed.");
+      };
+      if (checkFails) {
+        EXPECT_THROW(CompressFile(source, drive.Container(), drive, drive, options), std::runtime_error);
+        EXPECT_EQ(drivesFiles(), before) << "nothing new in the drive";
+        EXPECT_EQ(drive.DisksWritten, 0) << "no disk asked for";
+        if (trouble.OldBackup) {
+          EXPECT_EQ(ReadFile(drive.Container()), "last week's backup");
+          EXPECT_EQ(ReadFile(checksum), "last week's checksum");
+        }
+      } else {
+        EXPECT_EQ(CompressFile(source, drive.Container(), drive, drive, options), trouble.Volumes);
+      }
+      EXPECT_EQ(checks, 1);
+    }
+  }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/options/ini_file.h"
 #include "foundation/services/files/file_checksum.h"
+#include "foundation/services/metadata/backup_restore.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/dbtesting/temp_folder.h"
@@ -550,6 +551,85 @@ TEST_F(BackupRestoreFailures, ABackupThatFailsLeavesLastWeeksBackupOrNoneAndNeve
   fs::remove(Live);
   RestoreData(Container.string(), Data.string(), false, db::ServiceLogin{}, medium, noDisks);
   EXPECT_EQ(LiveState(), "old");
+}
+
+// The trial restore process started by this one, once it runs; 0 when none
+// came within ten seconds.
+pid_t TrialRestoreProcess() {
+  for (int tries = 0; tries < 1000; ++tries) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+      std::ifstream in(entry.path() / "stat");
+      std::string stat;
+      std::getline(in, stat);
+      // "pid (name) state ppid ..."
+      const size_t open = stat.find('(');
+      const size_t close = stat.rfind(')');
+      if (open == std::string::npos || close == std::string::npos) continue;
+      int parent = 0;
+      char state = 0;
+      if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) != 2 || parent != getpid()) continue;
+      if (stat.substr(open + 1, close - open - 1).starts_with("qv-trial-resto")) return std::stoi(stat);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
+
+// All the room there is, and a trial restore that fails once the container
+// is written whole: held still from the container's first chunk on (it runs
+// beside the writing), killed at the last.
+class TCheckFailsLate : public TBackupMedium {
+ public:
+  explicit TCheckFailsLate(fs::path temp) : temp_(std::move(temp)) {}
+  int64_t FreeSpace(const fs::path&) const override {
+    if (++Chunks == 1) {
+      Trial = TrialRestoreProcess();
+      if (Trial > 0) kill(Trial, SIGSTOP);
+      const uintmax_t backup = StagedFile(temp_, ".gdk").value_or(0);
+      LastChunk = static_cast<int>((backup + BackupChunkSize - 1) / BackupChunkSize);
+    }
+    if (Chunks == LastChunk && Trial > 0) kill(Trial, SIGKILL);
+    return INT64_MAX / 2;
+  }
+  mutable int Chunks = 0;
+  mutable int LastChunk = 0;
+  mutable pid_t Trial = 0;
+
+ private:
+  fs::path temp_;
+};
+
+// The container is written while the trial restore checks the backup; a
+// check that fails after the container is written whole leaves last week's
+// backup and its checksum byte for byte and nothing else behind. The run's
+// steps are told on its own thread only.
+TEST_F(BackupRestoreFailures, ACheckThatFailsOnceTheContainerIsWrittenLeavesLastWeeksBackupWhole) {
+  const std::string oldBackup = ReadFile(Container);
+  const std::string oldChecksum = ReadFile(Checksum);
+  TCheckFailsLate medium(Temp);
+  TNoDisks noDisks;
+  std::vector<std::string> steps;
+  bool toldElsewhere = false;
+  const std::thread::id run = std::this_thread::get_id();
+  const TBackupProgress progress = [&](const std::string& step, int) {
+    toldElsewhere = toldElsewhere || std::this_thread::get_id() != run;
+    if (steps.empty() || steps.back() != step) steps.push_back(step);
+  };
+  try {
+    BackupData(Live.string(), Container.string(), db::ServiceLogin{}, medium, noDisks, progress);
+    ADD_FAILURE() << "a backup whose check failed was called done";
+  } catch (const TQorBackupRestoreException& error) {
+    EXPECT_EQ(error.ShortMessage(), BackupFailedMessage);
+    EXPECT_NE(error.DetailText().find("ended unexpectedly"), std::string::npos) << error.DetailText();
+  }
+  EXPECT_GT(medium.Trial, 0) << "the trial ran beside the writing";
+  EXPECT_EQ(medium.Chunks, medium.LastChunk) << "the container was written whole";
+  EXPECT_EQ(ReadFile(Container), oldBackup);
+  EXPECT_EQ(ReadFile(Checksum), oldChecksum);
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+  EXPECT_FALSE(toldElsewhere);
+  EXPECT_EQ(steps, (std::vector<std::string>{"Backing up the database...", "Checking the backup..."}));
 }
 
 // The target folder is checked before the database is backed up: a missing

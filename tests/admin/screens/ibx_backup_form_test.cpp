@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -51,6 +51,19 @@ TEST(BackupData, AFailedBackupLeavesTheOldBackupWhole) {
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"tax.bck"});
 }
+
+// Calls Look before every event of the application it filters.
+class TEventWatch : public QObject {
+ public:
+  explicit TEventWatch(std::function<void()> look) : look_(std::move(look)) {}
+  bool eventFilter(QObject*, QEvent*) override {
+    look_();
+    return false;
+  }
+
+ private:
+  std::function<void()> look_;
+};
 
 class BackupFormTest : public SupportToolsTest {
  protected:
@@ -185,15 +198,16 @@ TEST_F(BackupFormTest, TheBackupDialogShowsTheWholePathAndEveryCaption) {
     fs::permissions(database, fs::perms(0640));
     form.edtBackupFileName->setText(QString::fromStdString(folder / "county.bck"));
     std::vector<std::string> steps;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    // The label looked at before every event the window's thread handles:
+    // a step shown only until the run's end is seen too.
+    TEventWatch watch([&] {
       const std::string step = form.lblProgress->text().toStdString();
       if (form.Running() && !step.empty() && (steps.empty() || steps.back() != step)) steps.push_back(step);
     });
-    watch.start(5);
+    qApp->installEventFilter(&watch);
     Dialogs.QueueMessageAnswer(mrOk);  // "The backup of the requested data is done."
     form.OKButtonClick();
-    watch.stop();
+    qApp->removeEventFilter(&watch);
     EXPECT_EQ(steps, (std::vector<std::string>{"Backing up the database...", "Checking the backup...",
                                                "Writing the backup file..."}));
     EXPECT_EQ(Errors, std::vector<std::string>{});

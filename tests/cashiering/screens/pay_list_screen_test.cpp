@@ -169,15 +169,19 @@ TEST_F(PayListScreenTest, AStaleBillKeepsTheListAndMakesNoReceipt) {
   EXPECT_EQ(ProgramPayList()->CountSelected(), 2);
 }
 
-// The accounting date typed at the counter: near today it is taken, far
-// from it the clerk is asked, farther than a year it is refused; what is not
-// taken leaves the list's date. The receipts carry the date confirmed.
+// The accounting date typed at the counter and left by the Tab key: near
+// today it is taken, far from it the clerk is asked, farther than a year it
+// is refused, and a date the system cannot hold is refused by the date box
+// itself; what is not taken leaves the list's date. The receipts carry the
+// date confirmed.
 TEST_F(PayListScreenTest, AnAccountingDateFarFromTodayIsConfirmedOrRefused) {
   TScriptedDialogService dialogs;
   IDialogService* previous = SetDialogService(&dialogs);
   Open();
   TypeParcel("12-345-1");
+  Form->activateWindow();
   QLineEdit* edit = Form->framePayList->edtAccountingDate;
+  QWidget* next = Form->framePayList->btnAdjustThisPay;
   const struct {
     const char* typed;
     std::optional<TModalResult> answer;
@@ -185,8 +189,9 @@ TEST_F(PayListScreenTest, AnAccountingDateFarFromTodayIsConfirmedOrRefused) {
     const char* kept;
   } cases[] = {
       {"02/12/2025", std::nullopt, mtInformation, "02/12/2025"},
-      {"12/31/9999", mrOk, mtWarning, "02/12/2025"},
-      {"12/31/1899", mrOk, mtWarning, "02/12/2025"},
+      {"12/31/9999", mrOk, mtError, "02/12/2025"},
+      {"12/31/1899", mrOk, mtError, "02/12/2025"},
+      {"03/01/2026", mrOk, mtWarning, "02/12/2025"},
       {"01/01/2025", mrNo, mtConfirmation, "02/12/2025"},
       {"01/01/2025", mrYes, mtConfirmation, "01/01/2025"},
   };
@@ -194,18 +199,21 @@ TEST_F(PayListScreenTest, AnAccountingDateFarFromTodayIsConfirmedOrRefused) {
     SCOPED_TRACE(c.typed);
     const size_t shown = dialogs.Messages().size();
     if (c.answer) dialogs.QueueMessageAnswer(*c.answer);
-    edit->setText(QString::fromLatin1(c.typed));
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(edit, &out);
+    edit->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    next->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
     EXPECT_EQ(DateToString(ProgramPayList()->GetAccountingDate()), c.kept);
     EXPECT_EQ(edit->text().toStdString(), c.kept);
     ASSERT_EQ(dialogs.Messages().size(), shown + (c.answer ? 1 : 0));
     if (c.answer) EXPECT_EQ(dialogs.Messages().back().DialogType, c.box);
   }
-  EXPECT_EQ(dialogs.Messages()[0].Message,
-            "The accounting date 12/31/9999 is more than a year from today (02/10/2025). Please enter the date the "
-            "receipts belong to.");
   EXPECT_EQ(dialogs.Messages()[2].Message,
+            "The accounting date 03/01/2026 is more than a year from today (02/10/2025). Please enter the date the "
+            "receipts belong to.");
+  EXPECT_EQ(dialogs.Messages()[4].Message,
             "The accounting date 01/01/2025 is 40 days before today (02/10/2025). Post the receipts on that date?");
   ProgramPayList()->CommitPayments();
   EXPECT_EQ(Lookup("select ACCOUNTINGDATE from QV_JXTAXRECEIPTS"), "2025-01-01");

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <thread>
 
 #include "ground/db/database_error.h"
 #include "ground/db/event_dispatcher.h"
 #include "ground/db/statement.h"
+#include "ground/db/transaction_scope.h"
 #include "ground/dbtesting/dispatch_until.h"
 #include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction_scope.h"
 
 namespace db {
 namespace {
@@ -195,18 +194,34 @@ TEST_F(TransactionTest, IdleTimerRollsBackReadingWorkButAsksBeforeEndingAnOpenUn
   EXPECT_EQ(VisibleRows(), 1);
 }
 
+// On a clock the test moves: a statement used every 100 ms keeps a 150 ms
+// idle timer away; once left alone for 150 ms the transaction is ended.
 TEST_F(TransactionTest, ActivityPostponesTheIdleTimer) {
-  Transaction tx(Db());
+  EventDispatcher::Clock::time_point now = EventDispatcher::Clock::now();
+  EventDispatcher dispatcher([&now] { return now; });
+  Database database(dispatcher);
+  UseTestDatabase(database, DatabasePath());
+  database.Connect();
+  Transaction tx(database);
   tx.SetAutoStopAction(TransactionAction::Rollback);
   tx.SetIdleTimer(150ms);
   tx.Start();
-  Statement read(Db(), "select count(*) from T", &tx);
+  Statement read(database, "select count(*) from T", &tx);
   for (int i = 0; i < 6; ++i) {
     read.Execute();  // keeps the transaction in use and busy
-    std::this_thread::sleep_for(50ms);
-    Db().Dispatcher().DispatchPending();
-    EXPECT_TRUE(tx.Active()) << i;
+    now += 100ms;
+    dispatcher.DispatchPending();
+    ASSERT_TRUE(tx.Active()) << "at " << (i + 1) * 100 << " ms";
   }
+  now += 49ms;  // 149 ms since the last use
+  dispatcher.DispatchPending();
+  EXPECT_TRUE(tx.Active()) << "1 ms short of the idle time";
+  now += 1ms;
+  dispatcher.DispatchPending();
+  EXPECT_FALSE(tx.Active()) << "idle for 150 ms";
+
+  tx.Start();
+  read.Execute();
   read.Close();
   EXPECT_FALSE(tx.Active()) << "auto stop once no statement uses it";
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "ground/values/date_texts.h"
 #include "ground/values/null_values.h"
 
 namespace {
@@ -99,17 +104,29 @@ TEST(Currency, FromDoubleSettlesHalvesByMode) {
   EXPECT_EQ(Currency::FromDouble(-0.1), Currency::Parse("-0.1"));
 }
 
-TEST(NullSentinels, HaveTheirReservedValues) {
-  EXPECT_EQ(NullString, std::string(1, '\0'));
+// Each type's NULL is its own sentinel and none of the ordinary values next
+// to it: an empty text, zero, the smallest integer, a zero amount, the date 0.
+// A NULL date is 1 January 0100, and its text is blank.
+TEST(NullSentinels, EachTypeTellsItsNullFromTheValuesBesideIt) {
   EXPECT_TRUE(IsNullString(NullString));
-  EXPECT_FALSE(IsNullString(""));
-  EXPECT_EQ(NullInteger, -2147483647);
-  EXPECT_EQ(NullCurrency.Raw(), static_cast<int64_t>(0x8000000000000001ULL));
+  for (const std::string& text : {std::string(), std::string("0"), std::string(2, '\0')})
+    EXPECT_FALSE(IsNullString(text)) << text.size();
+  EXPECT_TRUE(IsNullInteger(NullInteger));
+  for (int32_t value : {0, -1, std::numeric_limits<int32_t>::min(), NullInteger + 1})
+    EXPECT_FALSE(IsNullInteger(value)) << value;
+  EXPECT_TRUE(IsNullCurrency(NullCurrency));
+  for (Currency value : {Currency(), Currency::FromRaw(INT64_MIN + 2), Currency::Parse("-0.0001")})
+    EXPECT_FALSE(IsNullCurrency(value)) << value.ToString();
   EXPECT_EQ(NullCurrency.ToString(), "-922337203685477.5807");
   EXPECT_TRUE(IsNullFloat(NullFloat));
-  EXPECT_GT(NullFloat, 0.0);
-  EXPECT_FALSE(IsNullFloat(0.0));
-  EXPECT_EQ(NullDate, -657434.0);
+  EXPECT_TRUE(IsNullFloat(std::numeric_limits<double>::denorm_min()));
+  for (double value : {0.0, -0.0, -std::numeric_limits<double>::denorm_min(), 1e-300}) EXPECT_FALSE(IsNullFloat(value));
+  EXPECT_TRUE(IsNullDate(NullDate));
+  EXPECT_TRUE(IsNullDate(EncodeDate(100, 1, 1)));
+  EXPECT_FALSE(IsNullDate(EncodeDate(100, 1, 2)));
+  EXPECT_FALSE(IsNullDate(0));
+  EXPECT_EQ(DateToString(NullDate), "");
+  EXPECT_EQ(DateToString(EncodeDate(100, 1, 2)), "01/02/0100");
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "ground/db/database.h"
 #include "ground/values/qor_params.h"
 #include "ground/values/string_list.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "support/framework/screens/main_form_fixture.h"
-#include "ground/db/database.h"
 #include "program/screens/qv_main_form.h"
+#include "ui/widgets/forms/form_classes.h"
 
 // QV's main window with the log-in dialog replaced by a queue of answers.
 class TScriptedQVMainForm : public TQVMainForm {
@@ -103,6 +103,18 @@ class QVMainFormTest : public MainFormTest {
   }
   std::vector<std::string> PrintFromReportsMenuWith(const std::string& entry, const std::string& report,
                                                     const std::function<void(QWidget*)>& answer);
+  // The same road to the preview: the text of its first page, its picture
+  // saved as picture + "_preview" when a name is given.
+  std::string PreviewFromReportsMenuWith(const std::string& entry, const std::string& report,
+                                         const std::function<void(QWidget*)>& answer, const std::string& picture = {});
+  // The next modal window is a report's preview: the text of its first page
+  // goes into text, its picture is saved under picture when named, and it
+  // closes.
+  void OnNextPreview(std::string& text, const std::string& picture = {});
+  // Reports > entry and the report chosen; the window after the selection
+  // goes to answer.
+  void ChooseFromReportsMenu(const std::string& entry, const std::string& report,
+                             const std::function<void(QWidget*)>& answer);
   // Registers stub screens under the class names for the test.
   void GivenScreens(const std::vector<std::string>& classNames);
   // The installation's shipped App option file script run over the test's

@@ -23,81 +23,79 @@
 
 #include "cashiering/rules/epayment_business_rules.h"
 #include "cashiering/screens/epayment_import_tool_form.h"
+#include "cashiering/screens/escrow_agent_form.h"
 #include "cashiering/screens/escrow_batch_frame.h"
-#include "cashiering/screens/escrow_agent_form.h"
-#include "cashiering/screens/escrow_agent_form.h"
 #include "cashiering/screens/escrow_post_report_tool_form.h"
 #include "cashiering/screens/escrow_post_tool_form.h"
 #include "cashiering/screens/pay_list_form.h"
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/payment_distribution_form.h"
 #include "cashiering/screens/receipt_confirmation.h"
+#include "cashiering/screens/tax_bill_list_view_form.h"
 #include "cashiering/screens/tax_bill_quick_search_form.h"
 #include "cashiering/screens/tax_bill_quick_search_sql.h"
-#include "cashiering/screens/tax_bill_list_view_form.h"
 #include "cashiering/screens/tax_bill_view_form.h"
 #include "cashiering/screens/tax_receipt_form.h"
 #include "cashiering/screens/tax_receipt_frame.h"
 #include "cashiering/screens/tax_receipt_quick_search_form.h"
 #include "cashiering/screens/tax_receipt_void_form.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/mask_edit.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/metadata/ini_options_service.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/custom_ini_file.h"
 #include "foundation/services/options/option_files.h"
+#include "framework/screens/list_view.h"
 #include "ground/dbtesting/temp_folder.h"
-#include "platform/report/device.h"
-#include "ui/report/printer_device.h"
-#include "reportframework/rules/report_engine.h"
-#include "reportframework/rules/form_prints.h"
-#include "program/screens/qv_report_printing.h"
-#include "reportframework/rules/report_run_ui.h"
-#include "reportframework/screens/report_run_ui.h"
-#include "reports/screens/jx_delinquent_bills_filter_form.h"
-#include "reportframework/screens/detail_totals_both_form.h"
-#include "reports/screens/qv_tax_reports_setup_form.h"
-#include "reports/screens/qv_top_rank_filter_form.h"
-#include "reports/screens/qv_report_tax_bill_options_frame.h"
-#include "reportframework/screens/mailing_label_frame.h"
-#include "ui/controls/calendar_edit.h"
-#include "support/data/procedures/denial_example.h"
-#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
-#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
-#include "ui/report/preview_window.h"
-#include "ui/report/print_dialog.h"
-#include "support/reportframework/rules/pdf_print_capture.h"
-#include "support/reports/rules/parcel_rows.h"
-#include "reports/screens/qv_report_values_frame.h"
-#include "platform/report/page.h"
-#include "reports/screens/qv_epayments_filter_form.h"
-#include "reports/screens/qv_parcels_filter_form.h"
+#include "ground/dbtesting/test_database.h"
+#include "support/layout/layout_faults.h"
 #include "parcels/screens/master_file_form.h"
 #include "parcels/screens/master_file_quick_search_form.h"
-#include "reportframework/screens/notes_filter_frame.h"
-#include "reports/screens/qv_receipt_filter_form.h"
-#include "reportframework/screens/app_report_selection_form.h"
-#include "ui/controls/read_only_buttons.h"
-#include "reports/screens/qv_report_receipt_frame.h"
-#include "ui/controls/key_value_combo.h"
-#include "reportframework/screens/report_printing.h"
-#include "reportframework/screens/app_report_selection_form.h"
-#include "reportframework/screens/report_function_windows.h"
-#include "reportframework/rules/report_email_settings.h"
-#include "reportframework/screens/report_email_dialog.h"
-#include "support/layout/layout_faults.h"
-#include "ground/dbtesting/test_database.h"
 #include "platform/mail/smtp_mail.h"
-#include "framework/screens/list_view.h"
+#include "platform/report/device.h"
+#include "platform/report/page.h"
+#include "program/screens/qv_report_printing.h"
+#include "support/data/procedures/denial_example.h"
 #include "support/data/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
+#include "reportframework/rules/form_prints.h"
+#include "reportframework/rules/report_email_settings.h"
+#include "reportframework/rules/report_engine.h"
+#include "reportframework/rules/report_run_ui.h"
+#include "reportframework/screens/app_report_selection_form.h"
+#include "reportframework/screens/detail_totals_both_form.h"
+#include "reportframework/screens/mailing_label_frame.h"
+#include "reportframework/screens/notes_filter_frame.h"
+#include "reportframework/screens/report_email_dialog.h"
+#include "reportframework/screens/report_function_windows.h"
+#include "reportframework/screens/report_printing.h"
+#include "reportframework/screens/report_run_ui.h"
+#include "support/reportframework/rules/pdf_print_capture.h"
+#include "reports/screens/jx_delinquent_bills_filter_form.h"
+#include "reports/screens/qv_epayments_filter_form.h"
+#include "reports/screens/qv_parcels_filter_form.h"
+#include "reports/screens/qv_receipt_filter_form.h"
+#include "reports/screens/qv_report_receipt_frame.h"
+#include "reports/screens/qv_report_tax_bill_options_frame.h"
+#include "reports/screens/qv_report_values_frame.h"
+#include "reports/screens/qv_tax_reports_setup_form.h"
+#include "reports/screens/qv_top_rank_filter_form.h"
+#include "support/reports/rules/parcel_rows.h"
+#include "support/mail/smtp_test_sink.h"
 #include "taxrules/rules/payments/pay_list_types.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "taxrules/rules/sysoptions/sys_options_table.h"
-#include "support/mail/smtp_test_sink.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/report/preview_window.h"
+#include "ui/report/print_dialog.h"
+#include "ui/report/printer_device.h"
 #include "support/framework/screens/ui_test_support.h"
 
 namespace {
@@ -178,61 +176,34 @@ class QVPayListEndToEndTest : public QVMainFormTest {
     payList.btnCancelTaxBillPay->click();
     ProcessEvents();
   }
-  std::string Receipts() const {
-    return Column("select count(*) from QV_JXTAXRECEIPTS").front();
+  std::string Receipts() const { return Column("select count(*) from QV_JXTAXRECEIPTS").front(); }
+  // The county's name, which the reports print in their headings.
+  void GivenCountyName() {
+    Execute(
+        {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+         "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
   }
-  // Both bills paid (then afterPayments run), and Reports > Tax Receipts >
-  // report printed to a PDF through its filter dialog of class Dialog, which
-  // answer fills and confirms; the PDF's pages.
-  template <class Dialog>
-  std::vector<std::string> PrintTaxReceiptsReport(const char* report, const std::function<void(Dialog*)>& answer,
-                                                  const std::function<void()>& afterPayments = {}) {
-    return PrintFromReportsMenu<Dialog>("Tax Receipts", report, answer, afterPayments);
+  // QV shown at 1280x720 with the clerk logged in.
+  void OpenAsClerk() {
+    Main->resize(1280, 720);
+    Main->show();
+    ShowActive(Main.get());
+    ASSERT_TRUE(OpenAs("CLERK"));
   }
-  // The report chosen under the Reports menu's entry, printed through its
-  // filter dialog after both bills were paid (unless they are already); the
-  // PDF's pages.
+  // Both bills paid in full with QV's report printing installed, the
+  // receipts printed as they are posted going to a PDF nobody reads.
+  void PayBothBillsPrintingReceipts() {
+    const TQvPdfPrintingForTest printing;
+    PayBothBillsInFull();
+  }
+  // Both bills paid, then Reports > menu > report printed to a PDF through
+  // its filter dialog of class Dialog; the PDF's pages.
   template <class Dialog>
-  std::vector<std::string> PrintFromReportsMenu(const char* menu, const char* report,
-                                                const std::function<void(Dialog*)>& answer,
-                                                const std::function<void()>& afterPayments = {}, bool payFirst = true) {
-    Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-             "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
-    db::testing::TempFolder output;
-    const std::string pdf = output.Path() + "/report.pdf";
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    const TQvReportPrintingForTest printing(&printer);
-    if (payFirst) PayBothBillsInFull();
-    if (afterPayments) afterPayments();
-    QAction* receipts = nullptr;
-    for (QAction* action : Main->ReportsMenu->actions())
-      if (action->text() == menu) receipts = action;
-    if (!receipts) {
-      ADD_FAILURE() << "no " << menu << " reports";
-      return {};
-    }
-    bool asked = false;
-    OnNextModal([&](QWidget* widget) {
-      auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
-      ASSERT_NE(selection, nullptr);
-      const auto found = selection->tvReports->findItems(report, Qt::MatchExactly | Qt::MatchRecursive);
-      ASSERT_FALSE(found.isEmpty()) << report;
-      selection->tvReports->setCurrentItem(found.front());
-      OnNextModal([&](QWidget* filter) {
-        auto* dialog = dynamic_cast<Dialog*>(filter);
-        ASSERT_NE(dialog, nullptr);
-        asked = true;
-        answer(dialog);
-      });
-      selection->btnOK->click();
-    });
-    receipts->trigger();
-    ProcessEvents();
-    EXPECT_TRUE(asked);
-    EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
-    return PdfPages(pdf);
+  std::vector<std::string> PayAndPrintFromReportsMenu(const char* menu, const char* report,
+                                                      const std::function<void(Dialog*)>& answer) {
+    GivenCountyName();
+    PayBothBillsPrintingReceipts();
+    return PrintFromReportsMenu<Dialog>(menu, report, answer);
   }
 };
 
@@ -315,10 +286,11 @@ TEST_F(QVPayListEndToEndTest, AClerkTypesAParcelTakesCashPostsAndSeesTheReceiptN
 // beside the program; then previews it, and prints it again from Tax Receipts.
 TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmation) {
   db::testing::TempFolder output;
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
-           "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('JX.RECEIPT.NUMBER', '2', 'Receipt copies') matching (OPTIONNAME)"});
+  Execute(
+      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
+       "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('JX.RECEIPT.NUMBER', '2', 'Receipt copies') matching (OPTIONNAME)"});
   const std::string pdf = output.Path() + "/receipt.pdf";
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
@@ -377,7 +349,8 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
   // the receipt's copies, 1 when the option says 0.
   UserINIOptionsService->GetINI().WriteString("ReportPreferences", "TaskListTypePrintToPrinter", "FALSE");
   for (const auto& [option, proposed] : {std::pair{"2", 2}, std::pair{"0", 1}}) {
-    Execute({std::string("update QV_SYSOPTIONS set OPTIONVALUE = '") + option + "' where OPTIONNAME = 'JX.RECEIPT.NUMBER'"});
+    Execute({std::string("update QV_SYSOPTIONS set OPTIONVALUE = '") + option +
+             "' where OPTIONNAME = 'JX.RECEIPT.NUMBER'"});
     gCachedSysOptionsTable.SysOptionsTableChanged();
     int shown = -1;
     OnNextModal([&shown, option = std::string(option)](QWidget* preview) {
@@ -399,8 +372,9 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptJustPostedFromTheConfirmatio
 // e-mails it with Email: it goes through the mail server of the clerk's
 // report mail settings (a local sink over TLS), from the clerk's account.
 TEST_F(QVPayListEndToEndTest, AClerkEmailsTheReceiptFromItsPreviewThroughTheMailServer) {
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  Execute(
+      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
   const TQvReportPrintingForTest printing;
   const TReportEmailDialog dialog = SetReportEmailDialog(ShowReportEmailDialog);
   const TSmtpTestSink sink;
@@ -457,8 +431,9 @@ TEST_F(QVPayListEndToEndTest, AClerkEmailsTheReceiptFromItsPreviewThroughTheMail
 // "Print Repor&t" on the counter's pay list previews the pay-list report of
 // the bills in the list.
 TEST_F(QVPayListEndToEndTest, ThePayListReportPreviewsTheBillsInTheList) {
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  Execute(
+      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
   const TQvReportPrintingForTest printing;
   TQVTaxReceiptBatchForm& form = OpenPayList();
   TypeParcel(form, "123451");
@@ -684,153 +659,23 @@ TEST_F(QVPayListEndToEndTest, AClerkFiltersTheTaxReceiptsThroughTheReceiptDialog
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
-// Reports > Tax Receipts > Receipt Statistics: the receipt dialog asks for
-// the period and the statistics print the period's collections by levy.
-TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptStatisticsOfThePeriodFromTheReportsMenu) {
-  const std::vector<std::string> pages =
-      PrintTaxReceiptsReport<TQVReceiptFilterForm>("Receipt Statistics", [](TQVReceiptFilterForm* dialog) {
-        dialog->cbTaxPeriod->SetText("W24");
-        dialog->ckbToPrinter->setChecked(true);
-        dialog->OKButton->click();
-      });
-  ASSERT_EQ(pages.size(), 1u);
-  for (const char* expected : {"Receipt Statistics", "W24", "$27.06", "$751.00", "$1,797.52", "$2,823.90"})
-    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
-}
-
-// Reports > Tax Bills > Tax Summary: the tax reports dialog asks for W24;
-// both bills are listed with their levy, paid and due.
-TEST_F(QVPayListEndToEndTest, AClerkPrintsTheTaxSummaryOfThePeriodFromTheTaxBillsMenu) {
-  const std::vector<std::string> pages = PrintFromReportsMenu<TQVTaxReportsSetupForm>(
-      "Tax Bills", "Tax Summary", [](TQVTaxReportsSetupForm* dialog) {
-        dialog->cbTaxPeriod->SetText("W24");
-        dialog->ckbToPrinter->setChecked(true);
-        dialog->OKButton->click();
-      });
-  ASSERT_EQ(pages.size(), 1u);
-  for (const char* expected : {"Tax Summary", "W24", "12-345-1", "12-345-2", "2 bills", "$2,823.90"})
-    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
-}
-
-// Reports > Tax Bills > Totals: the tax bill statistics and the taxes by
-// authority ask for W24 in the tax reports dialog; both bills are paid.
-TEST_F(QVPayListEndToEndTest, AClerkPrintsTheTaxBillStatisticsAndTheTaxesByAuthorityOfThePeriod) {
-  Execute({"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('CNTY', 'County', 1)",
-           "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('SCHOOL', 'School', 2)"});
-  struct Case {
-    const char* report;
-    std::vector<const char*> expected;
-  } cases[] = {{"Tax Bill Statistics", {"Tax Bill Statistics", "W24", "CNTY", "$751.00", "$1,797.52", "$2,823.90"}},
-               {"Taxes by Authority", {"Taxes by Authority", "County", "School", "12-345-1", "$751.00", "$1,797.52", "$2,823.90"}}};
-  bool paid = false;
-  for (const Case& c : cases) {
-    const std::vector<std::string> pages = PrintFromReportsMenu<TQVTaxReportsSetupForm>(
-        "Tax Bills", c.report,
-        [](TQVTaxReportsSetupForm* dialog) {
-          dialog->cbTaxPeriod->SetText("W24");
-          dialog->ckbToPrinter->setChecked(true);
-          dialog->OKButton->click();
-        },
-        {}, !paid);
-    paid = true;
-    ASSERT_EQ(pages.size(), 1u) << c.report;
-    for (const char* expected : c.expected)
-      EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
-  }
-}
-
-// Reports > Tax Bills > Tax Bill Listing: the detail/totals question first
-// ("both"), then the tax reports dialog asks for W24; the bills are listed
-// with the tax balance under them.
-TEST_F(QVPayListEndToEndTest, AClerkPrintsTheTaxBillListingWithItsBalanceFromTheTaxBillsMenu) {
-  const std::vector<std::string> pages = PrintFromReportsMenu<TVNSDetailTotalsBothForm>(
-      "Tax Bills", "Tax Bill Listing", [this](TVNSDetailTotalsBothForm* question) {
-        EXPECT_EQ(question->lblInstr1->text().toStdString(), "You have selected to print the Tax Bill Listing.");
-        OnNextModal([](QWidget* filter) {
-          auto* dialog = dynamic_cast<TQVTaxReportsSetupForm*>(filter);
-          ASSERT_NE(dialog, nullptr);
-          dialog->cbTaxPeriod->SetText("W24");
-          dialog->ckbToPrinter->setChecked(true);
-          dialog->OKButton->click();
-        });
-        question->rbBoth->setChecked(true);
-        question->btnOK->click();
-      });
-  ASSERT_EQ(pages.size(), 1u);
-  for (const char* expected : {"Tax Bill Listing", "W24", "12-345-1", "12-345-2", "2 bills", "Excess of Roll"})
-    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
-}
-
-// Reports > Tax Bills > Mailing Labels 3 Across: the tax reports dialog
-// with its mailing-label frame; the owner of 12-345-1 gets a label.
-TEST_F(QVPayListEndToEndTest, AClerkPrintsTheMailingLabelsOfTheTaxBillsFromTheTaxBillsMenu) {
-  const std::vector<std::string> pages = PrintFromReportsMenu<TQVTaxReportsSetupForm>(
-      "Tax Bills", "Mailing Labels 3 Across",
-      [](TQVTaxReportsSetupForm* dialog) {
-        dialog->cbTaxPeriod->SetText("W24");
-        TQVReportMailingLabelFrame* labels = dialog->frameMailingLabel;
-        for (int row = 0; row < labels->shcategory.Count(); ++row)
-          if (labels->shcategory[row] == "OWNER") labels->lbCategory->item(row)->setSelected(true);
-        dialog->ckbToPrinter->setChecked(true);
-        SaveScreenshot(dialog, "qv_tax_bill_labels_filter");
-        dialog->OKButton->click();
-      },
-      [this] {
-        Execute({"insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, LABELLINE1, LABELLINE2, LABELLINE3,"
-                 " LASTEDITDATE, LASTEDITUSER) values (801, 'LABEL OWNER', 'OWNER', 'LABEL OWNER', '12 MAIN ST',"
-                 " 'SAMPLE MI 49001', current_timestamp, 'TEST')",
-                 "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, LASTEDITDATE,"
-                 " LASTEDITUSER, ISFROMCATEGORYCODE) values (801, '12-345-1', 'OWNER', 801, current_timestamp,"
-                 " 'TEST', '')"});
-      });
-  ASSERT_EQ(pages.size(), 1u);
-  for (const char* expected : {"LABEL OWNER", "12 MAIN ST", "SAMPLE MI 49001"})
-    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
-}
-
-// Reports > Tax Bills > Combined Tax Bill: the value year and a payoff date
-// in the tax reports dialog; a page per parcel (its values of 2024 match the
-// dialog's classes) with its bill of 2024.
-TEST_F(QVPayListEndToEndTest, AClerkPrintsTheCombinedTaxBillOfAYearFromTheTaxBillsMenu) {
-  const std::vector<std::string> pages = PrintFromReportsMenu<TQVTaxReportsSetupForm>(
-      "Tax Bills", "Combined Tax Bill",
-      [](TQVTaxReportsSetupForm* dialog) {
-        dialog->cbTaxYear->SetText("2024");
-        dialog->frameTaxBillOptions->edtPayoffDate1->SetDate(EncodeDate(2025, 2, 20));
-        dialog->ckbToPrinter->setChecked(true);
-        SaveScreenshot(dialog, "qv_combined_tax_bill_filter");
-        dialog->OKButton->click();
-      },
-      [this] {
-        Execute({"insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED,"
-                 " EQUALIZED, TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS,"
-                 " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES,"
-                 " HOMESTEADDATE, TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) select PARCELNBR, 2024,"
-                 " '2024-03-01', 1, 0, 700, 700, 700, 0, 0, 0, '', PROPERTYCLASS, '', '', '', 0, 'Y', 0,"
-                 " '1899-12-30', '1899-12-30', 0, '' from PARCELS where PARCELNBR starting with '12-345-'"});
-      });
-  ASSERT_GE(pages.size(), 2u);
-  for (const char* expected : {"Combined Tax Bill", "12-345-1", "W24", "02/20/2025"})
-    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
-  EXPECT_EQ(pages[0].find("12/30/1899"), std::string::npos) << pages[0];
-}
-
 // Reports > Tax Bills > Tax Bill Export: the period, then the file the
 // export writes; a CSV record per bill.
 TEST_F(QVPayListEndToEndTest, AClerkExportsTheTaxBillsOfThePeriodToAFileFromTheTaxBillsMenu) {
   db::testing::TempFolder output;
   const std::string csv = output.Path() + "/bills.csv";
-  PrintFromReportsMenu<TQVTaxReportsSetupForm>("Tax Bills", "Tax Bill Export", [&](TQVTaxReportsSetupForm* dialog) {
-    dialog->cbTaxPeriod->SetText("W24");
-    OnNextModal([&](QWidget* widget) {
-      auto* files = dynamic_cast<QFileDialog*>(widget);
-      ASSERT_NE(files, nullptr);
-      SaveScreenshot(files, "qv_tax_bill_export_file");
-      files->selectFile(QString::fromStdString(csv));
-      static_cast<QDialog*>(files)->accept();
-    });
-    dialog->OKButton->click();
-  });
+  PayAndPrintFromReportsMenu<TQVTaxReportsSetupForm>("Tax Bills", "Tax Bill Export",
+                                                     [&](TQVTaxReportsSetupForm* dialog) {
+                                                       dialog->cbTaxPeriod->SetText("W24");
+                                                       OnNextModal([&](QWidget* widget) {
+                                                         auto* files = dynamic_cast<QFileDialog*>(widget);
+                                                         ASSERT_NE(files, nullptr);
+                                                         SaveScreenshot(files, "qv_tax_bill_export_file");
+                                                         files->selectFile(QString::fromStdString(csv));
+                                                         static_cast<QDialog*>(files)->accept();
+                                                       });
+                                                       dialog->OKButton->click();
+                                                     });
   std::ifstream in(csv, std::ios::binary);
   std::vector<std::string> records;
   for (std::string line; std::getline(in, line);) records.push_back(line);
@@ -843,12 +688,13 @@ TEST_F(QVPayListEndToEndTest, AClerkExportsTheTaxBillsOfThePeriodToAFileFromTheT
 // reports, and each prints the batch through its filter dialog, preset with
 // the batch.
 TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport) {
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
-           "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
-           "INHERENTYN, PAYMENTCATEGORYID) values (3, 'EPAY', 'E-payment', 'N', 'N', 1)",
-           "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
-           "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 2, 3, 'Y')"});
+  Execute(
+      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
+       "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+       "INHERENTYN, PAYMENTCATEGORYID) values (3, 'EPAY', 'E-payment', 'N', 'N', 1)",
+       "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+       "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 2, 3, 'Y')"});
   db::testing::TempFolder output;
   const std::string pdf = output.Path() + "/batch.pdf";
   QPrinter printer(QPrinter::HighResolution);
@@ -922,10 +768,9 @@ TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport
   EXPECT_EQ(captions, (std::vector<std::string>{"E-Payment Receipts", "Posted E-Payments", "E-Payment Batch",
                                                 "E-Payment Collections by Levy"}));
   // Each report prints the posted batch: the one bill paid with its tendered amount.
-  const std::vector<std::string> expected{"Checks:                            $1,411.96",
-                                          "12-345-1        OWNER 1        $1,411.96    $1,398.42",
-                                          "Batch Totals                   $1,616.96   $1,411.95   $1,398.42",
-                                          "Total Collected"};
+  const std::vector<std::string> expected{
+      "Checks:                            $1,411.96", "12-345-1        OWNER 1        $1,411.96    $1,398.42",
+      "Batch Totals                   $1,616.96   $1,411.95   $1,398.42", "Total Collected"};
   for (std::size_t row = 0; row < printed.size(); ++row)
     EXPECT_NE(printed[row].find(expected[row]), std::string::npos) << captions[row] << "\n" << printed[row];
   EXPECT_NE(printed[3].find("$1,411.95"), std::string::npos);
@@ -937,10 +782,11 @@ TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport
 // receipt list too. The next tool window (Edit > Adjust System Preferences)
 // and the list after it still work on the receipts of the day.
 TEST_F(QVPayListEndToEndTest, TaxReceiptsStandThroughAnEPaymentBatchDeletedAndTheNextToolWindow) {
-  Execute({"insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
-           "INHERENTYN, PAYMENTCATEGORYID) values (3, 'EPAY', 'E-payment', 'N', 'N', 1)",
-           "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
-           "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 3, 3, 'Y')"});
+  Execute(
+      {"insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+       "INHERENTYN, PAYMENTCATEGORYID) values (3, 'EPAY', 'E-payment', 'N', 'N', 1)",
+       "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+       "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 3, 3, 'Y')"});
   PayBothBillsInFull();
   Main->lbTasks->setFocus();
   QTest::keyClick(Main->lbTasks, Qt::Key_F4);
@@ -998,43 +844,6 @@ TEST_F(QVPayListEndToEndTest, TaxReceiptsStandThroughAnEPaymentBatchDeletedAndTh
   EXPECT_EQ(receipts->frameReceipt->edtReceiptNbr->text(), receipts->ListView()->topLevelItem(0)->text(0));
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
   SaveScreenshot(Main.get(), "qv_receipts_after_batch_deleted");
-}
-
-// The receipt listing from the Tax Receipts reports asks through the receipt
-// dialog and lists the period's receipts with the period's totals.
-TEST_F(QVPayListEndToEndTest, AClerkPrintsTheReceiptListingOfThePeriodFromTheReportsMenu) {
-  const std::vector<std::string> pages =
-      PrintTaxReceiptsReport<TQVReceiptFilterForm>("Receipt Listing", [](TQVReceiptFilterForm* dialog) {
-        dialog->cbTaxPeriod->SetText("W24");
-        dialog->ckbToPrinter->setChecked(true);
-        dialog->OKButton->click();
-      });
-  ASSERT_EQ(pages.size(), 1u);
-  for (const char* expected : {"Receipt Listing", "Totals by Tax Period", "12-345-1", "12-345-2", "2 receipts", "$2,823.90"})
-    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
-}
-
-// The deposit slip from the Tax Receipts reports: the delinquent bills dialog
-// asks for the accounting dates and the slip lists the day's two receipts.
-TEST_F(QVPayListEndToEndTest, AClerkPrintsTheDepositSlipOfTheDaysReceiptsFromTheReportsMenu) {
-  TDateTime date = 0;
-  const std::vector<std::string> pages = PrintTaxReceiptsReport<TJXDeliquentBillsFilterForm>(
-      "Deposit Slip",
-      [&date](TJXDeliquentBillsFilterForm* dialog) {
-        dialog->edtEndTaxYear->clear();
-        dialog->framePrintBy->edtBeginAcntDate->SetDate(date);
-        dialog->framePrintBy->edtEndAcntDate->SetDate(date);
-        dialog->ckbToPrinter->setChecked(true);
-        dialog->OKButton->click();
-      },
-      [&] {
-        const std::string day = Column("select max(ACCOUNTINGDATE) from QV_JXTAXRECEIPTS").front();
-        ASSERT_GE(day.size(), 10u) << day;
-        date = EncodeDate(std::stoi(day.substr(0, 4)), std::stoi(day.substr(5, 2)), std::stoi(day.substr(8, 2)));
-      });
-  ASSERT_EQ(pages.size(), 1u);
-  for (const char* expected : {"Deposit Slip", "12-345-1", "12-345-2", "$2,823.90"})
-    EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
 }
 
 // A denial bill paid on the pay list: "&Print" on the confirmation prints
@@ -1168,257 +977,13 @@ end
   EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
 }
 
-// Reports > Parcels > Parcel Listing: the tax reports dialog asks for the
-// value year and the certified values; the preview shows the five parcels
-// of classes still in use (retired classes are left out by default) and
-// their totals.
-TEST_F(QVPayListEndToEndTest, AClerkPrintsTheParcelListingOfAYearFromTheParcelsMenu) {
-  Execute(ParcelFixtureSql());
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
-  Main->resize(1280, 720);
-  Main->show();
-  ShowActive(Main.get());
-  ASSERT_TRUE(OpenAs("CLERK"));
-  const TQvReportPrintingForTest printing;
-  QAction* parcels = nullptr;
-  for (QAction* action : Main->ReportsMenu->actions())
-    if (action->text() == "Parcels") parcels = action;
-  ASSERT_NE(parcels, nullptr);
-
-  bool asked = false;
-  std::string text;
-  OnNextModal([&](QWidget* widget) {
-    auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
-    ASSERT_NE(selection, nullptr);
-    const auto found = selection->tvReports->findItems("Parcel Listing", Qt::MatchExactly | Qt::MatchRecursive);
-    if (found.isEmpty()) {
-      ADD_FAILURE() << "no Parcel Listing";
-      selection->reject();
-      return;
-    }
-    selection->tvReports->setCurrentItem(found.front());
-    OnNextModal([&](QWidget* filter) {
-      auto* dialog = dynamic_cast<TQVTaxReportsSetupForm*>(filter);
-      if (!dialog) {
-        ADD_FAILURE() << "no tax reports dialog";
-        filter->close();
-        return;
-      }
-      asked = true;
-      dialog->cbTaxPeriod->SetText("W24");
-      dialog->cbTaxYear->SetText("2024");
-      dialog->frameValues->rbMarchBOR->setChecked(true);
-      SaveScreenshot(dialog, "qv_parcel_listing_filter");
-      Dialogs.QueueMessageAnswer(mrYes);  // no right to tentative values: go on
-      OnNextModal([&](QWidget* shown) {
-        auto* preview = dynamic_cast<report::PreviewWindow*>(shown);
-        if (!preview) {
-          ADD_FAILURE() << "no preview: " << shown->windowTitle().toStdString();
-          shown->close();
-          return;
-        }
-        SaveScreenshot(preview, "qv_parcel_listing_preview");
-        if (preview->pages().size() > 0)
-          for (const report::DrawItem& item : preview->pages().page(0).items) text += item.text + "\n";
-        preview->reject();
-      });
-      dialog->OKButton->click();
-    });
-    selection->btnOK->click();
-  });
-  parcels->trigger();
-  ProcessEvents();
-  EXPECT_FALSE(DropPendingModals());
-  EXPECT_TRUE(asked);
-  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
-  for (const char* expected : {"Parcel Listing", "2024", "12-345-1", "20-100-1", "5", "266,434", "315,000", "14.25",
-                               "Certified Value for Tax Year", "Exclude Retired Classes"})
-    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-}
-
-// Reports > Parcels > District Totals through the tax reports dialog and
-// Top Taxpayers through its own dialog: each asks and previews its lines.
-TEST_F(QVPayListEndToEndTest, AClerkPrintsTheDistrictTotalsAndTopTaxpayersFromTheParcelsMenu) {
-  Execute(ParcelFixtureSql());
-  Execute(RenaissanceZoneFixtureSql());
-  Execute({"update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
-           " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"});
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
-  Main->resize(1280, 720);
-  Main->show();
-  ShowActive(Main.get());
-  ASSERT_TRUE(OpenAs("CLERK"));
-  const TQvReportPrintingForTest printing;
-  QAction* parcels = nullptr;
-  for (QAction* action : Main->ReportsMenu->actions())
-    if (action->text() == "Parcels") parcels = action;
-  ASSERT_NE(parcels, nullptr);
-
-  // The report chosen in the selection, its dialog answered by `answer`,
-  // the preview's first page as text.
-  auto print = [&](const char* name, const std::function<void(QWidget*)>& answer, const char* picture) {
-    std::string text;
-    OnNextModal([&](QWidget* widget) {
-      auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
-      ASSERT_NE(selection, nullptr);
-      const auto found = selection->tvReports->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-      if (found.isEmpty()) {
-        ADD_FAILURE() << "no " << name;
-        selection->reject();
-        return;
-      }
-      selection->tvReports->setCurrentItem(found.front());
-      OnNextModal([&](QWidget* filter) {
-        OnNextModal([&](QWidget* shown) {
-          auto* preview = dynamic_cast<report::PreviewWindow*>(shown);
-          if (!preview) {
-            ADD_FAILURE() << "no preview: " << shown->windowTitle().toStdString();
-            shown->close();
-            return;
-          }
-          SaveScreenshot(preview, picture);
-          if (preview->pages().size() > 0)
-            for (const report::DrawItem& item : preview->pages().page(0).items) text += item.text + "\n";
-          preview->reject();
-        });
-        answer(filter);
-      });
-      selection->btnOK->click();
-    });
-    parcels->trigger();
-    ProcessEvents();
-    EXPECT_FALSE(DropPendingModals());
-    return text;
-  };
-
-  std::string text = print(
-      "District Totals",
-      [&](QWidget* filter) {
-        auto* dialog = dynamic_cast<TQVTaxReportsSetupForm*>(filter);
-        if (!dialog) {
-          ADD_FAILURE() << "no tax reports dialog";
-          filter->close();
-          return;
-        }
-        dialog->cbTaxPeriod->SetText("W24");
-        dialog->cbTaxYear->SetText("2024");
-        dialog->frameValues->rbMarchBOR->setChecked(true);
-        SaveScreenshot(dialog, "qv_district_totals_filter");
-        Dialogs.QueueMessageAnswer(mrYes);  // no right to tentative values: go on
-        dialog->OKButton->click();
-      },
-      "qv_district_totals_preview");
-  for (const char* expected : {"District Totals", "Unit:", "010", "02 x 1.5", "218,934", "Retired", "RZ1"})
-    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-
-  text = print(
-      "Top Taxpayers",
-      [&](QWidget* filter) {
-        auto* dialog = dynamic_cast<TQVTopRankReportFilterForm*>(filter);
-        if (!dialog) {
-          ADD_FAILURE() << "no top-rank dialog";
-          filter->close();
-          return;
-        }
-        dialog->edtNbrofOwners->SetIntegerValue(3);
-        dialog->cbRankBy->SetText("Taxable Value");
-        dialog->cbTaxYear->SetText("2024");
-        dialog->rbMarchBOR->setChecked(true);
-        SaveScreenshot(dialog, "qv_top_rank_filter");
-        Dialogs.QueueMessageAnswer(mrYes);  // no right to tentative values: go on
-        dialog->OKButton->click();
-      },
-      "qv_top_rank_preview");
-  for (const char* expected : {"Top Taxpayers", "OWNER 1", "OWNER 2", "83,217", "OWNER 12-345-3", "50,000",
-                               "Rank By: Taxable Value", "Use: March BOR Value", "owners of", "6"})
-    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
-}
-
-// Reports > Parcels: the notes with the word "lien" through the notes page
-// of the tax reports dialog, then the names 12-345-1 has had.
-TEST_F(QVPayListEndToEndTest, AClerkPrintsTheParcelNotesAndContactHistoryFromTheParcelsMenu) {
-  Execute(ParcelFixtureSql());
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
-  Main->resize(1280, 720);
-  Main->show();
-  ShowActive(Main.get());
-  ASSERT_TRUE(OpenAs("CLERK"));
-  const TQvReportPrintingForTest printing;
-  QAction* parcels = nullptr;
-  for (QAction* action : Main->ReportsMenu->actions())
-    if (action->text() == "Parcels") parcels = action;
-  ASSERT_NE(parcels, nullptr);
-
-  // Picks the report, fills the dialog and reads the preview's first page.
-  auto print = [&](const char* report, const char* shot, const std::function<void(TQVTaxReportsSetupForm&)>& fill) {
-    std::string text;
-    OnNextModal([&](QWidget* widget) {
-      auto* selection = dynamic_cast<TQVReportSelectionForm*>(widget);
-      ASSERT_NE(selection, nullptr);
-      const auto found = selection->tvReports->findItems(report, Qt::MatchExactly | Qt::MatchRecursive);
-      if (found.isEmpty()) {
-        ADD_FAILURE() << "no " << report;
-        selection->reject();
-        return;
-      }
-      selection->tvReports->setCurrentItem(found.front());
-      OnNextModal([&](QWidget* filter) {
-        auto* dialog = dynamic_cast<TQVTaxReportsSetupForm*>(filter);
-        if (!dialog) {
-          ADD_FAILURE() << "no tax reports dialog for " << report;
-          filter->close();
-          return;
-        }
-        fill(*dialog);
-        SaveScreenshot(dialog, std::string(shot) + "_filter");
-        Dialogs.QueueMessageAnswer(mrYes);
-        OnNextModal([&](QWidget* shown) {
-          auto* preview = dynamic_cast<report::PreviewWindow*>(shown);
-          if (!preview) {
-            ADD_FAILURE() << "no preview: " << shown->windowTitle().toStdString();
-            shown->close();
-            return;
-          }
-          SaveScreenshot(preview, std::string(shot) + "_preview");
-          if (preview->pages().size() > 0)
-            for (const report::DrawItem& item : preview->pages().page(0).items) text += item.text + "\n";
-          preview->reject();
-        });
-        dialog->OKButton->click();
-      });
-      selection->btnOK->click();
-    });
-    parcels->trigger();
-    ProcessEvents();
-    EXPECT_FALSE(DropPendingModals());
-    return text;
-  };
-
-  std::string text = print("Parcel Notes", "qv_parcel_notes", [](TQVTaxReportsSetupForm& dialog) {
-    dialog.cbTaxPeriod->SetText("W24");
-    dialog.cbTaxYear->SetText("2024");
-    dialog.frameNotes->edtNote[0]->setText("lien");
-  });
-  for (const char* expected : {"Parcel Notes", "12-345-1", "Lien filed", "NEW OWNER"})
-    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-  EXPECT_EQ(text.find("12-345-2"), std::string::npos) << text;
-
-  text = print("Parcel Contact History", "qv_parcel_contact_history", [](TQVTaxReportsSetupForm&) {});
-  for (const char* expected : {"Parcel Contact History", "12-345-1", "OWNER 1", "NEW OWNER", "05/01/2024"})
-    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
-}
-
 // The parcel screen's "&Print": the parcel data form of the selected parcel
 // with its districts, TIFA district and its W24 bill.
 TEST_F(QVPayListEndToEndTest, AClerkPrintsTheParcelDataFormFromTheParcelScreen) {
   Execute(ParcelFixtureSql());
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  Execute(
+      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
   Main->resize(1280, 720);
   Main->show();
   ShowActive(Main.get());
@@ -1436,18 +1001,7 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheParcelDataFormFromTheParcelScreen) 
   EXPECT_EQ(screen->btnPrint->text().toStdString(), "&Print");
 
   std::string text;
-  OnNextModal([&](QWidget* shown) {
-    auto* preview = dynamic_cast<report::PreviewWindow*>(shown);
-    if (!preview) {
-      ADD_FAILURE() << "no preview: " << shown->windowTitle().toStdString();
-      shown->close();
-      return;
-    }
-    SaveScreenshot(preview, "qv_parcel_data_preview");
-    if (preview->pages().size() > 0)
-      for (const report::DrawItem& item : preview->pages().page(0).items) text += item.text + "\n";
-    preview->reject();
-  });
+  OnNextPreview(text, "qv_parcel_data_preview");
   QTest::mouseClick(screen->btnPrint, Qt::LeftButton);
   ProcessEvents();
   EXPECT_FALSE(DropPendingModals());
@@ -1455,6 +1009,313 @@ TEST_F(QVPayListEndToEndTest, AClerkPrintsTheParcelDataFormFromTheParcelScreen) 
   for (const char* expected : {"Parcel Data", "12-345-2", "District 01", "District 02", "T1", "W24", "$1,411.95"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
+
+// A report a clerk prints from the Reports menu: the report chosen, how its
+// dialog is answered (over the day the bills were paid), what the first
+// page shows and does not, and the pages the PDF has (more allowed when
+// morePages; a preview shows its first page only).
+struct TMenuPrint {
+  const char* report;
+  std::function<void(QWidget* dialog, TDateTime paidOn)> answer;
+  std::vector<const char*> shown;
+  std::vector<const char*> absent = {};
+  size_t pages = 1;
+  bool morePages = false;
+  // The dialog asks whether to go on without the right to tentative values.
+  bool asksTentative = false;
+  // The preview's picture, "<name>_preview".
+  const char* picture = "";
+};
+
+// What the database holds before the clerk opens the menu.
+enum class TMenuGiven {
+  PaidBills,        // both bills of the worked example paid at the counter
+  Parcels,          // the parcel roll of the parcel reports
+  ParcelsAndZones,  // the parcel roll and its renaissance zones
+};
+
+// Reports > menu: the prints of one case on one database, after the given
+// and the case's own rows.
+struct TMenuCase {
+  const char* name;
+  const char* menu;
+  TMenuGiven given;
+  std::vector<std::string> sql;
+  bool preview;
+  std::vector<TMenuPrint> prints;
+};
+
+// The dialog as its class, filled and confirmed by fill.
+template <class Dialog>
+std::function<void(QWidget*, TDateTime)> Answer(std::function<void(Dialog&, TDateTime)> fill) {
+  return [fill](QWidget* shown, TDateTime paidOn) {
+    auto* dialog = dynamic_cast<Dialog*>(shown);
+    if (!dialog) {
+      ADD_FAILURE() << "not the expected dialog: " << shown->windowTitle().toStdString();
+      shown->close();
+      return;
+    }
+    fill(*dialog, paidOn);
+    dialog->OKButton->click();
+  };
+}
+
+// The tax reports dialog on W24, printed straight to the printer.
+std::function<void(QWidget*, TDateTime)> PeriodW24ToPrinter() {
+  return Answer<TQVTaxReportsSetupForm>([](TQVTaxReportsSetupForm& dialog, TDateTime) {
+    dialog.cbTaxPeriod->SetText("W24");
+    dialog.ckbToPrinter->setChecked(true);
+  });
+}
+
+// The receipt dialog on W24, printed straight to the printer.
+std::function<void(QWidget*, TDateTime)> ReceiptsOfW24ToPrinter() {
+  return Answer<TQVReceiptFilterForm>([](TQVReceiptFilterForm& dialog, TDateTime) {
+    dialog.cbTaxPeriod->SetText("W24");
+    dialog.ckbToPrinter->setChecked(true);
+  });
+}
+
+// The tax reports dialog as fill leaves it, its picture "<picture>_filter".
+std::function<void(QWidget*, TDateTime)> TaxReportsDialog(const char* picture,
+                                                          std::function<void(TQVTaxReportsSetupForm&)> fill) {
+  return Answer<TQVTaxReportsSetupForm>([picture, fill](TQVTaxReportsSetupForm& dialog, TDateTime) {
+    fill(dialog);
+    SaveScreenshot(&dialog, std::string(picture) + "_filter");
+  });
+}
+
+// W24 and the March Board of Review values of 2024.
+void MarchValuesOf2024(TQVTaxReportsSetupForm& dialog) {
+  dialog.cbTaxPeriod->SetText("W24");
+  dialog.cbTaxYear->SetText("2024");
+  dialog.frameValues->rbMarchBOR->setChecked(true);
+}
+
+const TMenuCase MenuCases[] = {
+    {"ReceiptStatisticsOfThePeriod",
+     "Tax Receipts",
+     TMenuGiven::PaidBills,
+     {},
+     false,
+     {{"Receipt Statistics",
+       ReceiptsOfW24ToPrinter(),
+       {"Receipt Statistics", "W24", "$27.06", "$751.00", "$1,797.52", "$2,823.90"}}}},
+    {"ReceiptListingOfThePeriod",
+     "Tax Receipts",
+     TMenuGiven::PaidBills,
+     {},
+     false,
+     {{"Receipt Listing",
+       ReceiptsOfW24ToPrinter(),
+       {"Receipt Listing", "Totals by Tax Period", "12-345-1", "12-345-2", "2 receipts", "$2,823.90"}}}},
+    // The delinquent bills dialog asks for the accounting dates: the day's two receipts.
+    {"DepositSlipOfTheDaysReceipts",
+     "Tax Receipts",
+     TMenuGiven::PaidBills,
+     {},
+     false,
+     {{"Deposit Slip",
+       Answer<TJXDeliquentBillsFilterForm>([](TJXDeliquentBillsFilterForm& dialog, TDateTime paidOn) {
+         dialog.edtEndTaxYear->clear();
+         dialog.framePrintBy->edtBeginAcntDate->SetDate(paidOn);
+         dialog.framePrintBy->edtEndAcntDate->SetDate(paidOn);
+         dialog.ckbToPrinter->setChecked(true);
+       }),
+       {"Deposit Slip", "12-345-1", "12-345-2", "$2,823.90"}}}},
+    {"TaxSummaryOfThePeriod",
+     "Tax Bills",
+     TMenuGiven::PaidBills,
+     {},
+     false,
+     {{"Tax Summary", PeriodW24ToPrinter(), {"Tax Summary", "W24", "12-345-1", "12-345-2", "2 bills", "$2,823.90"}}}},
+    {"TaxBillStatisticsAndTaxesByAuthority",
+     "Tax Bills",
+     TMenuGiven::PaidBills,
+     {"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('CNTY', 'County', 1)",
+      "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('SCHOOL', 'School', 2)"},
+     false,
+     {{"Tax Bill Statistics",
+       PeriodW24ToPrinter(),
+       {"Tax Bill Statistics", "W24", "CNTY", "$751.00", "$1,797.52", "$2,823.90"}},
+      {"Taxes by Authority",
+       PeriodW24ToPrinter(),
+       {"Taxes by Authority", "County", "School", "12-345-1", "$751.00", "$1,797.52", "$2,823.90"}}}},
+    // The detail/totals question first ("both"), then the tax reports dialog.
+    {"TaxBillListingWithItsBalance",
+     "Tax Bills",
+     TMenuGiven::PaidBills,
+     {},
+     false,
+     {{"Tax Bill Listing",
+       [](QWidget* shown, TDateTime paidOn) {
+         auto* question = dynamic_cast<TVNSDetailTotalsBothForm*>(shown);
+         ASSERT_NE(question, nullptr);
+         EXPECT_EQ(question->lblInstr1->text().toStdString(), "You have selected to print the Tax Bill Listing.");
+         OnNextModal([paidOn](QWidget* filter) { PeriodW24ToPrinter()(filter, paidOn); });
+         question->rbBoth->setChecked(true);
+         question->btnOK->click();
+       },
+       {"Tax Bill Listing", "W24", "12-345-1", "12-345-2", "2 bills", "Excess of Roll"}}}},
+    // The tax reports dialog with its mailing-label frame: the owner of 12-345-1 gets a label.
+    {"MailingLabelsOfTheTaxBills",
+     "Tax Bills",
+     TMenuGiven::PaidBills,
+     {"insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, LABELLINE1, LABELLINE2, LABELLINE3, LASTEDITDATE,"
+      " LASTEDITUSER) values (801, 'LABEL OWNER', 'OWNER', 'LABEL OWNER', '12 MAIN ST', 'SAMPLE MI 49001',"
+      " current_timestamp, 'TEST')",
+      "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, LASTEDITDATE, LASTEDITUSER,"
+      " ISFROMCATEGORYCODE) values (801, '12-345-1', 'OWNER', 801, current_timestamp, 'TEST', '')"},
+     false,
+     {{"Mailing Labels 3 Across",
+       Answer<TQVTaxReportsSetupForm>([](TQVTaxReportsSetupForm& dialog, TDateTime) {
+         dialog.cbTaxPeriod->SetText("W24");
+         TQVReportMailingLabelFrame* labels = dialog.frameMailingLabel;
+         for (int row = 0; row < labels->shcategory.Count(); ++row)
+           if (labels->shcategory[row] == "OWNER") labels->lbCategory->item(row)->setSelected(true);
+         dialog.ckbToPrinter->setChecked(true);
+         SaveScreenshot(&dialog, "qv_tax_bill_labels_filter");
+       }),
+       {"LABEL OWNER", "12 MAIN ST", "SAMPLE MI 49001"}}}},
+    // The value year and a payoff date: a page per parcel (its values of
+    // 2024 match the dialog's classes) with its bill of 2024.
+    {"CombinedTaxBillOfAYear",
+     "Tax Bills",
+     TMenuGiven::PaidBills,
+     {"insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED,"
+      " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
+      " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+      " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) select PARCELNBR, 2024, '2024-03-01', 1, 0, 700, 700,"
+      " 700, 0, 0, 0, '', PROPERTYCLASS, '', '', '', 0, 'Y', 0, '1899-12-30', '1899-12-30', 0, '' from PARCELS"
+      " where PARCELNBR starting with '12-345-'"},
+     false,
+     {{"Combined Tax Bill",
+       Answer<TQVTaxReportsSetupForm>([](TQVTaxReportsSetupForm& dialog, TDateTime) {
+         dialog.cbTaxYear->SetText("2024");
+         dialog.frameTaxBillOptions->edtPayoffDate1->SetDate(EncodeDate(2025, 2, 20));
+         dialog.ckbToPrinter->setChecked(true);
+         SaveScreenshot(&dialog, "qv_combined_tax_bill_filter");
+       }),
+       {"Combined Tax Bill", "12-345-1", "W24", "02/20/2025"},
+       {"12/30/1899"},
+       2,
+       true}}},
+    // The five parcels of classes still in use (retired classes are left
+    // out by default) and their totals.
+    {"ParcelListingOfAYear",
+     "Parcels",
+     TMenuGiven::Parcels,
+     {},
+     true,
+     {{"Parcel Listing",
+       TaxReportsDialog("qv_parcel_listing", MarchValuesOf2024),
+       {"Parcel Listing", "2024", "12-345-1", "20-100-1", "5", "266,434", "315,000", "14.25",
+        "Certified Value for Tax Year", "Exclude Retired Classes"},
+       {},
+       1,
+       false,
+       true,
+       "qv_parcel_listing"}}},
+    // District Totals through the tax reports dialog, Top Taxpayers through its own.
+    {"DistrictTotalsAndTopTaxpayers",
+     "Parcels",
+     TMenuGiven::ParcelsAndZones,
+     {"update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+      " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"},
+     true,
+     {{"District Totals",
+       TaxReportsDialog("qv_district_totals", MarchValuesOf2024),
+       {"District Totals", "Unit:", "010", "02 x 1.5", "218,934", "Retired", "RZ1"},
+       {},
+       1,
+       false,
+       true,
+       "qv_district_totals"},
+      {"Top Taxpayers",
+       Answer<TQVTopRankReportFilterForm>([](TQVTopRankReportFilterForm& dialog, TDateTime) {
+         dialog.edtNbrofOwners->SetIntegerValue(3);
+         dialog.cbRankBy->SetText("Taxable Value");
+         dialog.cbTaxYear->SetText("2024");
+         dialog.rbMarchBOR->setChecked(true);
+         SaveScreenshot(&dialog, "qv_top_rank_filter");
+       }),
+       {"Top Taxpayers", "OWNER 1", "OWNER 2", "83,217", "OWNER 12-345-3", "50,000", "Rank By: Taxable Value",
+        "Use: March BOR Value", "owners of", "6"},
+       {},
+       1,
+       false,
+       true,
+       "qv_top_rank"}}},
+    // The notes with the word "lien" through the notes page, then the names 12-345-1 has had.
+    {"ParcelNotesAndContactHistory",
+     "Parcels",
+     TMenuGiven::Parcels,
+     {},
+     true,
+     {{"Parcel Notes",
+       TaxReportsDialog("qv_parcel_notes",
+                        [](TQVTaxReportsSetupForm& dialog) {
+                          dialog.cbTaxPeriod->SetText("W24");
+                          dialog.cbTaxYear->SetText("2024");
+                          dialog.frameNotes->edtNote[0]->setText("lien");
+                        }),
+       {"Parcel Notes", "12-345-1", "Lien filed", "NEW OWNER"},
+       {"12-345-2"},
+       1,
+       false,
+       true,
+       "qv_parcel_notes"},
+      {"Parcel Contact History",
+       TaxReportsDialog("qv_parcel_contact_history", [](TQVTaxReportsSetupForm&) {}),
+       {"Parcel Contact History", "12-345-1", "OWNER 1", "NEW OWNER", "05/01/2024"},
+       {},
+       1,
+       false,
+       true,
+       "qv_parcel_contact_history"}}},
+};
+
+class QVMenuReportTest : public QVPayListEndToEndTest, public ::testing::WithParamInterface<TMenuCase> {};
+
+// A clerk prints a report from the Reports menu through its filter dialog:
+// to the printer (a PDF here) or to the preview.
+TEST_P(QVMenuReportTest, AClerkPrintsFromTheReportsMenu) {
+  const TMenuCase& c = GetParam();
+  GivenCountyName();
+  TDateTime paidOn = 0;
+  if (c.given == TMenuGiven::PaidBills) {
+    PayBothBillsPrintingReceipts();
+    const std::string day = Column("select max(ACCOUNTINGDATE) from QV_JXTAXRECEIPTS").front();
+    ASSERT_GE(day.size(), 10u) << day;
+    paidOn = EncodeDate(std::stoi(day.substr(0, 4)), std::stoi(day.substr(5, 2)), std::stoi(day.substr(8, 2)));
+  } else {
+    Execute(ParcelFixtureSql());
+    if (c.given == TMenuGiven::ParcelsAndZones) Execute(RenaissanceZoneFixtureSql());
+    OpenAsClerk();
+  }
+  if (!c.sql.empty()) Execute(c.sql);
+  for (const TMenuPrint& print : c.prints) {
+    SCOPED_TRACE(print.report);
+    if (print.asksTentative) Dialogs.QueueMessageAnswer(mrYes);  // no right to tentative values: go on
+    const auto answer = [&print, paidOn](QWidget* dialog) { print.answer(dialog, paidOn); };
+    const std::vector<std::string> pages =
+        c.preview ? std::vector<std::string>{PreviewFromReportsMenuWith(c.menu, print.report, answer, print.picture)}
+                  : PrintFromReportsMenuWith(c.menu, print.report, answer);
+    ASSERT_FALSE(pages.empty());
+    if (print.morePages) {
+      EXPECT_GE(pages.size(), print.pages);
+    } else {
+      EXPECT_EQ(pages.size(), print.pages);
+    }
+    for (const char* expected : print.shown)
+      EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
+    for (const char* unexpected : print.absent)
+      EXPECT_EQ(pages[0].find(unexpected), std::string::npos) << unexpected << "\n" << pages[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, QVMenuReportTest, ::testing::ValuesIn(MenuCases),
+                         [](const ::testing::TestParamInfo<TMenuCase>& info) { return info.param.name; });
 
 }  // namespace
 
@@ -1506,8 +1367,9 @@ TEST_F(QVPayListEndToEndTest, AClerkListsTheDeferredBillsThroughTheAdvancedFilte
 // instead of the missing-report message.
 TEST_F(QVPayListEndToEndTest, TheTaxBillsPrintPreviewsTheSelectedBillOnTheTaxBillForm) {
   OpenPayList();
-  Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+  Execute(
+      {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
   db::testing::TempFolder output;
   const std::string pdf = output.Path() + "/bill.pdf";
   QPrinter printer(QPrinter::HighResolution);

@@ -4,18 +4,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/read_only_buttons.h"
 #include "ground/values/string_list.h"
 #include "support/framework/screens/ui_test_support.h"
-#include "ui/widgets/latin1_text.h"
-#include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reportframework/rules/qv_rpt_search_criteria.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
 #include "support/reports/rules/receipt_report_fixture.h"
+#include "reports/screens/filter_controls.h"
+#include "reports/screens/jx_delinquent_bills_filter_form.h"
 #include "reports/screens/qv_receipt_filter_form.h"
 #include "reports/screens/qv_report_receipt_frame.h"
 #include "reports/screens/qv_report_select_by_frame.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -43,6 +45,31 @@ class ReceiptFilterDialogTest : public ReceiptReportTest {
   }
 };
 
+// The tax unit list of the receipt dialogs: all units (no key) and each
+// unit, or "<none>" alone when there is none to list.
+TEST_F(ReceiptFilterDialogTest, TheTaxUnitListLeadsWithAllUnitsOrSaysNone) {
+  TQORTestCustomComboBox units;
+  EXPECT_EQ(filter_controls::LoadTaxUnitChoices(units, true), "All Tax Units");
+  ASSERT_GE(units.count(), 2);
+  EXPECT_EQ(ToLatin1(units.itemText(0)), "All Tax Units");
+  units.setCurrentIndex(0);
+  EXPECT_EQ(units.GetKeyValue(), "");
+  units.setCurrentIndex(1);
+  EXPECT_EQ(units.GetKeyValue(), ToLatin1(units.itemText(1)));
+  EXPECT_EQ(filter_controls::LoadTaxUnitChoices(units, false), "<none>");
+  ASSERT_EQ(units.count(), 1) << "filled anew";
+  EXPECT_EQ(ToLatin1(units.itemText(0)), "<none>");
+
+  TQVReceiptFilterForm receipts;
+  Open(receipts);
+  TJXDeliquentBillsFilterForm bills;
+  bills.ApplyOptions(TDeliquentBillsFilterOptions(), TStringList());
+  bills.show();
+  QApplication::processEvents();
+  for (const TQORTestCustomComboBox* combo : {receipts.cbTaxUnit, bills.cbTaxUnit})
+    EXPECT_EQ(ToLatin1(combo->itemText(0)), "All Tax Units");
+}
+
 TEST_F(ReceiptFilterDialogTest, APeriodOpensTheDialogAndItsClauseSelectsThePeriodsReceipts) {
   TQVReceiptFilterForm dialog;
   Open(dialog);
@@ -54,8 +81,7 @@ TEST_F(ReceiptFilterDialogTest, APeriodOpensTheDialogAndItsClauseSelectsThePerio
   Period(dialog, "W24");
   EXPECT_TRUE(dialog.OKButton->isEnabled());
   EXPECT_TRUE(dialog.framePrintBy->isEnabled());
-  EXPECT_EQ(Selected(dialog),
-            (std::vector<std::string>{"E0001041", "E0001042", "E0001043", "E0001044", "E0001045"}));
+  EXPECT_EQ(Selected(dialog), (std::vector<std::string>{"E0001041", "E0001042", "E0001043", "E0001044", "E0001045"}));
 
   dialog.framePrintBy->edtEndReceiptNbr->setText("E1044");
   dialog.framePrintBy->rbPaidInFull->setChecked(true);
@@ -140,8 +166,7 @@ TEST_F(ReceiptFilterDialogTest, StartingValuesPresetThePeriodTheDateAndRegularPa
   EXPECT_EQ(output.Values("REGULAR"), "Y");
   EXPECT_EQ(output.Values("EDTBEGINACNTDATE"), "02/10/2025");
   EXPECT_EQ(output.Values("BOR"), "Y");
-  EXPECT_EQ(Selected(dialog), (std::vector<std::string>{"E0001041", "E0001044"}))
-      << "the receipts of 2025-02-10";
+  EXPECT_EQ(Selected(dialog), (std::vector<std::string>{"E0001041", "E0001044"})) << "the receipts of 2025-02-10";
 }
 
 }  // namespace

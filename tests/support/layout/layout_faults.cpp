@@ -14,8 +14,10 @@
 
 namespace {
 
-// Room a frame and its padding take around the text of an edit or combo box.
+// Room a frame and its padding take around the text of an edit or combo box,
+// and the padding alone of an edit drawn without a frame (a spin box's own).
 constexpr int EditChrome = 6;
+constexpr int FramelessEditChrome = 2;
 constexpr int RowsChecked = 40;
 
 std::string NameOf(const QWidget* control) {
@@ -63,7 +65,9 @@ bool Clipped(const QWidget* control, const QString& text) {
   if (qobject_cast<const QAbstractButton*>(control))
     return control->width() < control->fontMetrics().horizontalAdvance(QString(text).remove('&')) + EditChrome;
   // An edit's own buttons (a calculator, a drop-down) take their room from the text.
-  int room = control->width() - 2 * EditChrome - (qobject_cast<const QComboBox*>(control) ? 16 : 0);
+  auto* edit = qobject_cast<const QLineEdit*>(control);
+  const int chrome = edit && !edit->hasFrame() ? FramelessEditChrome : EditChrome;
+  int room = control->width() - 2 * chrome - (qobject_cast<const QComboBox*>(control) ? 16 : 0);
   for (const QAbstractButton* button : control->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
     if (button->isVisible()) room -= button->width();
   return room < control->fontMetrics().horizontalAdvance(text);
@@ -86,7 +90,8 @@ bool CaptionFits(const QHeaderView* header, const QString& caption, int width) {
   const QFontMetrics metrics = header->fontMetrics();
   if (!(header->defaultAlignment() & Qt::TextWordWrap)) {
     int captionWidth = 0;
-    for (const QString& line : caption.split('\n')) captionWidth = std::max(captionWidth, metrics.horizontalAdvance(line));
+    for (const QString& line : caption.split('\n'))
+      captionWidth = std::max(captionWidth, metrics.horizontalAdvance(line));
     return captionWidth + 2 * EditChrome <= width;
   }
   const QRect room(0, 0, width - 2 * EditChrome, 1 << 20);

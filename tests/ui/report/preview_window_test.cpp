@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QSpinBox>
@@ -13,19 +14,20 @@
 #include <filesystem>
 
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "support/layout/layout_faults.h"
 #include "platform/report/builtin_functions.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
+#include "support/platform/report/report_fixture.h"
 #include "ui/report/page_view.h"
 #include "ui/report/preview_window.h"
 #include "ui/report/print_dialog.h"
 #include "ui/report/printer_device.h"
 #include "ui/report/report_ui_devices.h"
 #include "ui/report/search_panel.h"
-#include "support/platform/report/report_fixture.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ class WidgetApplication : public ::testing::Environment {
  public:
   void SetUp() override {
     static int argc = 1;
-    static char name[] = "ui_report_tests";
+    static char name[] = "platform_report_ui_tests";
     static char* argv[] = {name, nullptr};
     // Left to the end of the process: destroying it during static
     // destruction crashes in Qt.
@@ -166,21 +168,20 @@ TEST(PreviewWindow, ClickingADrillDownTogglesThatInstanceOnly) {
 
 TEST(PreviewWindow, EveryCommandsHintNamesItsKeyAndFindTextTogglesItsPanel) {
   SamplePreview p;
-  const std::pair<const char*, const char*> hints[] = {
-      {"printAction", "Print (Ctrl-P)"},
-      {"emailAction", "Email (Ctrl-E)"},
-      {"searchDataAction", "Filter Data (Ctrl-A)"},
-      {"findTextAction", "Show the Find Text Toolbar (Ctrl-F)"},
-      {"wholePageAction", "Whole Page (Ctrl-1)"},
-      {"pageWidthAction", "Page Width (Ctrl-2)"},
-      {"zoom100Action", "100% (Ctrl-3)"},
-      {"zoomInAction", "Zoom In (Ctrl-I)"},
-      {"zoomOutAction", "Zoom Out (Ctrl-O)"},
-      {"firstAction", "First Page (Ctrl-Home)"},
-      {"priorAction", "Prior Page (Ctrl-PgUp)"},
-      {"nextAction", "Next Page (Ctrl-PgDn)"},
-      {"lastAction", "Last Page (Ctrl-End)"},
-      {"closeAction", "Close (Escape)"}};
+  const std::pair<const char*, const char*> hints[] = {{"printAction", "Print (Ctrl-P)"},
+                                                       {"emailAction", "Email (Ctrl-E)"},
+                                                       {"searchDataAction", "Filter Data (Ctrl-A)"},
+                                                       {"findTextAction", "Show the Find Text Toolbar (Ctrl-F)"},
+                                                       {"wholePageAction", "Whole Page (Ctrl-1)"},
+                                                       {"pageWidthAction", "Page Width (Ctrl-2)"},
+                                                       {"zoom100Action", "100% (Ctrl-3)"},
+                                                       {"zoomInAction", "Zoom In (Ctrl-I)"},
+                                                       {"zoomOutAction", "Zoom Out (Ctrl-O)"},
+                                                       {"firstAction", "First Page (Ctrl-Home)"},
+                                                       {"priorAction", "Prior Page (Ctrl-PgUp)"},
+                                                       {"nextAction", "Next Page (Ctrl-PgDn)"},
+                                                       {"lastAction", "Last Page (Ctrl-End)"},
+                                                       {"closeAction", "Close (Escape)"}};
   const auto hint = [&p](const char* name) {
     for (QAction* a : p.window->toolBar()->actions())
       if (a->objectName() == name) return a->toolTip().toStdString();
@@ -261,14 +262,33 @@ TEST(PreviewWindow, TwoCopiesOnAPdfPrinterGiveDoubleThePages) {
   std::filesystem::remove_all(folder);
 }
 
-TEST(PreviewWindow, SampleScreenshot) {
+// The preview as it opens (its picture saved beside the others): nothing
+// clipped, off the window or over another control, every command of the
+// toolbar shown, the first of the three receipts on the page.
+TEST(PreviewWindow, TheSampleOpensWholeOnItsFirstReceipt) {
   SamplePreview p;
-  QImage shot = p.window->grab().toImage();
-  std::string path = std::filesystem::temp_directory_path().string() + "/sample_receipt_preview.png";
-  ASSERT_TRUE(shot.save(QString::fromStdString(path)));
-  const char* update = std::getenv("UPDATE_REFERENCE");
-  if (update && std::string(update) == "1")
-    shot.save(QString::fromStdString(ReportFixture("expected/sample_receipt_preview.png")));
+  QApplication::processEvents();
+  ASSERT_TRUE(p.window->grab().save(
+      QString::fromStdString(std::filesystem::temp_directory_path().string() + "/sample_receipt_preview.png")));
+  EXPECT_EQ(LayoutFaults(p.window.get()), std::vector<std::string>{});
+  for (QAction* action : p.window->toolBar()->actions()) {
+    if (action->isSeparator()) continue;
+    QWidget* shown = p.window->toolBar()->widgetForAction(action);
+    // The sample prints no filter criteria: nothing to show or hide.
+    const bool wanted = action->objectName() != "showFilterCriteria";
+    EXPECT_EQ(action->isVisible() && shown && shown->isVisible(), wanted) << action->objectName().toStdString();
+  }
+  EXPECT_EQ(p.window->findChild<QLineEdit*>("pageEdit")->text(), "1");
+  QAction* count = p.window->toolBar()->findChild<QAction*>("pageCount");
+  ASSERT_NE(count, nullptr);
+  auto* countLabel = qobject_cast<QLabel*>(p.window->toolBar()->widgetForAction(count));
+  ASSERT_NE(countLabel, nullptr);
+  EXPECT_EQ(countLabel->text().trimmed(), "of 3");
+  EXPECT_EQ(p.window->currentPage(), 0u);
+  const std::string page = report::DumpPage(p.window->pages().page(0));
+  for (const char* shown : {"Sample County", "R-0001", "SMITH, ANN", "$100.10", "$200.20", "$300.30", "Change $19.70"})
+    EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
+  EXPECT_EQ(page.find("R-0002"), std::string::npos) << "one receipt a page";
 }
 
 TEST(PreviewWindow, PrintProposesTheRunsCopiesElseTheTemplates) {
@@ -320,11 +340,11 @@ TEST(PrintDialog, DevicesFollowTheTableWithScreenAndPrinterFirst) {
   report::RegisterReportUiDevices(devices, dialogs);
   std::vector<std::string> names;
   for (const report::DeviceInfo* d : devices.all()) names.push_back(d->name);
-  EXPECT_EQ(names, (std::vector<std::string>{report::ScreenDeviceName, report::PrinterDeviceName, "Rich Text (RTF)",
-                                             report::TextDeviceName, report::ExcelDeviceName, report::PdfDeviceName,
-                                             report::PrnDeviceName, report::CsvDeviceName, "XHTML", "HTML file",
-                                             "BMP Graphic file", "JPEG Graphic file", report::WQ1DeviceName,
-                                             report::WK1DeviceName}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                report::ScreenDeviceName, report::PrinterDeviceName, "Rich Text (RTF)", report::TextDeviceName,
+                report::ExcelDeviceName, report::PdfDeviceName, report::PrnDeviceName, report::CsvDeviceName, "XHTML",
+                "HTML file", "BMP Graphic file", "JPEG Graphic file", report::WQ1DeviceName, report::WK1DeviceName}));
 }
 
 }  // namespace

@@ -5,16 +5,19 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "support/layout/layout_faults.h"
 #include "platform/report/builtin_functions.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
 #include "platform/report/pipeline.h"
-#include "ui/report/code_editor.h"
 #include "support/platform/report/report_fixture.h"
+#include "ui/report/code_editor.h"
+#include "ui/report/data_panel.h"
 
 namespace {
 
@@ -95,11 +98,25 @@ TEST(TemplateEditor, SaveIsOfferedOnlyWhenTheCallerAllowsIt) {
   EXPECT_FALSE(refused.editor->saveButton()->isVisible());
 }
 
-TEST(TemplateEditor, Screenshot) {
+// The editor as it opens (its picture saved beside the others): nothing
+// clipped, off the window or over another control; the template's text, its
+// first page laid out, no fault listed, the data and Save shown.
+TEST(TemplateEditor, OpensWithTheTemplateItsFirstPageAndItsData) {
   EditorFixture f;
-  QImage shot = f.editor->grab().toImage();
-  ASSERT_TRUE(
-      shot.save(QString::fromStdString(std::filesystem::temp_directory_path().string() + "/template_editor.png")));
+  QApplication::processEvents();
+  ASSERT_TRUE(f.editor->grab().save(
+      QString::fromStdString(std::filesystem::temp_directory_path().string() + "/template_editor.png")));
+  EXPECT_EQ(LayoutFaults(f.editor.get()), std::vector<std::string>{});
+  EXPECT_TRUE(f.editor->editor()->toPlainText().startsWith("object SampleReceipt: Report"));
+  EXPECT_EQ(f.editor->problems()->count(), 0);
+  ASSERT_GT(f.editor->pages().size(), 0u);
+  for (const char* shown : {"Sample County", "R-0001", "SMITH, ANN", "Change $19.70"})
+    EXPECT_NE(f.firstPage().find(shown), std::string::npos) << shown;
+  QTreeWidget* data = f.editor->dataPanel()->dataTree();
+  ASSERT_TRUE(data->isVisible());
+  ASSERT_EQ(data->topLevelItemCount(), 2);
+  EXPECT_TRUE(data->topLevelItem(0)->text(0).startsWith("Parcels"));
+  EXPECT_TRUE(f.editor->saveButton()->isVisible());
 }
 
 }  // namespace

@@ -93,6 +93,8 @@ class TChild {
       dup2(input[0], STDIN_FILENO);
       dup2(output[1], STDOUT_FILENO);
       dup2(output[1], STDERR_FILENO);
+      // Files its parent's other threads have open stay theirs.
+      close_range(STDERR_FILENO + 1, ~0U, 0);
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
@@ -230,7 +232,7 @@ void RunTrialRestore(const TTrialRestoreRequest& request) {
     if (open) {
       open = child.Read(said, 200);
     } else {
-      usleep(200 * 1000);
+      usleep(10 * 1000);  // the output closed: the process is ending
     }
     const int64_t now = FileSize(request.TrialPath);
     if (now != size || said.size() != saidBefore) lastSign = Clock::now();

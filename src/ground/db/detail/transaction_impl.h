@@ -18,7 +18,9 @@ struct TransactionImpl final : ConnectionUser {
   DatabaseImpl& Database() const;          // raises when the Database object is gone
   Firebird::ITransaction* Handle() const;  // raises when not active
   void EnsureStarted();
-  void Touch() { lastActivity = EventDispatcher::Clock::now(); }
+  void Touch() { lastActivity = Now(); }
+  // The dispatcher's now, which its timers follow.
+  EventDispatcher::Clock::time_point Now() const;
 
   // A statement uses the transaction from its Execute() to its Close().
   void AddUser(StatementImpl* statement) { users.insert(statement); }
