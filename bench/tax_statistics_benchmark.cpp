@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "ground/db/database.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
@@ -16,8 +18,6 @@
 #include "receipt_report_bench.h"
 #include "reports/rules/taxperiod/qv_rpt_tax_stats_exec.h"
 #include "reports/rules/taxperiod/qv_rpt_tax_sum_exec.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "support/tax_bill_builder.h"
 #include "support/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"

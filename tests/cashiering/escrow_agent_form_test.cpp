@@ -5,12 +5,12 @@
 #include <QRadioButton>
 
 #include "cashiering/screens/escrow_agent_form.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "framework/screens/qor_memo.h"
-#include "data/storage/storage.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/controls/calendar_edit.h"
 #include "cashiering/rules/epayment_business_rules.h"
 #include "cashiering/screens/escrow_agent_form.h"
 #include "cashiering/screens/escrow_batch_frame.h"
@@ -18,18 +17,19 @@
 #include "cashiering/screens/escrow_post_tool_form.h"
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/receipt_confirmation.h"
-#include "ui/controls/key_value_combo.h"
-#include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "ground/values/date_texts.h"
-#include "framework/rules/business_rule_errors.h"
-#include "recording_form_prints.h"
-#include "reportframework/rules/report_files.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/values/date_texts.h"
+#include "recording_form_prints.h"
+#include "reportframework/rules/report_files.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui_test_support.h"
 
 namespace {

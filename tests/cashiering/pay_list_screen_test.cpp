@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -16,27 +16,24 @@
 #include <set>
 
 #include "cashiering/screens/pay_list_form.h"
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/currency_edits.h"
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/pay_list_host.h"
 #include "cashiering/screens/payment_distribution_form.h"
 #include "cashiering/screens/receipt_confirmation.h"
 #include "cashiering/screens/tax_bill_quick_search_form.h"
 #include "cashiering/screens/tax_bill_quick_search_sql.h"
-#include "foundation/services/options/option_files.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/values/date_texts.h"
-#include "framework/screens/navigation_frames.h"
-#include "queries/procedures/worked_example.h"
-#include "recording_form_prints.h"
-#include "ui/controls/mask_edit.h"
+#include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/list_view.h"
-#include "data/storage/storage.h"
+#include "framework/screens/navigation_frames.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/values/date_texts.h"
+#include "queries/procedures/worked_example.h"
+#include "recording_form_prints.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
@@ -45,6 +42,9 @@
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/mask_edit.h"
 #include "ui_test_support.h"
 
 namespace {

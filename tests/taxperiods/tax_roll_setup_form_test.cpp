@@ -2,29 +2,24 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/mask_edit.h"
-#include "ui/controls/qor_panel.h"
+#include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/screens/combo_routines.h"
-#include "data/storage/storage.h"
 #include "taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/rules/tax_roll_setup_saves.h"
 #include "taxperiods/screens/tax_levy_definitions_view.h"
@@ -33,6 +28,11 @@
 #include "taxperiods/screens/tax_roll_setup_pages.h"
 #include "taxperiods/screens/tax_roll_setup_quick_search_form.h"
 #include "taxperiods/screens/tax_unit_control_frame.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/qor_panel.h"
 #include "ui_test_support.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <thread>
 
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "queries/procedures/worked_example.h"
 #include "taxrules/payments/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"

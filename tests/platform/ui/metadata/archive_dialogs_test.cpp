@@ -12,8 +12,8 @@
 #include <functional>
 #include <thread>
 
-#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/metadata/metadata_fixture.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/security/administrator_log_in.h"
 #include "ground/db/database.h"
