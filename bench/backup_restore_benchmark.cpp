@@ -46,7 +46,8 @@ struct TStepClock {
   void Print() const {
     for (size_t i = 0; i < Steps.size(); ++i) {
       const auto next = i + 1 < Steps.size() ? Steps[i + 1].second : End;
-      std::printf("  %-50s %.2f s\n", Steps[i].first.c_str(), std::chrono::duration<double>(next - Steps[i].second).count());
+      std::printf("  %-50s %.2f s\n", Steps[i].first.c_str(),
+                  std::chrono::duration<double>(next - Steps[i].second).count());
     }
   }
 };

@@ -32,8 +32,11 @@ constexpr auto Minute = std::chrono::seconds(60);
 // How the other program ended a round.
 std::string OtherEnd(const TPoster& other, size_t before, bool collected) {
   if (other.Posted() >= before + 20) return collected ? "went on" : "went on though left uncollected";
-  if (other.Ended() && other.ExitCode() == db::EngineStuckExitCode) return collected ? "ended in words though collected" : "ended in words";
-  if (other.Ended()) return "ended otherwise: " + other.Said.substr(other.Said.find('E') == std::string::npos ? 0 : other.Said.find('E'));
+  if (other.Ended() && other.ExitCode() == db::EngineStuckExitCode)
+    return collected ? "ended in words though collected" : "ended in words";
+  if (other.Ended())
+    return "ended otherwise: " +
+           other.Said.substr(other.Said.find('E') == std::string::npos ? 0 : other.Said.find('E'));
   return "HUNG";
 }
 

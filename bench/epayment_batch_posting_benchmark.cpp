@@ -12,14 +12,20 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
+#include "bench_tax_storage.h"
+#include "bench_verdict.h"
 #include "cashiering/rules/epayment_business_rules.h"
 #include "cashiering/rules/escrow_batch_posting.h"
 #include "cashiering/rules/escrow_payment_loader.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
@@ -30,10 +36,6 @@
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
-#include "bench_support.h"
-#include "bench_tax_storage.h"
-#include "bench_verdict.h"
-#include "in_engine_posting.h"
 
 namespace {
 

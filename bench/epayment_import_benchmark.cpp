@@ -25,6 +25,17 @@
 #include "bench_support.h"
 #include "bench_tax_storage.h"
 #include "bench_verdict.h"
+#include "cashiering/rules/epayment_business_rules.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "ground/db/database.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "queries/procedures/worked_example.h"
+#include "support/tax_schema.h"
+#include "taxrules/rules/rowclasses/row_class_registration.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
 

@@ -14,6 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
+#include "bench_verdict.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/options/mem_ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "ground/db/database.h"
@@ -25,18 +29,16 @@
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
 #include "platform/report/table.h"
-#include "ui/report/printer_device.h"
+#include "platform/reportdb/db_row_source.h"
 #include "reportframework/rules/form_print_entries.h"
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_engine.h"
-#include "platform/reportdb/db_row_source.h"
 #include "reports/rules/install_tax_reports.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
-#include "bench_support.h"
-#include "bench_verdict.h"
+#include "ui/report/printer_device.h"
 
 namespace {
 

@@ -23,6 +23,16 @@
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "reportframework/rules/temp_data_business_rules.h"
+#include "support/tax_schema.h"
+#include "taxrules/rules/rowclasses/row_class_registration.h"
 
 namespace {
 

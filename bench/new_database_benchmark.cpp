@@ -36,7 +36,6 @@ void CreateAsTheWizard(db::Database& database, const std::string& file) {
   database.CreateDatabase(4096);
 }
 
-
 }  // namespace
 
 int main() {

@@ -36,6 +36,11 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
+#include "bench_tax_storage.h"
+#include "bench_verdict.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
@@ -50,9 +55,6 @@
 #include "support/schema/tax_schema.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
-#include "bench_support.h"
-#include "bench_tax_storage.h"
-#include "bench_verdict.h"
 
 namespace {
 
@@ -150,15 +152,15 @@ int Check(const std::string& path) {
     receipts += money.Receipts;
     if (money.LinesPaid != money.ReceiptLines || money.ReceiptLines != money.ReceiptsTax || money.Receipts > 1)
       fault += "bill " + std::to_string(bill) + ": levy lines paid " + money.LinesPaid + ", receipt lines " +
-               money.ReceiptLines + ", receipts " + std::to_string(money.Receipts) + " of " + money.ReceiptsTax +
-               "; ";
+               money.ReceiptLines + ", receipts " + std::to_string(money.Receipts) + " of " + money.ReceiptsTax + "; ";
     if (money.Receipts > 0) ++paidInList[(bill - 1) / ListSize];
   }
   for (const auto& [list, paid] : paidInList)
     if (paid != ListSize)
       fault += "list of bills " + std::to_string(list * ListSize + 1) + " to " + std::to_string(list * ListSize + 3) +
                ": " + std::to_string(paid) + " paid; ";
-  if (infos != receipts) fault += std::to_string(infos) + " receipt info rows for " + std::to_string(receipts) + " receipts; ";
+  if (infos != receipts)
+    fault += std::to_string(infos) + " receipt info rows for " + std::to_string(receipts) + " receipts; ";
   if (!fault.empty()) {
     std::printf("FAULT %s", fault.c_str());
     return 1;
@@ -220,7 +222,8 @@ void MakeDatabase(const std::string& path, const std::string& road, int bills) {
   }
   RunTaxSchemaScripts(database);
   AddWorkedExample(database, 0);
-  for (int first = 1; first <= bills; first += 2000) RunSql(database, WorkedExampleBillsSql(first, std::min(2000, bills - first + 1)));
+  for (int first = 1; first <= bills; first += 2000)
+    RunSql(database, WorkedExampleBillsSql(first, std::min(2000, bills - first + 1)));
   RunSql(database,
          "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
          "INHERENTYN, PAYMENTCATEGORYID) values (1, 'CASH', 'Cash', 'Y', 'N', 1)");
@@ -336,19 +339,19 @@ int main(int argc, char** argv) {
   }
   std::vector<std::thread> running;
   for (int lane = 0; lane < lanes; ++lane)
-    running.emplace_back(RunLane, paths[static_cast<size_t>(lane)], fs::path(folder.File("locks-" + std::to_string(lane))),
-                         (kills + lanes - 1) / lanes, seed + 7919u * static_cast<unsigned>(lane),
-                         std::ref(results[static_cast<size_t>(lane)]));
+    running.emplace_back(RunLane, paths[static_cast<size_t>(lane)],
+                         fs::path(folder.File("locks-" + std::to_string(lane))), (kills + lanes - 1) / lanes,
+                         seed + 7919u * static_cast<unsigned>(lane), std::ref(results[static_cast<size_t>(lane)]));
   for (std::thread& lane : running) lane.join();
 
   int killed = 0, faults = 0, letIn = 0;
   for (size_t lane = 0; lane < results.size(); ++lane) {
     const TLaneResult& result = results[lane];
-    std::printf("lane %zu (%s road): %d kills, %d lists posted, %d partial%s%s; %d of %d engines of another lock "
-                "folder let in\n",
-                lane, result.Road.c_str(), result.Kills, result.Lists, result.Faults,
-                result.FirstFault.empty() ? "" : ": ", result.FirstFault.c_str(), result.OtherEnginesLetIn,
-                result.OtherEngines);
+    std::printf(
+        "lane %zu (%s road): %d kills, %d lists posted, %d partial%s%s; %d of %d engines of another lock "
+        "folder let in\n",
+        lane, result.Road.c_str(), result.Kills, result.Lists, result.Faults, result.FirstFault.empty() ? "" : ": ",
+        result.FirstFault.c_str(), result.OtherEnginesLetIn, result.OtherEngines);
     for (const std::string& said : result.Ended) std::printf("  a poster ended by itself: %s\n", said.c_str());
     killed += result.Kills;
     faults += result.Faults;

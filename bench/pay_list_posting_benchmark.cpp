@@ -12,10 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+#include "bench_tax_storage.h"
+#include "bench_verdict.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "data/storage/work_guards.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "ground/db/database.h"
+#include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
@@ -27,9 +35,6 @@
 #include "support/schema/tax_schema.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
-#include "bench_support.h"
-#include "bench_tax_storage.h"
-#include "bench_verdict.h"
 
 namespace {
 

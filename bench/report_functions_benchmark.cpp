@@ -10,26 +10,28 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_verdict.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
 #include "platform/report/builtin_functions.h"
-#include "platform/reportdb/db_row_source.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
 #include "platform/report/table.h"
+#include "platform/reportdb/db_row_source.h"
 #include "reportframework/rules/qor_routines.h"
 #include "reportframework/rules/vns_routines.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
-#include "bench_verdict.h"
 
 namespace {
 

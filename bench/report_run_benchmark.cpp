@@ -23,6 +23,17 @@
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "platform/reportdb/db_row_source.h"
+#include "reportframework/report_test_procedure.h"
+#include "reportframework/rules/qv_rpt_main_common_exec.h"
+#include "support/tax_schema.h"
+#include "taxrules/rules/rowclasses/row_class_registration.h"
 
 namespace {
 

@@ -13,14 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/services/options/mavrel_ini_file.h"
-#include "foundation/services/options/option_files.h"
-#include "foundation/services/security/qor_ibx_auth_data_module.h"
-#include "ground/values/tdatetime.h"
-#include "ground/db/database.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
+#include "bench_support.h"
+#include "bench_tax_storage.h"
+#include "bench_verdict.h"
 #include "data/procedures/procedure_results.h"
 #include "support/data/procedures/worked_example.h"
 #include "data/storage/storage.h"
@@ -32,9 +27,6 @@
 #include "taxperiods/rules/tax_bill_flags.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "taxrules/rules/taxperiods/billing_cycle.h"
-#include "bench_support.h"
-#include "bench_tax_storage.h"
-#include "bench_verdict.h"
 
 namespace {
 

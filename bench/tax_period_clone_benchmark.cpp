@@ -8,19 +8,14 @@
 #include <cstdio>
 #include <string>
 
-#include "ground/db/database.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
+#include "bench_support.h"
+#include "bench_verdict.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "support/schema/tax_schema.h"
 #include "taxperiods/rules/tax_period_row_classes.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
-#include "bench_support.h"
-#include "bench_verdict.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "ground/db/database.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"

@@ -14,6 +14,14 @@
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
+#include "bench_verdict.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "ground/db/database.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
 #include "ground/values/tdatetime.h"
 #include "importexport/rules/standard/qor_county_import_bills.h"
 #include "importexport/rules/standard/standard_records.h"
@@ -28,8 +36,6 @@
 #include "taxrules/rules/lookups/program_files.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
-#include "bench_support.h"
-#include "bench_verdict.h"
 
 namespace {
 

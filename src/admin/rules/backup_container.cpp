@@ -88,8 +88,8 @@ class TVolumeWriter {
   void WriteThrough(const char* data, size_t size) {
     Deflate(data, size, Z_SYNC_FLUSH);
     if (!out_->Stream().flush())
-      throw EBackupContainerError("The backup file " + name_ + " could not be written: " +
-                                  std::strerror(errno ? errno : EIO) + ".");
+      throw EBackupContainerError("The backup file " + name_ +
+                                  " could not be written: " + std::strerror(errno ? errno : EIO) + ".");
   }
   // Puts the volume in place once it reads back whole and BeforePublish
   // has returned. A container of one volume gets its checksum file; a
@@ -300,8 +300,8 @@ void CheckBackupDestination(const std::filesystem::path& destination) {
   TVolumeWriter probe(destination, 0600);
 }
 
-int CompressFile(const std::filesystem::path& source, const std::filesystem::path& destination,
-                 TBackupMedium& medium, TBackupPrompts& prompts, const TContainerOptions& options) {
+int CompressFile(const std::filesystem::path& source, const std::filesystem::path& destination, TBackupMedium& medium,
+                 TBackupPrompts& prompts, const TContainerOptions& options) {
   std::ifstream in(source, std::ios::binary);
   if (!in) throw EBackupContainerError("Unable to read the backup " + source.string() + ".");
   const int64_t size = static_cast<int64_t>(std::filesystem::file_size(source));
@@ -360,9 +360,9 @@ int CompressFile(const std::filesystem::path& source, const std::filesystem::pat
   return volume;
 }
 
-std::filesystem::path UncompressFile(const std::filesystem::path& container,
-                                     const std::filesystem::path& outputFolder, TBackupMedium& medium,
-                                     TBackupPrompts& prompts, const TContainerProgress& progress) {
+std::filesystem::path UncompressFile(const std::filesystem::path& container, const std::filesystem::path& outputFolder,
+                                     TBackupMedium& medium, TBackupPrompts& prompts,
+                                     const TContainerProgress& progress) {
   auto reader = std::make_unique<TVolumeReader>(container);
   const TBackupHeader header = reader->Header;
   const std::filesystem::path output = outputFolder / std::filesystem::path(header.SourceName).filename();

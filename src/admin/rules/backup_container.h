@@ -98,13 +98,13 @@ void CheckBackupDestination(const std::filesystem::path& destination);
 // disk but the earlier backup stands on this one, and when the clerk cancels
 // or puts no other disk in when one is asked for (the volume just written
 // then removed from the disk still in the drive).
-int CompressFile(const std::filesystem::path& source, const std::filesystem::path& destination,
-                 TBackupMedium& medium, TBackupPrompts& prompts, const TContainerOptions& options = {});
+int CompressFile(const std::filesystem::path& source, const std::filesystem::path& destination, TBackupMedium& medium,
+                 TBackupPrompts& prompts, const TContainerOptions& options = {});
 
 // Reads the container back into outputFolder under the source's file name
 // (replacing a file there) and answers its path. Only source bytes are
 // written. A Cancel when the next medium is asked for raises
 // EBackupContainerError, so no partial backup is restored.
-std::filesystem::path UncompressFile(const std::filesystem::path& container,
-                                     const std::filesystem::path& outputFolder, TBackupMedium& medium,
-                                     TBackupPrompts& prompts, const TContainerProgress& progress = {});
+std::filesystem::path UncompressFile(const std::filesystem::path& container, const std::filesystem::path& outputFolder,
+                                     TBackupMedium& medium, TBackupPrompts& prompts,
+                                     const TContainerProgress& progress = {});

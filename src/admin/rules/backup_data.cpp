@@ -58,8 +58,8 @@ TDatabaseFile DatabaseFile(const db::DatabaseLocation& location) {
 void CheckRoom(const std::string& folder, int64_t needed, const std::string& what, const char* shortMessage) {
   const int64_t free = FreeRoom(folder);
   if (free < 0 || free >= needed) return;
-  throw TQorBackupRestoreException(shortMessage, "There is not enough room on the disk of " + folder + " for " +
-                                                     what + ": it needs about " + MegabytesText(needed) + ", and " +
+  throw TQorBackupRestoreException(shortMessage, "There is not enough room on the disk of " + folder + " for " + what +
+                                                     ": it needs about " + MegabytesText(needed) + ", and " +
                                                      MegabytesText(free) + " are free.");
 }
 

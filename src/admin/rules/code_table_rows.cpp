@@ -10,11 +10,21 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 
-bool TTblPVChangeReason::GetUninitialized() const { return StrYNToBoolean(GetUninitializedyn()); }
-void TTblPVChangeReason::SetUninitialized(bool value) { SetUninitializedyn(BooleanToStrYN(value)); }
-bool TTblPVChangeReason::GetInitialized() const { return StrYNToBoolean(GetInitializedyn()); }
-void TTblPVChangeReason::SetInitialized(bool value) { SetInitializedyn(BooleanToStrYN(value)); }
-bool TTblPVChangeReason::GetOfficial() const { return StrYNToBoolean(GetOfficialyn()); }
+bool TTblPVChangeReason::GetUninitialized() const {
+  return StrYNToBoolean(GetUninitializedyn());
+}
+void TTblPVChangeReason::SetUninitialized(bool value) {
+  SetUninitializedyn(BooleanToStrYN(value));
+}
+bool TTblPVChangeReason::GetInitialized() const {
+  return StrYNToBoolean(GetInitializedyn());
+}
+void TTblPVChangeReason::SetInitialized(bool value) {
+  SetInitializedyn(BooleanToStrYN(value));
+}
+bool TTblPVChangeReason::GetOfficial() const {
+  return StrYNToBoolean(GetOfficialyn());
+}
 void TTblPVChangeReason::SetOfficial(bool value) { SetOfficialyn(BooleanToStrYN(value)); }
 bool TTblPVChangeReason::GetInherent() const { return StrYNToBoolean(GetInherentyn()); }
 
@@ -25,13 +35,27 @@ std::string TTblPVChangeReason::GetEditAllowedMsg() const {
 bool TTblWgFeeItem::GetAllBillsAtPayBool() const { return GetCanbeusedinbatchyn() != "Y"; }
 void TTblWgFeeItem::SetAllBillsAtPayBool(bool value) { SetCanbeusedinbatchyn(value ? "N" : "Y"); }
 bool TTblWgFeeItem::GetManuallyBool() const { return GetCanbeusedinbatchyn() == "Y"; }
-void TTblWgFeeItem::SetManuallyBool(bool value) { SetCanbeusedinbatchyn(BooleanToStrYN(value)); }
-bool TTblWgFeeItem::GetOnlyIfForecloserBool() const { return StrYNToBoolean(GetOnlyifforeclosureyn()); }
-void TTblWgFeeItem::SetOnlyIfForecloserBool(bool value) { SetOnlyifforeclosureyn(BooleanToStrYN(value)); }
-bool TTblWgFeeItem::GetOnlyifforfeitureBool() const { return StrYNToBoolean(GetOnlyifforfeitureyn()); }
-void TTblWgFeeItem::SetOnlyifforfeitureBool(bool value) { SetOnlyifforfeitureyn(BooleanToStrYN(value)); }
-bool TTblWgFeeItem::GetIncludeinterestincalcBool() const { return StrYNToBoolean(GetIncludeinterestincalcyn()); }
-void TTblWgFeeItem::SetIncludeinterestincalcBool(bool value) { SetIncludeinterestincalcyn(BooleanToStrYN(value)); }
+void TTblWgFeeItem::SetManuallyBool(bool value) {
+  SetCanbeusedinbatchyn(BooleanToStrYN(value));
+}
+bool TTblWgFeeItem::GetOnlyIfForecloserBool() const {
+  return StrYNToBoolean(GetOnlyifforeclosureyn());
+}
+void TTblWgFeeItem::SetOnlyIfForecloserBool(bool value) {
+  SetOnlyifforeclosureyn(BooleanToStrYN(value));
+}
+bool TTblWgFeeItem::GetOnlyifforfeitureBool() const {
+  return StrYNToBoolean(GetOnlyifforfeitureyn());
+}
+void TTblWgFeeItem::SetOnlyifforfeitureBool(bool value) {
+  SetOnlyifforfeitureyn(BooleanToStrYN(value));
+}
+bool TTblWgFeeItem::GetIncludeinterestincalcBool() const {
+  return StrYNToBoolean(GetIncludeinterestincalcyn());
+}
+void TTblWgFeeItem::SetIncludeinterestincalcBool(bool value) {
+  SetIncludeinterestincalcyn(BooleanToStrYN(value));
+}
 bool TTblWgFeeItem::GetInherentBool() const { return StrYNToBoolean(GetInherentyn()); }
 void TTblWgFeeItem::SetInherentBool(bool value) { SetInherentyn(BooleanToStrYN(value)); }
 bool TTblWgFeeItem::GetSpecificYearBool() const { return !GetSpecifictaxyear().empty(); }
@@ -40,11 +64,15 @@ void TTblWgFeeItem::SetSpecificYearBool(bool value) {
   if (!value) SetSpecifictaxyear("");
 }
 
-bool TTblWgFeeItem::GetPercentOfTotalBool() const { return GetHowapplied() == "PT"; }
+bool TTblWgFeeItem::GetPercentOfTotalBool() const {
+  return GetHowapplied() == "PT";
+}
 void TTblWgFeeItem::SetPercentOfTotalBool(bool value) {
   if (value) SetHowapplied("PT");
 }
-bool TTblWgFeeItem::GetPercentPermonthBool() const { return GetHowapplied() == "PM"; }
+bool TTblWgFeeItem::GetPercentPermonthBool() const {
+  return GetHowapplied() == "PM";
+}
 void TTblWgFeeItem::SetPercentPermonthBool(bool value) {
   if (value) SetHowapplied("PM");
 }
@@ -73,12 +101,24 @@ bool TTblWgFeeItem::GetFeeCodeCanBeDeleted() const {
   return !named;
 }
 
-bool TTblWgFeeItem::GetOnlyOncePerTaxBillBool() const { return StrYNToBoolean(GetOnceperbillyn()); }
-void TTblWgFeeItem::SetOnlyOncePerTaxBillBool(bool value) { SetOnceperbillyn(BooleanToStrYN(value)); }
-bool TTblWgFeeItem::GetOnlyIfDelinquentBool() const { return StrYNToBoolean(GetIncludedelinqyn()); }
-void TTblWgFeeItem::SetOnlyIfDelinquentBool(bool value) { SetIncludedelinqyn(BooleanToStrYN(value)); }
-bool TTblWgFeeItem::GetIncludeBankruptcyBool() const { return StrYNToBoolean(GetIncludebankruptyn()); }
-void TTblWgFeeItem::SetIncludeBankruptcyBool(bool value) { SetIncludebankruptyn(BooleanToStrYN(value)); }
+bool TTblWgFeeItem::GetOnlyOncePerTaxBillBool() const {
+  return StrYNToBoolean(GetOnceperbillyn());
+}
+void TTblWgFeeItem::SetOnlyOncePerTaxBillBool(bool value) {
+  SetOnceperbillyn(BooleanToStrYN(value));
+}
+bool TTblWgFeeItem::GetOnlyIfDelinquentBool() const {
+  return StrYNToBoolean(GetIncludedelinqyn());
+}
+void TTblWgFeeItem::SetOnlyIfDelinquentBool(bool value) {
+  SetIncludedelinqyn(BooleanToStrYN(value));
+}
+bool TTblWgFeeItem::GetIncludeBankruptcyBool() const {
+  return StrYNToBoolean(GetIncludebankruptyn());
+}
+void TTblWgFeeItem::SetIncludeBankruptcyBool(bool value) {
+  SetIncludebankruptyn(BooleanToStrYN(value));
+}
 
 std::string TTblWgFeeItem::GetEffectiveMMDDStr() const {
   const std::string stored = GetEffectivemmdd();

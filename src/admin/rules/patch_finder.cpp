@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <limits>
 
-#include "foundation/services/options/update_settings.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/files/build_numbers.h"
@@ -17,9 +16,10 @@
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/ini_file.h"
 #include "foundation/services/options/option_file_places.h"
-#include "ground/values/qor_strings_url.h"
+#include "foundation/services/options/update_settings.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/qor_strings_chars.h"
+#include "ground/values/qor_strings_url.h"
 #include "ground/values/text_basics.h"
 #include "platform/mail/mail_hand_off.h"
 #include "platform/net/http_download.h"

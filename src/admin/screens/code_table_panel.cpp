@@ -52,7 +52,8 @@ void TQVCategoryDetailPanelForm::SetupAsPreferenceForm() {
 }
 
 bool TQVCategoryDetailPanelForm::CanSetFocusToNextGridControl(TQORTestGridListViewv3* grid) const {
-  if (grid == nullptr || qobject_cast<TQORTestEditGridComboBoxv3*>(QApplication::focusWidget()) == nullptr) return false;
+  if (grid == nullptr || qobject_cast<TQORTestEditGridComboBoxv3*>(QApplication::focusWidget()) == nullptr)
+    return false;
   TQORTestEditGridComponentPanelv3* panel = grid->ComponentPanel();
   for (int column = panel->GetCurrentColumnNbr() + 1; column < panel->EditorCount(); ++column) {
     QWidget* editor = panel->Column(column);

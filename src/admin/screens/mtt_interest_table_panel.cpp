@@ -2,18 +2,18 @@
 
 #include "admin/rules/code_table_rules.h"
 #include "admin/screens/panel_helpers.h"
-#include "ground/values/date_texts.h"
-#include "ground/values/money_texts.h"
-#include "ground/values/text_basics.h"
 #include "data/models/rows/tribunalinterestrates.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
 #include "framework/rules/business_rule_errors.h"
-#include "ui/controls/currency_text.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/money_texts.h"
+#include "ground/values/text_basics.h"
 #include "taxperiods/rules/tribunal_interest.h"
 #include "taxrules/rules/lookups/lookup_loader_support.h"
+#include "ui/controls/currency_text.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 
@@ -32,8 +32,12 @@ std::string InterestRateText(Currency rate) {
 TQVMTTInterestTableForm::TQVMTTInterestTableForm()
     : TQVBandedCodePanel("TQVMTTInterestTableForm", "MTT Interest Table", "cxgvDates",
                          {{"cxgvDate", "Date", 90, 10, false, TCodeGridColumn::ckDate},
-                          {.Name = "cxgvRate", .Caption = "Rate", .Width = 130, .MaxLength = 12,
-                           .Kind = TCodeGridColumn::ckRate, .Alignment = Qt::AlignRight},
+                          {.Name = "cxgvRate",
+                           .Caption = "Rate",
+                           .Width = 130,
+                           .MaxLength = 12,
+                           .Kind = TCodeGridColumn::ckRate,
+                           .Alignment = Qt::AlignRight},
                           {"cxgvID", "", 0, 0, false, TCodeGridColumn::ckHidden}},
                          "<DELETED>", "date") {
   Grid->OnDelete = [this] { Handled([this] { DeleteFocusedLine(); }); };

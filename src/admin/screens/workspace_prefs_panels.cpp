@@ -7,15 +7,15 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "ui/controls/currency_edits.h"
 #include "admin/rules/collection_option_rules.h"
 #include "admin/screens/panel_helpers.h"
+#include "ground/values/string_list.h"
+#include "taxrules/rules/lookups/lookup_loaders.h"
+#include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/upper_case_input.h"
-#include "ground/values/string_list.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
-#include "taxrules/rules/lookups/lookup_loaders.h"
 
 namespace {
 

@@ -38,8 +38,7 @@ TEscrowBatchClaim::~TEscrowBatchClaim() {
 }
 
 bool TEscrowBatchClaim::Holds(int32_t batchNbr) const {
-  return FTransaction && FTransaction->Active() && FBatchNbr == batchNbr &&
-         FDatabase == &RequiredStorage().Database();
+  return FTransaction && FTransaction->Active() && FBatchNbr == batchNbr && FDatabase == &RequiredStorage().Database();
 }
 
 void TEscrowBatchClaim::Release() {

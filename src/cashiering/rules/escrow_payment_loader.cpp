@@ -5,16 +5,16 @@
 #include <memory>
 #include <stdexcept>
 
-#include "ground/values/date_texts.h"
-#include "ground/values/regional_formats.h"
-#include "ground/values/tdatetime.h"
-#include "ground/values/text_basics.h"
-#include "framework/rules/business_rule_errors.h"
-#include "ground/db/database_error.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/db/database_error.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/regional_formats.h"
+#include "ground/values/tdatetime.h"
+#include "ground/values/text_basics.h"
 #include "taxrules/rules/agents/epayment_agent_rules.h"
 #include "taxrules/rules/payments/pay_list_batch_reads.h"
 #include "taxrules/rules/payments/pay_list_types.h"
@@ -57,11 +57,11 @@ void ClearRowOutcome(const TJxRptEpayExecResult& row) {
     TProcedureWork work(storage);
     storage.EpaymentsU(row.RECORDID, row.PARCELNBR, row.TAXPERIOD, row.BATCHNBR, row.IMPORTDATE, row.TAXBILLID,
                        row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS, "", row.IMPORTEDBY, row.DATEPAID, row.DUEDATE,
-                       row.AGENTUSE, row.COMMENT_IMPORT, "", row.UIRECEIPTNBR, row.PAID_BY1, row.PAID_BY2,
-                       row.PAID_BY3, row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2, row.OWNER_STREETADDRESS,
-                       row.OWNER_CITYSTZIP, row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP, row.TENDERED,
-                       row.TAXBILLAMOUNT, row.BEFOREDUE, Currency(), row.BEFOREDUE, Currency(), Currency(),
-                       row.LASTEDITUSER, row.LASTEDITDATE, row.PENALTY, row.INTEREST);
+                       row.AGENTUSE, row.COMMENT_IMPORT, "", row.UIRECEIPTNBR, row.PAID_BY1, row.PAID_BY2, row.PAID_BY3,
+                       row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2, row.OWNER_STREETADDRESS, row.OWNER_CITYSTZIP,
+                       row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP, row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE,
+                       Currency(), row.BEFOREDUE, Currency(), Currency(), row.LASTEDITUSER, row.LASTEDITDATE,
+                       row.PENALTY, row.INTEREST);
     work.Apply();
   } catch (const std::exception&) {
     // Named on the Errors tab already.

@@ -8,19 +8,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 
 #include "cashiering/screens/collect_fee_display.h"
 #include "cashiering/screens/payment_distribution_form.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/list_view.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/money_texts.h"
-#include "framework/screens/list_view.h"
-#include "ui/controls/calendar_edit.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/form_prints.h"
 #include "reportframework/rules/report_files.h"
 #include "taxrules/rules/payments/accounting_date_check.h"
@@ -30,6 +28,8 @@
 #include "taxrules/rules/payments/tax_receipt_payment.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/widgets/latin1_text.h"
 
 class TQVTaxReceiptBatchFrameUpdater : public TTaxReceiptPaymentUIUpdater {
  public:
@@ -345,10 +345,9 @@ void TQVTaxReceiptBatchFrame::AccountingDateExit() {
   if (date != 0 && DateOf(date) != DateOf(FList->GetAccountingDate())) {
     const TAccountingDateCheck check = CheckAccountingDate(date);
     FCheckingAccountingDate = true;
-    const bool taken =
-        check.Standing == TAccountingDateStanding::Near ||
-        (check.Standing == TAccountingDateStanding::Far &&
-         MsgDlg(check.Message, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes);
+    const bool taken = check.Standing == TAccountingDateStanding::Near ||
+                       (check.Standing == TAccountingDateStanding::Far &&
+                        MsgDlg(check.Message, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes);
     if (check.Standing == TAccountingDateStanding::Implausible) MsgDlg(check.Message, mtWarning, {mbOK}, 0);
     FCheckingAccountingDate = false;
     if (!taken) {

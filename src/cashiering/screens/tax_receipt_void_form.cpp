@@ -133,7 +133,8 @@ void TQVTaxReceiptVoidFrame::DisplayData(TTaxReceiptBusinessRules& rules) {
   std::string numbers;
   for (const std::string& number : together) numbers += (numbers.empty() ? "" : ", ") + number;
   lblVoidedWith->setText(ToQString("This receipt's list was paid as one amount: receipt" +
-                                   std::string(together.size() > 1 ? "s " : " ") + numbers + " will be voided with it."));
+                                   std::string(together.size() > 1 ? "s " : " ") + numbers +
+                                   " will be voided with it."));
   lblVoidedWith->setVisible(!together.empty());
 }
 

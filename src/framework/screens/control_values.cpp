@@ -16,9 +16,9 @@
 #include <QMetaProperty>
 #include <QTextEdit>
 
+#include "framework/screens/combo_routines.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/qor_typinfo.h"
-#include "framework/screens/combo_routines.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/widgets/latin1_text.h"

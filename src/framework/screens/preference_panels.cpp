@@ -18,7 +18,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "ui/controls/currency_edits.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/database/sql_trace_settings.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
@@ -29,10 +30,9 @@
 #include "foundation/services/options/update_settings.h"
 #include "ground/values/qor_strings_url.h"
 #include "ground/values/text_basics.h"
+#include "ui/controls/currency_edits.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 
 namespace {
 

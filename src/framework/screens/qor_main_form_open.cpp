@@ -228,7 +228,8 @@ void TQORMainForm::FinishSchemaUpdate() {
   // The update's new objects get the rights the security tables give.
   // A grant run that fails leaves every privilege as it was and is said;
   // the updated database stays open.
-  if (SecurityEnabled) RunHandlingErrors([&] {
+  if (SecurityEnabled)
+    RunHandlingErrors([&] {
       TQorIbxAuthDataModule rights(FConnection->IBDatabase(), AppCode);
       rights.GrantDbRights();
     });

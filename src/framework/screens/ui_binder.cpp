@@ -15,21 +15,21 @@
 #include <any>
 #include <climits>
 
-#include "ui/controls/combo_edit.h"
 #include "foundation/services/dialogs/confirm_validation.h"
 #include "foundation/services/model/custom_model.h"
 #include "foundation/services/model/custom_models.h"
+#include "framework/rules/business_rules.h"
+#include "framework/screens/control_values.h"
+#include "framework/screens/enabler.h"
+#include "framework/screens/grid_data_source.h"
+#include "framework/screens/string_holder_component.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/qor_strings_pieces.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/text_basics.h"
-#include "framework/rules/business_rules.h"
+#include "ui/controls/combo_edit.h"
 #include "ui/widgets/forms/secondary_form.h"
-#include "framework/screens/control_values.h"
-#include "framework/screens/enabler.h"
-#include "framework/screens/grid_data_source.h"
-#include "framework/screens/string_holder_component.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {

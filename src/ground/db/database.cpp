@@ -6,20 +6,20 @@
 #include <ibase.h>
 
 #include <array>
-#include <initializer_list>
-#include <map>
-#include <vector>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <initializer_list>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "ground/db/database_error.h"
-#include "ground/db/engine_file_claim.h"
 #include "ground/db/database_location.h"
 #include "ground/db/detail/database_impl.h"
 #include "ground/db/detail/transaction_impl.h"
+#include "ground/db/engine_file_claim.h"
 #include "ground/db/engine_watch.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"

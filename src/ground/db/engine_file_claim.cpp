@@ -66,7 +66,8 @@ bool HeldElsewhere(int fd) {
 // True while `file` still names the claim file open as `fd`: the last
 // holder may have removed it meanwhile.
 bool StillNamed(int fd, const std::string& file) {
-  struct stat open {}, named {};
+  struct stat open {
+  }, named{};
   return fstat(fd, &open) == 0 && stat(file.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
          open.st_ino == named.st_ino;
 }
@@ -147,8 +148,9 @@ std::shared_ptr<EngineFileClaim> EngineFileClaim::Take(const std::string& databa
       return nullptr;
     }
   } else if (const std::string other = ReadFolder(fd); other != folder) {
-    refusal = "The database \"" + databasePath + "\" is open in another program whose database engine keeps its locks in \"" +
-              other + "\", not in \"" + folder +
+    refusal = "The database \"" + databasePath +
+              "\" is open in another program whose database engine keeps its locks in \"" + other + "\", not in \"" +
+              folder +
               "\" as this program's does; two engines would damage the database. Close the other program first, or "
               "start both with the same FIREBIRD_LOCK.";
   }

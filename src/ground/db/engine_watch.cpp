@@ -95,7 +95,8 @@ std::string_view FieldsAfterName(std::string_view procStat) {
 }
 
 std::chrono::duration<double> ThreadCpu(pid_t tid) {
-  std::istringstream fields(std::string(FieldsAfterName(ReadWhole("/proc/self/task/" + std::to_string(tid) + "/stat"))));
+  std::istringstream fields(
+      std::string(FieldsAfterName(ReadWhole("/proc/self/task/" + std::to_string(tid) + "/stat"))));
   // state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime stime
   std::string field;
   double ticks = 0;
@@ -210,7 +211,8 @@ void Watch() {
       TStuckCallJudge judge = found != judges.end() ? found->second : TStuckCallJudge(times.DeadFor);
       auto owners = ownersOf.find(*call.file);
       if (owners == ownersOf.end()) owners = ownersOf.emplace(*call.file, LockOwners(*call.file)).first;
-      if (auto dead = judge.Look(now, ThreadCpu(call.tid), owners->second)) Conclude(*call.file, now - call.since, *dead);
+      if (auto dead = judge.Look(now, ThreadCpu(call.tid), owners->second))
+        Conclude(*call.file, now - call.since, *dead);
       kept.insert_or_assign(key, judge);
     }
     judges.swap(kept);

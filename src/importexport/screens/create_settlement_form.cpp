@@ -248,8 +248,7 @@ void TQVCreateTaxSettlementForm::LoadStoredSettlementDate() {
 }
 
 void TQVCreateTaxSettlementForm::TypeChanged() {
-  if (TypeUsesAccountingDates() && edtEndDate->GetDate() == 0)
-    edtEndDate->SetDate(DateOf(Storage()->CurrentDate()));
+  if (TypeUsesAccountingDates() && edtEndDate->GetDate() == 0) edtEndDate->SetDate(DateOf(Storage()->CurrentDate()));
   FormUpdateUIActionExecute();
 }
 

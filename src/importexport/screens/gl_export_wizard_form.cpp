@@ -13,27 +13,27 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/files/file_system.h"
 #include "foundation/services/files/shell_open.h"
+#include "framework/rules/business_rule_errors.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/text_basics.h"
-#include "framework/rules/business_rule_errors.h"
 #include "importexport/rules/glexport/gl_trial_report_exec.h"
 #include "importexport/screens/list_box_filter_frame.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/form_prints.h"
 #include "reportframework/rules/report_files.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/payments/payment_method.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 

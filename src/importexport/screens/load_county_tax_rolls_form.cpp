@@ -14,49 +14,49 @@
 #include <ctime>
 #include <filesystem>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/model_frame.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "data/storage/work_guards.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/metadata/db_folder_service.h"
 #include "foundation/services/metadata/metadata_services.h"
-#include "ground/values/date_texts.h"
-#include "ground/values/null_values.h"
-#include "ground/values/regional_formats.h"
-#include "ground/values/string_list.h"
-#include "ground/values/text_basics.h"
 #include "framework/rules/business_rule_errors.h"
-#include "importexport/rules/batches/tbl_imp_batch.h"
-#include "importexport/rules/bills/custom_import_bills.h"
-#include "importexport/rules/importer/import_types.h"
-#include "importexport/rules/importer/importer_registry.h"
-#include "importexport/screens/sys_event_frame.h"
-#include "importexport/screens/zip_extract_frame.h"
-#include "importexport/rules/taxroll/load_queries.h"
-#include "importexport/rules/taxroll/load_setup.h"
-#include "importexport/rules/taxroll/load_steps.h"
-#include "ground/db/transaction.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/combo_routines.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/remembered_choices.h"
 #include "framework/screens/serving_events.h"
 #include "framework/screens/small_frames.h"
 #include "framework/screens/tool_windows.h"
-#include "ui/widgets/latin1_text.h"
-#include "data/procedures/procedure_results.h"
+#include "ground/db/transaction.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/null_values.h"
+#include "ground/values/regional_formats.h"
+#include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
+#include "importexport/rules/batches/tbl_imp_batch.h"
+#include "importexport/rules/bills/custom_import_bills.h"
+#include "importexport/rules/importer/import_types.h"
+#include "importexport/rules/importer/importer_registry.h"
+#include "importexport/rules/taxroll/load_queries.h"
+#include "importexport/rules/taxroll/load_setup.h"
+#include "importexport/rules/taxroll/load_steps.h"
+#include "importexport/screens/sys_event_frame.h"
+#include "importexport/screens/zip_extract_frame.h"
 #include "reportframework/rules/form_prints.h"
-#include "data/storage/storage.h"
-#include "data/storage/model_frame.h"
-#include "data/storage/storage_access.h"
-#include "data/storage/work_guards.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/sysoptions/sys_options_table.h"
 #include "taxrules/rules/taxperiods/tax_period.h"
 #include "taxrules/rules/taxperiods/tax_period_codes.h"
 #include "taxrules/rules/taxperiods/tax_unit_control_bo.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -132,7 +132,9 @@ TQVLoadCountyTaxRollsForm::TQVLoadCountyTaxRollsForm(QWidget* parent)
   ShowStep();
 }
 
-TQVLoadCountyTaxRollsForm::~TQVLoadCountyTaxRollsForm() { RememberFolders(); }
+TQVLoadCountyTaxRollsForm::~TQVLoadCountyTaxRollsForm() {
+  RememberFolders();
+}
 
 void TQVLoadCountyTaxRollsForm::RecallFolders() {
   const std::optional<std::string> kept = RecalledChoices(ClassName);

@@ -13,30 +13,30 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/models/views/view_districtcodes.h"
+#include "data/storage/model_frame.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/security/permits.h"
-#include "ground/values/string_list.h"
-#include "ground/values/text_basics.h"
 #include "framework/rules/business_rule_errors.h"
-#include "importexport/screens/zip_extract_frame.h"
-#include "importexport/rules/tifas/import_tifas.h"
-#include "data/models/views/view_districtcodes.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/combo_routines.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/tool_windows.h"
-#include "ui/widgets/latin1_text.h"
+#include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
+#include "importexport/rules/tifas/import_tifas.h"
+#include "importexport/screens/zip_extract_frame.h"
 #include "reportframework/rules/form_prints.h"
 #include "reportframework/rules/report_files.h"
 #include "reportframework/rules/report_filter_business_rules.h"
-#include "data/storage/model_frame.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -128,9 +128,9 @@ void TJXTIFAImportform::ConnectControls() {
   }
   for (QRadioButton* button : {rbSetCodeForAll, rbCodeFromRecord})
     connect(button, &QRadioButton::toggled, this, [this] { FormUpdateUIAction(); });
-  for (QLineEdit* edit : std::initializer_list<QLineEdit*>{edtParcelStart, edtParcelLength, edtParcelLetter,
-                                                           edtAmountStart, edtAmountLength, edtAmountLetter,
-                                                           edtCodeStart, edtCodeLength, edtCodeLetter})
+  for (QLineEdit* edit :
+       std::initializer_list<QLineEdit*>{edtParcelStart, edtParcelLength, edtParcelLetter, edtAmountStart,
+                                         edtAmountLength, edtAmountLetter, edtCodeStart, edtCodeLength, edtCodeLetter})
     connect(edit, &QLineEdit::textChanged, this, [this] { FormUpdateUIAction(); });
   connect(btnSaveTemplate, &QPushButton::clicked, this, [this] { Run([this] { SaveTemplate(); }); });
   connect(btnDeleteTemplate, &QPushButton::clicked, this, [this] { Run([this] { DeleteTemplate(); }); });

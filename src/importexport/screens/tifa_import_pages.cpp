@@ -10,10 +10,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/key_value_combo.h"
 #include "importexport/screens/tifa_import_form.h"
 #include "importexport/screens/zip_extract_frame.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

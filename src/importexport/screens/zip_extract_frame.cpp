@@ -13,13 +13,13 @@
 #include <QVBoxLayout>
 
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/tool_windows.h"
 #include "ground/values/text_basics.h"
 #include "importexport/rules/zipextract/delivery_unpacker.h"
-#include "framework/screens/tool_windows.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "ui/widgets/forms/control_colors.h"
 #include "ui/widgets/forms/secondary_form.h"
 #include "ui/widgets/latin1_text.h"
-#include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
 

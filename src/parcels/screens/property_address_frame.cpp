@@ -72,9 +72,8 @@ void TQVPropertyAddressFrame::AddSQL(std::string& lines) const {
 }
 
 void TQVPropertyAddressFrame::AddEnglishSQL(std::string& text) const {
-  AddPropertyAddressEnglish({ToLatin1(edtStreetNbr->text()), ToLatin1(cbStreetDir->currentText()),
-                             ToLatin1(edtStreetName->text())},
-                            text);
+  AddPropertyAddressEnglish(
+      {ToLatin1(edtStreetNbr->text()), ToLatin1(cbStreetDir->currentText()), ToLatin1(edtStreetName->text())}, text);
 }
 
 void TQVPropertyAddressFrame::Clear() {

@@ -61,7 +61,8 @@ std::string TIFACodeOfText(const std::string& text) { return Trim(text.substr(0,
 // A cell's money cut to whole dollars; a text that is no number is refused.
 int32_t WholeDollars(const std::string& text) {
   int32_t dollars = 0;
-  if (!TryTypedWholeDollars(text, RoundingMode::TowardZero, dollars)) throw EVNSBRException("'" + text + "' is not a valid amount");
+  if (!TryTypedWholeDollars(text, RoundingMode::TowardZero, dollars))
+    throw EVNSBRException("'" + text + "' is not a valid amount");
   return dollars;
 }
 

@@ -1,10 +1,10 @@
 #include "program/screens/business_class_chain.h"
 
 #include "admin/rules/code_table_rows.h"
+#include "data/storage/storage.h"
 #include "importexport/rules/batches/import_row_classes.h"
 #include "parcels/rules/parcel_image.h"
 #include "parcels/rules/parcel_note.h"
-#include "data/storage/storage.h"
 #include "taxperiods/rules/denial_list_row.h"
 #include "taxperiods/rules/tax_period_row_classes.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"

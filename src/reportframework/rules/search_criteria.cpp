@@ -96,8 +96,8 @@ void TVNSSearchCriteria::StringToRangeClause(const std::string& begin, const std
   clause = RangeClause(column, joiner, begin.empty() ? "" : QuotedSqlMemo(begin), end.empty() ? "" : QuotedSqlMemo(end));
 }
 
-void TVNSSearchCriteria::StringToRangeClause(const std::string& column, const std::string& /*joiner*/,
-                                             TDateTime begin, TDateTime end, std::string& clause) {
+void TVNSSearchCriteria::StringToRangeClause(const std::string& column, const std::string& /*joiner*/, TDateTime begin,
+                                             TDateTime end, std::string& clause) {
   clause = RangeClause(column, "!", begin != 0 ? DatetoSQL(begin) : "", end != 0 ? DatetoSQL(end + 1) : "");
 }
 

@@ -34,8 +34,8 @@ class TVNSSearchCriteria {
   static void StringToRangeClause(const std::string& begin, const std::string& end, std::string& clause,
                                   const std::string& joiner, const std::string& column);
   // Blank dates are no bound; the upper bound is the day after end, strict.
-  static void StringToRangeClause(const std::string& column, const std::string& joiner, TDateTime begin,
-                                  TDateTime end, std::string& clause);
+  static void StringToRangeClause(const std::string& column, const std::string& joiner, TDateTime begin, TDateTime end,
+                                  std::string& clause);
 };
 
 // The table or view holding a logical table of the criteria
@@ -137,4 +137,3 @@ class TVNSTaxReportSearchCriteria : public TParcelSearchCriteria {
   // Compare with the earliest value of the year, else the latest.
   bool CertifiedValues = true;
 };
-

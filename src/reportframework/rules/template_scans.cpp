@@ -117,4 +117,6 @@ int GetReportTag(const std::string& templatePath) {
   return std::stoi(value);
 }
 
-bool CanPrintToCSVFile(const report::ReportModel& report) { return report.hasSavedFields(); }
+bool CanPrintToCSVFile(const report::ReportModel& report) {
+  return report.hasSavedFields();
+}

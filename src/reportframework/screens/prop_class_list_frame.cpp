@@ -114,7 +114,9 @@ void TVNSPropClassListFilterFrame::SetDefaultBLLLHIsFalse(bool value) {
   }
 }
 
-bool TVNSPropClassListFilterFrame::GetDoExclude() const { return rbExclude->isChecked(); }
+bool TVNSPropClassListFilterFrame::GetDoExclude() const {
+  return rbExclude->isChecked();
+}
 
 void TVNSPropClassListFilterFrame::SetDoExclude(bool value) {
   if (value)

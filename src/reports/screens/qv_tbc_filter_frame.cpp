@@ -43,7 +43,9 @@ TBankruptcyChoice TQVTBCFilterFrame::Bankruptcy() const {
 }
 
 std::string TQVTBCFilterFrame::GetSQL() const { return TBCFilterSQL(Bankruptcy()); }
-std::string TQVTBCFilterFrame::GetEnglishSQL() const { return TBCFilterEnglish(Bankruptcy()); }
+std::string TQVTBCFilterFrame::GetEnglishSQL() const {
+  return TBCFilterEnglish(Bankruptcy());
+}
 
 void TQVTBCFilterFrame::GetSpecificControlsValues(TStringList& lines) const {
   if (BankruptciesTracked()) AddTBCFilterLines(Bankruptcy(), GetChangedOnly(), GetDeferredOnly(), lines);

@@ -12,24 +12,24 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/edit_mode_setter.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/security/permits.h"
+#include "framework/screens/combo_routines.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/number_texts.h"
 #include "ground/values/string_list.h"
 #include "ground/values/tdatetime.h"
 #include "ground/values/text_basics.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/combo_routines.h"
-#include "framework/screens/exception_handlers.h"
-#include "ui/widgets/latin1_text.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -216,4 +216,3 @@ bool TJXCreateCloneTaxPeriodToolForm::btnCloneClick() {
   if (!created && rbWinter->isEnabled()) rbWinter->setFocus();
   return created;
 }
-

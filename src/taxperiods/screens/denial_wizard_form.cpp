@@ -11,24 +11,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/edit_mode_setter.h"
-#include "ui/controls/key_value_combo.h"
-#include "framework/rules/ui_publisher.h"
-#include "ground/values/assertion_failed.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/ui_frame.h"
 #include "data/storage/model_frame.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
-#include "taxperiods/screens/denial_tax_bills_select_frame.h"
+#include "framework/rules/ui_publisher.h"
+#include "framework/screens/ui_frame.h"
+#include "ground/values/assertion_failed.h"
 #include "parcels/screens/contact_select_frame.h"
+#include "taxperiods/rules/wg_denial_bill.h"
+#include "taxperiods/rules/wg_denial_bill_business_rules.h"
+#include "taxperiods/screens/denial_tax_bills_select_frame.h"
 #include "taxperiods/screens/denial_wizard_general_frame.h"
 #include "taxperiods/screens/denial_wizard_header_frame.h"
 #include "taxperiods/screens/denial_wizard_summary_frame.h"
-#include "taxperiods/rules/wg_denial_bill.h"
-#include "taxperiods/rules/wg_denial_bill_business_rules.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 

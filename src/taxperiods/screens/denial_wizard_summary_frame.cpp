@@ -9,13 +9,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/key_value_combo.h"
 #include "ground/values/string_list.h"
-#include "ui/controls/edit_mode_setter.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

@@ -16,26 +16,22 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/mask_edit.h"
 #include "data/dictionary/domain_renderers.h"
 #include "data/dictionary/sql_literals.h"
+#include "data/models/prefixed_tables/qv_taxesdistricts.h"
+#include "data/models/views/view_taxcalcmethods.h"
+#include "data/models/views/view_taxes.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/combo_routines.h"
+#include "framework/screens/exception_handlers.h"
+#include "ground/db/field.h"
+#include "ground/db/statement.h"
 #include "ground/values/currency.h"
 #include "ground/values/qor_strings_flags.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
-#include "data/models/prefixed_tables/qv_taxesdistricts.h"
-#include "data/models/views/view_taxcalcmethods.h"
-#include "data/models/views/view_taxes.h"
-#include "ground/db/field.h"
-#include "ground/db/statement.h"
-#include "framework/screens/combo_routines.h"
-#include "framework/screens/exception_handlers.h"
-#include "ui/widgets/latin1_text.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxperiods/rules/tax_period_unit.h"
 #include "taxperiods/screens/tax_period_unit_header_frame.h"
 #include "taxperiods/screens/tax_roll_combos.h"
@@ -45,6 +41,10 @@
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/reference/exemption_rows.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -150,7 +150,6 @@ std::string ParcelOrBlank(const std::string& text) {
 std::string MillageText(double rate) {
   return QString::number(rate, 'f', 5).toStdString();
 }
-
 
 std::string ComboKey(const QComboBox* combo) {
   return combo->currentIndex() >= 0 ? KeyValueForComboBox(combo) : std::string();

@@ -8,24 +8,23 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/currency_edits.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/rules/business_rule_errors.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/currency.h"
 #include "ground/values/qor_strings_flags.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
-#include "framework/rules/business_rule_errors.h"
-#include "ui/widgets/latin1_text.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxperiods/rules/tax_period_unit.h"
 #include "taxrules/rules/taxperiods/tax_unit_control_bo.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
-
 
 TQORCalendarEdit* DateEdit(QWidget* parent, const char* name) {
   auto* edit = new TQORCalendarEdit(parent);

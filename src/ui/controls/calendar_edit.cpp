@@ -51,7 +51,9 @@ void TQORCustomCalendarEdit::SetDate(TDateTime value) {
   FSetDate = FSetText.isEmpty() ? 0 : value;
 }
 
-bool TQORCustomCalendarEdit::ShowsSetDate() const { return !FSetText.isEmpty() && text() == FSetText; }
+bool TQORCustomCalendarEdit::ShowsSetDate() const {
+  return !FSetText.isEmpty() && text() == FSetText;
+}
 
 void TQORCustomCalendarEdit::DoEnter() {
   // After a click has placed the caret.

@@ -13,9 +13,9 @@
 #include <charconv>
 #include <limits>
 
-#include "ui/controls/popup_calculator.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "ground/values/text_basics.h"
+#include "ui/controls/popup_calculator.h"
 #include "ui/widgets/clipboard.h"
 #include "ui/widgets/latin1_text.h"
 
@@ -143,7 +143,9 @@ void TQorMoneyEditBase::KeepSetValue(Currency value, double floatValue) {
   FSetFloat = floatValue;
 }
 
-bool TQorMoneyEditBase::ShowsSetValue() const { return FHasSetValue && text() == FSetText; }
+bool TQorMoneyEditBase::ShowsSetValue() const {
+  return FHasSetValue && text() == FSetText;
+}
 
 void TQorMoneyEditBase::paintEvent(QPaintEvent* event) {
   if (isEnabled() || FDisableAlignment == taLeft) {

@@ -2,13 +2,13 @@
 
 #include <iostream>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/files/file_errors.h"
 #include "foundation/services/files/program_info.h"
 #include "foundation/services/logging/log_file.h"
 #include "ground/db/engine_watch.h"
 #include "ground/values/qor_sys_utils.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "webexport/rules/jx_web_export.h"
 #include "webexport/rules/qor_console.h"
 

@@ -9,12 +9,12 @@
 // system of its own.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <chrono>
 #include <functional>
@@ -29,12 +29,14 @@
 #include <vector>
 
 #include "admin/rules/backup_data.h"
+#include "foundation/files/temp_folder.h"
 #include "foundation/services/database/qor_ibx_data_module.h"
-#include "foundation/services/options/ini_file.h"
 #include "foundation/services/files/file_checksum.h"
 #include "foundation/services/metadata/backup_restore.h"
+#include "foundation/services/options/ini_file.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
@@ -268,7 +270,6 @@ class BackupRestoreFailures : public ::testing::Test {
   std::optional<ScopedEnvironment> TempDir;
 };
 
-
 // A disk of its own with room for Size bytes (a memory file system mounted
 // at Folder), while the object lives; Mounted() false for a size of 0 and
 // when this process may not mount one.
@@ -342,7 +343,11 @@ TEST_F(BackupRestoreFailures, ARestoreThatFailsEndsInWordsLeavesTheOldDatabaseAn
        [&] { return StagedFile(Data, ".fdb").value_or(0) >= restoredSize * 9 / 10; }},
       // Room for the database and half of it again, not for a second copy:
       // refused before anything is read.
-      {"too small for the restored database", Container, {}, databaseSize + databaseSize / 2, true,
+      {"too small for the restored database",
+       Container,
+       {},
+       databaseSize + databaseSize / 2,
+       true,
        "There is not enough room on the disk of"},
       // Room for the backup and a third again, not for the database.
       {"too small, found out by the engine", unrecorded, {}, backupSize * 4 / 3, false, "ran out of room"},

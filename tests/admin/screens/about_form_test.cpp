@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include "admin/screens/about_form.h"
 #include "admin/screens/log_form.h"

@@ -5,20 +5,24 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <functional>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest/QTest>
+#include <functional>
 
 #include "admin/rules/code_table_rules.h"
 #include "admin/rules/unit_record_rules.h"
 #include "admin/screens/list_detail_pages.h"
 #include "admin/screens/unit_record_pages.h"
+#include "data/storage/storage.h"
 #include "framework/screens/category_detail_form.h"
+#include "framework/screens/exception_handlers.h"
 #include "framework/screens/form_panel.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
+#include "taxrules/support/tax_rules_fixture.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/controls/read_only_buttons.h"

@@ -85,22 +85,26 @@ class EPaymentWorkstationsTest : public ::testing::Test {
     Connection->ExecuteImmediate(WorkedExampleBillsSql(FirstBill, Bills));
     Connection->DefaultTransaction().Commit();
     std::string sql = "execute block as begin\n";
-    sql += "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
-           "INHERENTYN, PAYMENTCATEGORYID) values (4, 'EPAY', 'E-payment', 'N', 'N', 1);\n";
-    sql += "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
-           "('A1', 'FIRST BANK', 4, 2, 'N');\n";
+    sql +=
+        "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+        "INHERENTYN, PAYMENTCATEGORYID) values (4, 'EPAY', 'E-payment', 'N', 'N', 1);\n";
+    sql +=
+        "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
+        "('A1', 'FIRST BANK', 4, 2, 'N');\n";
     sql += "insert into sy_ath_groups_users values ('QV_STAFF', '" + Server->login.user + "');\n";
-    sql += "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
-           "'>99-999-99;1; ');\n";
+    sql +=
+        "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
+        "'>99-999-99;1; ');\n";
     for (int bill = FirstBill; bill < FirstBill + Bills; ++bill)
-      sql += "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, "
-             "TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, "
-             "OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, "
-             "UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('12-345-" +
-             std::to_string(bill) +
-             "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'OWNER', "
-             "'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " + std::to_string(bill) +
-             ", '', '1899-12-30', '', '', '2000-01-01');\n";
+      sql +=
+          "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, "
+          "TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, "
+          "OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, "
+          "UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('12-345-" +
+          std::to_string(bill) +
+          "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'OWNER', "
+          "'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
+          std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01');\n";
     sql += "end";
     Connection->DefaultTransaction().Start();
     Connection->ExecuteImmediate(sql);
@@ -173,7 +177,8 @@ TEST_F(EPaymentWorkstationsTest, OfSeveralWorkstationsOnOneBatchOnePostsItWholeA
           ++posted;
           continue;
         }
-        EXPECT_TRUE(said == "R" + EscrowBatchHeldElsewhereText(batchNbr) || said == "R" + EscrowBatchPostedText(batchNbr))
+        EXPECT_TRUE(said == "R" + EscrowBatchHeldElsewhereText(batchNbr) ||
+                    said == "R" + EscrowBatchPostedText(batchNbr))
             << said;
       }
       EXPECT_EQ(posted, 1);

@@ -5,7 +5,7 @@
 #include <QRadioButton>
 
 #include "cashiering/screens/escrow_agent_form.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "framework/screens/qor_memo.h"
 #include "data/storage/storage.h"

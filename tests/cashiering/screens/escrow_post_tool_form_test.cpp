@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/controls/calendar_edit.h"
 #include "cashiering/rules/epayment_business_rules.h"
 #include "cashiering/screens/escrow_agent_form.h"
 #include "cashiering/screens/escrow_batch_frame.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -16,8 +16,6 @@
 #include <set>
 
 #include "cashiering/screens/pay_list_form.h"
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/currency_edits.h"
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/pay_list_host.h"
 #include "cashiering/screens/payment_distribution_form.h"
@@ -33,6 +31,7 @@
 #include "ui/controls/mask_edit.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/list_view.h"

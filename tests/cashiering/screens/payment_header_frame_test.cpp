@@ -131,7 +131,6 @@ TEST_F(PaymentHeaderFrameTest, EditsApplyOnLeavingAndRefusalsRestoreTheListsValu
   EXPECT_EQ(List->GetCheckNumber(), "1234567890") << "ten characters fit";
   List->CommitPayments();
   EXPECT_EQ(Lookup("select CHECKNBR from TAXRECEIPTCHECKS"), "1234567890");
-
 }
 
 TEST_F(PaymentHeaderFrameTest, TheCashTypedIsAppliedOnLeaving) {

@@ -9,9 +9,6 @@
 #include <QTextCursor>
 
 #include "cashiering/screens/tax_receipt_void_form.h"
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/key_value_combo.h"
-#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "data/storage/storage.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
@@ -256,7 +253,8 @@ TEST_F(TaxReceiptVoidTest, AReceiptOfAListPaidAsOneAmountIsVoidedWithTheRestOfIt
     List->SetBatchPayReceipt(List->GetPayments(0));
     List->SetTotalAmountReceived(Money("2823.90"));
     List->CommitPayments();
-    const std::string holder = Lookup("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where AMOUNTRECEIVED <> 0").value_or("");
+    const std::string holder =
+        Lookup("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where AMOUNTRECEIVED <> 0").value_or("");
     const std::string other = Lookup("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where AMOUNTRECEIVED = 0").value_or("");
     ASSERT_FALSE(holder.empty());
     ASSERT_FALSE(other.empty());

@@ -5,13 +5,7 @@
 #include <QHeaderView>
 #include <QTest>
 
-#include "ground/values/assertion_failed.h"
 #include "framework/rules/binding_manager.h"
-#include "framework/screens/control_values.h"
-#include "ground/values/tdatetime.h"
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/currency_edits.h"
-#include "framework/screens/grid_data_source.h"
 #include "framework/screens/binding_walk.h"
 #include "support/layout/layout_faults.h"
 #include "own_control_stand_ins.h"

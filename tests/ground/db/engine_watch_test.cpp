@@ -33,13 +33,19 @@ const TLockOwner OtherDead{303, true};
 
 TEST(EngineWatchTest, JudgesAHeldCallOnlyOnADeadProgramAndAnIdleThread) {
   const std::vector<TJudgeCase> cases = {
-      {"dead program, idle thread, long enough", {{0, 1.0, {Dead, Alive}}, {6, 1.0, {Dead, Alive}}, {10, 1.1, {Dead, Alive}}}, {101}},
+      {"dead program, idle thread, long enough",
+       {{0, 1.0, {Dead, Alive}}, {6, 1.0, {Dead, Alive}}, {10, 1.1, {Dead, Alive}}},
+       {101}},
       {"dead program not yet seen long enough", {{0, 1.0, {Dead}}, {8, 1.0, {Dead}}}, {}},
       {"a long report: the thread works", {{0, 1.0, {Dead}}, {10, 9.0, {Dead}}, {20, 17.0, {Dead}}}, {}},
-      {"the thread rests after working", {{0, 1.0, {Dead}}, {10, 9.0, {Dead}}, {16, 9.0, {Dead}}, {20, 9.2, {Dead}}}, {101}},
+      {"the thread rests after working",
+       {{0, 1.0, {Dead}}, {10, 9.0, {Dead}}, {16, 9.0, {Dead}}, {20, 9.2, {Dead}}},
+       {101}},
       {"a stopped program is alive", {{0, 1.0, {Alive}}, {30, 1.0, {Alive}}}, {}},
       {"collected in time", {{0, 1.0, {Dead}}, {6, 1.0, {}}, {12, 1.0, {}}}, {}},
-      {"another dies later: its time starts then", {{0, 1.0, {Dead}}, {4, 1.0, {}}, {6, 1.0, {OtherDead}}, {14, 1.0, {OtherDead}}, {16, 1.0, {OtherDead}}}, {303}},
+      {"another dies later: its time starts then",
+       {{0, 1.0, {Dead}}, {4, 1.0, {}}, {6, 1.0, {OtherDead}}, {14, 1.0, {OtherDead}}, {16, 1.0, {OtherDead}}},
+       {303}},
   };
   const auto start = Clock::now();
   for (const TJudgeCase& test : cases) {

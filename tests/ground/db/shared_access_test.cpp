@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
 
 extern char** environ;
 

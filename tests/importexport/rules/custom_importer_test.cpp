@@ -5,8 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/models/rows/imp_contact.h"
+#include "data/models/rows/imp_tdet.h"
+#include "data/models/rows/imp_tsum.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/files/file_names.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/values/currency.h"
 #include "ground/values/null_values.h"
 #include "ground/values/tdatetime.h"
@@ -230,8 +237,9 @@ TEST_F(CustomImporterTest, MissingFilesAreNamedAndNoFilesLogNoDataEvenWhileAnoth
 // The tax unit set for an import brings its property-address default and
 // its combine-specials flag; an unknown unit brings neither.
 TEST_F(CustomImporterTest, TheTaxUnitKeepsItsPropertyAddressDefaultAndCombineFlag) {
-  Commit("update or insert into TAXUNITS (TAXUNIT, UNITNAME, PROPERTYADDRDEFAULT, COMBINESPECSYN) "
-         "values ('030', 'Bay Township', 'BAY CITY MI 48706', 'Y') matching (TAXUNIT)");
+  Commit(
+      "update or insert into TAXUNITS (TAXUNIT, UNITNAME, PROPERTYADDRDEFAULT, COMBINESPECSYN) "
+      "values ('030', 'Bay Township', 'BAY CITY MI 48706', 'Y') matching (TAXUNIT)");
   const struct {
     const char* unit;
     const char* addressDefault;
@@ -413,7 +421,7 @@ TEST_F(CustomImporterTest, EachImporterGivesItsShortName) {
   const struct {
     int importType;
     const char* shortName;
-  } cases[] = {{1, "QOR-DOS"}, {2, "HALVERN COUNTY"}, {4, "BRENN COUNTY"}, {5, "Standard"},
+  } cases[] = {{1, "QOR-DOS"}, {2, "HALVERN COUNTY"},  {4, "BRENN COUNTY"}, {5, "Standard"},
                {6, "Mavrel"},  {8, "MANATRON COUNTY"}, {10, "Standard"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.importType);

@@ -43,8 +43,8 @@ TEST(ManatronTaxRollFiles, ALegalReaderTakesOnlyFilesNamedDescr) {
   const struct {
     const char* fileName;
     bool compatible;
-  } cases[] = {{"/in/descr.txt", true},   {"/in/PARCEL_DESCR.DAT", true}, {"DeScR", true},
-               {"/in/taxes.txt", false},  {"/descr/taxes.txt", false},    {"", false}};
+  } cases[] = {{"/in/descr.txt", true},  {"/in/PARCEL_DESCR.DAT", true}, {"DeScR", true},
+               {"/in/taxes.txt", false}, {"/descr/taxes.txt", false},    {"", false}};
   for (const auto& c : cases) {
     TVNSManatronLEGAL reader;
     reader.FileName = c.fileName;

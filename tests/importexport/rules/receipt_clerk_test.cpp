@@ -66,8 +66,9 @@ class ReceiptClerkTest : public TaxRulesDatabaseTest {
 
   // "receipt=clerk@stamp" of the clerk's three receipts.
   std::string Clerks() {
-    return Lookup("select list(UIRECEIPTNBR || '=' || LASTEDITUSER || '@' || LASTEDITDATE, ',') from (select * from "
-                  "QV_JXTAXRECEIPTS where UIRECEIPTNBR <= 'E0001043' order by UIRECEIPTNBR)")
+    return Lookup(
+               "select list(UIRECEIPTNBR || '=' || LASTEDITUSER || '@' || LASTEDITDATE, ',') from (select * from "
+               "QV_JXTAXRECEIPTS where UIRECEIPTNBR <= 'E0001043' order by UIRECEIPTNBR)")
         .value_or("");
   }
 
@@ -95,7 +96,10 @@ TEST_F(ReceiptClerkTest, EveryRoadThatChangesAReceiptKeepsTheClerkWhoTookTheMone
   const Road roads[] = {
       {"GL export trial", [&] { Mark({TGLFlagRequest::Trial}); }},
       {"GL export cancel", [&] { Mark({TGLFlagRequest::Remove}); }},
-      {"GL export trial and finish", [&] { Mark({TGLFlagRequest::Trial, TGLFlagRequest::Final}); }},
+      {"GL export trial and finish",
+       [&] {
+         Mark({TGLFlagRequest::Trial, TGLFlagRequest::Final});
+       }},
       {"GL re-export trial of exported receipts", [&] { Mark({TGLFlagRequest::Trial}, true); }},
       {"void by the administrator",
        [&] {

@@ -357,8 +357,9 @@ TEST_F(RollAmountsTest, ADamagedDeliveryLineIsRefusedOrWarnedWithItsFileAndLine)
   // Text put at a 1-based position of the file's first line.
   auto put = [](const char* file, int position, std::string text) {
     return [file, position, text](const std::string& name, const std::string& line) {
-      return name == file ? line.substr(0, size_t(position - 1)) + text + line.substr(size_t(position - 1) + text.size())
-                          : line;
+      return name == file
+                 ? line.substr(0, size_t(position - 1)) + text + line.substr(size_t(position - 1) + text.size())
+                 : line;
     };
   };
   const std::string layout = "Unexpected data layout on line - cannot process (Details: ";
@@ -372,30 +373,51 @@ TEST_F(RollAmountsTest, ADamagedDeliveryLineIsRefusedOrWarnedWithItsFileAndLine)
     bool LegalOnly = false;
   };
   const Case cases[] = {
-      {"a summary without a parcel number", kStandard, put("TSUMW24.010", 1, std::string(22, ' ')),
+      {"a summary without a parcel number",
+       kStandard,
+       put("TSUMW24.010", 1, std::string(22, ' ')),
        {"E|TSUMW24, line 1: The line has no parcel number", noData}},
-      {"the former system's summary without one", kFormerSystem, put("TSUMW24.010", 1, std::string(22, ' ')),
+      {"the former system's summary without one",
+       kFormerSystem,
+       put("TSUMW24.010", 1, std::string(22, ' ')),
        {"E|TSUMW24, line 1: The line has no parcel number", noData}},
-      {"a Halvern summary without one", kHalvern, put("TRAMST.ASC", 5, std::string(14, ' ')),
+      {"a Halvern summary without one",
+       kHalvern,
+       put("TRAMST.ASC", 5, std::string(14, ' ')),
        {"E|TRAMST, line 1: '__-___-___' is not a parcel number under the parcel number format 99-999-999", noData}},
-      {"separators only", kStandard, put("TSUMW24.010", 1, "  -   -   "),
+      {"separators only",
+       kStandard,
+       put("TSUMW24.010", 1, "  -   -   "),
        {"E|TSUMW24, line 1: '  -   -' is not a parcel number under the parcel number format 99-999-999", noData}},
-      {"a letter where the format takes digits", kStandard, put("TSUMW24.010", 1, "12-345-00X"),
-       {"E|TSUMW24, line 1: '12-345-00X' is not a parcel number under the parcel number format 99-999-999",
-        noData}},
-      {"ESC in an owner name", kStandard, put("TSUMW24.010", 30, "\x1b"),
+      {"a letter where the format takes digits",
+       kStandard,
+       put("TSUMW24.010", 1, "12-345-00X"),
+       {"E|TSUMW24, line 1: '12-345-00X' is not a parcel number under the parcel number format 99-999-999", noData}},
+      {"ESC in an owner name",
+       kStandard,
+       put("TSUMW24.010", 30, "\x1b"),
        {"E|TSUMW24, line 1: " + layout + "a control character (code 27) at position 30)", noData}},
-      {"CR in an owner name", kStandard, put("TSUMW24.010", 27, "\r"),
+      {"CR in an owner name",
+       kStandard,
+       put("TSUMW24.010", 27, "\r"),
        {"E|TSUMW24, line 1: " + layout + "a control character (code 13) at position 27)", noData}},
-      {"BEL in a levy's description", kStandard, put("TDETW24.010", 40, "\a"),
+      {"BEL in a levy's description",
+       kStandard,
+       put("TDETW24.010", 40, "\a"),
        {"E|TDETW24, line 1: " + layout + "a control character (code 7) at position 40)"}},
-      {"a tab in a legal description", kHalvern, put("TRADES.ASC", 22, "\t"),
+      {"a tab in a legal description",
+       kHalvern,
+       put("TRADES.ASC", 22, "\t"),
        {"E|TRADES, line 1: " + layout + "a control character (code 9) at position 22)"}},
-      {"a levy of 99,999,999.99", kStandard, {},
+      {"a levy of 99,999,999.99",
+       kStandard,
+       {},
        {"W|TDETW24, line 1: 12-345-001 Implausible amount: Tax Code: CNTY TAXLEVIED=$99999999.99, "
         "TAXYETDUE=$99999999.99, ORIGINALLEVY=$99999999.99"},
        {"99999999.99"}},
-      {"a levy of 99,999,999,999.00", kMavrel, {},
+      {"a levy of 99,999,999,999.00",
+       kMavrel,
+       {},
        {"W|W24-U010, line 1: 47-010-001 Implausible amount: TOTALTAXLEVIED=$100000000024, "
         "TOTALTAXBILL=$100000000026.05",
         "W|W24-U010, line 1: 47-010-001 Implausible amount: Tax Code: CNTY TAXLEVIED=$99999999999, "

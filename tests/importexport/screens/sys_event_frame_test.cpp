@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QTreeWidget>
 
-#include "ui/controls/key_value_combo.h"
-#include "ui/widgets/forms/control_colors.h"
 #include "foundation/services/eventlog/storage_trx_logger.h"
 #include "ground/dbtesting/test_database.h"
 #include "reportframework/rules/form_prints.h"
@@ -99,8 +97,7 @@ TEST_F(SysEventFrameTest, RowsAlternateTheGivenColoursWhateverTheirSelection) {
   for (int row = 0; row < frame.lvErrors->topLevelItemCount(); ++row)
     for (int column = 0; column < 2; ++column)
       backgrounds.push_back(frame.lvErrors->topLevelItem(row)->background(column).color().name().toStdString());
-  EXPECT_EQ(backgrounds,
-            (std::vector<std::string>{"#445566", "#445566", "#112233", "#112233", "#445566", "#445566"}))
+  EXPECT_EQ(backgrounds, (std::vector<std::string>{"#445566", "#445566", "#112233", "#112233", "#445566", "#445566"}))
       << "even rows first, repainted after the new sort";
 }
 

@@ -1,5 +1,5 @@
-#include "ui/controls/currency_edits.h"
 #include "importexport/screens/tifa_import_form.h"
+#include "ui/controls/currency_edits.h"
 
 #include <gtest/gtest.h>
 

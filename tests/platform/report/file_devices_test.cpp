@@ -412,4 +412,3 @@ TEST(FileDevices, OnAFullDiskEachFailsWithItsReasonAndTheEarlierFileStaysWhole) 
 }
 
 }  // namespace
-

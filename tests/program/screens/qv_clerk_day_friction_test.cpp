@@ -5,11 +5,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTabWidget>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -18,32 +18,27 @@
 #include <string>
 #include <vector>
 
-#include "cashiering/screens/pay_list_form.h"
-#include "cashiering/screens/tax_bill_quick_search_form.h"
-#include "cashiering/screens/tax_bill_view_form.h"
-#include "framework/screens/list_view.h"
-#include "importexport/screens/load_county_tax_rolls_form.h"
-#include "importexport/screens/zip_extract_frame.h"
-#include "framework/screens/small_frames.h"
 #include "cashiering/screens/epayment_import_tool_form.h"
 #include "cashiering/screens/escrow_agent_form.h"
 #include "cashiering/screens/escrow_batch_frame.h"
 #include "cashiering/screens/escrow_post_tool_form.h"
+#include "cashiering/screens/pay_list_form.h"
 #include "cashiering/screens/pay_list_frame.h"
+#include "cashiering/screens/tax_bill_quick_search_form.h"
+#include "cashiering/screens/tax_bill_view_form.h"
 #include "framework/screens/combo_routines.h"
 #include "support/layout/layout_faults.h"
 #include "reports/screens/jx_delinquent_bills_filter_form.h"
 #include "reports/screens/qv_report_receipt_frame.h"
 #include "reports/screens/qv_tax_reports_setup_form.h"
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/read_only_buttons.h"
 #include "taxperiods/screens/tax_levy_definitions_view.h"
 #include "taxperiods/screens/tax_roll_setup_form.h"
 #include "taxperiods/screens/tax_roll_setup_pages.h"
 #include "taxperiods/screens/tax_roll_setup_quick_search_form.h"
+#include "ui/controls/calendar_edit.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
-#include "qv_clerk_day_walk.h"
+#include "ui/controls/read_only_buttons.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace clerk_day {
@@ -193,7 +188,8 @@ TEST_F(QVClerkDayFindingTest, TaxRollSetupStartsOnTheFirstFieldAndSavesATypedAut
   QWidget* first = Focused();
   ASSERT_NE(first, nullptr);
   for (const TQORMaskEdit* account : screen->pages->AccountEdits)
-    EXPECT_LE(first->mapTo(screen, QPoint()).y(), account->mapTo(screen, QPoint()).y()) << "the focus is on the top field";
+    EXPECT_LE(first->mapTo(screen, QPoint()).y(), account->mapTo(screen, QPoint()).y())
+        << "the focus is on the top field";
   EXPECT_EQ(first, screen->pages->AccountEdits[TQVTaxRollSetUpPages::CashAccount]);
   SaveScreenshot(Main.get(), "clerk_day_unit_gl_accounts_edit");
   EXPECT_EQ(Faults(Main.get()), "");
@@ -285,7 +281,8 @@ TEST_F(QVClerkDayFindingTest, AReportFilterKeepsItsPeriodAndDatesForTheNextRun) 
 // stand in the wizard for the second; the unit's label names its kind from
 // the start.
 TEST_F(QVClerkDayFindingTest, TheLoadWizardKeepsItsFoldersForTheNextUnit) {
-  for (const char* folder : {"rolls", "extract", "backups"}) std::filesystem::create_directories(Work.Path() + "/" + folder);
+  for (const char* folder : {"rolls", "extract", "backups"})
+    std::filesystem::create_directories(Work.Path() + "/" + folder);
   const auto folders = [](TQVLoadCountyTaxRollsForm* form) {
     return form->frameZipExtract->edtZipLocation->text().toStdString() + " | " +
            form->frameZipExtract->edtExtractLocation->text().toStdString() + " | " +

@@ -68,18 +68,30 @@ enum class TBoxKind { Money, Rate, Percent, Count, Date, Text, Masked, Memo, Cho
 
 const char* KindName(TBoxKind kind) {
   switch (kind) {
-    case TBoxKind::Money: return "money";
-    case TBoxKind::Rate: return "rate";
-    case TBoxKind::Percent: return "percent";
-    case TBoxKind::Count: return "count";
-    case TBoxKind::Date: return "date";
-    case TBoxKind::Text: return "text";
-    case TBoxKind::Masked: return "masked text";
-    case TBoxKind::Memo: return "memo";
-    case TBoxKind::Choice: return "choice";
-    case TBoxKind::Shown: return "shown";
-    case TBoxKind::Part: return "part";
-    case TBoxKind::Unknown: return "UNKNOWN";
+    case TBoxKind::Money:
+      return "money";
+    case TBoxKind::Rate:
+      return "rate";
+    case TBoxKind::Percent:
+      return "percent";
+    case TBoxKind::Count:
+      return "count";
+    case TBoxKind::Date:
+      return "date";
+    case TBoxKind::Text:
+      return "text";
+    case TBoxKind::Masked:
+      return "masked text";
+    case TBoxKind::Memo:
+      return "memo";
+    case TBoxKind::Choice:
+      return "choice";
+    case TBoxKind::Shown:
+      return "shown";
+    case TBoxKind::Part:
+      return "part";
+    case TBoxKind::Unknown:
+      return "UNKNOWN";
   }
   return "";
 }
@@ -289,7 +301,8 @@ class TBoxWalker {
       const auto* line = qobject_cast<const QLineEdit*>(box.data());
       const std::string limit = kind == TBoxKind::Text && line && line->maxLength() < 32767
                                     ? " of " + std::to_string(line->maxLength())
-                                    : kind == TBoxKind::Text ? " without a limit" : "";
+                                : kind == TBoxKind::Text ? " without a limit"
+                                                         : "";
       FTable << name << "  " << KindName(kind) << limit << (ownReading ? " (its own reading)" : "") << "  "
              << tried - FUnreached << " texts"
              << (FUnreached ? ", " + std::to_string(FUnreached) + " not reached: the focus stays in " + FKeeper : "")
@@ -300,7 +313,8 @@ class TBoxWalker {
     std::vector<QPointer<QWidget>> children;
     for (QWidget* child : form->findChildren<QWidget*>()) children.emplace_back(child);
     for (const QPointer<QWidget>& child : children)
-      if (auto* grid = child ? dynamic_cast<TQVCodeBandedGrid*>(child.data()) : nullptr) WalkGrid(className, form, grid);
+      if (auto* grid = child ? dynamic_cast<TQVCodeBandedGrid*>(child.data()) : nullptr)
+        WalkGrid(className, form, grid);
   }
 
   int Covered = 0;
@@ -327,7 +341,8 @@ class TBoxWalker {
     // the focus there: that box's checks are silenced for the rest of the walk.
     if (!box->hasFocus() && QApplication::focusWidget() && QApplication::focusWidget() != box) {
       QApplication::focusWidget()->blockSignals(true);
-      if (auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget()->parentWidget())) combo->blockSignals(true);
+      if (auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget()->parentWidget()))
+        combo->blockSignals(true);
       box->setFocus();
       QApplication::processEvents();
       if (!alive) return false;
@@ -385,7 +400,8 @@ class TBoxWalker {
     const Currency read = value();
     const std::string shownText = ToLatin1(box->text());
     Currency shown;
-    if (!Trim(shownText).empty() && (!TryTypedNumberToCurrency(shownText, kind == TBoxKind::Percent, shown) || shown != read))
+    if (!Trim(shownText).empty() &&
+        (!TryTypedNumberToCurrency(shownText, kind == TBoxKind::Percent, shown) || shown != read))
       return Fault(name, trial, "reads " + read.ToString() + " but shows " + shownText);
     if (messages > 0 || read == start) return;  // refused, in words or at the keys
     const std::optional<Currency> meant = NumberMeant(trial.Text, kind == TBoxKind::Percent);
@@ -540,8 +556,9 @@ class QVValueBoxesWalkTest : public QVMainFormTest {
  protected:
   void PrepareDatabase() override {
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
-    Execute({"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('ADMIN FEE', 'Admin fee', 1)",
-             "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('UNKNOWN', 'Unknown', 2)"});
+    Execute(
+        {"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('ADMIN FEE', 'Admin fee', 1)",
+         "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('UNKNOWN', 'Unknown', 2)"});
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
   }

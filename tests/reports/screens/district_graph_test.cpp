@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "parcels/screens/master_file_frame.h"
 #include "ground/dbtesting/test_database.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "reportframework/rules/report_filter_dialogs.h"
@@ -31,8 +32,7 @@
 #include "reports/screens/jx_district_statistics_graph_frame.h"
 #include "reports/screens/jx_tax_bill_stats_graph_frame.h"
 #include "reports/screens/qor_graph_frame.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
+#include "reports/support/parcel_report_fixture.h"
 
 namespace {
 

@@ -156,8 +156,8 @@ TEST_F(EPaymentBatchReportsTest, FromTheMenuTheCollectionsByLevyTotalTheEPayment
   EXPECT_FALSE(Shows(levies, "$5,647.80")) << "the counter's receipt is no e-payment";
 
   for (const char* parcel : {"12-345-1", "12-345-7"}) {
-    const std::string id = Lookup(std::string("select TAXRECEIPTID from QV_JXTAXRECEIPTS where PARCELNBR = '") + parcel +
-                                  "'").value();
+    const std::string id =
+        Lookup(std::string("select TAXRECEIPTID from QV_JXTAXRECEIPTS where PARCELNBR = '") + parcel + "'").value();
     TProcedureWork work(Store());
     Store().JxReceiptVoidExec(std::stoi(id), "N", EncodeDate(2025, 2, 10), "", "");
     work.Apply();

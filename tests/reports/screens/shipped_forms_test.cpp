@@ -311,7 +311,8 @@ TEST_F(ShippedFormsTest, TheEPaymentBatchPrintsALoadedLinesWarningWhole) {
   std::remove(returnFile.c_str());
   ASSERT_EQ(shortPaid.size(), 531u) << "530 characters and the carriage return";
   EXPECT_EQ(shortPaid.substr(340, 45), warning.substr(0, 45));
-  EXPECT_NE(shortPaid.substr(309, 11).find("411.95"), std::string::npos) << "the shortfall: " << shortPaid.substr(309, 11);
+  EXPECT_NE(shortPaid.substr(309, 11).find("411.95"), std::string::npos)
+      << "the shortfall: " << shortPaid.substr(309, 11);
   EXPECT_EQ(shortPaid.substr(385, 30), std::string(30, ' ')) << "paid by, line 1, stays where it is";
 }
 

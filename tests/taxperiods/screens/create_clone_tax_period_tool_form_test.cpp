@@ -6,9 +6,12 @@
 #include <QRadioButton>
 #include <string>
 
+#include "data/storage/storage.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "taxperiods/rules/tax_period_fixture.h"
+#include "taxperiods/screens/create_clone_tax_period_tool_form.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
-#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "data/storage/storage.h"
 #include "taxperiods/screens/create_clone_tax_period_tool_form.h"

@@ -2,23 +2,19 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/mask_edit.h"
-#include "ui/controls/qor_panel.h"
+#include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"

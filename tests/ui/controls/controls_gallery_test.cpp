@@ -56,8 +56,9 @@ class ControlsGallery : public ControlsFormTest {
     grid->setContentsMargins(10, 10, 10, 10);
     grid->addWidget(new QLabel("Editable", panel), 0, 1);
     grid->addWidget(new QLabel("Read-only", panel), 0, 2);
-    const char* captions[] = {"Tax unit", "Payment method", "Report", "Amount", "Total", "Payment date",
-                              "Check box", "Radio button", "First check box", "First radio button", "Receipt type"};
+    const char* captions[] = {"Tax unit",        "Payment method",     "Report",      "Amount",
+                              "Total",           "Payment date",       "Check box",   "Radio button",
+                              "First check box", "First radio button", "Receipt type"};
     for (int row = 0; row < 11; ++row) grid->addWidget(new QLabel(captions[row], panel), row + 1, 0);
     Editable = Fill(panel, grid, 1);
     ReadOnly = Fill(panel, grid, 2);
@@ -114,8 +115,8 @@ class ControlsGallery : public ControlsFormTest {
     c.Group->SetItems(TStringList{"Regular", "Split", "Other"});
     c.Group->SetItemIndex(0);
     c.Group->setMinimumSize(200, 70);
-    QWidget* controls[] = {c.Combo,   c.KeyCombo, c.IncCombo, c.Amount,   c.Total, c.Date,
-                           c.Check,   c.Radio,    c.OldCheck, c.OldRadio, c.Group};
+    QWidget* controls[] = {c.Combo, c.KeyCombo, c.IncCombo, c.Amount,   c.Total, c.Date,
+                           c.Check, c.Radio,    c.OldCheck, c.OldRadio, c.Group};
     for (int row = 0; row < 11; ++row) grid->addWidget(controls[row], row + 1, column);
     return c;
   }

@@ -4,10 +4,10 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/popup_calculator.h"
 #include "controls_test_support.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/popup_calculator.h"
 
 namespace {
 
@@ -157,10 +157,11 @@ TEST_F(CurrencyEditTest, NoAmountIsRefusedWhenPastedOrLeft) {
     const char* edit;   // the third edit's text after a paste and Tab; nullptr: refused
     const char* first;  // the first edit's after typing and Tab; nullptr: refused
   } cases[] = {
-      {"12a34", nullptr, nullptr},  {"1e5", nullptr, nullptr},       {"1/2", nullptr, nullptr},
-      {"4,75", nullptr, nullptr},   {"abc", nullptr, nullptr},       {"-", nullptr, nullptr},
-      {"4.75%", "4.7500", nullptr}, {"1,250.00", "1,250.0000", "$1,250.00"}, {"$25.00", "25.0000", "$25.00"},
-      {"12.34567", "12.3457", "$12.35"},
+      {"12a34", nullptr, nullptr},     {"1e5", nullptr, nullptr},
+      {"1/2", nullptr, nullptr},       {"4,75", nullptr, nullptr},
+      {"abc", nullptr, nullptr},       {"-", nullptr, nullptr},
+      {"4.75%", "4.7500", nullptr},    {"1,250.00", "1,250.0000", "$1,250.00"},
+      {"$25.00", "25.0000", "$25.00"}, {"12.34567", "12.3457", "$12.35"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

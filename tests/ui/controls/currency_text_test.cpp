@@ -31,8 +31,8 @@ TEST(CurrencyText, FirstGenerationParsesAndFormatsTwoDecimals) {
 // What the first reading turned into another number ("12a34" into 1234, "1e5"
 // into 15, "1/2" into 12, "4,75" into 475) or into 0 is refused.
 TEST(CurrencyText, TextThatIsNoNumberIsRefusedWithItsMessage) {
-  for (const char* text : {"1-2", "$1.2.3", "1+", "-", ".", "$", "abc", "-(12)", "12a34", "1e5", "1/2", "4,75",
-                           "4.75%"}) {
+  for (const char* text :
+       {"1-2", "$1.2.3", "1+", "-", ".", "$", "abc", "-(12)", "12a34", "1e5", "1/2", "4,75", "4.75%"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(MoneyTextToCurrency(text), std::runtime_error);
     EXPECT_THROW(FormatMoneyText(text, TQorMoneyFormat()), EInvalidCurrencyStringV3);

@@ -1,9 +1,9 @@
 #include <QImage>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
-#include <QtTest/QTest>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <QtTest/QTest>
 #include <functional>
 #include <stdexcept>
 
@@ -173,7 +173,8 @@ TEST_F(ControlsFormTest, ReadOnlyControlsIgnoreTheirMnemonics) {
   int groupClicks = 0;
   QObject::connect(group, &TQorRadioGroup::OnClick, [&] { ++groupClicks; });
   auto* layout = new QVBoxLayout(&Form);
-  for (QWidget* control : std::initializer_list<QWidget*>{check3, radio3, check, radio, group}) layout->addWidget(control);
+  for (QWidget* control : std::initializer_list<QWidget*>{check3, radio3, check, radio, group})
+    layout->addWidget(control);
   group->setMinimumHeight(60);
   ShowForm();
   struct TCase {

@@ -61,8 +61,11 @@ TEST_F(TextEntryGuardTest, CharactersLatin1CannotHoldAreRefusedOnEveryRoad) {
     QWidget* typedInto;
     const char* start;
     const char* accepted;  // a character the box still takes
-  } boxes[] = {{name, name, "Name", "\xE9"},   {count, count, "12", "7"},  {combo, combo->lineEdit(), "Unit", "\xE9"},
-               {memo, memo, "Notes", "\xE9"},  {rich, rich, "Rich", "\xE9"}};
+  } boxes[] = {{name, name, "Name", "\xE9"},
+               {count, count, "12", "7"},
+               {combo, combo->lineEdit(), "Unit", "\xE9"},
+               {memo, memo, "Notes", "\xE9"},
+               {rich, rich, "Rich", "\xE9"}};
   const QString cjk = QString::fromUtf8("\xE5\x90\x8D\xE5\x89\x8D");  // two CJK characters
   for (const auto& b : boxes) {
     b.box->show();

@@ -12,11 +12,11 @@
 #include "foundation/services/logging/trace.h"
 #include "foundation/services/options/custom_ini_file.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
-#include "ground/values/text_basics.h"
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
 #include "ground/db/database_location.h"
 #include "ground/db/transaction.h"
+#include "ground/values/text_basics.h"
 
 TQorIbxDataModule* QorIbxDataModule = nullptr;
 

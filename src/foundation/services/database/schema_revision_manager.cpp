@@ -10,12 +10,12 @@
 #include "foundation/services/files/format_text.h"
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/options/custom_ini_file.h"
-#include "ground/values/text_basics.h"
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/db/transaction_scope.h"
+#include "ground/values/text_basics.h"
 
 namespace {
 

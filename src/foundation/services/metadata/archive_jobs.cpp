@@ -239,8 +239,7 @@ class TTrialDatabase {
   }
 
  private:
-  void RestoreHere(const std::string& backupFile, const std::string& failedMessage,
-                   const std::string& noRoomMessage) {
+  void RestoreHere(const std::string& backupFile, const std::string& failedMessage, const std::string& noRoomMessage) {
     namespace fs = std::filesystem;
     const int64_t needed = RoomNeeded(target_, backupFile);
     try {
@@ -407,8 +406,8 @@ void RunBackupJob(const TQorBackupJob& job) {
   WriteDbArchiveRow(job);
 }
 
-void CheckBackupByTrialRestore(const TQorArchiveTarget& target, const std::string& backupFile,
-                               bool fileOfThisComputer, const std::vector<std::string>& otherPlaces) {
+void CheckBackupByTrialRestore(const TQorArchiveTarget& target, const std::string& backupFile, bool fileOfThisComputer,
+                               const std::vector<std::string>& otherPlaces) {
   namespace fs = std::filesystem;
   // Beside the database first; where there is no room, wherever there is.
   std::vector<std::string> places{fs::path(target.AliasPath).parent_path().string()};

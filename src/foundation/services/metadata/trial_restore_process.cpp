@@ -264,8 +264,8 @@ void RunTrialRestore(const TTrialRestoreRequest& request) {
   const bool diskFull = end == TEnd::DiskFull || fullSince.has_value();
   std::string reason;
   if (end == TEnd::Stalled) {
-    reason = "The trial restore made no progress for " + std::to_string(StallLimit.load()) +
-             " seconds and was stopped.";
+    reason =
+        "The trial restore made no progress for " + std::to_string(StallLimit.load()) + " seconds and was stopped.";
   } else if (WIFSIGNALED(status) && end == TEnd::Ran) {
     reason = "The trial restore ended unexpectedly (" + std::string(strsignal(WTERMSIG(status))) + ").";
   } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {

@@ -80,8 +80,8 @@ void RunPrivilegeGrants(db::Database& connection) {
       }
     }();
     if (transaction.Active()) transaction.Rollback();
-    std::string detail = current.empty() ? std::string(error.what())
-                                         : "This statement failed:\n" + current + "\n" + error.what();
+    std::string detail =
+        current.empty() ? std::string(error.what()) : "This statement failed:\n" + current + "\n" + error.what();
     if (!mayRevoke) detail += std::string("\n\n") + GrantorNotAdministratorHint;
     Log(std::string(GrantsNotChangedMessage) + "\n" + detail);
     throw EQorDetailedException(GrantsNotChangedMessage, detail);

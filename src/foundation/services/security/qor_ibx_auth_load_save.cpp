@@ -9,13 +9,13 @@
 #include "foundation/services/security/privilege_grant_run.h"
 #include "foundation/services/security/qor_ibx_auth_constants.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
-#include "ground/db/transaction_scope.h"
 #include "foundation/services/security/qor_ibx_auth_utils.h"
-#include "ground/values/qor_strings_chars.h"
-#include "ground/values/text_basics.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "ground/db/transaction_scope.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/text_basics.h"
 
 namespace {
 

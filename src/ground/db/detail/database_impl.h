@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "ground/db/engine_file_claim.h"
 #include "ground/db/database.h"
 #include "ground/db/detail/firebird_api.h"
+#include "ground/db/engine_file_claim.h"
 #include "ground/db/event_dispatcher.h"
 #include "ground/db/transaction.h"
 

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <memory>
 
-#include "ground/values/text_basics.h"
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
 #include "ground/db/detail/transaction_impl.h"
 #include "ground/db/detail/value_codec.h"
 #include "ground/db/engine_watch.h"
+#include "ground/values/text_basics.h"
 
 namespace db::detail {
 

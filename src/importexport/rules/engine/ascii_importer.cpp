@@ -82,8 +82,7 @@ void RefuseControlCharacters(const std::string& line, bool tabsSeparateFields) {
     const auto code = static_cast<unsigned char>(line[i]);
     if ((code >= 32 && code != 127) || (code == '\t' && tabsSeparateFields)) continue;
     if (code == 0) throw EConvertError("a NUL character at position " + std::to_string(i + 1));
-    throw EConvertError("a control character (code " + std::to_string(code) + ") at position " +
-                        std::to_string(i + 1));
+    throw EConvertError("a control character (code " + std::to_string(code) + ") at position " + std::to_string(i + 1));
   }
 }
 

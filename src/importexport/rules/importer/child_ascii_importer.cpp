@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "data/models/rows/imp_contact.h"
+#include "data/models/rows/imp_legal.h"
+#include "data/models/rows/imp_tdet.h"
+#include "data/models/rows/imp_tsum.h"
+#include "data/storage/storage.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/null_values.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/tdatetime.h"
 #include "ground/values/text_basics.h"
 #include "importexport/rules/importer/custom_importer.h"
-#include "data/models/rows/imp_contact.h"
-#include "data/models/rows/imp_legal.h"
-#include "data/models/rows/imp_tdet.h"
-#include "data/models/rows/imp_tsum.h"
-#include "data/storage/storage.h"
 
 const TVNSImportReaderClass TVNSChildASCIIImporter::PlainClass =
     ReaderClassOf<TVNSChildASCIIImporter>("TVNSChildASCIIImporter");
@@ -93,7 +93,8 @@ std::vector<std::string> StagedAmountWarnings(const TCustomModels& summaries, co
       warnings.push_back(Trim(line->GetParcelnbr()) + " Negative levy:" + levy + " Total=$" +
                          line->GetTaxlevied().ToString());
     const std::string amounts = ImplausibleAmounts(*line);
-    if (!amounts.empty()) warnings.push_back(Trim(line->GetParcelnbr()) + " Implausible amount:" + levy + " " + amounts);
+    if (!amounts.empty())
+      warnings.push_back(Trim(line->GetParcelnbr()) + " Implausible amount:" + levy + " " + amounts);
   }
   return warnings;
 }
@@ -119,7 +120,8 @@ void TVNSChildASCIIImporter::CommitWork() {
       std::all_of(std::begin(staged), std::end(staged), [](const TStaged& s) { return s.Snapshot.Count() == 0; });
   int inserts = 0;
   for (const TStaged& s : staged) inserts += s.Working.Count();
-  const std::vector<std::string> amountWarnings = StagedAmountWarnings(*storage.ImpTsumWorking, *storage.ImpTdetWorking);
+  const std::vector<std::string> amountWarnings =
+      StagedAmountWarnings(*storage.ImpTsumWorking, *storage.ImpTdetWorking);
   const bool othersHeld = storage.HeldRows() > inserts;
   // A line that writes one new row needs no savepoint: the insert fails whole.
   if (!newRowsOnly || inserts > 1 || othersHeld) TakeLineSavepoint();

@@ -1,8 +1,8 @@
 #include "importexport/rules/importer/custom_importer.h"
 
-#include <stdexcept>
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include <sys/stat.h>

@@ -6,10 +6,10 @@
 #include "data/dictionary/param_binding.h"
 #include "foundation/services/files/file_system.h"
 #include "foundation/services/files/staged_file.h"
-#include "ground/values/text_basics.h"
 #include "ground/db/field.h"
 #include "ground/db/param.h"
 #include "ground/db/statement.h"
+#include "ground/values/text_basics.h"
 #include "importexport/rules/rollexport/unit_tax_roll_export.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include "foundation/services/files/file_names.h"
 #include "foundation/services/files/file_system.h"
 #include "foundation/services/files/staged_file.h"
-#include "ground/values/qor_strings_message.h"
-#include "ground/values/text_basics.h"
-#include "importexport/rules/xml/vns_xml_exporter.h"
 #include "ground/db/field.h"
 #include "ground/db/param.h"
 #include "ground/db/statement.h"
+#include "ground/values/qor_strings_message.h"
+#include "ground/values/text_basics.h"
+#include "importexport/rules/xml/vns_xml_exporter.h"
 #include "platform/zip/zip_archive.h"
 
 namespace {

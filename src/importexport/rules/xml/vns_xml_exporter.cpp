@@ -75,10 +75,10 @@ const Names& ParcelLeftOut() {
 // periodtaxyear and periodtaxyeardsc are the period's year, kept on the bill
 // by triggers for the bill lists' index; the file gives the period.
 const Names& BillLeftOut() {
-  static const Names names = {"parcelnbr", "taxbillid", "ownersortname", "propsortaddr", "tbillzipcode",
-                              "tbillsortname", "ownerhistoriccontactid", "tbillhistoriccontactid", "lasteditdate",
-                              "lastedituser", "ownercontactid", "tbillcontactid", "basepioverrideyn",
-                              "jxbillingtype", "periodtaxyear", "periodtaxyeardsc"};
+  static const Names names = {"parcelnbr",        "taxbillid",     "ownersortname",          "propsortaddr",
+                              "tbillzipcode",     "tbillsortname", "ownerhistoriccontactid", "tbillhistoriccontactid",
+                              "lasteditdate",     "lastedituser",  "ownercontactid",         "tbillcontactid",
+                              "basepioverrideyn", "jxbillingtype", "periodtaxyear",          "periodtaxyeardsc"};
   return names;
 }
 

@@ -20,22 +20,22 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/edit_mode_setter.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/files/file_errors.h"
 #include "foundation/services/files/file_names.h"
 #include "foundation/services/files/file_system.h"
 #include "foundation/services/files/shell_open.h"
 #include "foundation/services/model/custom_models.h"
+#include "framework/screens/exception_handlers.h"
+#include "framework/screens/grid_utils.h"
 #include "ground/values/text_basics.h"
+#include "parcels/rules/bitmap_rotation.h"
 #include "parcels/screens/images/image_print.h"
 #include "parcels/screens/images/image_zoom.h"
 #include "parcels/screens/images/scanner_options.h"
-#include "parcels/rules/bitmap_rotation.h"
 #include "platform/images/image_utils.h"
-#include "framework/screens/exception_handlers.h"
-#include "framework/screens/grid_utils.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/edit_mode_setter.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {

@@ -47,7 +47,7 @@ void WritePostScript(const QByteArray& pdf, QIODevice& out) {
   // can be searched and read back, which pdftops's fonts do not allow.
   QProcess converter;
   converter.start(QStringLiteral("pdftocairo"),
-                {QStringLiteral("-ps"), QStringLiteral("-origpagesizes"), QStringLiteral("-"), QStringLiteral("-")});
+                  {QStringLiteral("-ps"), QStringLiteral("-origpagesizes"), QStringLiteral("-"), QStringLiteral("-")});
   if (!converter.waitForStarted(-1)) throw DeviceError("pdftocairo (poppler-utils) cannot be started");
   converter.write(pdf);
   converter.closeWriteChannel();

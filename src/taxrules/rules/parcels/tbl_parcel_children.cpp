@@ -2,20 +2,20 @@
 
 #include <climits>
 
-#include "ground/values/date_texts.h"
-#include "ground/values/money_texts.h"
-#include "ground/values/number_texts.h"
-#include "ground/values/qor_typinfo.h"
-#include "ground/values/regional_formats.h"
-#include "ground/values/text_basics.h"
 #include "data/models/prefixed_tables/qv_contacts.h"
-#include "framework/rules/business_rule_errors.h"
 #include "data/models/rows/parcelcontacts.h"
 #include "data/models/rows/parceliftcfts.h"
 #include "data/models/rows/parcellegals.h"
 #include "data/models/rows/parcelrecordings.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/money_texts.h"
+#include "ground/values/number_texts.h"
+#include "ground/values/qor_typinfo.h"
+#include "ground/values/regional_formats.h"
+#include "ground/values/text_basics.h"
 
 namespace {
 
@@ -103,7 +103,8 @@ std::string TTblParcelIFTCFT::GetBaseValueStr() const {
 
 void TTblParcelIFTCFT::SetBaseValueStr(const std::string& value) {
   int32_t dollars = 0;
-  if (!TryTypedWholeDollars(value, RoundingMode::HalfEven, dollars)) throw EVNSBRException("'" + value + "' is not a valid amount");
+  if (!TryTypedWholeDollars(value, RoundingMode::HalfEven, dollars))
+    throw EVNSBRException("'" + value + "' is not a valid amount");
   SetBasevalue(dollars);
 }
 

@@ -25,11 +25,10 @@ TAccountingDateCheck CheckAccountingDate(TDateTime date, TDateTime today) {
   if (distance <= NearDays) return {};
   const std::string typed = DateToString(date), now = DateToString(today);
   if (distance > FarDays)
-    return {TAccountingDateStanding::Implausible,
-            "The accounting date " + typed + " is more than a year from today (" + now +
-                "). Please enter the date the receipts belong to."};
-  return {TAccountingDateStanding::Far, "The accounting date " + typed + " is " + std::to_string(distance) +
-                                            " days " + (days < 0 ? "before" : "after") + " today (" + now +
+    return {TAccountingDateStanding::Implausible, "The accounting date " + typed + " is more than a year from today (" +
+                                                      now + "). Please enter the date the receipts belong to."};
+  return {TAccountingDateStanding::Far, "The accounting date " + typed + " is " + std::to_string(distance) + " days " +
+                                            (days < 0 ? "before" : "after") + " today (" + now +
                                             "). Post the receipts on that date?"};
 }
 

@@ -3,6 +3,13 @@
 #include <stdexcept>
 
 #include "data/dictionary/domain_renderers.h"
+#include "data/models/prefixed_tables/qv_parcels.h"
+#include "data/models/views/view_classes.h"
+#include "data/models/views/view_taxperiods.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "framework/rules/business_rule_errors.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/money_texts.h"
@@ -10,13 +17,6 @@
 #include "ground/values/qor_strings_flags.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/text_basics.h"
-#include "framework/rules/business_rule_errors.h"
-#include "data/models/prefixed_tables/qv_parcels.h"
-#include "data/models/views/view_classes.h"
-#include "data/models/views/view_taxperiods.h"
-#include "data/procedures/procedure_results.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/payments/concurrent_change.h"
 #include "taxrules/rules/payments/pay_list_batch_reads.h"
 #include "taxrules/rules/payments/payment_method.h"
@@ -183,14 +183,13 @@ void TQVTaxReceiptPayment::RecomputeFromBase() {
     RecomputeDistributions(Currency::Max());
     return;
   }
-  LoadPartial(PayRowOf(*OnlyPayRow(
-      RunExplainingRefusals(
-          [&] {
-            return RequiredStorage().JxTaxpayParbasepayExec(TaxBillID, ListPayoffDate(), paid, "N", list, "",
-                                                            NullString);
-          },
-          BillName()),
-      "JX_TAXPAY_PARBASEPAY_EXEC")));
+  LoadPartial(PayRowOf(*OnlyPayRow(RunExplainingRefusals(
+                                       [&] {
+                                         return RequiredStorage().JxTaxpayParbasepayExec(
+                                             TaxBillID, ListPayoffDate(), paid, "N", list, "", NullString);
+                                       },
+                                       BillName()),
+                                   "JX_TAXPAY_PARBASEPAY_EXEC")));
 }
 
 void TQVTaxReceiptPayment::LoadPartial(const TPayRow& row) {

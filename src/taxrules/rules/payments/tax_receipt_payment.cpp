@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "data/dictionary/domains.h"
+#include "framework/rules/business_rule_errors.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/text_basics.h"
-#include "framework/rules/business_rule_errors.h"
 #include "taxrules/rules/payments/pay_list_batch_reads.h"
 #include "taxrules/rules/payments/payment_method.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"

@@ -3,16 +3,16 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "foundation/services/security/permits.h"
-#include "ground/values/null_values.h"
-#include "framework/rules/business_rule_errors.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/security/permits.h"
+#include "framework/rules/business_rule_errors.h"
 #include "ground/db/field.h"
 #include "ground/db/param.h"
 #include "ground/db/statement.h"
+#include "ground/values/null_values.h"
 #include "taxrules/rules/payments/concurrent_change.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"

@@ -21,6 +21,8 @@ std::string TStreetIndex::GetOddEvenBothStr() const {
 }
 
 std::string TStreetIndex::GetLowerAddressRangeStr() const { return TrimmedRange(GetLoweraddressrange()); }
-std::string TStreetIndex::GetUpperAddressRangeStr() const { return TrimmedRange(GetUpperaddressrange()); }
+std::string TStreetIndex::GetUpperAddressRangeStr() const {
+  return TrimmedRange(GetUpperaddressrange());
+}
 std::string TStreetIndex::GetLowerAddressRangePad() const { return PaddedRange(GetLoweraddressrange()); }
 std::string TStreetIndex::GetUpperAddressRangePad() const { return PaddedRange(GetUpperaddressrange()); }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "data/storage/work_guards.h"
 #include "foundation/services/database/data_folders.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/text_basics.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "data/storage/work_guards.h"
 #include "taxrules/rules/sysoptions/mask_text.h"
 #include "taxrules/rules/sysoptions/sys_options_table.h"
 

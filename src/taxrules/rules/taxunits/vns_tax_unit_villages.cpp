@@ -98,9 +98,10 @@ void TVNSTaxUnitVillages::AddEachOnce(const std::vector<TCodePair>& pairs) {
 
 void TVNSTaxUnitVillages::LoadUnitsForVillage(const std::string& villageCode) {
   auto query = RequiredStorage().GetNewQuery();
-  query->SetSql("select TAXUNIT from VIEW_TAXUNITS where taxunit in (select p.taxunit from parcels p where "
-                "p.villagecode = " +
-                TSysvillagecodeDomain_AsSqlString(villageCode) + " group by p.taxunit) order by taxunit");
+  query->SetSql(
+      "select TAXUNIT from VIEW_TAXUNITS where taxunit in (select p.taxunit from parcels p where "
+      "p.villagecode = " +
+      TSysvillagecodeDomain_AsSqlString(villageCode) + " group by p.taxunit) order by taxunit");
   for (query->Execute(); !query->Eof(); query->Next())
     Add(std::make_unique<TVNSTaxUnitVillage>(query->FieldByName("TAXUNIT").AsString(), ""));
   GetUIDescriptions();

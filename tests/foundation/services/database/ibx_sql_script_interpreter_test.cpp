@@ -257,9 +257,17 @@ TEST_F(InterpreterTest, ALoopStopsOnlyWhenAnIterationChangedNothing) {
   };
   const TCase cases[] = {
       {"the same value while each body works", {{4, {}}, {4, {}}, {4, {}}, {0, {}}}, {}, true, 3, false},
-      {"the same value after a body that changed nothing", {{4, {}}, {4, {}}, {4, {}}, {0, {}}}, {"body 4 "}, true, 2,
+      {"the same value after a body that changed nothing",
+       {{4, {}}, {4, {}}, {4, {}}, {0, {}}},
+       {"body 4 "},
+       true,
+       2,
        true},
-      {"a body that changes nothing, values moving on", {{3, {}}, {4, {}}, {5, {}}, {0, {}}}, {"body 4 "}, true, 3,
+      {"a body that changes nothing, values moving on",
+       {{3, {}}, {4, {}}, {5, {}}, {0, {}}},
+       {"body 4 "},
+       true,
+       3,
        false},
       {"no counts from the database", {{4, {}}, {4, {}}, {4, {}}, {0, {}}}, {"body 4 "}, false, 3, false},
   };

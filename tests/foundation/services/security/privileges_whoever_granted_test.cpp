@@ -108,8 +108,8 @@ class PrivilegesWhoeverGrantedTest : public ::testing::Test {
 TEST_F(PrivilegesWhoeverGrantedTest, ADemotedOrRemovedUserLosesHisWritesAndADemotedSecurityAdministratorStaysOut) {
   if (!Server) std::cout << "[ NOTE     ] no Firebird server in this run: the table runs on the embedded engine\n";
   const std::string bills = "update TAXBILLDETAILS set PAID_CURRENT = PAID_CURRENT";
-  const std::string promote = "insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" +
-                              Security + "')";
+  const std::string promote =
+      "insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" + Security + "')";
   for (const bool byAdministratorA : {false, true}) {
     SCOPED_TRACE(byAdministratorA ? "granted before by administrator A" : "granted before by SYSDBA");
     Path = Folder.File(byAdministratorA ? "tax-a.fdb" : "tax-sysdba.fdb");

@@ -75,7 +75,9 @@ class TPoster {
     }
   }
   bool Ended() const { return ended_; }
-  bool EndedInWords() const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 1 && Said.find('E') != std::string::npos; }
+  bool EndedInWords() const {
+    return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 1 && Said.find('E') != std::string::npos;
+  }
   bool Succeeded() const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
   int ExitCode() const { return ended_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
   void Signal(int signal) { kill(pid_, signal); }

@@ -1,5 +1,5 @@
-#include "ui/controls/calendar_edit.h"
 #include "denial_wizard_steps.h"
+#include "ui/controls/calendar_edit.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,7 @@
 #include "tax_rules_fixture.h"
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -45,8 +47,7 @@ std::optional<std::string> TaxRulesDatabaseTest::Lookup(const std::string& sql) 
   return value;
 }
 
-ScopedSuiteUpdatesFolder::ScopedSuiteUpdatesFolder(const std::string& folder)
-    : FPrevious(std::move(DbFolderService)) {
+ScopedSuiteUpdatesFolder::ScopedSuiteUpdatesFolder(const std::string& folder) : FPrevious(std::move(DbFolderService)) {
   DbFolderService = std::make_unique<TQorDbFolderService>();
   DbFolderService->SetSuite("vns");
   TQorDbFolder& record = DbFolderService->Folders().Add();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/models/prefixed_tables/qv_contacts.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/values/tdatetime.h"
 #include "data/models/prefixed_tables/qv_contacts.h"

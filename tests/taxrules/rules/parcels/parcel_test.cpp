@@ -179,12 +179,14 @@ TEST_F(ParcelViewTest, TheCurrentRecordingIsTheLastByItsDates) {
     const char* recorded;
   } recordings[] = {{72, "2023-05-01"}, {71, "2021-02-01"}, {73, "2019-07-01"}};
   for (const auto& r : recordings) {
-    Commit("insert into RECORDINGS (RECORDINGID, BOOK, BOOKPAGE, EXTENSION, INSTRUMENTCODE, RECORDINGDATE, "
-           "INSTRUMENTDATE, REVIEWDATE, REVIEWEDBYUSER, DISPOSITIONFLAG, AMOUNT, DOCUMENTID, COMMENTS, ISSECURE) "
-           "values (" + std::to_string(r.id) + ", 'B', '1', '', 'WD', '" + r.recorded + "', '" + r.recorded + "', '" +
-           r.recorded + "', '', '', 0, 'DOC', '', 'N')");
-    Commit("insert into PARCELRECORDINGS (RECORDID, PARCELNBR, RECORDINGID) values (0, 'P-1', " +
-           std::to_string(r.id) + ")");
+    Commit(
+        "insert into RECORDINGS (RECORDINGID, BOOK, BOOKPAGE, EXTENSION, INSTRUMENTCODE, RECORDINGDATE, "
+        "INSTRUMENTDATE, REVIEWDATE, REVIEWEDBYUSER, DISPOSITIONFLAG, AMOUNT, DOCUMENTID, COMMENTS, ISSECURE) "
+        "values (" +
+        std::to_string(r.id) + ", 'B', '1', '', 'WD', '" + r.recorded + "', '" + r.recorded + "', '" + r.recorded +
+        "', '', '', 0, 'DOC', '', 'N')");
+    Commit("insert into PARCELRECORDINGS (RECORDID, PARCELNBR, RECORDINGID) values (0, 'P-1', " + std::to_string(r.id) +
+           ")");
   }
   TParcel* reread = ReadParcel("P-1");
   ASSERT_NE(reread->GetCurrentRecording(), nullptr);

@@ -3,12 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "foundation/services/dialogs/msg_dlg_types.h"
-#include "ground/values/assertion_failed.h"
-#include "ground/values/tdatetime.h"
-#include "framework/rules/business_rule_errors.h"
 #include "data/models/rows/parceldistricts.h"
 #include "data/storage/storage.h"
+#include "foundation/services/dialogs/msg_dlg_types.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/tdatetime.h"
+#include "taxrules/parcels/parcel_fixture.h"
 #include "taxrules/rules/contacts/contact.h"
 #include "taxrules/rules/contacts/contact_business_rules.h"
 #include "support/taxrules/rules/parcel_fixture.h"
@@ -178,8 +179,9 @@ TEST_F(ParcelEditTest, ContactsNeedAnOwner) {
 // Street warnings of the names: with property-address rules in use, the
 // "ADDR" contact is checked through them (as the clerk edits it), once.
 TEST_F(ParcelEditTest, ThePropertyAddressIsCheckedThroughItsRulesWhenTheParcelHasThem) {
-  Commit("insert into QV_STREETINDEX (TAXUNIT, STREETDIRECTION, STREETNAME, STREETTYPE, LOWERADDRESSRANGE, "
-         "UPPERADDRESSRANGE, ODDEVENBOTH) values ('01', '', 'OAK', 'ST', '1', '99', 'B')");
+  Commit(
+      "insert into QV_STREETINDEX (TAXUNIT, STREETDIRECTION, STREETNAME, STREETTYPE, LOWERADDRESSRANGE, "
+      "UPPERADDRESSRANGE, ODDEVENBOTH) values ('01', '', 'OAK', 'ST', '1', '99', 'B')");
   const std::string ownerWarning =
       "?ownercontactid=Street MAIN ST is not in the street index. Do you wish to accept it anyway?";
   const auto warnings = [](TTblParcel& parcel) {
@@ -290,9 +292,10 @@ TEST_F(ParcelEditTest, LegalsRecordingsAndTIFAsFollowTheParcelNumberButAddedTIFA
   AddLegal("P-1", "2022-03-01", "Lot 2");
   AddLegal("P-1", "2019-06-01", "Lot 1");
   AddLegal("P-2", "2020-01-01", "Other");
-  Commit("insert into RECORDINGS (RECORDINGID, BOOK, BOOKPAGE, EXTENSION, INSTRUMENTCODE, RECORDINGDATE, "
-         "INSTRUMENTDATE, REVIEWDATE, REVIEWEDBYUSER, DISPOSITIONFLAG, AMOUNT, DOCUMENTID, COMMENTS, ISSECURE) "
-         "values (71, 'B7', '1', '', 'WD', '2022-03-01', '2022-03-01', '2022-03-01', '', '', 0, 'DOC7', '', 'N')");
+  Commit(
+      "insert into RECORDINGS (RECORDINGID, BOOK, BOOKPAGE, EXTENSION, INSTRUMENTCODE, RECORDINGDATE, "
+      "INSTRUMENTDATE, REVIEWDATE, REVIEWEDBYUSER, DISPOSITIONFLAG, AMOUNT, DOCUMENTID, COMMENTS, ISSECURE) "
+      "values (71, 'B7', '1', '', 'WD', '2022-03-01', '2022-03-01', '2022-03-01', '', '', 0, 'DOC7', '', 'N')");
   Commit("insert into PARCELRECORDINGS (RECORDID, PARCELNBR, RECORDINGID) values (0, 'P-1', 71)");
   Commit("insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('P-1', 'DDA', 1200)");
   TTblParcel& parcel = Parcel("P-1");

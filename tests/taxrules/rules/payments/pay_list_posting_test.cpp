@@ -5,8 +5,6 @@
 #include <string>
 #include <thread>
 
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
 #include "support/data/procedures/worked_example.h"

@@ -122,11 +122,11 @@ TEST(ReceiptTypeTest, LettersAndOrdinals) {
 
 TEST(ReceiptTypeTest, AReceiptStoresTheLetterOfItsType) {
   TTaxReceipt receipt;
-  for (auto [type, letter] : std::initializer_list<std::pair<TTaxReceiptType, const char*>>{
-           {TTaxReceiptType::rtRegular, "R"},
-           {TTaxReceiptType::rtBoardOfReviewChange, "B"},
-           {TTaxReceiptType::rtSplit, "S"},
-           {TTaxReceiptType::rtMisc, "M"}}) {
+  for (auto [type, letter] :
+       std::initializer_list<std::pair<TTaxReceiptType, const char*>>{{TTaxReceiptType::rtRegular, "R"},
+                                                                      {TTaxReceiptType::rtBoardOfReviewChange, "B"},
+                                                                      {TTaxReceiptType::rtSplit, "S"},
+                                                                      {TTaxReceiptType::rtMisc, "M"}}) {
     receipt.SetReceiptTypeEnum(type);
     EXPECT_EQ(receipt.GetReceipttype(), letter);
     EXPECT_EQ(receipt.GetReceiptTypeEnum(), type);

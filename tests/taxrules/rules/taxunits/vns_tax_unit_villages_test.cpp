@@ -94,7 +94,9 @@ TEST_F(TaxUnitVillagesTest, TheUnitsOfAVillagesParcelsAreAppendedOnceEach) {
                        "CREATEDATE) values ('") +
            p.parcel + "', '', '', '', '', '201', '', '" + p.unit + "', '" + p.village +
            "', '', '', '', date '2000-01-01', '', date '2000-01-01', 'OWNER', '', 0, date '2000-01-01', 0, "
-           "date '2000-01-01', " + std::to_string(uniqueId++) + ", '', date '2000-01-01', 'OWNER', '', "
+           "date '2000-01-01', " +
+           std::to_string(uniqueId++) +
+           ", '', date '2000-01-01', 'OWNER', '', "
            "date '2000-01-01')");
   List.LoadByTaxPeriod("S24", false);
   List.LoadUnitsForVillage("V01");
