@@ -11,17 +11,6 @@
 #include <fstream>
 #include <string>
 
-#include "cashiering/rules/epayment_business_rules.h"
-#include "ground/db/database.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
-#include "support/data/procedures/worked_example.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "support/schema/tax_schema.h"
-#include "taxrules/rules/rowclasses/row_class_registration.h"
-#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "bench_support.h"
 #include "bench_tax_storage.h"
 #include "bench_verdict.h"
@@ -32,8 +21,8 @@
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
-#include "queries/procedures/worked_example.h"
-#include "support/tax_schema.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 

@@ -34,8 +34,6 @@
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_engine.h"
 #include "reports/rules/install_tax_reports.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "ui/report/printer_device.h"

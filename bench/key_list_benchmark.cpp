@@ -11,16 +11,6 @@
 #include <fstream>
 #include <string>
 
-#include "ground/db/database.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
-#include "reportframework/rules/temp_data_business_rules.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "support/schema/tax_schema.h"
-#include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
 #include "data/storage/storage.h"
@@ -31,7 +21,7 @@
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "reportframework/rules/temp_data_business_rules.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 
 namespace {

@@ -50,8 +50,6 @@
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "support/data/procedures/worked_example.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "support/schema/tax_schema.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"

@@ -28,8 +28,6 @@
 #include "platform/reportdb/db_row_source.h"
 #include "reportframework/rules/qor_routines.h"
 #include "reportframework/rules/vns_routines.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 

@@ -10,17 +10,6 @@
 #include <fstream>
 #include <string>
 
-#include "ground/db/statement.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
-#include "platform/reportdb/db_row_source.h"
-#include "reportframework/rules/qv_rpt_main_common_exec.h"
-#include "support/reportframework/rules/report_test_procedure.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "support/schema/tax_schema.h"
-#include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
 #include "data/storage/storage.h"
@@ -30,9 +19,9 @@
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "platform/reportdb/db_row_source.h"
-#include "reportframework/report_test_procedure.h"
 #include "reportframework/rules/qv_rpt_main_common_exec.h"
-#include "support/tax_schema.h"
+#include "support/reportframework/rules/report_test_procedure.h"
+#include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 
 namespace {

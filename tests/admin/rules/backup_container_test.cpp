@@ -99,7 +99,9 @@ class TFakeDrive : public TBackupMedium, public TBackupPrompts {
 TEST(BackupContainer, RecordsHoldTheirFieldsBetweenMarksPaddedWithZeros) {
   const std::string header = WriteHeaderRecord({"/srv/data/TAX.gdk", 40000, 1});
   EXPECT_EQ(header.size(), 100u);
-  EXPECT_EQ(header.substr(0, 25), std::string("/srv/data/TAX.gdk\x7F" "40000\x7F" "1"));
+  EXPECT_EQ(header.substr(0, 25), std::string("/srv/data/TAX.gdk\x7F"
+                                              "40000\x7F"
+                                              "1"));
   EXPECT_EQ(header.find_first_not_of('\0', 25), std::string::npos);
   const TBackupHeader read = GetHeaderInformation(header);
   EXPECT_EQ(read.SourceName, "/srv/data/TAX.gdk");
@@ -107,10 +109,14 @@ TEST(BackupContainer, RecordsHoldTheirFieldsBetweenMarksPaddedWithZeros) {
   EXPECT_EQ(read.Volume, 1);
 
   const std::string footer = WriteFooterRecord({"/srv/data/TAX.gdk", 4});
-  EXPECT_EQ(footer.substr(0, 19), std::string("/srv/data/TAX.gdk\x7F" "4"));
+  EXPECT_EQ(footer.substr(0, 19), std::string("/srv/data/TAX.gdk\x7F"
+                                              "4"));
   EXPECT_EQ(GetFooterInformation(footer).NextVolume, 4);
   EXPECT_THROW(GetHeaderInformation(std::string(100, '\0')), EBackupContainerError);
-  EXPECT_THROW(GetFooterInformation(std::string("TAX.gdk\x7F" "x") + std::string(91, '\0')), EBackupContainerError);
+  EXPECT_THROW(GetFooterInformation(std::string("TAX.gdk\x7F"
+                                                "x") +
+                                    std::string(91, '\0')),
+               EBackupContainerError);
 }
 
 TEST(BackupContainer, TheHeaderNamesTheFullPathOrTheFileNameAndRefusesWhatCannotBeRead) {

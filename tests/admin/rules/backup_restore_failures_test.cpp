@@ -17,11 +17,11 @@
 #include <cstdlib>
 
 #include <chrono>
-#include <functional>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -29,7 +29,6 @@
 #include <vector>
 
 #include "admin/rules/backup_data.h"
-#include "foundation/files/temp_folder.h"
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/files/file_checksum.h"
 #include "foundation/services/metadata/backup_restore.h"
@@ -39,10 +38,9 @@
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
+#include "support/foundation/services/temp_folder.h"
 #include "support/schema/tax_bill_builder.h"
 #include "support/schema/tax_schema.h"
-#include "support/foundation/services/temp_folder.h"
 
 namespace {
 namespace backup_restore_failures {
@@ -511,12 +509,21 @@ TEST_F(BackupRestoreFailures, ABackupThatFailsLeavesLastWeeksBackupOrNoneAndNeve
       {"low disk, Cancel, no backup before", false, {false}, {}, "cancelled after disk #1"},
       {"low disk, OK with the same disk, no backup before", false, {true}, {}, "not another blank disk"},
   };
-  cases.push_back({"killed early, backing the database up", true, {},
-                   [&] { return StagedFile(Temp, ".gdk").value_or(0) > 0; }, ""});
-  cases.push_back({"killed midway, checking the backup on trial", true, {},
-                   [&] { return StagedFile(Data, ".fdb").has_value(); }, ""});
-  cases.push_back({"killed late, writing the container", true, {},
-                   [&] { return StagedFile(Backups, ".bck").value_or(0) > 0; }, ""});
+  cases.push_back({"killed early, backing the database up",
+                   true,
+                   {},
+                   [&] { return StagedFile(Temp, ".gdk").value_or(0) > 0; },
+                   ""});
+  cases.push_back({"killed midway, checking the backup on trial",
+                   true,
+                   {},
+                   [&] { return StagedFile(Data, ".fdb").has_value(); },
+                   ""});
+  cases.push_back({"killed late, writing the container",
+                   true,
+                   {},
+                   [&] { return StagedFile(Backups, ".bck").value_or(0) > 0; },
+                   ""});
 
   for (const TCase& trouble : cases) {
     SCOPED_TRACE(trouble.Name);
@@ -527,8 +534,7 @@ TEST_F(BackupRestoreFailures, ABackupThatFailsLeavesLastWeeksBackupOrNoneAndNeve
       std::ofstream(Checksum, std::ios::binary) << oldChecksum;
     }
     if (trouble.KillWhen) {
-      const TChildRun run =
-          RunChild(ChildEngineLock, {"backup", Live.string(), Container.string()}, trouble.KillWhen);
+      const TChildRun run = RunChild(ChildEngineLock, {"backup", Live.string(), Container.string()}, trouble.KillWhen);
       EXPECT_TRUE(run.Killed) << "the run ended before its kill";
     } else {
       TLowDisk disk(2, trouble.Answers);
@@ -647,8 +653,7 @@ TEST_F(BackupRestoreFailures, ABackupIntoAMissingFolderIsRefusedBeforeItStarts) 
     BackupData((Data / "no such database.fdb").string(), missing.string(), db::ServiceLogin{}, medium, noDisks);
     FAIL() << "backed up into a missing folder";
   } catch (const EBackupContainerError& error) {
-    EXPECT_NE(std::string(error.what()).find("Unable to create the backup file " + missing.string()),
-              std::string::npos)
+    EXPECT_NE(std::string(error.what()).find("Unable to create the backup file " + missing.string()), std::string::npos)
         << error.what();
     EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos) << error.what();
   }

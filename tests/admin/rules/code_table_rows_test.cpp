@@ -150,13 +150,14 @@ TEST_F(CodeTableRowsDatabaseTest, AFeeItemNamedByABillFeeCannotBeDeleted) {
   TTblWgFeeItem fee;
   fee.SetWgfeeitemid(7);
   EXPECT_TRUE(fee.GetFeeCodeCanBeDeleted());
-  Commit("execute block as begin "
-         "insert into WGFEEITEMS (WGFEEITEMID, DESCRIPTION, DEFAULTAMOUNT, COMMENTS, FEECODE, HOWAPPLIED, "
-         "SPECIFICTAXYEAR, EFFECTIVEMMDD, GLACCOUNTNBR) values (7, 'Fee', 5, '', 'F', 'FR', '', '', ''); "
-         "insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR, "
-         "PROPERTYCLASS) values (1, '12-345-1', 2024, '2025-03-01', 0, '', '201'); "
-         "insert into WGTAXBILLFEES (RECORDID, DELINQUENTID, WGFEEITEMID, EFFECTIVEDATE, LASTEDITDATE, LASTEDITUSER) "
-         "values (1, 1, 7, '2025-03-01', '2025-03-01', 'X'); end");
+  Commit(
+      "execute block as begin "
+      "insert into WGFEEITEMS (WGFEEITEMID, DESCRIPTION, DEFAULTAMOUNT, COMMENTS, FEECODE, HOWAPPLIED, "
+      "SPECIFICTAXYEAR, EFFECTIVEMMDD, GLACCOUNTNBR) values (7, 'Fee', 5, '', 'F', 'FR', '', '', ''); "
+      "insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR, "
+      "PROPERTYCLASS) values (1, '12-345-1', 2024, '2025-03-01', 0, '', '201'); "
+      "insert into WGTAXBILLFEES (RECORDID, DELINQUENTID, WGFEEITEMID, EFFECTIVEDATE, LASTEDITDATE, LASTEDITUSER) "
+      "values (1, 1, 7, '2025-03-01', '2025-03-01', 'X'); end");
   EXPECT_FALSE(fee.GetFeeCodeCanBeDeleted());
 }
 

@@ -27,8 +27,8 @@
 #include "foundation/services/files/file_errors.h"
 #include "foundation/services/files/staged_file.h"
 #include "foundation/services/files/staging_folder.h"
-#include "importexport/rules/zipextract/delivery_unpacker.h"
 #include "ground/dbtesting/temp_folder.h"
+#include "importexport/rules/zipextract/delivery_unpacker.h"
 #include "platform/zip/zip_archive.h"
 
 namespace {
@@ -85,7 +85,8 @@ class TMidwayMedium : public TBackupMedium, public TBackupPrompts {
 std::vector<TWriter> Writers() {
   std::vector<TWriter> writers;
   // The writer of exports, return files, option and report files.
-  writers.push_back({"staged file", {"SETTLE.010"},
+  writers.push_back({"staged file",
+                     {"SETTLE.010"},
                      [](const fs::path& target, const fs::path&) { WriteFile(target / "SETTLE.010", "old lines\r\n"); },
                      [](const fs::path& target, const fs::path&, const TMidway& midway) {
                        TStagedFile file((target / "SETTLE.010").string());
@@ -109,13 +110,15 @@ std::vector<TWriter> Writers() {
                          std::ofstream file(files.Stage(name), std::ios::binary);
                          file << RandomBytes(NewFileSize / 2, seed++);
                          file.close();
-                         if (!file) throw EQorFileError("Unable to write to " + (target / name).string() + ": " +
-                                                        std::strerror(errno));
+                         if (!file)
+                           throw EQorFileError("Unable to write to " + (target / name).string() + ": " +
+                                               std::strerror(errno));
                          if (name == "TSUM.WEB" && midway) midway();
                        }
                        files.CommitAll();
                      }});
-  writers.push_back({"backup container", {"county.bck", "county.bck.sha256"},
+  writers.push_back({"backup container",
+                     {"county.bck", "county.bck.sha256"},
                      [](const fs::path& target, const fs::path& sources) {
                        WriteFile(sources / "old.gdk", RandomBytes(40000, 3));
                        TMidwayMedium medium({});
@@ -126,14 +129,16 @@ std::vector<TWriter> Writers() {
                        TMidwayMedium medium(midway);
                        CompressFile(sources / "county.gdk", target / "county.bck", medium, medium);
                      }});
-  writers.push_back({"delivery unpack", {".qv-delivery", "delivery/TSUMW24.010", "delivery/TDETW24.010"},
+  writers.push_back({"delivery unpack",
+                     {".qv-delivery", "delivery/TSUMW24.010", "delivery/TDETW24.010"},
                      [](const fs::path& target, const fs::path& sources) {
                        fs::create_directories(sources / "old");
                        WriteFile(sources / "old/TSUMW24.010", "last delivery");
                        UnpackDelivery((sources / "old").string(), {"TSUMW24.010"}, target.string(), {});
                        fs::create_directories(sources / "new");
                        WriteFile(sources / "TDETW24.010", RandomBytes(NewFileSize, 5));
-                       TZipArchive::Create((sources / "new/W24-U010.zip").string(), {(sources / "TDETW24.010").string()});
+                       TZipArchive::Create((sources / "new/W24-U010.zip").string(),
+                                           {(sources / "TDETW24.010").string()});
                        WriteFile(sources / "new/TSUMW24.010", "new delivery");
                      },
                      [](const fs::path& target, const fs::path& sources, const TMidway& midway) {
@@ -218,9 +223,8 @@ std::vector<std::string> Others(const fs::path& target, const std::vector<std::s
   for (const auto& entry : fs::recursive_directory_iterator(target, error)) {
     const std::string name = fs::relative(entry.path(), target).string();
     if (std::find(names.begin(), names.end(), name) != names.end()) continue;
-    if (entry.is_directory() && std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-          return n.starts_with(name + "/");
-        }))
+    if (entry.is_directory() &&
+        std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.starts_with(name + "/"); }))
       continue;
     others.push_back(name);
   }

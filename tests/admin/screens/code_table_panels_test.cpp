@@ -5,27 +5,27 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
-#include <QPainter>
 #include <QToolButton>
 
 #include "ui/controls/inc_combo.h"
 
-#include "admin/screens/code_table_panels.h"
 #include "admin/rules/code_table_rules.h"
+#include "admin/screens/code_table_panels.h"
 #include "admin/screens/district_code_panels.h"
 #include "admin/screens/land_use_map_panel.h"
 #include "admin/screens/note_category_panel.h"
 #include "admin/screens/school_code_panels.h"
+#include "data/storage/storage.h"
+#include "framework/screens/exception_handlers.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "ui/controls/edit_grid_list_view.h"
 #include "ui/controls/edit_grid_panel.h"
 #include "ui/controls/edit_mode_setter.h"
-#include "framework/screens/exception_handlers.h"
 #include "ui/widgets/latin1_text.h"
-#include "data/storage/storage.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 
@@ -63,8 +63,10 @@ class CodeTablePanelsTest : public TaxRulesDatabaseTest {
   }
 
   void GivenLevyXMethod(const std::string& method, const std::string& endYearRequired) {
-    Commit("insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN, "
-           "REPORTLABEL) values ('" + method + "', '" + method + "', '', '" + endYearRequired + "', '')");
+    Commit(
+        "insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN, "
+        "REPORTLABEL) values ('" +
+        method + "', '" + method + "', '', '" + endYearRequired + "', '')");
   }
 
   std::string LastError() const { return Errors.empty() ? "" : Errors.back(); }
@@ -178,7 +180,8 @@ TEST_F(CodeTablePanelsTest, TheTIFAGridComparesWithoutCaseTheSchoolGridExactly) 
     ASSERT_EQ(panel->Grid->RowCount(), 2);
     Type(*panel->Grid, 0, "T1");
     LeaveCode(*panel->Grid);
-    EXPECT_EQ(LastError(), "The tifa code you have entered already exists in the grid. Please enter a unique tifa code.");
+    EXPECT_EQ(LastError(),
+              "The tifa code you have entered already exists in the grid. Please enter a unique tifa code.");
     EXPECT_EQ(panel->Grid->Grid->ComponentPanel()->GetItem(0), "");
   }
   Errors.clear();
@@ -213,7 +216,8 @@ TEST_F(CodeTablePanelsTest, TheAuthorityPageStoresTheStateCategoryAndTheSortOrde
   auto panel = Shown<TQVAuthConfigPanelForm>();
   TQVCodeBandedGrid& grid = *panel->Grid;
   ASSERT_EQ(grid.RowCount(), 1) << "entering an empty grid gives it a row";
-  const char* codes[][3] = {{"DRAIN", "1", ""}, {"INT SCHOOL", "x", ""}, {"LIBRARY", "3", ""}, {"ROADS", "4", "SPECIAL"}};
+  const char* codes[][3] = {
+      {"DRAIN", "1", ""}, {"INT SCHOOL", "x", ""}, {"LIBRARY", "3", ""}, {"ROADS", "4", "SPECIAL"}};
   for (const auto& code : codes) {
     const int row = &code == &codes[0] ? 0 : grid.AppendRow();
     grid.SetCell(row, 0, code[0]);
@@ -221,16 +225,19 @@ TEST_F(CodeTablePanelsTest, TheAuthorityPageStoresTheStateCategoryAndTheSortOrde
     grid.SetCell(row, 3, code[2]);
   }
   panel->ApplyUpdates();
-  EXPECT_EQ(Rows("AUTHORITYCODE || '|' || UISORTORDER || '|' || COMMENTS from TAXAUTHORITIES order by AUTHORITYCODE"),
-            (std::vector<std::string>{"DRAIN|1|SPECIAL", "INT SCHOOL|0|SCHOOL", "LIBRARY|3|LIBRARY", "ROADS|4|SPECIAL"}));
+  EXPECT_EQ(
+      Rows("AUTHORITYCODE || '|' || UISORTORDER || '|' || COMMENTS from TAXAUTHORITIES order by AUTHORITYCODE"),
+      (std::vector<std::string>{"DRAIN|1|SPECIAL", "INT SCHOOL|0|SCHOOL", "LIBRARY|3|LIBRARY", "ROADS|4|SPECIAL"}));
   EXPECT_TRUE(Errors.empty()) << LastError();
 }
 
 TEST_F(CodeTablePanelsTest, TheAuthorityPageRefusesADuplicateAndDeletesAnEmptiedCode) {
-  Commit("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER, COMMENTS) values "
-         "('COUNTY', 'County', 1, 'COUNTY')");
-  Commit("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER, COMMENTS) values "
-         "('SCHOOL', 'School', 2, 'SCHOOL')");
+  Commit(
+      "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER, COMMENTS) values "
+      "('COUNTY', 'County', 1, 'COUNTY')");
+  Commit(
+      "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER, COMMENTS) values "
+      "('SCHOOL', 'School', 2, 'SCHOOL')");
   auto panel = Shown<TQVAuthConfigPanelForm>();
   TQVCodeBandedGrid& grid = *panel->Grid;
   ASSERT_EQ(grid.RowCount(), 2);
@@ -253,8 +260,9 @@ TEST_F(CodeTablePanelsTest, TheAuthorityPageRefusesADuplicateAndDeletesAnEmptied
 }
 
 TEST_F(CodeTablePanelsTest, ACodeMarkedAndTypedAgainIsDeletedThenStoredInOneWork) {
-  Commit("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER, COMMENTS) values "
-         "('COUNTY', 'Old', 1, 'COUNTY')");
+  Commit(
+      "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER, COMMENTS) values "
+      "('COUNTY', 'Old', 1, 'COUNTY')");
   auto panel = Shown<TQVAuthConfigPanelForm>();
   TQVCodeBandedGrid& grid = *panel->Grid;
   grid.FocusCell(0, 1);
@@ -278,8 +286,9 @@ TEST_F(CodeTablePanelsTest, ACodeMarkedAndTypedAgainIsDeletedThenStoredInOneWork
 TEST_F(CodeTablePanelsTest, AFailedApplyIsRolledBackWholeAndCanBeAppliedAgain) {
   Commit("insert into TAXBILLMESSAGETYPES (MESSAGETYPE, DESCRIPTION) values ('GONE', 'To delete')");
   Commit("create exception E_TEST_REFUSED 'refused'");
-  Commit("create trigger TEST_REFUSE for TAXBILLMESSAGETYPES before insert as begin "
-         "if (new.MESSAGETYPE = 'BOOM') then exception E_TEST_REFUSED; end");
+  Commit(
+      "create trigger TEST_REFUSE for TAXBILLMESSAGETYPES before insert as begin "
+      "if (new.MESSAGETYPE = 'BOOM') then exception E_TEST_REFUSED; end");
   auto panel = Shown<TQVMessageTypesPanelForm>();
   Dialogs.QueueMessageAnswer(mrYes);
   panel->Grid->DeleteClick();
@@ -310,8 +319,9 @@ TEST_F(CodeTablePanelsTest, WithoutADatabaseTheGridsAreReadOnlyAndApplyStoresNot
 }
 
 TEST_F(CodeTablePanelsTest, TheDistrictPageShowsTypePRenamesAndDeletes) {
-  Commit("insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION, TRACKINGTYPE, CANUSEMULTIPLIERYN) values "
-         "('A', 'Alpha', 'P', 'Y')");
+  Commit(
+      "insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION, TRACKINGTYPE, CANUSEMULTIPLIERYN) values "
+      "('A', 'Alpha', 'P', 'Y')");
   Commit("insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION, TRACKINGTYPE) values ('C', 'Gamma', 'P')");
   Commit("insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION, TRACKINGTYPE) values ('D', 'Delta', 'P')");
   Commit("insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION, TRACKINGTYPE) values ('X', 'Mirror', 'L')");
@@ -364,14 +374,16 @@ TEST_F(CodeTablePanelsTest, ALevyExemptionKeepsItsDistrictMirror) {
     TQVCodeBandedGrid& grid = *panel->Grid;
     if (time == 0) {
       const int row = grid.RowCount() == 0 ? grid.AppendRow() : 0;
-      for (auto [column, text] : {std::pair{0, "X"}, {1, "PCT"}, {2, "Renaissance"}, {3, "2020"}}) grid.SetCell(row, column, text);
+      for (auto [column, text] : {std::pair{0, "X"}, {1, "PCT"}, {2, "Renaissance"}, {3, "2020"}})
+        grid.SetCell(row, column, text);
       SaveScreenshot(panel.get(), "code_tables_levy_exemptions");
     }
     ASSERT_TRUE(panel->ValidateUpdates());
     panel->ApplyUpdates();  // the second time: stored again, the mirror kept once
   }
-  EXPECT_EQ(Rows("LEVYXCODE || '|' || LEVYXMETHOD || '|' || DEFAULTSTARTTAXYEAR || '|' || LEVYXVARTYPE from LEVYXCODES"),
-            std::vector<std::string>{"X|PCT|2020|I"});
+  EXPECT_EQ(
+      Rows("LEVYXCODE || '|' || LEVYXMETHOD || '|' || DEFAULTSTARTTAXYEAR || '|' || LEVYXVARTYPE from LEVYXCODES"),
+      std::vector<std::string>{"X|PCT|2020|I"});
   EXPECT_EQ(Rows("DISTRICTCODE || '|' || DESCRIPTION || '|' || TRACKINGTYPE || '|' || CANUSEMULTIPLIERYN from "
                  "DISTRICTCODES"),
             std::vector<std::string>{"X|Renaissance|L|N"});
@@ -475,8 +487,10 @@ class UnitSchoolsPanelTest : public CodeTablePanelsTest {
     Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'Alder Township')");
     Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('020', 'Birch City')");
     Commit("insert into INTERMEDIATESCHOOLS (ISDISTRICT, ISDNAME) values ('41', 'Kent')");
-    Commit("insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) values ('41010', 'Alder', '41', '')");
-    Commit("insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) values ('41020', 'Birch', '41', '')");
+    Commit(
+        "insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) values ('41010', 'Alder', '41', '')");
+    Commit(
+        "insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) values ('41020', 'Birch', '41', '')");
     Commit("insert into QV_UNITSCHOOLS (RECORDID, TAXUNIT, SCHOOLDISTRICT) values (5, '010', '41010')");
   }
   TQORTestEditGridComponentPanelv3& Editors(TQVUnitSchoolsPanelForm& panel) {

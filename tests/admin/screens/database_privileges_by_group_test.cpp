@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "admin/screens/new_database_users.h"
-#include "support/foundation/services/metadata_fixture.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/dbtesting/test_database.h"
 #include "ground/dbtesting/test_server.h"
-#include "ground/db/transaction.h"
+#include "support/foundation/services/metadata_fixture.h"
 #include "support/schema/tax_schema.h"
 
 namespace {
@@ -32,13 +32,16 @@ class DatabasePrivilegesByGroupTest : public MetadataTest {
     TaxSchemaTemplate().CopyTo(FPath);
     // A bill with its levy line, as the owner makes them.
     Execute("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024', 2024)");
-    Execute("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, PROPERTYCLASS) "
-            "values (1, '12-345-1', 'W24', '010', '201')");
-    Execute("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
-            "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) "
-            "values (101, 'CNTY', 'W24', 'County', 'A', 0, 100, 'N', 'CNTY', 'N', 'N')");
-    Execute("insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT) "
-            "values (1, '12-345-1', 'W24', 101, 100)");
+    Execute(
+        "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, PROPERTYCLASS) "
+        "values (1, '12-345-1', 'W24', '010', '201')");
+    Execute(
+        "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+        "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) "
+        "values (101, 'CNTY', 'W24', 'County', 'A', 0, 100, 'N', 'CNTY', 'N', 'N')");
+    Execute(
+        "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT) "
+        "values (1, '12-345-1', 'W24', 101, 100)");
   }
   void TearDown() override {
     if (FServer)
@@ -64,9 +67,7 @@ class DatabasePrivilegesByGroupTest : public MetadataTest {
     return true;
   }
   // A user's code, unique to this run on a server that others share.
-  std::string Code(const std::string& user) const {
-    return FServer ? user + "P" + std::to_string(getpid()) : user;
-  }
+  std::string Code(const std::string& user) const { return FServer ? user + "P" + std::to_string(getpid()) : user; }
 
   // The wizard's users page: each user with its groups and a password,
   // saved, given a server account and granted.

@@ -6,10 +6,10 @@
 
 #include "admin/rules/denial_options.h"
 #include "admin/screens/denial_prefs_panel.h"
-#include "ui/controls/currency_edits.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "sys_option_panel_fixture.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/currency_edits.h"
 
 namespace {
 

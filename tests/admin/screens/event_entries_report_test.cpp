@@ -12,20 +12,20 @@
 #include <functional>
 
 #include "admin/screens/event_entries_report_form.h"
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/storage/storage.h"
 #include "ground/values/tdatetime.h"
 #include "platform/report/builtin_functions.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
 #include "platform/report/page.h"
 #include "platform/report/report_run.h"
-#include "support/platform/report/report_fixture.h"
-#include "support/reportframework/rules/template_fixture.h"
-#include "support/reportframework/rules/pdf_print_capture.h"
-#include "data/storage/storage.h"
-#include "sys_option_panel_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/platform/report/report_fixture.h"
+#include "support/reportframework/rules/pdf_print_capture.h"
+#include "support/reportframework/rules/template_fixture.h"
+#include "sys_option_panel_fixture.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ class EventEntriesReportTest : public SysOptionPanelsTest {
                          "ENTRY_PROCESS, ENTRY_DESCRIPTION, ENTRY_USER, ENTRY_SOURCE, ENTRY_SUBCATEGORY) values (") +
              row + ", 'CLERK', 'QV', '')");
     // The insert trigger stamps the moment and the connected user.
-    const char* stamps[] = {"2025-03-01 08:00:00", "2025-03-15 12:30:00", "2025-03-31 23:59:59",
-                            "2025-04-01 00:00:00", "2025-02-28 17:00:00"};
+    const char* stamps[] = {"2025-03-01 08:00:00", "2025-03-15 12:30:00", "2025-03-31 23:59:59", "2025-04-01 00:00:00",
+                            "2025-02-28 17:00:00"};
     for (int id = 1; id <= 5; ++id)
       Commit("update SY_EVT_ENTRIES set ENTRY_USER = 'CLERK', ENTRY_STAMP = '" + std::string(stamps[id - 1]) +
              "' where ENTRY_ID = " + std::to_string(id));
@@ -72,8 +72,11 @@ class EventEntriesReportTest : public SysOptionPanelsTest {
   void AddWarnings(int first, int count, const char* category) {
     Commit("execute block as declare i integer = 0; begin while (i < " + std::to_string(count) +
            ") do begin insert into SY_EVT_ENTRIES (ENTRY_ID, ENTRY_STAMP, ENTRY_TYPE, ENTRY_CATEGORY, ENTRY_PROCESS, "
-           "ENTRY_DESCRIPTION, ENTRY_USER, ENTRY_SOURCE, ENTRY_SUBCATEGORY) values (" + std::to_string(first) + " + :i, "
-           "'2025-05-01 00:00:00', 'W', '" + category + "', '{C}', 'Many', 'CLERK', 'QV', ''); i = i + 1; end end");
+           "ENTRY_DESCRIPTION, ENTRY_USER, ENTRY_SOURCE, ENTRY_SUBCATEGORY) values (" +
+           std::to_string(first) +
+           " + :i, "
+           "'2025-05-01 00:00:00', 'W', '" +
+           category + "', '{C}', 'Many', 'CLERK', 'QV', ''); i = i + 1; end end");
   }
 
   std::unique_ptr<TTestProgramFolder> Program;
@@ -170,8 +173,7 @@ TEST_F(EventEntriesReportTest, OverTenThousandEntriesThePreviewMayBeSkipped) {
   Dialogs.QueueMessageAnswer(mrNo);
   form.PrintClick();
   ASSERT_EQ(Dialogs.Messages().size(), 1u);
-  EXPECT_EQ(Dialogs.Messages()[0].Message,
-            "The number of errors is very large, do you wish to skip the preview form?");
+  EXPECT_EQ(Dialogs.Messages()[0].Message, "The number of errors is very large, do you wish to skip the preview form?");
   EXPECT_EQ(capture.Files.size(), 2u);
 }
 
@@ -181,8 +183,7 @@ TEST_F(EventEntriesReportTest, PrintReportListsOnlyTheTypesAskedForUnderItsTitle
   form.PrintReport("{A}", "Import Findings", true, true, true, false);
   const report::Table& entries = form.DataModule().SYEntry;
   ASSERT_EQ(entries.size(), 2u);
-  for (std::size_t row = 0; row < entries.size(); ++row)
-    EXPECT_NE(entries.value(row, "Entry_Type").AsText(), "I");
+  for (std::size_t row = 0; row < entries.size(); ++row) EXPECT_NE(entries.value(row, "Entry_Type").AsText(), "I");
   EXPECT_EQ(form.DataModule().Transfer.current("ReportTitle").AsText(), "Import Findings");
   ASSERT_EQ(capture.Files.size(), 1u);
   const std::vector<std::string> pages = PdfPages(capture.Files[0]);

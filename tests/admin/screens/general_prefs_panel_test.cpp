@@ -8,17 +8,17 @@
 
 #include "admin/screens/general_prefs_panel.h"
 #include "admin/screens/preference_dialogs.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
-#include "ground/dbtesting/temp_folder.h"
 #include "framework/screens/form_panel.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

@@ -69,7 +69,8 @@ class BackupFormTest : public SupportToolsTest {
  protected:
   void SetUp() override {
     SupportToolsTest::SetUp();
-    FPreviousHandler = SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
+    FPreviousHandler =
+        SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
   }
   void TearDown() override {
     SetApplicationExceptionHandler(FPreviousHandler);
@@ -96,7 +97,8 @@ TEST_F(BackupFormTest, WithoutADatabaseItRestoresAndRefusesWhatIsNoContainerKeep
   std::ofstream(upper) << "x";
   const std::string missing = (std::filesystem::path(Temp.Path()) / "none.bck").string();
   for (const auto& [name, message] : std::vector<std::pair<std::string, std::string>>{
-           {upper, "Please enter a valid backup file name"}, {"\"" + missing + "\"", "Unable to find the backup file entered."}}) {
+           {upper, "Please enter a valid backup file name"},
+           {"\"" + missing + "\"", "Unable to find the backup file entered."}}) {
     Errors.clear();
     form.edtBackupFileName->setText(QString::fromStdString(name));
     form.OKButtonClick();

@@ -13,9 +13,9 @@
 #include "admin/screens/connection_parameters.h"
 #include "admin/screens/ibx_connect_form.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "support/foundation/services/metadata_fixture.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/option_files.h"
+#include "support/foundation/services/metadata_fixture.h"
 #include "ui/widgets/forms/form_classes.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <QTableWidget>
 
 #include "admin/screens/import_maps_panel.h"
-#include "ui/controls/key_value_combo.h"
 #include "ground/values/qor_constants.h"
 #include "importexport/rules/codemaps/import_mapping.h"
-#include "sys_option_panel_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "sys_option_panel_fixture.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

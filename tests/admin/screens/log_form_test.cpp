@@ -31,8 +31,7 @@ class LogFormTest : public SupportToolsTest {
  protected:
   void SetUp() override {
     SupportToolsTest::SetUp();
-    FPreviousMaker =
-        SetLogPrintDeviceMaker([this] { return std::make_unique<TRecordingDevice>(PrintedLines); });
+    FPreviousMaker = SetLogPrintDeviceMaker([this] { return std::make_unique<TRecordingDevice>(PrintedLines); });
   }
   void TearDown() override {
     SetLogPrintDeviceMaker(FPreviousMaker);
@@ -116,10 +115,9 @@ TEST_F(LogFormTest, TheChosenFileGoesAsADraftOrAsAnAttachmentWithTheMailtoFallba
   form.ChooseFile(TQorLogForm::TChosenFile::Log);
   form.AttachFileToEmail();
   const std::string size = std::to_string(std::filesystem::file_size(LogFileName));
-  EXPECT_EQ(Started.back(),
-            (std::vector<std::string>{"xdg-email", "--subject", "SUPPORT: Client Data Packet (" + size + " Bytes)",
-                                      "--body", "Attached (" + LogFileName + ") to this message.", "--attach",
-                                      LogFileName}));
+  EXPECT_EQ(Started.back(), (std::vector<std::string>{
+                                "xdg-email", "--subject", "SUPPORT: Client Data Packet (" + size + " Bytes)", "--body",
+                                "Attached (" + LogFileName + ") to this message.", "--attach", LogFileName}));
   EXPECT_TRUE(Links.empty());
 
   // Without a mail program the support packet's mailto message opens.

@@ -2,31 +2,31 @@
 // this computer's server.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 
 #include "admin/screens/metadata_panels.h"
 #include "admin/screens/preference_dialogs.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/metadata/admin_password_store.h"
 #include "foundation/services/metadata/db_alias_service.h"
-#include "support/foundation/services/metadata_fixture.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
-#include "ground/db/database.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/form_panel.h"
-#include "ui/widgets/latin1_text.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
+#include "support/foundation/services/metadata_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 

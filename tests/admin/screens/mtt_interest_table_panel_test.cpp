@@ -13,8 +13,8 @@
 #include "admin/screens/mtt_interest_table_panel.h"
 #include "foundation/services/security/permits.h"
 #include "framework/screens/exception_handlers.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {
 
@@ -66,9 +66,10 @@ class MTTInterestTablePanelTest : public TaxRulesDatabaseTest {
     editor->setText(text);
   }
   std::string Stored() {
-    return Lookup("select list(iif(INTERESTRATEID > 3, 'new', INTERESTRATEID) || ':' || EFFECTIVEDATE || ':' || "
-                  "cast(AVERAGEINTRATE as numeric(9,4)), ',') from (select * from TRIBUNALINTERESTRATES "
-                  "order by EFFECTIVEDATE)")
+    return Lookup(
+               "select list(iif(INTERESTRATEID > 3, 'new', INTERESTRATEID) || ':' || EFFECTIVEDATE || ':' || "
+               "cast(AVERAGEINTRATE as numeric(9,4)), ',') from (select * from TRIBUNALINTERESTRATES "
+               "order by EFFECTIVEDATE)")
         .value_or("");
   }
   static std::vector<std::string> Column(const TQVCodeBandedGrid& grid, int column) {
@@ -161,8 +162,8 @@ TEST_F(MTTInterestTablePanelTest, DeleteMarksTheLineAndOnlyApplyWritesEverything
   EXPECT_EQ(grid.Cell(1, 0), "<DELETED>");
   EXPECT_EQ(grid.RowCount(), 3) << "the grid never removes a line";
   EXPECT_EQ(panel->DeletedKeys(), std::vector<std::string>{"2"});
-  Type(grid, 0, 1, "4.75");                  // a rate changed
-  Type(grid, 2, 0, "02/01/2004");            // a loaded line's date moved: its own row
+  Type(grid, 0, 1, "4.75");        // a rate changed
+  Type(grid, 2, 0, "02/01/2004");  // a loaded line's date moved: its own row
   const int added = grid.AppendRow();
   grid.SetCell(added, 0, "01/01/2006");
   grid.SetCell(added, 1, "3.9");
@@ -249,8 +250,9 @@ TEST_F(MTTInterestTablePanelTest, ADateTypedIsReadAsTheShortDateOrRefused) {
 
 TEST_F(MTTInterestTablePanelTest, AFailedWriteStoresNothing) {
   Commit("create exception E_RATE_TEST 'refused'");
-  Commit("create trigger RATE_TEST for TRIBUNALINTERESTRATES before insert as begin "
-         "if (new.AVERAGEINTRATE > 50) then exception E_RATE_TEST; end");
+  Commit(
+      "create trigger RATE_TEST for TRIBUNALINTERESTRATES before insert as begin "
+      "if (new.AVERAGEINTRATE > 50) then exception E_RATE_TEST; end");
   auto panel = Shown();
   TQVCodeBandedGrid& grid = *panel->Grid;
   grid.FocusCell(0, 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,7 +10,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,16 +20,16 @@
 #include "admin/screens/ibx_user_frame.h"
 #include "admin/screens/new_database_form.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "support/foundation/services/metadata_fixture.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/option_files.h"
-#include "ground/values/text_basics.h"
 #include "ground/db/database.h"
 #include "ground/db/server_users.h"
 #include "ground/db/statement.h"
-#include "ground/dbtesting/test_server.h"
-#include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/dbtesting/test_server.h"
+#include "ground/values/text_basics.h"
+#include "support/foundation/services/metadata_fixture.h"
 #include "support/schema/tax_schema.h"
 
 namespace {
@@ -44,7 +44,9 @@ class TFakeServerAccounts : public IServerAccounts {
     for (auto& existing : FUsers)
       if (existing.userName == user.userName) existing = user;
   }
-  void Delete(const std::string& userName) override { throw std::logic_error("no account may be deleted: " + userName); }
+  void Delete(const std::string& userName) override {
+    throw std::logic_error("no account may be deleted: " + userName);
+  }
 
  private:
   std::vector<db::ServerUser>& FUsers;
@@ -333,9 +335,8 @@ TEST(NewDatabaseServerModeTest, OnTheServerTheNewUserIsAddedAndNoOtherAccountDel
   other.userName = bystander;
   other.password = "bystander1";
   accounts.Add(other, server->host);
-  TQorNewDatabaseDataModule module([&](const std::string& name) {
-    return TQorNewDatabaseDataModule::ServerAccountsAs(server->login, name);
-  });
+  TQorNewDatabaseDataModule module(
+      [&](const std::string& name) { return TQorNewDatabaseDataModule::ServerAccountsAs(server->login, name); });
   module.UsersCDS.Append(UserRow(clerk.c_str(), "Pat", "Lee", true));
   module.PasswordSH.Add(clerk + "=Se Cret!1");
   std::vector<std::string> names;

@@ -15,8 +15,8 @@
 #include "foundation/services/options/option_file_places.h"
 #include "foundation/services/options/update_settings.h"
 #include "ground/values/qor_exceptions.h"
-#include "support/platform/net/loopback_http_server.h"
 #include "support/platform/mail/support_tools_fixture.h"
+#include "support/platform/net/loopback_http_server.h"
 
 namespace fs = std::filesystem;
 
@@ -194,8 +194,8 @@ TEST_F(PatchFinderTest, AnUnverifiedPatchIsRefusedAndNothingIsSaved) {
   const Case cases[] = {
       {"wrong digest", PatchAddress(), std::string(64, 'a'),
        "The downloaded update does not match its published checksum and was deleted.", 2},
-      {"no digest", PatchAddress(), "",
-       "The update to 4.2.0.200 has no published checksum and cannot be installed.", 1},
+      {"no digest", PatchAddress(), "", "The update to 4.2.0.200 has no published checksum and cannot be installed.",
+       1},
       {"plain http elsewhere", "http://updates.example.test/qv.exe", PatchDigest(),
        "Updates are downloaded only over https.", 1},
   };

@@ -11,15 +11,15 @@
 #include "admin/rules/report_panel_place.h"
 #include "admin/screens/preference_dialogs.h"
 #include "admin/screens/text_panels.h"
-#include "ui/controls/layout_routines.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/form_panel.h"
 #include "support/foundation/services/security_database.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/layout_routines.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 
@@ -147,8 +147,8 @@ TEST_F(PreferenceDialogsTest, TheSystemTreeShowsWhatTheUsersRightsPermit) {
 
 TEST_F(PreferenceDialogsTest, ApplyReturnsAReportPanelToItsTypeAndTask) {
   LogIn("SYSDBA");
-  const TFormClassRegistration standIn("TStandInReportPanel", [] { return std::make_unique<TStandInReportPanel>(); },
-                                       [] { return true; });
+  const TFormClassRegistration standIn(
+      "TStandInReportPanel", [] { return std::make_unique<TStandInReportPanel>(); }, [] { return true; });
   AppOptionsFile->EraseSection("SystemPrefs");
   AppOptionsFile->WriteString("SystemPrefs", "Reports.Reports Assignment", "TStandInReportPanel,510");
   TQVSystemPreferencesForm dialog;
@@ -168,8 +168,8 @@ TEST_F(PreferenceDialogsTest, ApplyReturnsAReportPanelToItsTypeAndTask) {
 
 TEST_F(PreferenceDialogsTest, AFailingPageIsNamedAndTheDialogStaysOpenUntilASecondOk) {
   LogIn("SYSDBA");
-  const TFormClassRegistration failing("TFailingPanel", [] { return std::make_unique<TFailingPanel>(); },
-                                       [] { return true; });
+  const TFormClassRegistration failing(
+      "TFailingPanel", [] { return std::make_unique<TFailingPanel>(); }, [] { return true; });
   AppOptionsFile->WriteString("SystemPrefs", "Security.Store", "TFailingPanel,250");
   TQVSystemPreferencesForm dialog;
   for (QTreeWidgetItemIterator it(dialog.CategoryTreeView); *it; ++it)

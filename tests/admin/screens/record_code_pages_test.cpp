@@ -22,15 +22,11 @@
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/form_panel.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
-#include "taxrules/support/tax_rules_fixture.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/controls/read_only_buttons.h"
-#include "reportframework/screens/list_box_filter_top_frame.h"
-#include "framework/screens/exception_handlers.h"
-#include "data/storage/storage.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 
@@ -60,12 +56,14 @@ class RecordCodePagesTest : public TaxRulesDatabaseTest {
 
   // A control row of the unit and period sending payment to "OLD".
   void GivenControlRow(const std::string& period, const std::string& unit) {
-    Commit("insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, "
-           "SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, "
-           "ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, "
-           "ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (" + std::to_string(++FControlRows) +
-           ", '" + period + "', '" + unit + "', 0, 'OLD', 'OLD2', 'OLD3', '', current_date, current_timestamp, "
-           "current_timestamp, '', '', '', '', '', '', '', current_date)");
+    Commit(
+        "insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, "
+        "SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, "
+        "ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, "
+        "ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (" +
+        std::to_string(++FControlRows) + ", '" + period + "', '" + unit +
+        "', 0, 'OLD', 'OLD2', 'OLD3', '', current_date, current_timestamp, "
+        "current_timestamp, '', '', '', '', '', '', '', current_date)");
   }
 
   // Every insert or update of the table whose column holds value fails.
@@ -143,7 +141,8 @@ TEST_F(RecordCodePagesTest, ANewTaxUnitStoresEveryFieldByItsRule) {
 }
 
 TEST_F(RecordCodePagesTest, TheTaxUnitChecksKeepTheRecordAndWriteNothing) {
-  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1, RETAINSETCOLLECTFEEYN) values ('010', 'Alder', 'T', 'Y')");
+  Commit(
+      "insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1, RETAINSETCOLLECTFEEYN) values ('010', 'Alder', 'T', 'Y')");
   auto page = Shown<TQVTaxUnitPanelForm>();
   EXPECT_FALSE(Control<QCheckBox>(page->Form, "RETAINSETCOLLECTFEEYN")->isChecked());
   Type(page->Form, "PROPERTYADDRDEFAULT", "MI 48933");
@@ -184,11 +183,13 @@ TEST_F(RecordCodePagesTest, UpdateTUCsChangesOnlyTheShownUnitsRowsOfTheChosenPer
     Commit(std::string("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1, SUMMERSETTLEMENTYN) values ('") + unit +
            "', 'U', 'T', 'N')");
   for (const char* period : {"W24", "S24"}) {
-    Commit(std::string("insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION) values ('") + period + "', 2024, 'P')");
+    Commit(std::string("insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION) values ('") + period +
+           "', 2024, 'P')");
     for (const char* unit : {"010", "020"}) GivenControlRow(period, unit);
   }
-  const char* rows = "select list(TAXUNIT || TAXPERIOD || ':' || coalesce(SENDPAYMENTTO_1, '') || '/' || "
-                     "SENDPAYMENTTO_3, ',') from (select * from TAXUNITCONTROL order by TAXUNIT, TAXPERIOD)";
+  const char* rows =
+      "select list(TAXUNIT || TAXPERIOD || ':' || coalesce(SENDPAYMENTTO_1, '') || '/' || "
+      "SENDPAYMENTTO_3, ',') from (select * from TAXUNITCONTROL order by TAXUNIT, TAXPERIOD)";
   const std::string before = Value(rows);
   auto page = Shown<TQVTaxUnitPanelForm>();
   page->Form->SetLines("TREASURER", {"New Treasurer", "Box 2"});
@@ -229,10 +230,12 @@ TEST_F(RecordCodePagesTest, ControlRowsOfACancelledPageAreNeverWritten) {
 }
 
 TEST_F(RecordCodePagesTest, AVillageStoredThroughThePageLosesItsVerificationExclusion) {
-  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TREASURER_1, EXCLUDEFROMADDRVERIFICATIONYN, SUMMERSETTLEMENTYN) "
-         "values ('V1', 'One', 'T', 'Y', 'N')");
-  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TREASURER_1, EXCLUDEFROMADDRVERIFICATIONYN, SUMMERSETTLEMENTYN) "
-         "values ('V2', 'Two', 'T', 'Y', 'N')");
+  Commit(
+      "insert into VILLAGES (VILLAGECODE, VILLAGENAME, TREASURER_1, EXCLUDEFROMADDRVERIFICATIONYN, SUMMERSETTLEMENTYN) "
+      "values ('V1', 'One', 'T', 'Y', 'N')");
+  Commit(
+      "insert into VILLAGES (VILLAGECODE, VILLAGENAME, TREASURER_1, EXCLUDEFROMADDRVERIFICATIONYN, SUMMERSETTLEMENTYN) "
+      "values ('V2', 'Two', 'T', 'Y', 'N')");
   auto page = Shown<TQVVillagePanelForm>();
   page->ApplyUpdates();  // V1 shown and stored, V2 never shown
   EXPECT_EQ(Value("select list(VILLAGECODE || EXCLUDEFROMADDRVERIFICATIONYN || coalesce(PHONE_NUMBER, '-'), ',') "
@@ -249,12 +252,20 @@ TEST_F(RecordCodePagesTest, AVillageStoredThroughThePageLosesItsVerificationExcl
 }
 
 TEST_F(RecordCodePagesTest, ClassesHideCountyClassZeroFilterByRollTypeAndKeepTheLeaseRule) {
-  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('DNR', 'Natural', 'N', 'N', 'N')");
-  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('DNR', "
+      "'Natural', 'N', 'N', 'N')");
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('ADV', "
+      "'Ad Valorem', 'Y', 'N', 'N')");
   Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('000', 'County', 'ADV')");
-  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, LEASEHOLDIMPROVEMENTYN, PROPERTYTYPE) values ('401', 'Res', 'ADV', 'Y', 'R')");
+  Commit(
+      "insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, LEASEHOLDIMPROVEMENTYN, PROPERTYTYPE) values "
+      "('401', 'Res', 'ADV', 'Y', 'R')");
   Commit("update CLASSES set FORCESTATEEQUIVALENTCLASSYN = '' where PROPERTYCLASS = '401'");
-  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, LEASEHOLDIMPROVEMENTYN, PROPERTYTYPE) values ('701', 'Forest', 'DNR', 'Y', 'R')");
+  Commit(
+      "insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, LEASEHOLDIMPROVEMENTYN, PROPERTYTYPE) values "
+      "('701', 'Forest', 'DNR', 'Y', 'R')");
   auto page = Shown<TQVPropertyClassesPanelForm>();
   ASSERT_EQ(page->lbCodes->count(), 2);
   Commit("update CLASSES set CLASSDESC = 'Changed' where PROPERTYCLASS = '401'");  // the apply writes it back
@@ -367,8 +378,7 @@ TEST_F(RecordCodePagesTest, DisburseToCodesGuardUseAndDuplicatesAndUpdateEverySt
   Commit("insert into TAXESDISBURSETO (DISBURSETO, NAME_LINE1) values ('LIB', 'Library')");
   auto page = Shown<TQVSysPrefDisburseToPanelForm>();
   page->btnNewClick();
-  for (const auto& [code, name, message] :
-       std::vector<std::tuple<const char*, const char*, const char*>>{
+  for (const auto& [code, name, message] : std::vector<std::tuple<const char*, const char*, const char*>>{
            {"", "X", "You must enter a disburse to code before you may save this record."},
            {"NEW", "", "You must enter a disburse to name before you may save this record."},
            {"ABC", "X", "This Disburse To code is already defined.  Please enter a different code."}}) {
@@ -385,7 +395,8 @@ TEST_F(RecordCodePagesTest, DisburseToCodesGuardUseAndDuplicatesAndUpdateEverySt
   page->btnSaveClick();
   SaveScreenshot(page.get(), "record_pages_disburse_to");
   page->ApplyUpdates();
-  EXPECT_EQ(Value("select list(DISBURSETO, ',') from (select * from TAXESDISBURSETO order by DISBURSETO)"), "ABC,LIB,abc");
+  EXPECT_EQ(Value("select list(DISBURSETO, ',') from (select * from TAXESDISBURSETO order by DISBURSETO)"),
+            "ABC,LIB,abc");
 }
 
 TEST_F(RecordCodePagesTest, EachListPageHintsItsButtonsWithItsRecordAndDisburseToCodesShowTheirNames) {
@@ -397,8 +408,7 @@ TEST_F(RecordCodePagesTest, EachListPageHintsItsButtonsWithItsRecordAndDisburseT
   const Case cases[] = {
       {[this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVPropertyClassesPanelForm>(); },
        "Property Class"},
-      {[this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVTaxRollTypePanelForm>(); },
-       "Tax Roll Type"},
+      {[this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVTaxRollTypePanelForm>(); }, "Tax Roll Type"},
       {[this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVPaymentMethodPanelForm>(); },
        "Payment Method"},
       {[this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVSysPrefDisburseToPanelForm>(); },
@@ -408,21 +418,25 @@ TEST_F(RecordCodePagesTest, EachListPageHintsItsButtonsWithItsRecordAndDisburseT
     SCOPED_TRACE(test.record);
     const std::unique_ptr<TQVListDetailPanel> page = test.open();
     const std::string record = test.record;
-    const std::pair<QPushButton*, std::string> hints[] = {
-        {page->btnNew, "Add a New " + record},          {page->btnEdit, "Edit an Existing " + record},
-        {page->btnDelete, "Delete an Existing " + record}, {page->btnSave, "Save " + record + " Record"},
-        {page->btnCancel, "Cancel Changes"},             {page->sbFirst, "Go to first " + record + " Record"},
-        {page->sbLast, "Go to last " + record + " Record"}};
+    const std::pair<QPushButton*, std::string> hints[] = {{page->btnNew, "Add a New " + record},
+                                                          {page->btnEdit, "Edit an Existing " + record},
+                                                          {page->btnDelete, "Delete an Existing " + record},
+                                                          {page->btnSave, "Save " + record + " Record"},
+                                                          {page->btnCancel, "Cancel Changes"},
+                                                          {page->sbFirst, "Go to first " + record + " Record"},
+                                                          {page->sbLast, "Go to last " + record + " Record"}};
     for (const auto& [button, hint] : hints) EXPECT_EQ(button->toolTip().toStdString(), hint);
     if (record == "Disburse To") EXPECT_EQ(page->lbCodes->item(0)->text().toStdString(), "LIB - District Library");
   }
 }
 
 TEST_F(RecordCodePagesTest, RollTypesGuardBuiltInAndUsedTypesAndCollectTheirMessages) {
-  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
-         "('ADV', 'Ad Valorem', 'Y', 'Y', 'N')");
-  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
-         "('DNR', 'Natural', 'N', 'N', 'N')");
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
+      "('ADV', 'Ad Valorem', 'Y', 'Y', 'N')");
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
+      "('DNR', 'Natural', 'N', 'N', 'N')");
   Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('701', 'Forest', 'DNR')");
   auto page = Shown<TQVTaxRollTypePanelForm>();
   EXPECT_FALSE(page->btnEdit->isEnabled());  // ADV is built in
@@ -452,7 +466,9 @@ TEST_F(RecordCodePagesTest, RollTypesGuardBuiltInAndUsedTypesAndCollectTheirMess
 }
 
 TEST_F(RecordCodePagesTest, ARenamedClassTakesItsParcelsAndValuesAndTheOldCodeGoes) {
-  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('ADV', "
+      "'Ad Valorem', 'Y', 'N', 'N')");
   for (const char* code : {"401", "402"})
     Commit(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('") + code +
            "', 'C', 'ADV', 'R')");
@@ -466,17 +482,19 @@ TEST_F(RecordCodePagesTest, ARenamedClassTakesItsParcelsAndValuesAndTheOldCodeGo
            parcel + "', '01', '02N', '03W', '', '" + propertyClass + "', '" + previousClass +
            "', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'OWNER', 'ELM ST', 1, '1899-12-30', 0, "
            "'1899-12-30', 0, '', '1899-12-30', '', '', '2000-01-01')");
-  Commit("insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, "
-         "TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT, "
-         "DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE, "
-         "TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('P-1', 2025, '2025-03-01', 1, 0, 5000, 5000, "
-         "2500, 0, 0, 0, '', '401', '33020', '33020', '', 0, 'N', 1, '1899-12-30', '1899-12-30', 0, '')");
+  Commit(
+      "insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, "
+      "TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT, "
+      "DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE, "
+      "TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('P-1', 2025, '2025-03-01', 1, 0, 5000, 5000, "
+      "2500, 0, 0, 0, '', '401', '33020', '33020', '', 0, 'N', 1, '1899-12-30', '1899-12-30', 0, '')");
   auto page = Shown<TQVPropertyClassesPanelForm>();
   page->btnEditClick();
   // A code another class holds is refused; No to the question keeps the class as it is.
   Dialogs.QueueMessageAnswer(mrOk);
   TypeAndLeave(page->Form, "PROPERTYCLASS", "402");
-  EXPECT_EQ(Dialogs.Messages().back().Message, "This Class Code is already defined.  Please enter a different class code.");
+  EXPECT_EQ(Dialogs.Messages().back().Message,
+            "This Class Code is already defined.  Please enter a different class code.");
   EXPECT_EQ(Control<QLineEdit>(page->Form, "PROPERTYCLASS")->text(), "401");
   Dialogs.QueueMessageAnswer(mrNo);
   TypeAndLeave(page->Form, "PROPERTYCLASS", "409");
@@ -554,8 +572,9 @@ TEST_F(RecordCodePagesTest, AFailedTaxUnitApplyWritesNeitherUnitsNorControlRowsA
   page->cbCode->setEditText("020");
   Type(page->Form, "UNITNAME", "Birch");
   page->Form->SetLines("TREASURER", {"T"});
-  const char* stored = "select list(TAXUNIT || UNITNAME, ',') || '/' || (select SENDPAYMENTTO_1 from TAXUNITCONTROL) "
-                       "from (select * from TAXUNITS order by TAXUNIT)";
+  const char* stored =
+      "select list(TAXUNIT || UNITNAME, ',') || '/' || (select SENDPAYMENTTO_1 from TAXUNITCONTROL) "
+      "from (select * from TAXUNITS order by TAXUNIT)";
   EXPECT_THROW(page->ApplyUpdates(), std::exception);
   EXPECT_EQ(Value(stored), "010Alder/OLD");
   Type(page->Form, "UNITNAME", "Birch Township");  // the cause removed, OK again
@@ -604,8 +623,9 @@ TEST_F(RecordCodePagesTest, AMethodThatAReceiptOrAnAgentNamesMayNotBeDeleted) {
     SCOPED_TRACE(c.user);
     for (const char* table : {"QV_JXTAXRECEIPTS", "WGTAXRECEIPTS", "EPAYMENTAGENTS", "PAYMENTMETHODS"})
       Commit(std::string("delete from ") + table);
-    Commit("insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
-           "INHERENTYN, PAYMENTCATEGORYID) values (7, 'CHK', 'Check', 'N', 'N', 1)");
+    Commit(
+        "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+        "INHERENTYN, PAYMENTCATEGORYID) values (7, 'CHK', 'Check', 'N', 'N', 1)");
     Commit(c.row);
     auto page = Shown<TQVPaymentMethodPanelForm>();
     try {
@@ -624,10 +644,12 @@ TEST_F(RecordCodePagesTest, AMethodThatAReceiptOrAnAgentNamesMayNotBeDeleted) {
 // A new class starts with no property type and is refused without one; a
 // stored class without a type keeps it through Apply.
 TEST_F(RecordCodePagesTest, APropertyTypeIsChosenNeverAssumed) {
-  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) "
-         "values ('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) "
+      "values ('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
   Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('401', 'Res', 'ADV', '')");
-  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('251', 'Pers', 'ADV', 'P')");
+  Commit(
+      "insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('251', 'Pers', 'ADV', 'P')");
   auto page = Shown<TQVPropertyClassesPanelForm>();
   const auto checked = [&page] {
     std::string keys;

@@ -8,14 +8,14 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
+#include <QPlainTextEdit>
 #include "admin/screens/report_message_exec.h"
 #include "admin/screens/report_message_panel.h"
 #include "admin/screens/report_notice_panel.h"
-#include <QPlainTextEdit>
+#include "support/framework/screens/ui_test_support.h"
 #include "support/reportframework/rules/preference_controls_fakes.h"
 #include "support/reportframework/rules/template_fixture.h"
 #include "sys_option_panel_fixture.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 
@@ -65,9 +65,9 @@ class ReportNoticePanelTest : public SysOptionPanelsTest {
   }
   std::vector<std::string> Rows() {
     std::vector<std::string> rows;
-    const std::optional<std::string> list =
-        Lookup("select list(R, ';') from (select REPORT_FILENAME || '|' || REPORT_FILENAME_UPPER as R from "
-               "SY_RPT_NOTED_REPORTS order by REPORT_ID)");
+    const std::optional<std::string> list = Lookup(
+        "select list(R, ';') from (select REPORT_FILENAME || '|' || REPORT_FILENAME_UPPER as R from "
+        "SY_RPT_NOTED_REPORTS order by REPORT_ID)");
     if (!list || list->empty()) return rows;
     std::size_t start = 0;
     for (std::size_t end; (end = list->find(';', start)) != std::string::npos; start = end + 1)
@@ -85,8 +85,9 @@ class ReportNoticePanelTest : public SysOptionPanelsTest {
 };
 
 TEST_F(ReportNoticePanelTest, AssignAndRemoveStoreRelativePathsAndTheLastChoiceWins) {
-  Commit("insert into SY_RPT_NOTED_REPORTS (REPORT_FILENAME, REPORT_FILENAME_UPPER) values "
-         "('standard\\receipts\\Plain.rtm', 'STANDARD\\RECEIPTS\\PLAIN.RTM')");
+  Commit(
+      "insert into SY_RPT_NOTED_REPORTS (REPORT_FILENAME, REPORT_FILENAME_UPPER) values "
+      "('standard\\receipts\\Plain.rtm', 'STANDARD\\RECEIPTS\\PLAIN.RTM')");
   NewPanel();
   EXPECT_TRUE(Listed().empty()) << "a template whose caption is its file name never shows";
   Select(Panel->tvAvailableReports, "Plain.rtm");
@@ -118,8 +119,9 @@ TEST_F(ReportNoticePanelTest, AssignAndRemoveStoreRelativePathsAndTheLastChoiceW
 
 TEST_F(ReportNoticePanelTest, AFailedSaveStoresNothing) {
   Commit("create exception E_REFUSED 'refused'");
-  Commit("create trigger T_REFUSE for SY_RPT_NOTED_REPORTS before insert as begin "
-         "if (new.REPORT_FILENAME containing 'Beta') then exception E_REFUSED; end");
+  Commit(
+      "create trigger T_REFUSE for SY_RPT_NOTED_REPORTS before insert as begin "
+      "if (new.REPORT_FILENAME containing 'Beta') then exception E_REFUSED; end");
   NewPanel();
   Select(Panel->tvAvailableReports, "Alpha Notice");
   Panel->actAddExecute();
@@ -132,16 +134,21 @@ TEST_F(ReportNoticePanelTest, AFailedSaveStoresNothing) {
 TEST_F(ReportNoticePanelTest, MessageTypesKeepTheirTextsUntilApplyStoresThem) {
   Commit("delete from SY_RPT_MSG_DETAILS");
   Commit("delete from SY_RPT_MSG_REPORTS");
-  Commit("insert into SY_RPT_MSG_REPORTS (REPORT_ID, REPORT_FILENAME, REPORT_FILENAME_UPPER, SOURCEAPP) values "
-         "(1, 'standard\\receipts\\Alpha.rtm', 'STANDARD\\RECEIPTS\\ALPHA.RTM', 'QV')");
-  Commit("insert into SY_RPT_MSG_REPORTS (REPORT_ID, REPORT_FILENAME, REPORT_FILENAME_UPPER, SOURCEAPP) values "
-         "(2, 'standard\\receipts\\Gone.rtm', 'STANDARD\\RECEIPTS\\GONE.RTM', 'QV')");
-  Commit("insert into SY_RPT_MSG_DETAILS (MESSAGE_ID, REPORT_ID, MESSAGE_TYPE, MESSAGE_DESC) values "
-         "(11, 1, 'FOOTER', 'Pay by March 1')");
-  Commit("insert into SY_RPT_MSG_DETAILS (MESSAGE_ID, REPORT_ID, MESSAGE_TYPE, MESSAGE_DESC) values "
-         "(12, 1, 'HEADER', 'Thank you')");
-  Commit("insert into SY_RPT_MSG_DETAILS (MESSAGE_ID, REPORT_ID, MESSAGE_TYPE, MESSAGE_DESC) values "
-         "(21, 2, 'FOOTER', 'never shown')");
+  Commit(
+      "insert into SY_RPT_MSG_REPORTS (REPORT_ID, REPORT_FILENAME, REPORT_FILENAME_UPPER, SOURCEAPP) values "
+      "(1, 'standard\\receipts\\Alpha.rtm', 'STANDARD\\RECEIPTS\\ALPHA.RTM', 'QV')");
+  Commit(
+      "insert into SY_RPT_MSG_REPORTS (REPORT_ID, REPORT_FILENAME, REPORT_FILENAME_UPPER, SOURCEAPP) values "
+      "(2, 'standard\\receipts\\Gone.rtm', 'STANDARD\\RECEIPTS\\GONE.RTM', 'QV')");
+  Commit(
+      "insert into SY_RPT_MSG_DETAILS (MESSAGE_ID, REPORT_ID, MESSAGE_TYPE, MESSAGE_DESC) values "
+      "(11, 1, 'FOOTER', 'Pay by March 1')");
+  Commit(
+      "insert into SY_RPT_MSG_DETAILS (MESSAGE_ID, REPORT_ID, MESSAGE_TYPE, MESSAGE_DESC) values "
+      "(12, 1, 'HEADER', 'Thank you')");
+  Commit(
+      "insert into SY_RPT_MSG_DETAILS (MESSAGE_ID, REPORT_ID, MESSAGE_TYPE, MESSAGE_DESC) values "
+      "(21, 2, 'FOOTER', 'never shown')");
   TVNSSysPrefReportMessagePanelForm panel;
   QTreeWidget* tree = panel.tvAvailableReports;
   ASSERT_EQ(panel.Exec().Records().size(), 2u) << "a missing template shows no message nodes";

@@ -14,16 +14,18 @@
 #include "admin/screens/report_preferences_frame.h"
 #include "admin/screens/report_preferences_panel.h"
 #include "foundation/services/options/option_files.h"
-#include "ui/report/printer_device.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/reportframework/rules/preference_controls_fakes.h"
 #include "support/reportframework/rules/template_fixture.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/report/printer_device.h"
 
 namespace {
 
 std::string BoundTemplate(const std::string& caption, const std::string& binding) {
-  return "object R: Report\n  ArchiveFileName = '" + caption + "'\n  Tag = 0\n  object Binding: Label\n"
-         "    UserName = 'RTMDMNAME'\n    Caption = '" + binding + "'\n  end\nend\n";
+  return "object R: Report\n  ArchiveFileName = '" + caption +
+         "'\n  Tag = 0\n  object Binding: Label\n"
+         "    UserName = 'RTMDMNAME'\n    Caption = '" +
+         binding + "'\n  end\nend\n";
 }
 
 QTreeWidgetItem* ItemNamed(QTreeWidget* tree, const char* text) {

@@ -17,19 +17,19 @@
 #include <vector>
 
 #include "admin/screens/run_sql_script_form.h"
-#include "support/foundation/services/temp_folder.h"
-#include "ground/values/date_texts.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/metadata/db_alias_service.h"
 #include "foundation/services/metadata/db_archive_service.h"
-#include "support/foundation/services/metadata_fixture.h"
 #include "foundation/services/metadata/metadata_services.h"
-#include "platform/mail/mail_hand_off.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/db/database.h"
 #include "ground/dbtesting/test_database.h"
-#include "framework/screens/exception_handlers.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
+#include "ground/values/date_texts.h"
+#include "platform/mail/mail_hand_off.h"
+#include "support/foundation/services/metadata_fixture.h"
+#include "support/foundation/services/temp_folder.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ class RunSQLScriptFormTest : public TaxRulesDatabaseTest {
  protected:
   void SetUp() override {
     TaxRulesDatabaseTest::SetUp();
-    FPreviousHandler = SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
+    FPreviousHandler =
+        SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
     FPreviousStarter = SetMailProgramStarter([this](const std::vector<std::string>& arguments) {
       Started.push_back(arguments);
       return 0;
@@ -196,7 +197,8 @@ class RunSQLScriptBackupTest : public MetadataTest {
   void SetUp() override {
     MetadataTest::SetUp();
     FPreviousDialogs = SetDialogService(&Dialogs);
-    FPreviousHandler = SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
+    FPreviousHandler =
+        SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
     AssignLocalDefaults();
     DbAliasService->CreateDatabase("TAX2010");
     db::testing::UseTestDatabase(Database, DbAliasService->AliasPath("TAX2010"));
@@ -240,9 +242,10 @@ TEST_F(RunSQLScriptBackupTest, TheScriptRunsOnceTheBackupIsRecordedWhichThenShow
     EXPECT_TRUE(form.edtBackupFile->text().contains(QString::fromStdString(DataFolder() + "archives/TAX2010-")));
     form.reject();
     EXPECT_TRUE(form.isVisible()) << "no closing while the backup runs";
-    ASSERT_TRUE(RunEventsUntil([&] { return form.pgcWizard->currentWidget() == form.tbsFinished && !form.BackingUp(); }))
-        << form.pgcWizard->currentWidget()->objectName().toStdString() << form.BackingUp() << " "
-        << (Errors.empty() ? "" : Errors.front());
+    ASSERT_TRUE(RunEventsUntil([&] {
+      return form.pgcWizard->currentWidget() == form.tbsFinished && !form.BackingUp();
+    })) << form.pgcWizard->currentWidget()->objectName().toStdString()
+        << form.BackingUp() << " " << (Errors.empty() ? "" : Errors.front());
     EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors.front());
     EXPECT_EQ(form.lblFinished->text().toStdString(), "SQL Script has been run.");
     EXPECT_TRUE(form.btnFinish->isEnabled());

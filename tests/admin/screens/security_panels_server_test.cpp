@@ -18,8 +18,8 @@
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_server.h"
 #include "security_panel_steps.h"
-#include "support/schema/tax_schema.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

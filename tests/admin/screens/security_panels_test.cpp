@@ -4,13 +4,13 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMenu>
-#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -21,8 +21,8 @@
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/security/permits.h"
 #include "ground/db/server_users.h"
-#include "support/foundation/services/security_database.h"
 #include "security_panel_steps.h"
+#include "support/foundation/services/security_database.h"
 #include "support/framework/screens/ui_test_support.h"
 
 namespace {
@@ -184,7 +184,8 @@ TEST_F(SecurityPanelsTest, AnEditWithUntouchedPasswordBoxesKeepsThePasswordTyped
   panel->EditUserButton->click();
   panel->ApplyUpdates();
   std::vector<std::string> accounts;
-  for (const auto& account : Accounts) accounts.push_back(account.userName + ":" + account.password + ":" + account.lastName);
+  for (const auto& account : Accounts)
+    accounts.push_back(account.userName + ":" + account.password + ":" + account.lastName);
   EXPECT_EQ(accounts, std::vector<std::string>{"CLERK4:Typed4Before:Fourth"});
 }
 

@@ -30,8 +30,10 @@ class SysOptionPanelsTest : public TaxRulesDatabaseTest {
   // A trigger that refuses every write of the key.
   void RefuseWritesOf(const std::string& key) {
     Commit("create exception E_REFUSED 'refused'");
-    Commit("create trigger T_REFUSE for QV_SYSOPTIONS before insert or update or delete as begin "
-           "if (new.OPTIONNAME = '" + key + "' or old.OPTIONNAME = '" + key + "') then exception E_REFUSED; end");
+    Commit(
+        "create trigger T_REFUSE for QV_SYSOPTIONS before insert or update or delete as begin "
+        "if (new.OPTIONNAME = '" +
+        key + "' or old.OPTIONNAME = '" + key + "') then exception E_REFUSED; end");
   }
   std::optional<std::string> Value(const std::string& key) {
     return Lookup("select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = '" + key + "'");
@@ -55,4 +57,3 @@ class SysOptionPanelsTest : public TaxRulesDatabaseTest {
  private:
   IDialogService* FPrevious = nullptr;
 };
-

@@ -24,15 +24,15 @@
 #include "admin/screens/mask_edit_form.h"
 #include "admin/screens/software_config_panel.h"
 #include "admin/screens/workspace_prefs_panels.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "sys_option_panel_fixture.h"
 #include "ui/controls/combo_edit.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
-#include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 

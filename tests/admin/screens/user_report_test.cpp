@@ -17,9 +17,9 @@
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
-#include "support/platform/report/report_fixture.h"
 #include "support/foundation/services/security_database.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/platform/report/report_fixture.h"
 
 namespace {
 
@@ -104,8 +104,11 @@ TEST_F(UserReportTest, RightsOfOneProgramMakeOneDetailsRow) {
   const struct {
     const char* code;
     const char* prefix;
-  } prefixes[] = {{"qv_edit_tax_bill", "qv"}, {"qv.denials_payment", "qv"}, {"jx.name_view", "jx"},
-                  {" ab _x", "ab"},          {"QVSETUP", "QVSETUP"}};
+  } prefixes[] = {{"qv_edit_tax_bill", "qv"},
+                  {"qv.denials_payment", "qv"},
+                  {"jx.name_view", "jx"},
+                  {" ab _x", "ab"},
+                  {"QVSETUP", "QVSETUP"}};
   for (const auto& p : prefixes) EXPECT_EQ(RightCodePrefix(p.code), p.prefix) << p.code;
   TUserReportFilter filter;
   filter.Details = true;

@@ -12,12 +12,12 @@
 
 #include "admin/rules/web_export_option_rules.h"
 #include "admin/screens/web_export_prefs_panel.h"
+#include "framework/screens/exception_handlers.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "sys_option_panel_fixture.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/combo_edit.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "framework/screens/exception_handlers.h"
-#include "sys_option_panel_fixture.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 
@@ -145,8 +145,8 @@ TEST(WebExportOptionRules, DistrictIndexesAndSeasons) {
     const char* text;
     bool allowed;
     int storedChecked;
-  } cases[] = {{"", true, -2}, {" ", true, -2}, {"1", true, 1}, {"10", true, 10}, {"0", false, 0},
-               {"11", false, 11}, {"-1", false, -1}, {"a", false, -2}};
+  } cases[] = {{"", true, -2},  {" ", true, -2},   {"1", true, 1},    {"10", true, 10},
+               {"0", false, 0}, {"11", false, 11}, {"-1", false, -1}, {"a", false, -2}};
   for (const auto& c : cases) {
     EXPECT_EQ(DistrictIndexAllowed(c.text), c.allowed) << c.text;
     EXPECT_EQ(DistrictIndexToStore(true, c.text), c.storedChecked) << c.text;

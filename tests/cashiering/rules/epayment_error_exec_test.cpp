@@ -12,9 +12,8 @@ std::string ErrorRecord(const report::Table& errors, size_t row) {
   std::string text;
   for (const char* column : {"TaxPeriod", "AgentName", "BatchNbr", "ParcelNbr", "Message"}) {
     const report::Value value = errors.value(row, column);
-    text += (text.empty() ? "" : "|") + (value.Type() == report::ValueType::Integer
-                                             ? std::to_string(value.AsInteger())
-                                             : value.AsText());
+    text += (text.empty() ? "" : "|") +
+            (value.Type() == report::ValueType::Integer ? std::to_string(value.AsInteger()) : value.AsText());
   }
   return text;
 }

@@ -11,17 +11,19 @@
 #include "cashiering/rules/epayment_file_reader.h"
 #include "cashiering/rules/epayment_line_stager.h"
 #include "cashiering/rules/epayment_return_line.h"
-#include "ground/db/database_error.h"
 #include "data/procedures/procedure_results.h"
-#include "support/data/procedures/worked_example.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/database_error.h"
+#include "support/data/procedures/worked_example.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
 
-std::string EPayFixture(const std::string& name) { return std::string(TAX_FIXTURES_DIR) + "/epayments/" + name; }
+std::string EPayFixture(const std::string& name) {
+  return std::string(TAX_FIXTURES_DIR) + "/epayments/" + name;
+}
 
 std::string FileText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -30,7 +32,9 @@ std::string FileText(const std::string& path) {
   return text.str();
 }
 
-std::string SameParcel(const std::string& parcel) { return parcel; }
+std::string SameParcel(const std::string& parcel) {
+  return parcel;
+}
 
 // The message of the read's error, or "read".
 std::string ReadError(const std::string& line, int lineNumber, TEPayFileFormat format) {
@@ -92,8 +96,7 @@ TEST(EPaymentFileLines, AFaultyLineIsRefusedWithItsNumber) {
       {"a point but no number", TEPayFileFormat::MortgageEscrow, Padded(mortgage, 210, "  12.3x    "),
        "The amount in position 210-220 is not a number.  Values in this position are required to be in the "
        "following format: ########.## (line 4)"},
-      {"lock box amount with its own point", TEPayFileFormat::LockBox,
-       "12-345-1            02/10/2025       12.34",
+      {"lock box amount with its own point", TEPayFileFormat::LockBox, "12-345-1            02/10/2025       12.34",
        "The amount in position 31-42 is not a whole number of cents.  Values in this position are required to be "
        "digits only. (line 4)"},
       {"lock box date that is no date", TEPayFileFormat::LockBox, "12-345-1            13/45/2025        1234",
@@ -249,14 +252,17 @@ class EPaymentImportTest : public PayListTest {
     }
   }
   std::string Stored() {
-    return Lookup("select list(BATCHNBR || ':' || PARCELNBR || '=' || TENDERED || '@' || coalesce(cast(DATEPAID as varchar(30)), '-') || "
-                  "'/' || coalesce(AGENTUSE, '') || '/' || coalesce(PAID_BY1, ''), ' ') from (select * from EPAYMENTS "
-                  "order by RECORDID)")
+    return Lookup(
+               "select list(BATCHNBR || ':' || PARCELNBR || '=' || TENDERED || '@' || coalesce(cast(DATEPAID as "
+               "varchar(30)), '-') || "
+               "'/' || coalesce(AGENTUSE, '') || '/' || coalesce(PAID_BY1, ''), ' ') from (select * from EPAYMENTS "
+               "order by RECORDID)")
         .value_or("-");
   }
   std::string Batches() {
-    return Lookup("select list(BATCHNBR || ':' || BATCHSTATUS || ':' || NBROFPARCELS || ':' || TOTALAMTRCVD, ' ') "
-                  "from (select * from QV_EPAYMENTBATCH order by BATCHNBR)")
+    return Lookup(
+               "select list(BATCHNBR || ':' || BATCHSTATUS || ':' || NBROFPARCELS || ':' || TOTALAMTRCVD, ' ') "
+               "from (select * from QV_EPAYMENTBATCH order by BATCHNBR)")
         .value_or("-");
   }
   TEPaymentsBusinessRules Rules;
@@ -264,11 +270,11 @@ class EPaymentImportTest : public PayListTest {
 
 TEST_F(EPaymentImportTest, EachFormatImportsAsANewBatchWithItsTotals) {
   EXPECT_EQ(Import("mortgage_escrow.txt", 0), 1);
-  EXPECT_EQ(Stored(),
-            "1:12-345-1=1234.5600@-/LOAN 77/FIRST BANK 1:12-345-2=100.0000@-//");
+  EXPECT_EQ(Stored(), "1:12-345-1=1234.5600@-/LOAN 77/FIRST BANK 1:12-345-2=100.0000@-//");
   EXPECT_EQ(Batches(), "1:U:2:1334.5600");
   EXPECT_EQ(Import("csv_titles.csv", 2), 2);
-  EXPECT_EQ(Lookup("select list(PARCELNBR || '/' || coalesce(TAXBILLID, 0), ' ') from EPAYMENTS where BATCHNBR = 2"), "12-345-1/1 12-345-2/2");
+  EXPECT_EQ(Lookup("select list(PARCELNBR || '/' || coalesce(TAXBILLID, 0), ' ') from EPAYMENTS where BATCHNBR = 2"),
+            "12-345-1/1 12-345-2/2");
   EXPECT_EQ(Batches(), "1:U:2:1334.5600 2:U:2:350.5000") << "the title line is no parcel";
   EXPECT_EQ(Import("lock_box.txt", 1), 3);
   EXPECT_EQ(Lookup("select list(TENDERED, ' ') from (select * from EPAYMENTS where BATCHNBR = 3 order by RECORDID)"),
@@ -309,8 +315,9 @@ TEST_F(EPaymentImportTest, TheProgressCountsThePayments) {
 }
 
 TEST_F(EPaymentImportTest, ANewBatchNeverReusesANumberOfEitherTable) {
-  Commit("insert into QV_EPAYMENTBATCH (BATCHNBR, BATCHTYPE, BATCHSTATUS, TAXPERIOD, AGENTCODE, "
-         "NBROFPARCELS, TOTALAMTRCVD) values (7, 'EPayments', 'U', 'W24', 'A1', 0, 0)");
+  Commit(
+      "insert into QV_EPAYMENTBATCH (BATCHNBR, BATCHTYPE, BATCHSTATUS, TAXPERIOD, AGENTCODE, "
+      "NBROFPARCELS, TOTALAMTRCVD) values (7, 'EPayments', 'U', 'W24', 'A1', 0, 0)");
   EXPECT_EQ(Import("csv_no_titles.csv", 2), 8);
   EXPECT_EQ(Batches(), "7:U:0:0.0000 8:U:2:150.0000");
 }
@@ -323,8 +330,9 @@ TEST_F(EPaymentImportTest, ANewBatchNeverReusesANumberOfEitherTable) {
 TEST_F(EPaymentImportTest, EachLineStoresTheDueTheCounterComputes) {
   Commit(WorkedExampleBillsSql(4, 3));
   Commit("update TAXBILLDETAILS set LEVY_CURRENT = 375.505 where TAXBILLID = 2 and TAXID = 101");
-  Commit("update TAXBILLDETAILS set PAID_CURRENT = iif(TAXID = 102, 100, 50) where TAXBILLID = 3 and TAXID in "
-         "(102, 104)");
+  Commit(
+      "update TAXBILLDETAILS set PAID_CURRENT = iif(TAXID = 102, 100, 50) where TAXBILLID = 3 and TAXID in "
+      "(102, 104)");
   Commit("update TAXBILLDETAILS set PAID_CURRENT = LEVY_CURRENT where TAXBILLID = 4");
   Commit("update TAXBILLS set DEFERREDYN = 'Y' where TAXBILLID = 5");
   const std::string path = ::testing::TempDir() + "epayment_dues.csv";
@@ -341,27 +349,30 @@ TEST_F(EPaymentImportTest, EachLineStoresTheDueTheCounterComputes) {
                      std::to_string(batch) + " and DATEPAID = date '2025-02-10' order by RECORDID)"),
               "///Bill already paid///Bill not found");
     // The counter's computation of each stored line: mismatches, then the count compared.
-    EXPECT_EQ(Lookup("execute block returns (R varchar(8000)) as\n"
-                     "declare BILL integer; declare ASOF date; declare DUE numeric(18,4); declare LEVY numeric(18,4);\n"
-                     "declare PEN numeric(18,4); declare INTR numeric(18,4); declare F numeric(18,4);\n"
-                     "declare L numeric(18,4); declare P numeric(18,4); declare I numeric(18,4); declare N integer = 0;\n"
-                     "begin\n"
-                     "  R = '';\n"
-                     "  for select TAXBILLID, DUEDATE, BEFOREDUE, TAXBILLAMOUNT, PENALTY, INTEREST from EPAYMENTS\n"
-                     "      where BATCHNBR = " + std::to_string(batch) + " and TAXBILLID is not null\n"
-                     "    into :BILL, :ASOF, :DUE, :LEVY, :PEN, :INTR do\n"
-                     "  begin\n"
-                     "    execute procedure TAX_PAY.LOAD_LINES(:BILL, null);\n"
-                     "    select F from TAX_PAY.FULL_PAYMENT(:BILL, :ASOF, null, false) into :F;\n"
-                     "    select LEVY, PENALTY, INTEREST from TAX_PAY.LINE_TOTALS into :L, :P, :I;\n"
-                     "    if (F <> DUE or L <> LEVY or P <> PEN or I <> INTR) then\n"
-                     "      R = R || BILL || '@' || ASOF || ': ' || DUE || ' for ' || F || '; ';\n"
-                     "    N = N + 1;\n"
-                     "  end\n"
-                     "  R = R || N;\n"
-                     "  suspend;\n"
-                     "end"),
-              "18")
+    EXPECT_EQ(
+        Lookup("execute block returns (R varchar(8000)) as\n"
+               "declare BILL integer; declare ASOF date; declare DUE numeric(18,4); declare LEVY numeric(18,4);\n"
+               "declare PEN numeric(18,4); declare INTR numeric(18,4); declare F numeric(18,4);\n"
+               "declare L numeric(18,4); declare P numeric(18,4); declare I numeric(18,4); declare N integer = 0;\n"
+               "begin\n"
+               "  R = '';\n"
+               "  for select TAXBILLID, DUEDATE, BEFOREDUE, TAXBILLAMOUNT, PENALTY, INTEREST from EPAYMENTS\n"
+               "      where BATCHNBR = " +
+               std::to_string(batch) +
+               " and TAXBILLID is not null\n"
+               "    into :BILL, :ASOF, :DUE, :LEVY, :PEN, :INTR do\n"
+               "  begin\n"
+               "    execute procedure TAX_PAY.LOAD_LINES(:BILL, null);\n"
+               "    select F from TAX_PAY.FULL_PAYMENT(:BILL, :ASOF, null, false) into :F;\n"
+               "    select LEVY, PENALTY, INTEREST from TAX_PAY.LINE_TOTALS into :L, :P, :I;\n"
+               "    if (F <> DUE or L <> LEVY or P <> PEN or I <> INTR) then\n"
+               "      R = R || BILL || '@' || ASOF || ': ' || DUE || ' for ' || F || '; ';\n"
+               "    N = N + 1;\n"
+               "  end\n"
+               "  R = R || N;\n"
+               "  suspend;\n"
+               "end"),
+        "18")
         << "fee charged " << feeCharged;
   }
   EXPECT_NE(Lookup("select count(*) from EPAYMENTS where PENALTY > 0"), "0");
@@ -381,8 +392,8 @@ TEST_F(EPaymentImportTest, OrderAndDuplicatesHoldAcrossChunks) {
     file << "12-345-1,02/10/2025,1411.95\r\n";
   }
   const int32_t batch = Rules.ImportFileAsNewBatch(path, "W24", "A1", 2);
-  EXPECT_EQ(Batches(), std::to_string(batch) + ":U:" + std::to_string(lines) + ":" +
-                           std::to_string(2823 + lines - 2) + ".9000");
+  EXPECT_EQ(Batches(),
+            std::to_string(batch) + ":U:" + std::to_string(lines) + ":" + std::to_string(2823 + lines - 2) + ".9000");
   EXPECT_EQ(Lookup("select list(ACTION, '') from (select iif(COMMENT_IMPORT = '', 'I', left(COMMENT_IMPORT, 1)) "
                    "ACTION from EPAYMENTS order by RECORDID)"),
             "I" + std::string(lines - 2, 'B') + "D");
@@ -451,9 +462,10 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
        "The length of the lines in the file are 531. " + wrongLength + "530. (line 2)"},
       {"mortgage sub-cent amount", 0, mortgage1 + "\r\n" + MortgageLine("12-345-2", "123.456") + "\r\n",
        "The amount 123.456 is not a whole number of cents. (line 2)"},
-      {"mortgage electronic tax roll returned unchanged", 0,
-       FileText(TAX_FIXTURES_DIR "/export/epay/TAXROLL.W24"), "stored: 12-345-1=1411.9500 12-345-2=1411.9500"},
-      {"mortgage line with the roll's last column cut", 0, mortgage1 + "\r\n" + mortgage2 + std::string(260, ' ') + "\r\n",
+      {"mortgage electronic tax roll returned unchanged", 0, FileText(TAX_FIXTURES_DIR "/export/epay/TAXROLL.W24"),
+       "stored: 12-345-1=1411.9500 12-345-2=1411.9500"},
+      {"mortgage line with the roll's last column cut", 0,
+       mortgage1 + "\r\n" + mortgage2 + std::string(260, ' ') + "\r\n",
        "The length of the lines in the file are 790. " + wrongLength + "530. (line 2)"},
       {"lock box of the roll's length", 1, lockBox1 + std::string(749, ' ') + "\r\n",
        "The length of the lines in the file are 791. " + wrongLength + "42. (line 1)"},

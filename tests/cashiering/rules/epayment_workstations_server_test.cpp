@@ -19,9 +19,9 @@
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_server.h"
+#include "support/data/procedures/worked_example.h"
 #include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
-#include "support/data/procedures/worked_example.h"
 
 namespace {
 

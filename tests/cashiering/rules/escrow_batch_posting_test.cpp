@@ -23,8 +23,8 @@ class EscrowBatchPostingTest : public PayListTest {
   TEscrowBatchHeader ImportedBatchInPayList() {
     TEPaymentsBusinessRules rules;
     TEscrowBatchHeader batch;
-    batch.BatchNbr = rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/csv_no_titles.csv",
-                                                "W24", "A1", 2);
+    batch.BatchNbr =
+        rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/csv_no_titles.csv", "W24", "A1", 2);
     batch.NbrOfParcels = 2;
     batch.DateImported = EncodeDate(2025, 2, 10);
     batch.ImportedBy = "CLERK";

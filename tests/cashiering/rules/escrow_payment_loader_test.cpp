@@ -5,10 +5,10 @@
 #include "cashiering/rules/epayment_business_rules.h"
 #include "cashiering/rules/escrow_batch_posting.h"
 #include "cashiering/rules/escrow_payment_loader.h"
-#include "ground/db/database.h"
-#include "ground/db/trace.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/database.h"
+#include "ground/db/trace.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
@@ -22,14 +22,15 @@ class EscrowPaymentLoaderTest : public PayListTest {
     PayListTest::SetUp();
     TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
     for (int bill : {1, 2, 3})
-      Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-             " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, "
-             "PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, "
-             "TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('" +
-             Parcel(bill) +
-             "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', "
-             "'OWNER', 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
-             std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01')");
+      Commit(
+          "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+          " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, "
+          "PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, "
+          "TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('" +
+          Parcel(bill) +
+          "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', "
+          "'OWNER', 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
+          std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01')");
   }
   // Imports the fixture file as a batch of agent A1 and loads it.
   TEscrowLoadRequest ImportAndLoad(const char* file, bool refundPerBill) {
@@ -58,8 +59,10 @@ class EscrowPaymentLoaderTest : public PayListTest {
   // Each batch row's parcel and after-status ("-" when none), in batch
   // order, as another user sees them.
   std::string RowOutcomes(int32_t batchNbr) {
-    return Lookup("select list(PARCELNBR || '=' || coalesce(nullif(AFTERSTATUS, ''), '-'), ' ') from (select * "
-                  "from EPAYMENTS where BATCHNBR = " + std::to_string(batchNbr) + " order by RECORDID)")
+    return Lookup(
+               "select list(PARCELNBR || '=' || coalesce(nullif(AFTERSTATUS, ''), '-'), ' ') from (select * "
+               "from EPAYMENTS where BATCHNBR = " +
+               std::to_string(batchNbr) + " order by RECORDID)")
         .value_or("");
   }
   TEscrowPaymentLoader Loader;
@@ -110,8 +113,8 @@ TEST_F(EscrowPaymentLoaderTest, TheStepEventStopsTheLoad) {
   TEscrowLoadRequest request;
   request.TaxPeriod = "W24";
   request.AgentCode = "A1";
-  request.BatchNbr = rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/escrow_review.csv",
-                                                "W24", "A1", 2);
+  request.BatchNbr =
+      rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/escrow_review.csv", "W24", "A1", 2);
   request.PaymentMethodID = 4;
   NewList(EncodeDate(2025, 2, 10), 3);
   EXPECT_FALSE(Loader.Load(*List, request, [](int row, int) { return row == 1; }));
@@ -155,14 +158,22 @@ TEST_P(EscrowAgentModeTest, ALineOfNothingOrLessIsRefusedAndNeverPostsAReceiptOf
     const char* errors;
     const char* receipts;  // parcel=amount received, in receipt order
   } cases[] = {
-      {"0.00 beside a good line", {{"12-345-1", "0"}, {"12-345-2", "1411.95"}},
-       "12-345-1|ERROR:The amount paid $0.00 is not above 0.00.\n", "12-345-2=1411.9500"},
-      {"+100 then -100", {{"12-345-1", "100"}, {"12-345-1", "-100"}},
-       "12-345-1|ERROR:The amount paid ($100.00) is not above 0.00.\n", "12-345-1=100.0000"},
-      {"-50 then +100", {{"12-345-1", "-50"}, {"12-345-1", "100"}},
-       "12-345-1|ERROR:The amount paid ($50.00) is not above 0.00.\n", "12-345-1=100.0000"},
-      {"+100 then -50", {{"12-345-1", "100"}, {"12-345-1", "-50"}},
-       "12-345-1|ERROR:The amount paid ($50.00) is not above 0.00.\n", "12-345-1=100.0000"},
+      {"0.00 beside a good line",
+       {{"12-345-1", "0"}, {"12-345-2", "1411.95"}},
+       "12-345-1|ERROR:The amount paid $0.00 is not above 0.00.\n",
+       "12-345-2=1411.9500"},
+      {"+100 then -100",
+       {{"12-345-1", "100"}, {"12-345-1", "-100"}},
+       "12-345-1|ERROR:The amount paid ($100.00) is not above 0.00.\n",
+       "12-345-1=100.0000"},
+      {"-50 then +100",
+       {{"12-345-1", "-50"}, {"12-345-1", "100"}},
+       "12-345-1|ERROR:The amount paid ($50.00) is not above 0.00.\n",
+       "12-345-1=100.0000"},
+      {"+100 then -50",
+       {{"12-345-1", "100"}, {"12-345-1", "-50"}},
+       "12-345-1|ERROR:The amount paid ($50.00) is not above 0.00.\n",
+       "12-345-1=100.0000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -176,7 +187,8 @@ TEST_P(EscrowAgentModeTest, ALineOfNothingOrLessIsRefusedAndNeverPostsAReceiptOf
     batch.NbrOfParcels = static_cast<int32_t>(c.lines.size());
     const std::string ids = PostEscrowBatch(*List, batch, "W24", "A1", &Loader.Claim);
     EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || AMOUNTRECEIVED, ' ') from (select * from QV_JXTAXRECEIPTS "
-                     "where TAXRECEIPTID in (" + ids + ") order by TAXRECEIPTID)"),
+                     "where TAXRECEIPTID in (" +
+                     ids + ") order by TAXRECEIPTID)"),
               c.receipts);
     EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS where TAXBILLPAID = 0"), "0");
   }
@@ -230,8 +242,9 @@ INSTANTIATE_TEST_SUITE_P(PerBillOrBatch, EscrowAgentModeTest, ::testing::Bool())
 // lines loaded before it stopped.
 TEST_F(EscrowPaymentLoaderTest, ALineWhoseRowIsRefusedFailsAloneAndTheOthersRewritesStand) {
   Commit("create exception E_TEST_ROW_REFUSED 'The row of 12-345-2 is refused.'");
-  Commit("create trigger EPAYMENTS_TEST_REFUSE for EPAYMENTS before update as begin "
-         "if (new.PARCELNBR = '12-345-2') then exception E_TEST_ROW_REFUSED; end");
+  Commit(
+      "create trigger EPAYMENTS_TEST_REFUSE for EPAYMENTS before update as begin "
+      "if (new.PARCELNBR = '12-345-2') then exception E_TEST_ROW_REFUSED; end");
   const struct {
     const char* what;
     int stopAfter;  // the step event stops the load after this row; 0 never

@@ -11,16 +11,16 @@
 #include "cashiering/screens/edit_tax_bill.h"
 #include "cashiering/screens/edit_tax_bill_form.h"
 #include "cashiering/screens/receipt_confirmation.h"
+#include "data/storage/storage.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/values/tdatetime.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "tax_bill_wizard_fixture.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "ui/controls/edit_grid_list_view.h"
 #include "ui/controls/edit_grid_panel.h"
 #include "ui/controls/key_value_combo.h"
-#include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "ground/values/tdatetime.h"
-#include "data/storage/storage.h"
-#include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
-#include "tax_bill_wizard_fixture.h"
-#include "support/data/procedures/worked_example.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 
@@ -104,10 +104,12 @@ TEST_F(EditTaxBillTest, NoToAStartingQuestionLeavesTheBillUntouched) {
 }
 
 TEST_F(EditTaxBillTest, XNPHPBillsOutsideTheFirstYearAndTIFAParcels) {
-  Commit("insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN, "
-         "REPORTLABEL) values ('XNPHP', 'Nonprofit housing', '', 'N', 'NPHP')");
-  Commit("insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXMETHOD, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, "
-         "DEFAULTSTARTTAXYEAR) values ('NPHP', 'Nonprofit housing', 'XNPHP', 0, 'I', '', 0)");
+  Commit(
+      "insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN, "
+      "REPORTLABEL) values ('XNPHP', 'Nonprofit housing', '', 'N', 'NPHP')");
+  Commit(
+      "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXMETHOD, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, "
+      "DEFAULTSTARTTAXYEAR) values ('NPHP', 'Nonprofit housing', 'XNPHP', 0, 'I', '', 0)");
   // Bill 2 of parcel 12-345-2, exempt since 2023; bill 1's parcel since 2024.
   Commit(WorkedExampleBillsSql(2, 1));
   for (const char* row : {"'12-345-2', 'NPHP', 0, 'I', 2023", "'12-345-1', 'NPHP', 0, 'I', 2024"})

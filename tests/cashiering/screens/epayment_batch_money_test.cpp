@@ -11,23 +11,23 @@
 #include <vector>
 
 #include "cashiering/rules/epayment_business_rules.h"
-#include "cashiering/screens/escrow_agent_form.h"
-#include "cashiering/screens/escrow_batch_frame.h"
 #include "cashiering/rules/escrow_batch_posting.h"
 #include "cashiering/rules/escrow_batch_store.h"
 #include "cashiering/rules/escrow_payment_loader.h"
+#include "cashiering/screens/escrow_agent_form.h"
+#include "cashiering/screens/escrow_batch_frame.h"
 #include "cashiering/screens/escrow_post_tool_form.h"
 #include "cashiering/screens/pay_list_form.h"
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/receipt_confirmation.h"
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "framework/screens/list_view.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

@@ -8,18 +8,18 @@
 #include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "framework/screens/qor_memo.h"
-#include "data/storage/storage.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 
 class EscrowAgentFormTest : public PayListTest {
  protected:
   std::string Agents() {
-    return Lookup("select list(NAME_LINE1 || '/' || coalesce(NAME_LINE2, '') || '/' || FILETYPE || '/' || "
-                  "PAYMENTMETHODID || '/' || REFUNDPERBILL, ' ') from EPAYMENTAGENTS")
+    return Lookup(
+               "select list(NAME_LINE1 || '/' || coalesce(NAME_LINE2, '') || '/' || FILETYPE || '/' || "
+               "PAYMENTMETHODID || '/' || REFUNDPERBILL, ' ') from EPAYMENTAGENTS")
         .value_or("-");
   }
 };
@@ -43,8 +43,9 @@ TEST_F(EscrowAgentFormTest, ANewAgentTakesItsFirstFilledMemoLineAsNameLineOne) {
 }
 
 TEST_F(EscrowAgentFormTest, ALockBoxAgentOpensOnItsFileTypeAndTheFrameShowsIt) {
-  Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
-         "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'LAKE BANK', '', '', '', '', 2, 2, 'N')");
+  Commit(
+      "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+      "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'LAKE BANK', '', '', '', '', 2, 2, 'N')");
   TQVNewEscrowAgentForm form;
   form.LoadAgent(*Store().TViewEpaymentagents_ByPK("7"));
   EXPECT_EQ(form.windowTitle().toStdString(), "Edit Collection Agent");

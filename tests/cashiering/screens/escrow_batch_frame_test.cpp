@@ -8,11 +8,11 @@
 #include "cashiering/rules/epayment_business_rules.h"
 #include "cashiering/screens/epayment_import_tool_form.h"
 #include "cashiering/screens/escrow_batch_frame.h"
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "framework/rules/business_rule_errors.h"
-#include "support/taxrules/rules/pay_list_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/pay_list_fixture.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ class EscrowBatchFrameTest : public PayListTest {
     TQVEPaymentImportToolForm form(Rules, "W24", "A1", format);
     form.edtAgent->setText(QStringLiteral("FIRST BANK"));
     form.edtPaymentMethod->setText(QStringLiteral("EPAY - E-Payment"));
-    form.edtFileName->setText(QString::fromStdString("\"" + std::string(TAX_FIXTURES_DIR) + "/epayments/" + file + "\""));
+    form.edtFileName->setText(
+        QString::fromStdString("\"" + std::string(TAX_FIXTURES_DIR) + "/epayments/" + file + "\""));
     form.show();
     form.OkClick();
     if (screenshot) SaveScreenshot(&form, screenshot);

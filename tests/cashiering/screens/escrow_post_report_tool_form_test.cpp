@@ -9,10 +9,10 @@
 #include "cashiering/screens/escrow_post_report_tool_form.h"
 #include "foundation/services/files/program_info.h"
 #include "framework/screens/list_box_frame.h"
-#include "support/reportframework/rules/recording_form_prints.h"
 #include "reportframework/rules/form_prints.h"
 #include "reportframework/rules/report_files.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/recording_form_prints.h"
 
 namespace {
 
@@ -110,8 +110,8 @@ TEST_F(EPaymentReportsTest, AClickedEntryRunsItsTemplateWithTheBatchCriteria) {
   // A caption holding "=" still runs its own template.
   Install("standard/collect/PostPayA.rtm", "'Payments = Posted'");
   TQVPostEscrowReportToolForm form;
-  form.Criteria = TStringList{"CBTAXPERIOD=W24", "CBESCROWAGENT=7", "EDTBATCHNUMBER=3", "ACCNTDATE=02/10/2025",
-                              "REGULARPAY=Y"};
+  form.Criteria =
+      TStringList{"CBTAXPERIOD=W24", "CBESCROWAGENT=7", "EDTBATCHNUMBER=3", "ACCNTDATE=02/10/2025", "REGULARPAY=Y"};
   form.LoadReports();
   form.resize(360, 220);
   ShowActive(&form);

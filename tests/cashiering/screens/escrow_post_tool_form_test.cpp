@@ -17,19 +17,19 @@
 #include "cashiering/screens/escrow_post_tool_form.h"
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/receipt_confirmation.h"
-#include "ui/controls/key_value_combo.h"
-#include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "ground/values/date_texts.h"
-#include "framework/rules/business_rule_errors.h"
-#include "support/reportframework/rules/recording_form_prints.h"
-#include "reportframework/rules/report_files.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/values/date_texts.h"
+#include "reportframework/rules/report_files.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/recording_form_prints.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 
@@ -40,16 +40,18 @@ class EscrowPostToolFormTest : public PayListTest {
     FPrevious = SetDialogService(&Dialogs);
     TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
     for (int bill : {1, 2, 3})
-      Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-             " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, "
-             "PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, "
-             "TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('" +
-             Parcel(bill) +
-             "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', "
-             "'OWNER', 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
-             std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01')");
-    Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
-           "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 4, 3, 'Y')");
+      Commit(
+          "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+          " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, "
+          "PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, "
+          "TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('" +
+          Parcel(bill) +
+          "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', "
+          "'OWNER', 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
+          std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01')");
+    Commit(
+        "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+        "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 4, 3, 'Y')");
   }
   void TearDown() override {
     SetDialogService(FPrevious);
@@ -265,8 +267,9 @@ namespace {
 // shows beside its code; the wizard hands on the code (the reports' and the
 // procedures' period has three characters).
 TEST_F(EscrowPostToolFormTest, APeriodListedWithItsDescriptionIsHandedOnByItsCode) {
-  Commit("update or insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', '2024 Winter Tax Period', "
-         "2024) matching (TAXPERIOD)");
+  Commit(
+      "update or insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', '2024 Winter Tax Period', "
+      "2024) matching (TAXPERIOD)");
   TQVPostEscrowToolForm form;
   TQORTestCustomComboBox* periods = form.frameAgent->cbTaxPeriod;
   const int index = periods->findText(QStringLiteral("W24"), Qt::MatchStartsWith);

@@ -17,24 +17,24 @@
 #include "cashiering/screens/pay_list_host.h"
 #include "cashiering/screens/receipt_confirmation.h"
 #include "cashiering/screens/tax_bill_new_levy_dialog.h"
+#include "data/models/prefixed_tables/qv_contacts.h"
+#include "data/storage/storage.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/screens/exception_handlers.h"
+#include "ground/values/tdatetime.h"
+#include "parcels/screens/contact_select_frame.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/tax_bill_commit_fixture.h"
+#include "tax_bill_wizard_fixture.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
+#include "taxrules/rules/taxbills/qv_tax_bill.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
+#include "taxrules/rules/taxbills/tax_bill_new_info.h"
 #include "ui/controls/edit_grid_list_view.h"
 #include "ui/controls/edit_grid_panel.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
-#include "data/models/prefixed_tables/qv_contacts.h"
-#include "parcels/screens/contact_select_frame.h"
-#include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "ground/values/tdatetime.h"
 #include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/exception_handlers.h"
-#include "data/storage/storage.h"
-#include "taxrules/rules/names/parser_ini_cache.h"
-#include "taxrules/rules/taxbills/qv_tax_bill.h"
-#include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
-#include "support/taxrules/rules/tax_bill_commit_fixture.h"
-#include "taxrules/rules/taxbills/tax_bill_new_info.h"
-#include "tax_bill_wizard_fixture.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 
@@ -64,8 +64,9 @@ class NewTaxBillTest : public TaxBillCommitTest {
     Commit("insert into QV_UNITSCHOOLS (RECORDID, TAXUNIT, SCHOOLDISTRICT) values (1, '010', 'S1')");
     Commit("insert into QV_UNITSCHOOLS (RECORDID, TAXUNIT, SCHOOLDISTRICT) values (2, '010', 'S2')");
     Commit("update CLASSES set RETIREDYN = 'N', EXCLUDEFROMTAXBILLSYN = 'N'");
-    Commit("update PARCELS set TOWNSHIP = '3N', RANGE = '12W', SECTION = '07', SCHOOLDISTRICT = 'S1', "
-           "DEBTSCHOOLDISTRICT = 'S2' where PARCELNBR = '12-345-2'");
+    Commit(
+        "update PARCELS set TOWNSHIP = '3N', RANGE = '12W', SECTION = '07', SCHOOLDISTRICT = 'S1', "
+        "DEBTSCHOOLDISTRICT = 'S2' where PARCELNBR = '12-345-2'");
     Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME) values (500, 'FIRST OWNER', 'FIRST')");
     Commit("execute procedure PARCEL_NAMES.SET_NAME('12-345-2', 'OWNER', 500, timestamp '2020-01-01 00:00:00')");
   }
@@ -196,12 +197,10 @@ TEST_F(NewTaxBillTest, AMissingCodeOrOwnerStopsStepZeroWithItsWarning) {
       {"A School District must be selected before proceeding",
        [](TQVTaxBillNewForm& f) { f.cbSchool->setCurrentIndex(-1); },
        [](TQVTaxBillNewForm& f) -> QWidget* { return f.cbSchool; }},
-      {"An Owner (or Unknown) must be specified",
-       [](TQVTaxBillNewForm& f) { f.frameContact->SetContact(nullptr); },
+      {"An Owner (or Unknown) must be specified", [](TQVTaxBillNewForm& f) { f.frameContact->SetContact(nullptr); },
        [](TQVTaxBillNewForm& f) -> QWidget* { return f.frameContact->edtFullName; }},
       {"A property class must be selected before proceeding",
-       [](TQVTaxBillNewForm& f) { f.cbPropertyClass->setCurrentIndex(-1); },
-       nullptr},
+       [](TQVTaxBillNewForm& f) { f.cbPropertyClass->setCurrentIndex(-1); }, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.warning);
@@ -239,12 +238,15 @@ TEST_F(NewTaxBillTest, NoToTheSettlementQuestionKeepsStepZeroWithThePeriodFocuse
 }
 
 TEST_F(NewTaxBillTest, AnXNPHPParcelGetsExemptionThirteenAtFullPercent) {
-  Commit("insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN,"
-         " REPORTLABEL) values ('XNPHP', 'Nonprofit housing', '', 'N', 'NPHP')");
-  Commit("insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXMETHOD, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS,"
-         " DEFAULTSTARTTAXYEAR) values ('NPHP', 'Nonprofit housing', 'XNPHP', 0, 'I', '', 0)");
-  Commit("insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR) values"
-         " ('12-345-2', 'NPHP', 0, 'I', 2023)");
+  Commit(
+      "insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN,"
+      " REPORTLABEL) values ('XNPHP', 'Nonprofit housing', '', 'N', 'NPHP')");
+  Commit(
+      "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXMETHOD, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS,"
+      " DEFAULTSTARTTAXYEAR) values ('NPHP', 'Nonprofit housing', 'XNPHP', 0, 'I', '', 0)");
+  Commit(
+      "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR) values"
+      " ('12-345-2', 'NPHP', 0, 'I', 2023)");
   TQVTaxBillNewForm form;
   ShowActive(&form);
   FillGeneralStep(form);
@@ -255,10 +257,12 @@ TEST_F(NewTaxBillTest, AnXNPHPParcelGetsExemptionThirteenAtFullPercent) {
 }
 
 TEST_F(NewTaxBillTest, TheDefaultTownAndRangeShownForANewParcelAreWhatItGets) {
-  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.DEFAULT.TOWN', '3N') "
-         "matching (OPTIONNAME)");
-  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.DEFAULT.RANGE', '12W') "
-         "matching (OPTIONNAME)");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.DEFAULT.TOWN', '3N') "
+      "matching (OPTIONNAME)");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.DEFAULT.RANGE', '12W') "
+      "matching (OPTIONNAME)");
   TQVTaxBillNewForm form;
   ShowActive(&form);
   form.SwitchPage(0);

@@ -22,20 +22,19 @@
 #include "cashiering/screens/receipt_confirmation.h"
 #include "cashiering/screens/tax_bill_quick_search_form.h"
 #include "cashiering/screens/tax_bill_quick_search_sql.h"
-#include "foundation/services/options/option_files.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/values/date_texts.h"
-#include "framework/screens/navigation_frames.h"
-#include "support/data/procedures/worked_example.h"
-#include "support/reportframework/rules/recording_form_prints.h"
-#include "ui/controls/mask_edit.h"
+#include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/list_view.h"
-#include "data/storage/storage.h"
+#include "framework/screens/navigation_frames.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/values/date_texts.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/recording_form_prints.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
@@ -44,7 +43,7 @@
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/mask_edit.h"
 
 namespace {
 
@@ -79,12 +78,14 @@ class PayListScreenTest : public PayListTest {
   }
   // The bills' parcels, which the pay list reads for its warnings.
   void AddParcelsOfBills(const std::string& where) {
-    Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-           " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
-           " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
-           " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W',"
-           " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
-           " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS" + where);
+    Commit(
+        "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+        " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+        " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+        " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W',"
+        " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
+        " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS" +
+        where);
   }
   TQVTaxReceiptBatchForm& Open() {
     Form = std::make_unique<TQVTaxReceiptBatchForm>();

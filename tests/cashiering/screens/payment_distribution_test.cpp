@@ -13,17 +13,17 @@
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/payment_distribution_form.h"
 #include "cashiering/screens/payment_header_frame.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "ground/values/money_texts.h"
-#include "ui/widgets/latin1_text.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -244,7 +244,8 @@ TEST_F(PaymentDistributionTest, EscOnTheLevyPagePaysOrSavesTheSpreadAndEndsTheRu
     OnNextModal([&c, &pressed](QWidget* dialog) {
       auto* form = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
       auto* grid = static_cast<TLevyLinesModel*>(form->cxgvTaxDetail->model());
-      if (c.Cell) grid->setData(grid->index(0, TLevyLinesModel::BasePayColumn), QString::fromLatin1(c.Cell), Qt::EditRole);
+      if (c.Cell)
+        grid->setData(grid->index(0, TLevyLinesModel::BasePayColumn), QString::fromLatin1(c.Cell), Qt::EditRole);
       pressed = form->btnSetPayment->isEnabled() ? form->btnSetPayment->text() : form->btnSave->text();
       PressEscape(dialog);
     });

@@ -8,15 +8,15 @@
 #include <QTest>
 
 #include "cashiering/screens/payment_header_frame.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "framework/screens/qor_memo.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "framework/screens/qor_memo.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

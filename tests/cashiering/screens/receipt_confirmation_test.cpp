@@ -8,12 +8,12 @@
 #include "cashiering/screens/receipt_id_list.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
-#include "ground/values/assertion_failed.h"
 #include "framework/screens/list_view.h"
+#include "ground/values/assertion_failed.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/reportframework/rules/recording_form_prints.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 
@@ -25,8 +25,9 @@ std::string RowText(QTreeWidget* list, int row) {
 }
 
 TEST(ReceiptIDList, IdsAreWholeNumbersOrAnInternalError) {
-  EXPECT_EQ(ReceiptIDsCondition(ParseReceiptIDs("12, 7,9"), 41),
-            "TaxReceiptID between 7 and 12 and TaxReceiptID in ( select KeyValue from sy_temp_data where TempDataID = 41)");
+  EXPECT_EQ(
+      ReceiptIDsCondition(ParseReceiptIDs("12, 7,9"), 41),
+      "TaxReceiptID between 7 and 12 and TaxReceiptID in ( select KeyValue from sy_temp_data where TempDataID = 41)");
   EXPECT_EQ(ReceiptIDsCondition(ParseReceiptIDs(""), 41), "1=0");
   for (const char* bad : {"12, x", "1) or (1=1", "5,", "3.5", "99999999999"})
     EXPECT_THROW(ParseReceiptIDs(bad), EAssertionFailed) << bad;
@@ -65,8 +66,9 @@ TEST_F(ReceiptConfirmationTest, ListsEachReceiptWithItsNumberAndTotal) {
 
 TEST_F(ReceiptConfirmationTest, AnAdjustmentReceiptRenamesTheAmountColumn) {
   const std::string ids = PostTwoBills();
-  Commit("update QV_JXTAXRECEIPTS set RECEIPTTYPE = 'A' where TAXRECEIPTID = (select min(TAXRECEIPTID) from "
-         "QV_JXTAXRECEIPTS)");
+  Commit(
+      "update QV_JXTAXRECEIPTS set RECEIPTTYPE = 'A' where TAXRECEIPTID = (select min(TAXRECEIPTID) from "
+      "QV_JXTAXRECEIPTS)");
   TQVTaxReceiptConfirmationForm form;
   form.DisplayData(ids);
   EXPECT_EQ(form.frameConfirmations->lvTaxDetail->headerItem()->text(3).toStdString(), "Adjustment Amount");

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include <QLineEdit>
 
 #include "cashiering/screens/tax_bill_view_frame.h"
+#include "data/storage/storage.h"
 #include "foundation/services/database/firebird_statement_executor.h"
 #include "ground/values/text_basics.h"
 #include "importexport/rules/bills/custom_import_bills.h"
@@ -20,10 +21,9 @@
 #include "importexport/rules/standard/fixed_record.h"
 #include "importexport/rules/standard/standard_records.h"
 #include "platform/zip/zip_archive.h"
-#include "data/storage/storage.h"
+#include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/lookups/program_files.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
-#include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
@@ -97,7 +97,7 @@ TEST_F(SettlementLastPaymentTest, AVoidedPaymentIsNeverALastPaymentAndTheColumnN
   Void(Pay(1, "200.00"));  // paid and voided: nothing stands
   Pay(2);                  // paid in full
   Pay(3, "100.00");
-  Void(Pay(3, "50.00"));   // the 100.00 before it stands
+  Void(Pay(3, "50.00"));  // the 100.00 before it stands
   const std::string unit = UnitOfTheBills();
 
   Currency column;
@@ -108,13 +108,16 @@ TEST_F(SettlementLastPaymentTest, AVoidedPaymentIsNeverALastPaymentAndTheColumnN
   }
   EXPECT_EQ(byParcel[Parcel(1)], Currency()) << "the voided payment is no last payment";
   EXPECT_EQ(byParcel[Parcel(2)], Money(Lookup("select sum(PAYMENT + PENALTY + INTEREST) from QV_TAXRECEIPTDETAILS "
-                                              "where PARCELNBR = '" + Parcel(2) + "'")
+                                              "where PARCELNBR = '" +
+                                              Parcel(2) + "'")
                                            .value_or("0")
                                            .c_str()));
   EXPECT_EQ(byParcel[Parcel(3)], Money("100.00")) << "the payment before the voided one";
-  const std::string net = Lookup("select sum(D.PAYMENT + D.PENALTY + D.INTEREST) from QV_TAXRECEIPTDETAILS D "
-                                 "join TAXBILLS B on B.TAXBILLID = D.TAXBILLID where B.TAXPERIOD = 'W24' and "
-                                 "B.TAXUNIT = '" + unit + "'")
+  const std::string net = Lookup(
+                              "select sum(D.PAYMENT + D.PENALTY + D.INTEREST) from QV_TAXRECEIPTDETAILS D "
+                              "join TAXBILLS B on B.TAXBILLID = D.TAXBILLID where B.TAXPERIOD = 'W24' and "
+                              "B.TAXUNIT = '" +
+                              unit + "'")
                               .value_or("0");
   EXPECT_EQ(column, Money(net.c_str())) << "the column is the unit's net receipts";
 }
@@ -134,7 +137,9 @@ TEST_F(SettlementLastPaymentTest, TheFlatFileOfLeviesShowsTheLastPaymentStillSta
     EXPECT_EQ(byParcel["123451"], Currency()) << "its only payment voided";
     EXPECT_EQ(byParcel["123453"], Money("100.00")) << "the payment before the voided one";
     EXPECT_EQ(Lookup("select count(*) from TAXBILLDETAILS D where D.TAXBILLID = (select TAXBILLID from "
-                     "QV_JXTAXRECEIPTS where TAXRECEIPTID = " + std::to_string(earlier) + ") and D.LASTPAID <> 0 and "
+                     "QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
+                     std::to_string(earlier) +
+                     ") and D.LASTPAID <> 0 and "
                      "D.LASTPAIDDATE is distinct from date '2025-02-10'"),
               "0")
         << "each paid line keeps the earlier payment's date";
@@ -146,10 +151,13 @@ TEST_F(SettlementLastPaymentTest, TheFlatFileOfLeviesShowsTheLastPaymentStillSta
 
   // Lines a void left stale before the upgrade: the shipped script mends them.
   for (const int32_t receipt : {voidedAlone, later})
-    Commit("update TAXBILLDETAILS D set LASTPAID = (select PAYMENT + PENALTY + INTEREST from QV_TAXRECEIPTDETAILS RD "
-           "where RD.TAXRECEIPTID = " + std::to_string(receipt) + " and RD.TAXBILLDETAILID = D.TAXBILLDETAILID) "
-           "where exists (select 1 from QV_TAXRECEIPTDETAILS RD where RD.TAXRECEIPTID = " + std::to_string(receipt) +
-           " and RD.TAXBILLDETAILID = D.TAXBILLDETAILID)");
+    Commit(
+        "update TAXBILLDETAILS D set LASTPAID = (select PAYMENT + PENALTY + INTEREST from QV_TAXRECEIPTDETAILS RD "
+        "where RD.TAXRECEIPTID = " +
+        std::to_string(receipt) +
+        " and RD.TAXBILLDETAILID = D.TAXBILLDETAILID) "
+        "where exists (select 1 from QV_TAXRECEIPTDETAILS RD where RD.TAXRECEIPTID = " +
+        std::to_string(receipt) + " and RD.TAXBILLDETAILID = D.TAXBILLDETAILID)");
   db::Transaction& upgrade = Db().DefaultTransaction();
   if (upgrade.Active()) upgrade.Commit();
   upgrade.Start();
@@ -178,8 +186,9 @@ TEST_F(SettlementLastPaymentTest, AVoidGivesBackTheLastPaymentTheRollBrought) {
   };
 
   InitializeINIFilename(ParserINIFilename());
-  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
-         "('010', 'ALDEN TOWNSHIP', 'N', 'Y')");
+  Commit(
+      "insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
+      "('010', 'ALDEN TOWNSHIP', 'N', 'Y')");
   const std::string delivery = Folder().File("roll/");
   std::filesystem::create_directory(delivery);
   {
@@ -187,24 +196,34 @@ TEST_F(SettlementLastPaymentTest, AVoidGivesBackTheLastPaymentTheRollBrought) {
     std::ofstream tdet(delivery + "TDETW24.010", std::ios::binary);
     for (const Case& c : cases) {
       const bool paid = *c.rollPaid != 0;
-      std::vector<std::pair<std::string_view, std::string>> values = {
-          {"PARCEL", c.parcel}, {"OWNERNAME1", "SMITH JOHN"}, {"CURRENTCLASS", "201"}, {"ASSESSED", "83217"},
-          {"EQUALIZEDVALUE", "83217"}, {"TAXABLEVALUE", "83217"}, {"TOTALTAXLEVIED", "375.50"},
-          {"TOTALTAXBILL", "375.50"}, {"LASTTAXBILLPAID", paid ? c.rollPaid : "0.00"},
-          {"LASTDATEPAID", paid ? "15 NOV 2024" : ""}, {"RECEIPTNUMBER", paid ? "R0012345" : ""}};
-      for (const std::string_view amount :
-           {"PREVIOUSASMT", "HOMESTEADPCT", "HOMESTEAD", "ORIGHOMESTEADPCT", "ORIGASSESSED", "ORIGEQUALIZED",
-            "ORIGTAXABLE", "ORIGHOMESTEAD"})
+      std::vector<std::pair<std::string_view, std::string>> values = {{"PARCEL", c.parcel},
+                                                                      {"OWNERNAME1", "SMITH JOHN"},
+                                                                      {"CURRENTCLASS", "201"},
+                                                                      {"ASSESSED", "83217"},
+                                                                      {"EQUALIZEDVALUE", "83217"},
+                                                                      {"TAXABLEVALUE", "83217"},
+                                                                      {"TOTALTAXLEVIED", "375.50"},
+                                                                      {"TOTALTAXBILL", "375.50"},
+                                                                      {"LASTTAXBILLPAID", paid ? c.rollPaid : "0.00"},
+                                                                      {"LASTDATEPAID", paid ? "15 NOV 2024" : ""},
+                                                                      {"RECEIPTNUMBER", paid ? "R0012345" : ""}};
+      for (const std::string_view amount : {"PREVIOUSASMT", "HOMESTEADPCT", "HOMESTEAD", "ORIGHOMESTEADPCT",
+                                            "ORIGASSESSED", "ORIGEQUALIZED", "ORIGTAXABLE", "ORIGHOMESTEAD"})
         values.emplace_back(amount, "0");
       for (const std::string_view amount :
            {"ADMINFEELEVIED", "TOTALMILLAGE", "TOTALTAXPAID", "ADMINFEEPAID", "TOTALTAXBILLPAID", "AMOUNTYETDUE",
             "TOTALPENALTYPAID", "TOTALINTERESTPAID", "ORIGTAXLEVIED", "ORIGADMINFEE", "ORIGTOTALBILL"})
         values.emplace_back(amount, "0.00");
       tsum << FormatFixedRecord(TsumRecord(), values) << "\r\n";
-      tdet << FormatFixedRecord(TdetRecord(), {{"PARCEL", c.parcel}, {"TAXNUMBER", "CNTY"},
-                                               {"TAXDESCRIPTION", "COUNTY"}, {"MILLAGERATE", "0"},
-                                               {"TAXLEVIED", "375.50"}, {"TAXPAID", "0.00"}, {"NOTIMPORTED", "0.00"},
-                                               {"TAXYETDUE", "375.50"}, {"ORIGINALLEVY", "375.50"}})
+      tdet << FormatFixedRecord(TdetRecord(), {{"PARCEL", c.parcel},
+                                               {"TAXNUMBER", "CNTY"},
+                                               {"TAXDESCRIPTION", "COUNTY"},
+                                               {"MILLAGERATE", "0"},
+                                               {"TAXLEVIED", "375.50"},
+                                               {"TAXPAID", "0.00"},
+                                               {"NOTIMPORTED", "0.00"},
+                                               {"TAXYETDUE", "375.50"},
+                                               {"ORIGINALLEVY", "375.50"}})
            << "\r\n";
     }
   }
@@ -239,8 +258,11 @@ TEST_F(SettlementLastPaymentTest, AVoidGivesBackTheLastPaymentTheRollBrought) {
     }
     for (const size_t voided : c.voided) Void(receipts[voided]);
     const std::string lastPayment =
-        Lookup("select coalesce(LASTPAID, '-') || '/' || coalesce(LASTDATEPAID, '-') || '/' || "
-               "coalesce(LASTRECEIPTNBR, '-')" + bill).value_or("");
+        Lookup(
+            "select coalesce(LASTPAID, '-') || '/' || coalesce(LASTDATEPAID, '-') || '/' || "
+            "coalesce(LASTRECEIPTNBR, '-')" +
+            bill)
+            .value_or("");
     EXPECT_EQ(lastPayment, c.lastPayment);
 
     Store().ClearModels();

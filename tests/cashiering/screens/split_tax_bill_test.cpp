@@ -12,16 +12,16 @@
 #include "cashiering/screens/split_tax_bill_form.h"
 #include "cashiering/screens/split_tax_bill_frame.h"
 #include "cashiering/screens/split_tax_bill_levy_list.h"
-#include "parcels/screens/contact_select_frame.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/mask_edit.h"
-#include "ground/values/tdatetime.h"
-#include "data/storage/storage.h"
-#include "tax_bill_wizard_fixture.h"
 #include "data/models/prefixed_tables/qv_contacts.h"
+#include "data/storage/storage.h"
+#include "ground/values/tdatetime.h"
+#include "parcels/screens/contact_select_frame.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "tax_bill_wizard_fixture.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/rules/taxbills/tax_bill_split_info.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/mask_edit.h"
 
 namespace {
 
@@ -34,8 +34,9 @@ class SplitTaxBillTest : public TaxBillWizardTest {
     InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
     Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME) values (501, 'LAKE OWNER', 'LAKE')");
     Commit("execute procedure PARCEL_NAMES.SET_NAME('12-345-2', 'OWNER', 501, timestamp '2021-01-01 00:00:00')");
-    Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, FIRSTNAME) values (502, 'PINE ANN', 'PINE', "
-           "'ANN')");
+    Commit(
+        "insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, FIRSTNAME) values (502, 'PINE ANN', 'PINE', "
+        "'ANN')");
   }
   void TearDown() override {
     TaxBillWizardTest::TearDown();

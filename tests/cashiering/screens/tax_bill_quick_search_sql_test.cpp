@@ -98,8 +98,7 @@ TEST(TaxBillQuickSearchSql, TypedTextCannotLeaveItsLiteral) {
   criteria.Season = "'";
   criteria.Year = "1'";
   const TTaxBillSearchSql sql = BuildTaxBillSearchSql(criteria);
-  EXPECT_EQ(sql.Where,
-            "ParcelNbr STARTING WITH '1''' and TaxPeriod = '''1''' and lastreceiptnbr <> 'PRELEVY'");
+  EXPECT_EQ(sql.Where, "ParcelNbr STARTING WITH '1''' and TaxPeriod = '''1''' and lastreceiptnbr <> 'PRELEVY'");
 }
 
 // An empty list of one status names the bills of the other, one or many.

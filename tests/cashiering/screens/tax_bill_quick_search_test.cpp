@@ -10,14 +10,14 @@
 
 #include "cashiering/screens/pay_list_form.h"
 #include "cashiering/screens/tax_bill_quick_search_form.h"
-#include "ui/controls/mask_edit.h"
 #include "cashiering/screens/tax_bill_quick_search_sql.h"
-#include "ground/values/assertion_failed.h"
 #include "framework/screens/child_form.h"
 #include "framework/screens/list_view.h"
+#include "ground/values/assertion_failed.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
-#include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
+#include "taxrules/rules/payments/tax_receipt_payments.h"
+#include "ui/controls/mask_edit.h"
 
 namespace {
 
@@ -33,8 +33,9 @@ class TaxBillQuickSearchTest : public TaxRulesDatabaseTest {
  protected:
   void SetUp() override {
     TaxRulesDatabaseTest::SetUp();
-    Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
-           "'>99-999-999;1; ') matching (OPTIONNAME)");
+    Commit(
+        "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
+        "'>99-999-999;1; ') matching (OPTIONNAME)");
   }
 };
 
@@ -51,8 +52,9 @@ TEST_F(TaxBillQuickSearchTest, ControlsMakeTheWhereByTheNamePreference) {
             "lastreceiptnbr <> 'PRELEVY' and (State=0)");
   EXPECT_EQ(form.NameAndAddress(), "OwnerSortName STARTING WITH 'O''NEIL PAT'");
 
-  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('QV.TAXBILLNAME.SEARCHPREF', 'B') "
-         "matching (OPTIONNAME)");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('QV.TAXBILLNAME.SEARCHPREF', 'B') "
+      "matching (OPTIONNAME)");
   TQVTaxBillQuickSearchForm byBillName;
   EXPECT_EQ(byBillName.lblOwnerName->text().toStdString(), "TBill Name");
   byBillName.SetShowStatus(TaxBillStatusAll);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "cashiering/screens/tax_bill_parcel_owner_search.h"
-#include "foundation/services/model/custom_models.h"
 #include "data/storage/storage.h"
-#include "taxrules/rules/billviews/tax_bill_parcel_owner_view.h"
+#include "foundation/services/model/custom_models.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
+#include "taxrules/rules/billviews/tax_bill_parcel_owner_view.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <utility>
@@ -19,15 +19,15 @@
 #include "cashiering/screens/tax_bill_quick_search_form.h"
 #include "cashiering/screens/tax_bill_view_form.h"
 #include "cashiering/screens/tax_bill_view_frame.h"
-#include "parcels/screens/taxpayer_header_frame.h"
 #include "data/storage/storage.h"
-#include "support/taxrules/rules/pay_list_fixture.h"
-#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "framework/screens/vns_main_form_interfaces.h"
-#include "ui/widgets/forms/form_classes.h"
+#include "parcels/screens/taxpayer_header_frame.h"
+#include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/recording_main_form.h"
 #include "support/framework/screens/ui_test_support.h"
-#include "support/data/procedures/worked_example.h"
+#include "support/taxrules/rules/pay_list_fixture.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 
@@ -37,23 +37,24 @@ class TRecordingBillsPayListHost : public IQVPayListHost {
   std::vector<std::pair<int, int>> Messages;
 };
 
-
 class TaxBillViewFormTest : public PayListTest {
  protected:
   void SetUp() override {
     PayListTest::SetUp();
     FPrevious = SetPayListHost(&Host);
     // Parcel numbers of the form "12-345-678", as the fixture's are.
-    Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
-           "'>99-999-999;1; ') matching (OPTIONNAME)");
+    Commit(
+        "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
+        "'>99-999-999;1; ') matching (OPTIONNAME)");
     AddBills();
     // The bills' parcels, which paying reads for its warnings.
-    Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-           " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
-           " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
-           " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W',"
-           " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
-           " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS");
+    Commit(
+        "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+        " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+        " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+        " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W',"
+        " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
+        " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS");
   }
   // More bills before their parcels are made; none here.
   virtual void AddBills() {}
@@ -253,15 +254,16 @@ class TaxBillScreenOfManyBillsTest : public TaxBillViewFormTest {
   void AddBills() override { Commit(WorkedExampleBillsSql(4, 97)); }
   void SetUp() override {
     TaxBillViewFormTest::SetUp();
-    Commit("execute block as begin "
-           "insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR,"
-           " PROPERTYCLASS) values (7, '12-345-50', 2024, '2025-03-01', 0, '', '201'); "
-           "insert into WGTAXBILLBASE (WGTAXBILLBASEID, DELINQUENTID, TAXBILLID, TAXPERIOD) values (1, 7, 50, 'W24'); "
-           "insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('D25', 'Denials 2025', 2025); "
-           "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN,"
-           " PROPERTYCLASS) values (200, '12-345-60', 'D25', 'N', 'OWNER 60', '010', 'N', '201'); "
-           "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL,"
-           " LEVY_SETTLEMENT, ORIGPERIOD) values (200, '12-345-60', 'D25', 102, 120, 120, 120, 'W24'); end");
+    Commit(
+        "execute block as begin "
+        "insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR,"
+        " PROPERTYCLASS) values (7, '12-345-50', 2024, '2025-03-01', 0, '', '201'); "
+        "insert into WGTAXBILLBASE (WGTAXBILLBASEID, DELINQUENTID, TAXBILLID, TAXPERIOD) values (1, 7, 50, 'W24'); "
+        "insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('D25', 'Denials 2025', 2025); "
+        "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN,"
+        " PROPERTYCLASS) values (200, '12-345-60', 'D25', 'N', 'OWNER 60', '010', 'N', '201'); "
+        "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL,"
+        " LEVY_SETTLEMENT, ORIGPERIOD) values (200, '12-345-60', 'D25', 102, 120, 120, 120, 'W24'); end");
     NewList(EncodeDate(2025, 2, 10));
     for (int bill = 1; bill <= 5; ++bill) Add(bill);
     List->CommitPayments();

@@ -5,13 +5,13 @@
 #include <QPlainTextEdit>
 
 #include "cashiering/screens/tax_bill_view_frame.h"
-#include "ui/controls/read_only_buttons.h"
 #include "data/storage/storage.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/read_only_buttons.h"
 
 namespace {
 
@@ -31,9 +31,10 @@ class TaxBillViewFrameTest : public PayListTest {
 };
 
 TEST_F(TaxBillViewFrameTest, ABillsAmountsValuesAndCodesInItsThreeColumns) {
-  Commit("update TAXBILLS set ASSESSED_CURRENT = 1234567, EQUALIZED_CURRENT = 166434, ASSESSED_SETTLEMENT = 999,"
-         " HOMESTEADPERCENT_CURRENT = 100, HOMESTEADPERCENT_ORIGINAL = 12.5, DEFERREDYN = 'Y',"
-         " SCHOOLDISTRICT = '33020', COMMENTS = 'Owner called.' where TAXBILLID = 1");
+  Commit(
+      "update TAXBILLS set ASSESSED_CURRENT = 1234567, EQUALIZED_CURRENT = 166434, ASSESSED_SETTLEMENT = 999,"
+      " HOMESTEADPERCENT_CURRENT = 100, HOMESTEADPERCENT_ORIGINAL = 12.5, DEFERREDYN = 'Y',"
+      " SCHOOLDISTRICT = '33020', COMMENTS = 'Owner called.' where TAXBILLID = 1");
   Frame.resize(760, 480);
   Frame.DisplayData(Bill(1));
   struct Case {
@@ -84,12 +85,14 @@ TEST_F(TaxBillViewFrameTest, APaymentShowsAsLastPaymentAndLowersWhatIsYetDue) {
 }
 
 TEST_F(TaxBillViewFrameTest, ABillOnADelinquentRecordShowsWGBILLForWhatIsYetDue) {
-  Commit("execute block as begin "
-         "insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR, PROPERTYCLASS)"
-         " values (7, '12-345-1', 2024, '2025-03-01', 0, '', '201'); "
-         "insert into WGTAXBILLBASE (WGTAXBILLBASEID, DELINQUENTID, TAXBILLID, TAXPERIOD) values (1, 7, 1, 'W24'); end");
-  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.TBC.BILLINGTYPE', 'Y') "
-         "matching (OPTIONNAME)");
+  Commit(
+      "execute block as begin "
+      "insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR, PROPERTYCLASS)"
+      " values (7, '12-345-1', 2024, '2025-03-01', 0, '', '201'); "
+      "insert into WGTAXBILLBASE (WGTAXBILLBASEID, DELINQUENTID, TAXBILLID, TAXPERIOD) values (1, 7, 1, 'W24'); end");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.TBC.BILLINGTYPE', 'Y') "
+      "matching (OPTIONNAME)");
   Commit("update TAXBILLS set JXBILLINGTYPE = 1 where TAXBILLID = 1");
   Frame.DisplayData(Bill(1));
   EXPECT_EQ(Text(Frame.edtYetDue), "WGBILL");

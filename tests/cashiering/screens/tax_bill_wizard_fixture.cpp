@@ -5,9 +5,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "ui/controls/edit_grid_panel.h"
 #include "ui/controls/mask_edit.h"
-#include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ void CloseModalWindows() {
 
 }  // namespace
 
-void UseWorkedExampleParcelFormat() { TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; "); }
+void UseWorkedExampleParcelFormat() {
+  TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
+}
 
 void TypeParcelNbr(TQORMaskEdit* edit, const char* keys) {
   // The clerk types into the active window; a modal one just opened may not
@@ -51,24 +53,30 @@ void TaxBillWizardTest::SetUp() {
   TaxBillCommitTest::SetUp();
   UseWorkedExampleParcelFormat();
   Commit("update CLASSES set RETIREDYN = 'N', EXCLUDEFROMTAXBILLSYN = 'N'");
-  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, DEFAULTADMINFEERATE, DEFAULTMINADMIN) "
-         "values ('010', 'Lakeview Township', 1, 0)");
-  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, DEFAULTADMINFEERATE, DEFAULTMINADMIN) "
-         "values ('020', 'Pine City', 1, 0)");
-  Commit("insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) "
-         "values ('33010', 'Lakeview Schools', '', '')");
-  Commit("insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) "
-         "values ('33020', 'Pine City Schools', '', '')");
+  Commit(
+      "insert into TAXUNITS (TAXUNIT, UNITNAME, DEFAULTADMINFEERATE, DEFAULTMINADMIN) "
+      "values ('010', 'Lakeview Township', 1, 0)");
+  Commit(
+      "insert into TAXUNITS (TAXUNIT, UNITNAME, DEFAULTADMINFEERATE, DEFAULTMINADMIN) "
+      "values ('020', 'Pine City', 1, 0)");
+  Commit(
+      "insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) "
+      "values ('33010', 'Lakeview Schools', '', '')");
+  Commit(
+      "insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) "
+      "values ('33020', 'Pine City Schools', '', '')");
   Commit("insert into QV_UNITSCHOOLS (RECORDID, TAXUNIT, SCHOOLDISTRICT) values (1, '010', '33010')");
   Commit("insert into QV_UNITSCHOOLS (RECORDID, TAXUNIT, SCHOOLDISTRICT) values (2, '020', '33020')");
-  Commit("insert into TAXESEXEMPTIONS (TAXEXEMPTIONID, TAXEXEMPTIONCODE, DESCRIPTION, ACTIVEYN) "
-         "values (1, 'PRE', 'Principal residence', 'Y')");
+  Commit(
+      "insert into TAXESEXEMPTIONS (TAXEXEMPTIONID, TAXEXEMPTIONCODE, DESCRIPTION, ACTIVEYN) "
+      "values (1, 'PRE', 'Principal residence', 'Y')");
   // A stored bill of the roll: its values, its exemption type and the
   // homestead share its 40 % gives.
-  Commit("update TAXBILLS set SCHOOLDISTRICT = '33010', DEBTSCHOOLDISTRICT = '33010', ASSESSED_CURRENT = 90000, "
-         "ASSESSED_ORIGINAL = 90000, EQUALIZED_CURRENT = 90000, EQUALIZED_ORIGINAL = 90000, "
-         "TAXEXEMPTIONID_CURRENT = 1, TAXEXEMPTIONID_ORIGINAL = 1, HOMESTEAD_CURRENT = 33286.8, "
-         "HOMESTEAD_ORIGINAL = 33286.8");
+  Commit(
+      "update TAXBILLS set SCHOOLDISTRICT = '33010', DEBTSCHOOLDISTRICT = '33010', ASSESSED_CURRENT = 90000, "
+      "ASSESSED_ORIGINAL = 90000, EQUALIZED_CURRENT = 90000, EQUALIZED_ORIGINAL = 90000, "
+      "TAXEXEMPTIONID_CURRENT = 1, TAXEXEMPTIONID_ORIGINAL = 1, HOMESTEAD_CURRENT = 33286.8, "
+      "HOMESTEAD_ORIGINAL = 33286.8");
   Commit("update PARCELS set SCHOOLDISTRICT = '33010', DEBTSCHOOLDISTRICT = '33010' where TAXUNIT = '010'");
   Commit("update PARCELS set SCHOOLDISTRICT = '33020', DEBTSCHOOLDISTRICT = '33020' where TAXUNIT = '020'");
   FPrevious = SetDialogService(&Dialogs);
@@ -112,4 +120,6 @@ std::vector<std::string> TaxBillWizardTest::Shown() const {
 }
 
 // The grid hands its editors the focus a moment later.
-void WaitForGridFocus() { QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50); }
+void WaitForGridFocus() {
+  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
+}

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "support/taxrules/rules/tax_bill_commit_fixture.h"

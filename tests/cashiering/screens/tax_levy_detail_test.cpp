@@ -6,9 +6,9 @@
 #include "cashiering/screens/tax_levy_detail_frame.h"
 #include "cashiering/screens/tax_levy_detail_summary.h"
 #include "data/storage/storage.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 

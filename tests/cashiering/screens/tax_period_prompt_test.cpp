@@ -3,12 +3,12 @@
 #include <QAbstractButton>
 
 #include "cashiering/screens/tax_period_prompt.h"
-#include "ui/controls/key_value_combo.h"
-#include "support/framework/screens/ui_test_support.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

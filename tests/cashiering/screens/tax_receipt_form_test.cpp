@@ -11,17 +11,16 @@
 #include "cashiering/screens/tax_receipt_frame.h"
 #include "cashiering/screens/tax_receipt_quick_search_form.h"
 #include "cashiering/screens/tax_receipt_void_form.h"
-#include "ui/controls/qor_panel.h"
-#include "parcels/screens/taxpayer_header_frame.h"
 #include "data/storage/storage.h"
+#include "parcels/screens/taxpayer_header_frame.h"
+#include "support/framework/screens/recording_main_form.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
-#include "support/framework/screens/recording_main_form.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/qor_panel.h"
 
 namespace {
-
 
 class TReceiptFilterNames : public IQorDefaultFilterParams {
  public:
@@ -109,8 +108,9 @@ TEST_F(TaxReceiptFormTest, ReceiptsAreFoundByCriteriaAndType) {
 
   std::string fields;
   std::string properties;
-  for (const auto& [column, sort] : {std::pair{0, "uireceiptnbr"}, std::pair{1, "parcelnbr"}, std::pair{2, "uireceiptnbr"},
-                                     std::pair{3, "totaldue"}, std::pair{4, "uireceiptnbr"}}) {
+  for (const auto& [column, sort] :
+       {std::pair{0, "uireceiptnbr"}, std::pair{1, "parcelnbr"}, std::pair{2, "uireceiptnbr"}, std::pair{3, "totaldue"},
+        std::pair{4, "uireceiptnbr"}}) {
     TaxReceiptColumnSort(column, fields, properties);
     EXPECT_EQ(fields, sort) << column;
   }

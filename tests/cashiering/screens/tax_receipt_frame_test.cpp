@@ -10,14 +10,14 @@
 
 #include "cashiering/screens/tax_receipt_amounts.h"
 #include "cashiering/screens/tax_receipt_frame.h"
-#include "ui/controls/currency_edits.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/currency_edits.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "cashiering/screens/tax_receipt_form.h"
 #include "cashiering/screens/tax_receipt_quick_search_form.h"
-#include "ui/controls/calendar_edit.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/calendar_edit.h"
 
 namespace {
 

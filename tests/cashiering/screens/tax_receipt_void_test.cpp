@@ -10,12 +10,12 @@
 
 #include "cashiering/screens/tax_receipt_void_form.h"
 #include "data/storage/storage.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/layout/layout_faults.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
-#include "support/layout/layout_faults.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 
@@ -118,8 +118,7 @@ TEST_F(TaxReceiptVoidTest, TheReversalAlwaysNamesTheReceiptItReverses) {
       {"one character added", "Paid at the window", typeAtStart("X"), "XPaid at the window\r\n" + note},
       // The memo is full: a character more is refused, one typed over is taken.
       {"long comment added to", longComment, typeAtStart("Y"), note},
-      {"long comment edited", longComment, typeAtStart("Y", true),
-       "Y" + longComment.substr(1, 227) + "\r\n" + note},
+      {"long comment edited", longComment, typeAtStart("Y", true), "Y" + longComment.substr(1, 227) + "\r\n" + note},
       {"note typed over", "Paid at the window", retype("Wrong bill"), "Wrong bill\r\n" + note},
   };
   for (const Case& c : cases) {
@@ -201,24 +200,27 @@ TEST_F(TaxReceiptVoidTest, AnEReceiptVoidsWithoutAReasonAndItsReversalNegatesEve
   auto& form = OpenOnPostedReceipt("E0001234");
   EXPECT_TRUE(form.frameVoid->cbVoidReason->isHidden());
   // Amounts the payment left at 0 are set, so that each shows its sign.
-  Commit("update QV_JXTAXRECEIPTS set PENALTYPAID = 1, INTERESTPAID = 2, COLLECTFEEPAID = 3, OTHERPAID1AMOUNT = 4,"
-         " TAXYETDUE = 5, ADJUSTMENT = 6, CHANGERETURNED = 7, OVERPAYMENT = 8, TOTALCHECKS = 9,"
-         " COMPUTATIONPAYMENT = 10 where TAXRECEIPTID = " + std::to_string(ReceiptID));
+  Commit(
+      "update QV_JXTAXRECEIPTS set PENALTYPAID = 1, INTERESTPAID = 2, COLLECTFEEPAID = 3, OTHERPAID1AMOUNT = 4,"
+      " TAXYETDUE = 5, ADJUSTMENT = 6, CHANGERETURNED = 7, OVERPAYMENT = 8, TOTALCHECKS = 9,"
+      " COMPUTATIONPAYMENT = 10 where TAXRECEIPTID = " +
+      std::to_string(ReceiptID));
   form.VoidClick();
   ASSERT_EQ(form.result(), QDialog::Accepted);
   EXPECT_TRUE(Dialogs.Messages().empty());
-  const std::string pair = " from QV_JXTAXRECEIPTS o, QV_JXTAXRECEIPTS v where o.TAXRECEIPTID = " +
-                           std::to_string(ReceiptID) +
-                           " and v.TAXRECEIPTID = " + std::to_string(form.frameVoid->ReturnedReceiptID());
-  EXPECT_EQ(Lookup("select v.UIRECEIPTNBR || '/' || v.COMMENTS || '/' || o.HASBEENVOIDEDYN || v.HASBEENVOIDEDYN" + pair),
-            "E0001042/Reversing receipt: E0001234/YY");
-  for (const char* amount : {"COMPUTATIONPAYMENT", "TAXPAID", "ADMINFEEPAID", "PENALTYPAID", "INTERESTPAID",
-                             "COLLECTFEEPAID", "TAXBILLPAID", "OTHERPAID1AMOUNT", "TOTALDUE", "TAXYETDUE",
-                             "AMOUNTRECEIVED", "ADJUSTMENT", "CHANGERETURNED", "OVERPAYMENT", "TOTALCASH",
-                             "TOTALCHECKS"}) {
+  const std::string pair =
+      " from QV_JXTAXRECEIPTS o, QV_JXTAXRECEIPTS v where o.TAXRECEIPTID = " + std::to_string(ReceiptID) +
+      " and v.TAXRECEIPTID = " + std::to_string(form.frameVoid->ReturnedReceiptID());
+  EXPECT_EQ(
+      Lookup("select v.UIRECEIPTNBR || '/' || v.COMMENTS || '/' || o.HASBEENVOIDEDYN || v.HASBEENVOIDEDYN" + pair),
+      "E0001042/Reversing receipt: E0001234/YY");
+  for (const char* amount :
+       {"COMPUTATIONPAYMENT", "TAXPAID", "ADMINFEEPAID", "PENALTYPAID", "INTERESTPAID", "COLLECTFEEPAID", "TAXBILLPAID",
+        "OTHERPAID1AMOUNT", "TOTALDUE", "TAXYETDUE", "AMOUNTRECEIVED", "ADJUSTMENT", "CHANGERETURNED", "OVERPAYMENT",
+        "TOTALCASH", "TOTALCHECKS"}) {
     const std::string column(amount);
-    EXPECT_EQ(Lookup("select iif(o." + column + " <> 0 and v." + column + " = -o." + column + ", 'negated', " +
-                     "o." + column + " || ' ' || v." + column + ")" + pair),
+    EXPECT_EQ(Lookup("select iif(o." + column + " <> 0 and v." + column + " = -o." + column + ", 'negated', " + "o." +
+                     column + " || ' ' || v." + column + ")" + pair),
               "negated")
         << column;
   }

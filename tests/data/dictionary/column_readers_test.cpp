@@ -3,11 +3,11 @@
 #include <string>
 
 #include "data/dictionary/column_readers.h"
-#include "ground/values/null_values.h"
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
 #include "ground/db/statement.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/values/null_values.h"
 
 namespace {
 

@@ -34,13 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
                     FragmentCase{"OWNERNAME = 'x; drop table taxbills --'", true},
                     FragmentCase{"TAXYEAR = 2019; delete from TAXBILLS", false},
                     FragmentCase{"TAXYEAR = 2019 -- and TAXBILLID = 1", false},
-                    FragmentCase{"TAXYEAR = 2019 /* */", false},
-                    FragmentCase{"OWNERNAME = 'unclosed", false},
+                    FragmentCase{"TAXYEAR = 2019 /* */", false}, FragmentCase{"OWNERNAME = 'unclosed", false},
                     FragmentCase{"TAXBILLID in (select TAXBILLID from TAXBILLS)", false},
-                    FragmentCase{"1 = 1 union all select * from USERS", false},
-                    FragmentCase{"PASSWORD = 'x'", false}, FragmentCase{"users.TAXYEAR = 1", false},
-                    FragmentCase{"taxbills.SECRET = 1", false}, FragmentCase{"(TAXYEAR = 1", false},
-                    FragmentCase{"TAXYEAR = 1)", false}, FragmentCase{"\"taxyear\" = 1", false}));
+                    FragmentCase{"1 = 1 union all select * from USERS", false}, FragmentCase{"PASSWORD = 'x'", false},
+                    FragmentCase{"users.TAXYEAR = 1", false}, FragmentCase{"taxbills.SECRET = 1", false},
+                    FragmentCase{"(TAXYEAR = 1", false}, FragmentCase{"TAXYEAR = 1)", false},
+                    FragmentCase{"\"taxyear\" = 1", false}));
 
 class OrderFragmentTest : public testing::TestWithParam<FragmentCase> {};
 

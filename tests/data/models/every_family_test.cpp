@@ -4,8 +4,8 @@
 #include <string>
 
 #include "data/dictionary/domain_catalogue.h"
-#include "ground/values/qor_typinfo.h"
 #include "data/models/table_model_registry.h"
+#include "ground/values/qor_typinfo.h"
 #include "test_cache_owner.h"
 
 namespace {

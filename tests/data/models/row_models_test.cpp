@@ -5,8 +5,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "ground/values/null_values.h"
-#include "ground/values/qor_typinfo.h"
 #include "data/models/all_table_rows.h"
 #include "data/models/row_key.h"
 #include "data/models/rows/imp_batch.h"
@@ -20,6 +18,8 @@
 #include "data/models/rows/taxesexemptions.h"
 #include "data/models/rows/taxreceiptvoidreasons.h"
 #include "data/models/rows/wgfeepayments.h"
+#include "ground/values/null_values.h"
+#include "ground/values/qor_typinfo.h"
 #include "test_cache_owner.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "data/dictionary/domain_catalogue.h"
 #include "data/models/row_family_registry.h"
 #include "data/models/table_model_registry.h"
-#include "support/schema/tax_schema.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 
@@ -203,8 +203,9 @@ TEST_F(SchemaConformanceTest, AChangedViewIsFound) {
   {
     db::Transaction transaction(Db());
     transaction.Start();
-    db::Statement(Db(), "recreate view VIEW_TIFAS (TIFACODE, DESCRIPTION, UIDESCRIPTION, COMMENTS) as select"
-                        " TIFACODE, DESCRIPTION, cast(TIFACODE as varchar(40)), COMMENTS from TIFAS",
+    db::Statement(Db(),
+                  "recreate view VIEW_TIFAS (TIFACODE, DESCRIPTION, UIDESCRIPTION, COMMENTS) as select"
+                  " TIFACODE, DESCRIPTION, cast(TIFACODE as varchar(40)), COMMENTS from TIFAS",
                   &transaction)
         .Execute();
     transaction.Commit();

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "support/data/procedures/denial_example.h"
-#include "ground/values/currency.h"
-#include "ground/db/statement.h"
-#include "procedure_test_fixture.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/statement.h"
+#include "ground/values/currency.h"
+#include "procedure_test_fixture.h"
+#include "support/data/procedures/denial_example.h"
 
 namespace {
 

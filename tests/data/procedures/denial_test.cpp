@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "support/data/procedures/denial_example.h"
-#include "ground/values/currency.h"
-#include "ground/db/database_error.h"
-#include "ground/db/statement.h"
-#include "procedure_test_fixture.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
+#include "ground/values/currency.h"
+#include "procedure_test_fixture.h"
+#include "support/data/procedures/denial_example.h"
 
 namespace {
 
@@ -24,15 +24,14 @@ class DenialTest : public ProcedureDatabaseTest {
     Sql(DenialExampleSetupSql());
   }
 
-
   TWgDenialRecalcitemsResultSet* Items(TDateTime paymentDate, const std::string& periods = "/W20=0/") {
     return Store().WgDenialRecalcitems("55-000-1", EncodeDate(2022, 6, 10), "D22", Currency(), periods, 0, "N",
                                        paymentDate, "Y");
   }
 
   int32_t NewDenial(const std::string& periods, const char* fee) {
-    return Store().WgTbilldenialNewExec("55-000-1", EncodeDate(2022, 6, 10), "D22", "D", "T", "N", "Y", "N", "", "N",
-                                        0, "", 0, "", "N", periods, DenialMoney(fee), "N");
+    return Store().WgTbilldenialNewExec("55-000-1", EncodeDate(2022, 6, 10), "D22", "D", "T", "N", "Y", "N", "", "N", 0,
+                                        "", 0, "", "N", periods, DenialMoney(fee), "N");
   }
 };
 
@@ -79,9 +78,9 @@ TEST_F(DenialTest, PeriodsTextsWithWaiversAndPeriodsLeftOut) {
   };
   const std::vector<Case> cases{
       {"/W20=0=N=N/", "1800.00", "54.00", "382.50"},
-      {"/W20=0=Y=N/", "1800.00", "54.00", "0"},      // interest waived
-      {"/W20=0=N=Y/", "1800.00", "0", "382.50"},     // penalty waived
-      {"/W20=/", "0", "0", "0"},                     // named without a percent: left out
+      {"/W20=0=Y=N/", "1800.00", "54.00", "0"},   // interest waived
+      {"/W20=0=N=Y/", "1800.00", "0", "382.50"},  // penalty waived
+      {"/W20=/", "0", "0", "0"},                  // named without a percent: left out
       {"/S21=/W20=33.5=N=N/", "1197.00", "35.91", "254.36"},
   };
   for (const Case& c : cases) {
@@ -95,7 +94,8 @@ TEST_F(DenialTest, PeriodsTextsWithWaiversAndPeriodsLeftOut) {
   const int32_t bill = NewDenial("/W20=0=N=Y/", "18.00");
   work.Apply();
   EXPECT_EQ(Text("select NEW_PREQAGPC || ':' || WAIVEINTERESTYN || WAIVEPENALTYYN from TAXBILLDENIALPERIODDETAILS "
-                 "where DENIALTAXBILLID = " + std::to_string(bill)),
+                 "where DENIALTAXBILLID = " +
+                 std::to_string(bill)),
             "0.0000:NY")
       << "the waivers stay with the bill's period";
   EXPECT_EQ(Items(EncodeDate(2022, 7, 1), "")->GetItem(0)->PENALTY, DenialMoney("0"));
@@ -128,7 +128,8 @@ TEST_F(DenialTest, ANewDenialBillAndItsEdit) {
     work.Apply();
   }
   EXPECT_EQ(Text("select list(TAXID || '=' || cast(LEVY_CURRENT as numeric(18,2)) || ':' || ORIGPERIOD, ' ') from "
-                  "(select * from TAXBILLDETAILS where TAXBILLID = " + std::to_string(bill) + " order by TAXID)"),
+                 "(select * from TAXBILLDETAILS where TAXBILLID = " +
+                 std::to_string(bill) + " order by TAXID)"),
             "201=1800.00:W20 290=18.00:D22");
   TWgDenialRecalcitemsResultSet* loaded = Items(EncodeDate(2022, 7, 1), "");
   ASSERT_EQ(loaded->Count(), 2);
@@ -141,17 +142,18 @@ TEST_F(DenialTest, ANewDenialBillAndItsEdit) {
   }
 
   TProcedureWork work(Store());
-  TWgTbilldenialEditExecResultSet* receipts = Store().WgTbilldenialEditExec(
-      "55-000-1", EncodeDate(2022, 6, 10), "D22", "D", "T", "N", "Y", "N", "", "N", 0, "", 0, "", "N", "/W20=50/",
-      DenialMoney("9.00"), "C", "M", 0, "M", "N");
+  TWgTbilldenialEditExecResultSet* receipts =
+      Store().WgTbilldenialEditExec("55-000-1", EncodeDate(2022, 6, 10), "D22", "D", "T", "N", "Y", "N", "", "N", 0, "",
+                                    0, "", "N", "/W20=50/", DenialMoney("9.00"), "C", "M", 0, "M", "N");
   ASSERT_EQ(receipts->Count(), 1);
   const int32_t receipt = receipts->GetItem(0)->ORECEIPTID;
   work.Apply();
   EXPECT_EQ(Text("select list(cast(PAYMENT as numeric(18,2)), ' ') from (select PAYMENT from QV_TAXRECEIPTDETAILS "
-                  "where TAXRECEIPTID = " + std::to_string(receipt) + " order by RECORDID)"),
+                 "where TAXRECEIPTID = " +
+                 std::to_string(receipt) + " order by RECORDID)"),
             "9.00 900.00");
   EXPECT_EQ(Text("select RECEIPTTYPE || '/' || PARCELNBR from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
-                  std::to_string(receipt)),
+                 std::to_string(receipt)),
             "M/55-000-1");
 }
 

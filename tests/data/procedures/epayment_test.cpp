@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "ground/values/currency.h"
-#include "ground/db/database_error.h"
-#include "ground/db/statement.h"
-#include "procedure_test_fixture.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
+#include "ground/values/currency.h"
+#include "procedure_test_fixture.h"
 #include "support/data/procedures/worked_example.h"
 
 namespace {
@@ -26,10 +26,9 @@ class EPaymentTest : public ProcedureDatabaseTest {
     Sql("update TAXBILLDETAILS set PAID_CURRENT = LEVY_CURRENT where TAXBILLID = 3");
   }
 
-
   void NewBatch(int32_t batch, const std::string& status = "U") {
-    Store().EpaymentbatchIu(batch, "EPayments", status, "W24", "AG1", Currency(), 0, Currency(), Currency(),
-                            Currency(), Currency(), "", EncodeDate(2025, 2, 1), "CLERK", 0, 0, 0, "file.txt");
+    Store().EpaymentbatchIu(batch, "EPayments", status, "W24", "AG1", Currency(), 0, Currency(), Currency(), Currency(),
+                            Currency(), "", EncodeDate(2025, 2, 1), "CLERK", 0, 0, 0, "file.txt");
   }
 
   void MarkBatch(int32_t batch, const std::string& status) {
@@ -154,12 +153,13 @@ TEST_F(EPaymentTest, RowsBatchesAndAgents) {
     Store().EpaymentsU(row.RECORDID, row.PARCELNBR, "W24", 1, row.IMPORTDATE, row.TAXBILLID, row.TAXBILLNBR, "AG1",
                        row.BEFORESTATUS, "1", row.IMPORTEDBY, row.DATEPAID, row.DUEDATE, row.AGENTUSE,
                        row.COMMENT_IMPORT, "Payment is less than due", "", "", "", "", "", row.OWNER_NAME1, "", "", "",
-                       "", "", row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE, EpayMoney("95.00"),
-                       EpayMoney("1316.95"), Currency(), EpayMoney("1311.95"), "CLERK", 0, Currency(), Currency());
+                       "", "", row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE, EpayMoney("95.00"), EpayMoney("1316.95"),
+                       Currency(), EpayMoney("1311.95"), "CLERK", 0, Currency(), Currency());
     work.Apply();
   }
-  EXPECT_EQ(Text("select AFTERSTATUS || '/' || COMMENT_PAYMENT || '/' || cast(TAXPAID as numeric(18,2)) from EPAYMENTS"),
-            "1/Payment is less than due/95.00");
+  EXPECT_EQ(
+      Text("select AFTERSTATUS || '/' || COMMENT_PAYMENT || '/' || cast(TAXPAID as numeric(18,2)) from EPAYMENTS"),
+      "1/Payment is less than due/95.00");
   {
     TProcedureWork work(Store(), true);
     EXPECT_THROW(Store().EpaymentbatchD(1), db::EDatabaseError) << "a batch goes after its rows";
@@ -178,7 +178,7 @@ TEST_F(EPaymentTest, RowsBatchesAndAgents) {
   Store().EpaymentagentsIu("BANK", "Bank of Lansing", "", "", "", "", 2, 3, "Y");
   work.Apply();
   EXPECT_EQ(Text("select list(AGENTCODE || ':' || NAME_LINE1, ',') from (select * from EPAYMENTAGENTS order by "
-                  "NAME_LINE1)"),
+                 "NAME_LINE1)"),
             "BANK:Bank of Lansing,1:Escrow Co");
 }
 

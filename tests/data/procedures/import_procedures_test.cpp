@@ -27,8 +27,9 @@ class ImportProceduresTest : public ProcedureDatabaseTest {
     return last;
   }
   std::string Codes() {
-    return Text("select list(PARCELNBR || '=' || trim(TAXNUMBER), ',') from "
-                "(select * from IMP_TDET order by PARCELNBR, TAXNUMBER)");
+    return Text(
+        "select list(PARCELNBR || '=' || trim(TAXNUMBER), ',') from "
+        "(select * from IMP_TDET order by PARCELNBR, TAXNUMBER)");
   }
 };
 
@@ -65,14 +66,16 @@ TEST_F(ImportProceduresTest, ANewParcelsBillTakesTheNamesTheLoadLinkedAndEachChu
   Stage(3, 1);  // each parcel has an owner "OWNER<n> PAT"
   // Another staged name of a parcel: its owner's row under another category, number and name.
   const auto stageName = [&](int parcel, const char* category, int contactId, const std::string& name) {
-    const std::string kept = "TITLE, FIRSTNAME, MIDDLENAME, SUFFIX, NAMELINE2, STREETNUMBER, FRACTIONAL, "
-                             "STREETDIRECTION, STREETNAME, STREETTYPE, QUADRANT, SUITEUNIT, CITY, STATE, COUNTRY, "
-                             "ZIPCODE, ISGENERICYN, ASOFDATE, ISSECUREYN, PHONENUMBER, FAXNUMBER, EMAIL, POBOX, "
-                             "AUTOFORMATNAMEYN, AUTOFORMATADDRESSYN, COMMENTS, BANKCODE, BATCHID, OLDCONTACTID, "
-                             "NEWCONTACTID, SOURCELINE, OWNERSHIPXFERYN, NAMELINE3";
-    Sql("insert into IMP_CONTACT (PARCELNBR, CATEGORY, CONTACTID, LASTNAME, SORTNAME, " + kept + ") select PARCELNBR, '" +
-        category + "', " + std::to_string(contactId) + ", '" + name + "', '" + name + "', " + kept +
-        " from IMP_CONTACT where PARCELNBR = '12-000-00000" + std::to_string(parcel) + "' and CATEGORY = 'OWNER'");
+    const std::string kept =
+        "TITLE, FIRSTNAME, MIDDLENAME, SUFFIX, NAMELINE2, STREETNUMBER, FRACTIONAL, "
+        "STREETDIRECTION, STREETNAME, STREETTYPE, QUADRANT, SUITEUNIT, CITY, STATE, COUNTRY, "
+        "ZIPCODE, ISGENERICYN, ASOFDATE, ISSECUREYN, PHONENUMBER, FAXNUMBER, EMAIL, POBOX, "
+        "AUTOFORMATNAMEYN, AUTOFORMATADDRESSYN, COMMENTS, BANKCODE, BATCHID, OLDCONTACTID, "
+        "NEWCONTACTID, SOURCELINE, OWNERSHIPXFERYN, NAMELINE3";
+    Sql("insert into IMP_CONTACT (PARCELNBR, CATEGORY, CONTACTID, LASTNAME, SORTNAME, " + kept +
+        ") select PARCELNBR, '" + category + "', " + std::to_string(contactId) + ", '" + name + "', '" + name + "', " +
+        kept + " from IMP_CONTACT where PARCELNBR = '12-000-00000" + std::to_string(parcel) +
+        "' and CATEGORY = 'OWNER'");
   };
   stageName(1, "TBILL", 0, "MORTGAGE CO");
   stageName(2, "OWNER", 1, "OWNER2 PAT");  // the same name again
@@ -92,7 +95,9 @@ TEST_F(ImportProceduresTest, ANewParcelsBillTakesTheNamesTheLoadLinkedAndEachChu
   EXPECT_EQ(Text("select list(R, ',') from (select B.PARCELNBR || ':' || "
                  "coalesce((select SORTNAME from QV_CONTACTS where CONTACTID = B.OWNERCONTACTID), '-') || '/' || "
                  "coalesce((select SORTNAME from QV_CONTACTS where CONTACTID = B.TBILLCONTACTID), '-') || '/' || "
-                 "iif(B.OWNERCONTACTID is not distinct from " + current + "OWNER' order by L.RECORDID desc), "
+                 "iif(B.OWNERCONTACTID is not distinct from " +
+                 current +
+                 "OWNER' order by L.RECORDID desc), "
                  "'linked', 'other') || '/' || "
                  "(select count(*) from PARCELCONTACTS L where L.PARCELNBR = B.PARCELNBR) || '/' || "
                  "(select count(*) from PARCELCONTACTHISTORY H where H.PARCELNBR = B.PARCELNBR) R "
@@ -106,8 +111,8 @@ TEST_F(ImportProceduresTest, ANewParcelsBillTakesTheNamesTheLoadLinkedAndEachChu
 TEST_F(ImportProceduresTest, ACancelledValidationRunLeavesNoRow) {
   Stage(5, 2);
   EXPECT_EQ(LoadChunk("", false, 5), "12-000-000005");
-  for (const char* table : {"PARCELS", "PARCELVALUES", "QV_CONTACTS", "PARCELCONTACTS", "PARCELLEGALS", "TAXBILLS",
-                            "TAXBILLDETAILS"})
+  for (const char* table :
+       {"PARCELS", "PARCELVALUES", "QV_CONTACTS", "PARCELCONTACTS", "PARCELLEGALS", "TAXBILLS", "TAXBILLDETAILS"})
     EXPECT_EQ(Count(table), 0) << table;
 }
 
@@ -148,7 +153,7 @@ TEST_F(ImportProceduresTest, FindingsNameTheParcelAndTheLine) {
   Sql("update IMP_TDET set TAXNUMBER = 'NOPE' where PARCELNBR = '12-000-000002'");
   LoadChunk("", true);
   EXPECT_EQ(StorageText("select PARCELNBR || '/' || SOURCEFILE || '/' || SOURCELINE || '/' || SEVERITY || '/' || "
-                 "DESCRIPTION || '/' || SOURCEERROR from QV_IMPORT_ERRORS"),
+                        "DESCRIPTION || '/' || SOURCEERROR from QV_IMPORT_ERRORS"),
             "12-000-000002/TDET/2/100/Levy NOPE is not defined for tax period W24/NOPE&10.0000");
   EXPECT_EQ(Count("TAXBILLDETAILS"), 1) << "the other lines load";
 
@@ -176,12 +181,13 @@ TEST_F(ImportProceduresTest, TheLinesOfANewBillFindTheirLeviesAndOneLevyKeepsOne
       "and TAXNUMBER = 'L02'");
   Sql("update IMP_TSUM set ADMINFEELEVIED = 3, ADMINFEEPAID = 1 where PARCELNBR = '12-000-000002'");
   LoadChunk("", true);
-  EXPECT_EQ(Text("select list(PARCELNBR || ':' || iif(TAXID in (101, 102), TAXID, 'FEE') || ':' || LEVY_CURRENT || ':' || "
-                 "LEVY_ORIGINAL || ':' || PAID_CURRENT, ',') from (select * from TAXBILLDETAILS "
-                 "order by PARCELNBR, iif(TAXID in (101, 102), TAXID, 999))"),
-            "12-000-000001:101:7.0000:7.0000:2.0000,"
-            "12-000-000002:101:10.0000:10.0000:1.0000,12-000-000002:102:10.0000:10.0000:1.0000,"
-            "12-000-000002:FEE:3.0000:3.0000:1.0000")
+  EXPECT_EQ(
+      Text("select list(PARCELNBR || ':' || iif(TAXID in (101, 102), TAXID, 'FEE') || ':' || LEVY_CURRENT || ':' || "
+           "LEVY_ORIGINAL || ':' || PAID_CURRENT, ',') from (select * from TAXBILLDETAILS "
+           "order by PARCELNBR, iif(TAXID in (101, 102), TAXID, 999))"),
+      "12-000-000001:101:7.0000:7.0000:2.0000,"
+      "12-000-000002:101:10.0000:10.0000:1.0000,12-000-000002:102:10.0000:10.0000:1.0000,"
+      "12-000-000002:FEE:3.0000:3.0000:1.0000")
       << "a code finds its own levy before another's alternate; a levy found twice has one line, the later amounts";
   EXPECT_EQ(StorageCount("QV_IMPORT_ERRORS"), 0);
 
@@ -232,8 +238,7 @@ TEST_F(ImportProceduresTest, TheClearDownRemovesTheBillsWithTheReceiptsThePrefli
     Store().ImpTbillCleardown("010", "W24");
     work.Apply();
   }
-  for (const char* table : {"TAXBILLS", "TAXBILLDETAILS", "QV_JXTAXRECEIPTS", "QV_TAXRECEIPTDETAILS",
-                            "TAXRECEIPTINFO"})
+  for (const char* table : {"TAXBILLS", "TAXBILLDETAILS", "QV_JXTAXRECEIPTS", "QV_TAXRECEIPTDETAILS", "TAXRECEIPTINFO"})
     EXPECT_EQ(Count(table), 0) << table;
   EXPECT_EQ(Count("PARCELS"), 3) << "parcels stay";
 }
@@ -295,21 +300,19 @@ TEST_F(ImportProceduresTest, DistrictAndTifaLoadsCountWhatTheyDid) {
     const char* counts;  // read, added, updated, errors, blank, deleted
   };
   const std::vector<Case> cases{
-      {"D", "", "5/1/1/2/1/1"},
-      {"T", "DDA", "5/3/1/1/0/0"},  // 12-000-000003 comes twice: added, then updated
+      {"D", "", "5/1/1/2/1/1"}, {"T", "DDA", "5/3/1/1/0/0"},  // 12-000-000003 comes twice: added, then updated
   };
   for (const Case& c : cases) {
     TProcedureWork work(Store(), true);
     const bool districts = std::string(c.mode) == "D";
     const TImpDistrictsExecResult* d = districts ? Store().ImpDistrictsExec(1, -1, "", c.fixedCode, "Y", "") : nullptr;
     const TImpTifasExecResult* t = districts ? nullptr : Store().ImpTifasExec(1, -1, "", c.fixedCode, "N", "");
-    const std::string counts =
-        districts ? std::to_string(d->NBRREAD) + "/" + std::to_string(d->NBRADDED) + "/" +
-                        std::to_string(d->NBRUPDATED) + "/" + std::to_string(d->NBRERRORS) + "/" +
-                        std::to_string(d->NBRBLANK) + "/" + std::to_string(d->NBRDELETED)
-                  : std::to_string(t->NBRREAD) + "/" + std::to_string(t->NBRADDED) + "/" +
-                        std::to_string(t->NBRUPDATED) + "/" + std::to_string(t->NBRERRORS) + "/" +
-                        std::to_string(t->NBRBLANK) + "/" + std::to_string(t->NBRDELETED);
+    const std::string counts = districts ? std::to_string(d->NBRREAD) + "/" + std::to_string(d->NBRADDED) + "/" +
+                                               std::to_string(d->NBRUPDATED) + "/" + std::to_string(d->NBRERRORS) +
+                                               "/" + std::to_string(d->NBRBLANK) + "/" + std::to_string(d->NBRDELETED)
+                                         : std::to_string(t->NBRREAD) + "/" + std::to_string(t->NBRADDED) + "/" +
+                                               std::to_string(t->NBRUPDATED) + "/" + std::to_string(t->NBRERRORS) +
+                                               "/" + std::to_string(t->NBRBLANK) + "/" + std::to_string(t->NBRDELETED);
     EXPECT_EQ(counts, c.counts) << c.mode;
     work.Apply();
   }
@@ -323,9 +326,9 @@ TEST_F(ImportProceduresTest, DistrictAndTifaLoadsCountWhatTheyDid) {
 TEST_F(ImportProceduresTest, FormerSystemLeviesTakeTheirRestrictionsFromSlashLists) {
   Sql(TaxRollLevySetupSql(0));
   TProcedureWork work(Store(), true);
-  const int32_t id = Store().JxTbillImportLocalTaxes("SEWER", "W24", "SW", "Sewer", "SEWER", "F", 0,
-                                                     Currency::Parse("25"), "Y", "UNKNOWN", "N", "Y", "", "N", "",
-                                                     "/12-001=12-009/", "", "/SCHOOL=12345/TAXUNIT=010/", "/VILLAGE=V01/");
+  const int32_t id = Store().JxTbillImportLocalTaxes(
+      "SEWER", "W24", "SW", "Sewer", "SEWER", "F", 0, Currency::Parse("25"), "Y", "UNKNOWN", "N", "Y", "", "N", "",
+      "/12-001=12-009/", "", "/SCHOOL=12345/TAXUNIT=010/", "/VILLAGE=V01/");
   EXPECT_GT(id, 0);
   EXPECT_EQ(Store().JxTbillImportLocalTaxes("SEWER", "W24", "SW", "Sewer 2", "SEWER", "F", 0, Currency::Parse("25"),
                                             "Y", "UNKNOWN", "N", "Y", "", "N", "", "", "", "", ""),

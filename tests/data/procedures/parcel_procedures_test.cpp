@@ -15,8 +15,9 @@ class ParcelProceduresTest : public ProcedureDatabaseTest {
  protected:
   void AddContact(int id, const std::string& first, const std::string& last) {
     Sql("insert into QV_CONTACTS (CONTACTID, TITLE, FIRSTNAME, MIDDLENAME, LASTNAME, SUFFIX, SORTNAME, LABELLINE1, "
-        "LASTEDITDATE, LASTEDITUSER) values (" + std::to_string(id) + ", '', '" + first + "', 'Q', '" + last +
-        "', '', '" + last + " " + first + "', 'Label of " + first + "', current_timestamp, 'T')");
+        "LASTEDITDATE, LASTEDITUSER) values (" +
+        std::to_string(id) + ", '', '" + first + "', 'Q', '" + last + "', '', '" + last + " " + first +
+        "', 'Label of " + first + "', current_timestamp, 'T')");
   }
   std::string History() {
     TVnsGetparcelownerhistoryResultSet* rows = Store().VnsGetparcelownerhistory("P1", "Y");
@@ -73,13 +74,14 @@ TEST_F(ParcelProceduresTest, ThePropertySortAddressFollowsThePropertyAddress) {
       "'1899-12-30', '', '', current_date)");
   for (const auto& [id, number, direction, street] :
        std::vector<std::tuple<int, const char*, const char*, const char*>>{{1, "12", "N", "Main St"},
-                                                                          {2, "1400", "", "Oak"}})
+                                                                           {2, "1400", "", "Oak"}})
     Sql("insert into QV_CONTACTS (CONTACTID, LASTNAME, STREETNUMBER, STREETDIRECTION, STREETNAME, LASTEDITDATE, "
-        "LASTEDITUSER) values (" + std::to_string(id) + ", '', '" + number + "', '" + direction + "', '" + street +
-        "', current_timestamp, 'T')");
+        "LASTEDITUSER) values (" +
+        std::to_string(id) + ", '', '" + number + "', '" + direction + "', '" + street + "', current_timestamp, 'T')");
   const auto sortAddress = [this] {
-    return Text("select trim(substring(PROPSORTADDR from 1 for 59)) || '/' || trim(substring(PROPSORTADDR from 60 "
-                "for 8)) || '/' || char_length(PROPSORTADDR) from PARCELS where PARCELNBR = 'P1'");
+    return Text(
+        "select trim(substring(PROPSORTADDR from 1 for 59)) || '/' || trim(substring(PROPSORTADDR from 60 "
+        "for 8)) || '/' || char_length(PROPSORTADDR) from PARCELS where PARCELNBR = 'P1'");
   };
   EXPECT_EQ(sortAddress(), "TYPED BY HAND//13") << "no property address: the text written stays";
   struct Step {
@@ -111,7 +113,8 @@ TEST_F(ParcelProceduresTest, TheCurrentRecordingComesLast) {
   EXPECT_EQ(Store().JxRecordingsByparcel("P1")->Count(), 0);
   Sql("insert into RECORDINGS (RECORDINGID, BOOK, BOOKPAGE, EXTENSION, INSTRUMENTCODE, RECORDINGDATE, INSTRUMENTDATE, "
       "REVIEWDATE, REVIEWEDBYUSER, DISPOSITIONFLAG, AMOUNT, DOCUMENTID, COMMENTS, ISSECURE) "
-      "select i, 'B' || i, '1', '', 'WD', d, d, d, '', '', 0, 'DOC' || i, '', 'N' from (select 1 i, date '2020-05-01' d "
+      "select i, 'B' || i, '1', '', 'WD', d, d, d, '', '', 0, 'DOC' || i, '', 'N' from (select 1 i, date '2020-05-01' "
+      "d "
       "from rdb$database union all select 2, date '2024-02-01' from rdb$database union all select 3, "
       "date '2018-01-01' from rdb$database)");
   Sql("insert into PARCELRECORDINGS (RECORDID, PARCELNBR, RECORDINGID) select RECORDINGID, 'P1', RECORDINGID "
@@ -192,8 +195,8 @@ TEST_F(ParcelProceduresTest, ANewBillsParcelIsCreatedWithItsValuesAndNamesOnce) 
   AddContact(1, "Ann", "Owner");
   const auto create = [&] {
     TProcedureWork work(Store());
-    Store().JxTbillImportLocalParcel("P7", 1, 1, 0, "05", "03N", "12W", "201", "", "", "", "010", "", "12345", "",
-                                     "", 0, "", 0, "Y", Currency::Parse("2.5"), 0, 0, 0, "N", "N", 60000, 0,
+    Store().JxTbillImportLocalParcel("P7", 1, 1, 0, "05", "03N", "12W", "201", "", "", "", "010", "", "12345", "", "",
+                                     0, "", 0, "Y", Currency::Parse("2.5"), 0, 0, 0, "N", "N", 60000, 0,
                                      Currency::Parse("0"), 0, 60000, 48000, 1.0, 0, "", "IFT-N", 30000, 2020, "C1",
                                      2030, "", "", EncodeDate(2024, 12, 1), 2024, "N", "N", "N", "N", "N", "N", "N", 0);
     work.Apply();

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/currency.h"
-#include "ground/db/database_error.h"
-#include "ground/db/statement.h"
-#include "procedure_test_fixture.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
+#include "ground/values/currency.h"
+#include "procedure_test_fixture.h"
 #include "support/data/procedures/worked_example.h"
 
 namespace {
@@ -75,10 +75,10 @@ class PaymentRoadTest : public ProcedureDatabaseTest {
   TJxTaxpayPostpaymentExecUiResult& Post(const TPosting& p) {
     const Currency payment = p.Payment();
     TJxTaxpayPostpaymentExecUiResultSet* rows = Store().JxTaxpayPostpaymentExecUi(
-        p.TaxBillId, "R", "12-345-" + std::to_string(p.TaxBillId), "W24", p.Cycle, p.PayoffDate, p.PayoffDate,
-        "OWNER", "", "", "", "", payment, p.Tax, p.AdminFee, p.Penalty, p.Interest, payment, p.Other,
-        payment + p.Other, p.YetDue, payment + p.Other, Currency(), Currency(), Currency(), payment + p.Other,
-        Currency(), p.DetailList, p.CheckList, p.Stamp, 1, 0, p.CollectFee);
+        p.TaxBillId, "R", "12-345-" + std::to_string(p.TaxBillId), "W24", p.Cycle, p.PayoffDate, p.PayoffDate, "OWNER",
+        "", "", "", "", payment, p.Tax, p.AdminFee, p.Penalty, p.Interest, payment, p.Other, payment + p.Other,
+        p.YetDue, payment + p.Other, Currency(), Currency(), Currency(), payment + p.Other, Currency(), p.DetailList,
+        p.CheckList, p.Stamp, 1, 0, p.CollectFee);
     EXPECT_EQ(rows->Count(), 1);
     return *rows->GetItem(0);
   }
@@ -86,9 +86,10 @@ class PaymentRoadTest : public ProcedureDatabaseTest {
   // Committed state, read on the second connection: receipts, and per
   // line of bill 1 "TAXID=paid".
   std::string Committed() {
-    db::Statement q(Db(), "select (select count(*) from QV_JXTAXRECEIPTS) || ':' || list(TAXID || '=' || "
-                          "cast(PAID_CURRENT as numeric(18,2)), ',') from (select TAXID, PAID_CURRENT from "
-                          "TAXBILLDETAILS where TAXBILLID = 1 order by TAXID)");
+    db::Statement q(Db(),
+                    "select (select count(*) from QV_JXTAXRECEIPTS) || ':' || list(TAXID || '=' || "
+                    "cast(PAID_CURRENT as numeric(18,2)), ',') from (select TAXID, PAID_CURRENT from "
+                    "TAXBILLDETAILS where TAXBILLID = 1 order by TAXID)");
     q.Execute();
     std::string state = q.Fields(0).AsString();
     q.Close();
@@ -147,9 +148,10 @@ TEST_F(PaymentRoadTest, PayingInFullBeforeAnyChargeThenPostingIt) {
   work.Apply();
 
   EXPECT_EQ(Committed(), "1:101=375.50,102=898.76,103=79.16,104=45.00,900=13.53");
-  db::Statement q(Db(), "select r.PAYERSTATUS || '/' || i.CREATEDFORCYCLE || '/' || b.LASTRECEIPTNBR from "
-                        "QV_JXTAXRECEIPTS r join TAXRECEIPTINFO i on i.TAXRECEIPTID = r.TAXRECEIPTID "
-                        "join TAXBILLS b on b.TAXBILLID = r.TAXBILLID where r.TAXRECEIPTID = :ID");
+  db::Statement q(Db(),
+                  "select r.PAYERSTATUS || '/' || i.CREATEDFORCYCLE || '/' || b.LASTRECEIPTNBR from "
+                  "QV_JXTAXRECEIPTS r join TAXRECEIPTINFO i on i.TAXRECEIPTID = r.TAXRECEIPTID "
+                  "join TAXBILLS b on b.TAXBILLID = r.TAXBILLID where r.TAXRECEIPTID = :ID");
   q.ParamByName("ID").SetInt32(receiptId);
   q.Execute();
   EXPECT_EQ(q.Fields(0).AsString(), "PAID/S/E0001041");
@@ -161,10 +163,11 @@ TEST_F(PaymentRoadTest, PayingInFullBeforeAnyChargeThenPostingIt) {
   EXPECT_EQ(lines->GetItem(1)->PAYDTLPAYMENT, Money("375.50"));
 
   // A receipt line keeps its levy line as the payment left it.
-  db::Statement detail(Db(), "select d.UITAXCODE || '/' || d.DESCRIPTION || '/' || cast(d.LEVY_CURRENT as numeric(18,2)) "
-                             "|| '/' || cast(d.PAID_CURRENT as numeric(18,2)) || '/' || cast(d.LASTPAID as "
-                             "numeric(18,2)) || '/' || d.LASTPAIDDATE from QV_TAXRECEIPTDETAILS d where "
-                             "d.TAXRECEIPTID = :ID and d.TAXID = 101");
+  db::Statement detail(Db(),
+                       "select d.UITAXCODE || '/' || d.DESCRIPTION || '/' || cast(d.LEVY_CURRENT as numeric(18,2)) "
+                       "|| '/' || cast(d.PAID_CURRENT as numeric(18,2)) || '/' || cast(d.LASTPAID as "
+                       "numeric(18,2)) || '/' || d.LASTPAIDDATE from QV_TAXRECEIPTDETAILS d where "
+                       "d.TAXRECEIPTID = :ID and d.TAXID = 101");
   detail.ParamByName("ID").SetInt32(receiptId);
   detail.Execute();
   EXPECT_EQ(detail.Fields(0).AsString().substr(0, 4), "CNTY");
@@ -177,8 +180,9 @@ TEST_F(PaymentRoadTest, PenaltyBeforeTheReturnAndInterestWithTheCollectionFeeAft
   const TJxTaxpayPayinfullExecResult& penalty = PayInFull(EncodeDate(2025, 2, 20));
   EXPECT_EQ(penalty.TOTALPENALTY, Money("41.95"));
   EXPECT_EQ(penalty.TOTALPAYMENT, Money("1453.90"));
-  EXPECT_EQ(penalty.TAXDETAIL_LIST,
-            "/900=13.53=0.00=0.00/101=375.50=11.27=0.00/104=45.00=1.35=0.00/102=898.76=26.96=0.00/103=79.16=2.37=0.00/");
+  EXPECT_EQ(
+      penalty.TAXDETAIL_LIST,
+      "/900=13.53=0.00=0.00/101=375.50=11.27=0.00/104=45.00=1.35=0.00/102=898.76=26.96=0.00/103=79.16=2.37=0.00/");
 
   const TDateTime mar5 = EncodeDate(2025, 3, 5);
   const TJxTaxpayPayinfullExecResult& returned = PayInFull(mar5);
@@ -193,9 +197,10 @@ TEST_F(PaymentRoadTest, PenaltyBeforeTheReturnAndInterestWithTheCollectionFeeAft
   TProcedureWork work(Store());
   const int32_t receiptId = Post(posting).TAXRECEIPTID;
   work.Apply();
-  db::Statement q(Db(), "select i.CREATEDFORCYCLE || '/' || cast(r.COLLECTFEEPAID as numeric(18,2)) from "
-                        "QV_JXTAXRECEIPTS r join TAXRECEIPTINFO i on i.TAXRECEIPTID = r.TAXRECEIPTID "
-                        "where r.TAXRECEIPTID = :ID");
+  db::Statement q(Db(),
+                  "select i.CREATEDFORCYCLE || '/' || cast(r.COLLECTFEEPAID as numeric(18,2)) from "
+                  "QV_JXTAXRECEIPTS r join TAXRECEIPTINFO i on i.TAXRECEIPTID = r.TAXRECEIPTID "
+                  "where r.TAXRECEIPTID = :ID");
   q.ParamByName("ID").SetInt32(receiptId);
   q.Execute();
   EXPECT_EQ(q.Fields(0).AsString(), "P/56.48");
@@ -262,8 +267,10 @@ TEST_F(PaymentRoadTest, ADeferredBillIsChargedNothingUntilItsDefermentEnds) {
       {2, "N", "1482.56"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Store().JxTaxpayParbasepayExec(c.bill, EncodeDate(2025, 3, 5), Money("1398.42"), "N", "/", "", c.deferred)
-                  ->GetItem(0)->TOTALPAYMENT,
+    EXPECT_EQ(Store()
+                  .JxTaxpayParbasepayExec(c.bill, EncodeDate(2025, 3, 5), Money("1398.42"), "N", "/", "", c.deferred)
+                  ->GetItem(0)
+                  ->TOTALPAYMENT,
               Money(c.payment))
         << c.bill << " " << c.deferred;
 }
@@ -275,9 +282,9 @@ TEST_F(PaymentRoadTest, HandSetBasesCarryTheirShareOfTheAdminFee) {
   EXPECT_EQ(rows->GetItem(0)->TOTALADMINFEE, Money("0.79"));
   EXPECT_EQ(rows->GetItem(0)->TOTALPAYMENT, Money("124.95"));
   EXPECT_EQ(rows->GetItem(0)->TAXYETDUE, Money("1287.00"));
-  EXPECT_THROW(Store().JxTaxpayParbasepayExec(1, EncodeDate(2025, 2, 10), Money("125.00"), "N",
-                                              "/103=80.00/104=45.00/", "", ""),
-               std::exception)
+  EXPECT_THROW(
+      Store().JxTaxpayParbasepayExec(1, EncodeDate(2025, 2, 10), Money("125.00"), "N", "/103=80.00/104=45.00/", "", ""),
+      std::exception)
       << "a base above the line's balance";
 }
 
@@ -298,11 +305,12 @@ TEST_F(PaymentRoadTest, AVoidReversesTheReceiptOnceAndGivesThePaymentBack) {
     work.Apply();
   }
   EXPECT_EQ(Committed(), "2:101=0.00,102=0.00,103=0.00,104=0.00,900=0.00");
-  db::Statement q(Db(), "select cast(r.TAXPAID as numeric(18,2)) || '/' || cast(r.ADMINFEEPAID as numeric(18,2)) || "
-                        "'/' || cast(r.AMOUNTRECEIVED as numeric(18,2)) || '/' || r.COMMENTS || '/' || "
-                        "(select count(*) from QV_JXTAXRECEIPTS where HASBEENVOIDEDYN = 'Y') || '/' || "
-                        "coalesce(b.LASTRECEIPTNBR, 'none') from QV_JXTAXRECEIPTS r join TAXBILLS b on "
-                        "b.TAXBILLID = r.TAXBILLID where r.UIRECEIPTNBR = 'E0001042'");
+  db::Statement q(Db(),
+                  "select cast(r.TAXPAID as numeric(18,2)) || '/' || cast(r.ADMINFEEPAID as numeric(18,2)) || "
+                  "'/' || cast(r.AMOUNTRECEIVED as numeric(18,2)) || '/' || r.COMMENTS || '/' || "
+                  "(select count(*) from QV_JXTAXRECEIPTS where HASBEENVOIDEDYN = 'Y') || '/' || "
+                  "coalesce(b.LASTRECEIPTNBR, 'none') from QV_JXTAXRECEIPTS r join TAXBILLS b on "
+                  "b.TAXBILLID = r.TAXBILLID where r.UIRECEIPTNBR = 'E0001042'");
   q.Execute();
   EXPECT_EQ(q.Fields(0).AsString(), "-1398.42/-13.53/-1411.95/Reversing receipt: E0001041/2/none");
   q.Close();
@@ -310,8 +318,9 @@ TEST_F(PaymentRoadTest, AVoidReversesTheReceiptOnceAndGivesThePaymentBack) {
   EXPECT_EQ(PayInFull(feb10).TOTALPAYMENT, Money("1411.95")) << "due again";
 
   db::Statement adjustment(Db());
-  adjustment.ExecuteText("insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, RECEIPTTYPE, TAXBILLID, HASBEENVOIDEDYN, "
-                         "LASTEDITDATE, LASTEDITUSER) values (5000, 'M', 1, 'N', current_timestamp, 'T')");
+  adjustment.ExecuteText(
+      "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, RECEIPTTYPE, TAXBILLID, HASBEENVOIDEDYN, "
+      "LASTEDITDATE, LASTEDITUSER) values (5000, 'M', 1, 'N', current_timestamp, 'T')");
   Db().DefaultTransaction().Commit();
   struct Case {
     int32_t receipt;
@@ -356,8 +365,9 @@ TEST_F(PaymentRoadTest, APostingThatDoesNotFitTheBillIsRefusedAndChangesNothing)
       {"an unknown levy", [](TPosting& p) { p.DetailList += "999=0.00=0.00=0.00/"; }, "E_TAXID_NOT_ON_BILL"},
       {"tax above the balance",
        [](TPosting& p) {
-         p.DetailList = "/900=13.53=0.00=0.00/101=375.51=0.00=0.00/104=45.00=0.00=0.00/102=898.76=0.00=0.00/"
-                        "103=79.15=0.00=0.00/";
+         p.DetailList =
+             "/900=13.53=0.00=0.00/101=375.51=0.00=0.00/104=45.00=0.00=0.00/102=898.76=0.00=0.00/"
+             "103=79.15=0.00=0.00/";
        },
        "E_TAX_ABOVE_BALANCE"},
       {"an item of three parts", [](TPosting& p) { p.DetailList = "/12=100.00=2.50/"; }, "12=100.00=2.50/"},
@@ -404,8 +414,9 @@ TEST_F(PaymentRoadTest, ListsAreReadWhateverTheirLength) {
 
 TEST_F(PaymentRoadTest, TheIdentityNamesTheOwnerFromTheContactsLabel) {
   db::Statement sql(Db());
-  sql.ExecuteText("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, LASTEDITDATE, LASTEDITUSER) "
-                  "values (77, 'DOE JANE', 'JANE DOE', '12 MAIN ST', current_timestamp, 'T')");
+  sql.ExecuteText(
+      "insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, LASTEDITDATE, LASTEDITUSER) "
+      "values (77, 'DOE JANE', 'JANE DOE', '12 MAIN ST', current_timestamp, 'T')");
   sql.ExecuteText("update TAXBILLS set OWNERCONTACTID = 77 where TAXBILLID = 2");
   Db().DefaultTransaction().Commit();
   const TJxTaxpayIdentityExecResult& owner = *Store().JxTaxpayIdentityExec("W24", "12-345-2")->GetItem(0);
@@ -421,7 +432,8 @@ TEST_F(PaymentRoadTest, TheCollectionFeeFollowsTheOneTransferabilityRule) {
   for (const char* values : {"'301', 'Personal', 'P', 'N', ''", "'251', 'Leased land', 'P', 'Y', ''",
                              "'351', 'Certificate', 'P', 'N', 'IFT'"})
     Sql(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE, BUILDINGSONLEASEDLANDYN, "
-                    "TAXROLLCODE) values (") + values + ")");
+                    "TAXROLLCODE) values (") +
+        values + ")");
   struct Case {
     const char* propertyClass;
     const char* includePersonal;

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/null_values.h"
-#include "ground/db/statement.h"
-#include "procedure_test_fixture.h"
 #include "data/procedures/procedure_call.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/statement.h"
+#include "ground/values/null_values.h"
+#include "procedure_test_fixture.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ BEGIN
 END)";
 
 const TProcedureParam kEchoInputs[] = {
-    {"T40", PT::Text, 40, false}, {"TX", PT::Memo, 0, false},    {"N", PT::Integer, 0, true},
-    {"U", PT::Integer, 0, false}, {"S", PT::Text, 10, true},     {"D", PT::DateTime, 0, true},
+    {"T40", PT::Text, 40, false}, {"TX", PT::Memo, 0, false}, {"N", PT::Integer, 0, true},
+    {"U", PT::Integer, 0, false}, {"S", PT::Text, 10, true},  {"D", PT::DateTime, 0, true},
 };
 const TProcedureParam kEchoOutputs[] = {{"ARRIVED", PT::Text, 200, false}};
 const TProcedureShape kEcho{"TEST_ECHO", TProcedureForm::Row, kEchoInputs, kEchoOutputs, nullptr};
@@ -177,13 +177,28 @@ TEST_F(ProcedureCallTest, SelectTextIsBuiltLineByLine) {
     if (std::string(shape.Name) == "QV_NAME_GETPARCELNAMES") names = &shape;
   }
   ASSERT_TRUE(summary && names);
-  EXPECT_EQ(ProcedureSqlLines(*summary),
-            (std::vector<std::string>{"select ", "  AMOUNTDUE", ", AMOUNTRECEIVED", ", ADJUSTMENT", ", CHANGERETURNED",
-                                      ", OVERPAYMENT", ", MINUNDERPAYMENT", ", MAXOVERADJUST", ", MAXCHANGERETURNED",
-                                      ", ERRORFLAG", ", ADMINFEE", ", ADJUSTMENTVALIDYN", ", CHANGEVALIDYN",
-                                      ", REFUNDVALIDYN", "  from JX_TAXPAY_TRANSSUMMARY_UI", "( :MINUNDERPAYMENT_IN",
-                                      ", :MAXOVERADJUST_IN", ", :MAXCHANGERETURNED_IN", ", :AMOUNTDUE_IN",
-                                      ", :AMOUNTRECEIVED_IN", ", :ADMINFEE_IN", ")"}));
+  EXPECT_EQ(ProcedureSqlLines(*summary), (std::vector<std::string>{"select ",
+                                                                   "  AMOUNTDUE",
+                                                                   ", AMOUNTRECEIVED",
+                                                                   ", ADJUSTMENT",
+                                                                   ", CHANGERETURNED",
+                                                                   ", OVERPAYMENT",
+                                                                   ", MINUNDERPAYMENT",
+                                                                   ", MAXOVERADJUST",
+                                                                   ", MAXCHANGERETURNED",
+                                                                   ", ERRORFLAG",
+                                                                   ", ADMINFEE",
+                                                                   ", ADJUSTMENTVALIDYN",
+                                                                   ", CHANGEVALIDYN",
+                                                                   ", REFUNDVALIDYN",
+                                                                   "  from JX_TAXPAY_TRANSSUMMARY_UI",
+                                                                   "( :MINUNDERPAYMENT_IN",
+                                                                   ", :MAXOVERADJUST_IN",
+                                                                   ", :MAXCHANGERETURNED_IN",
+                                                                   ", :AMOUNTDUE_IN",
+                                                                   ", :AMOUNTRECEIVED_IN",
+                                                                   ", :ADMINFEE_IN",
+                                                                   ")"}));
   EXPECT_EQ(ProcedureSqlLines(*names).back(), " order by CategoryOrder");
   EXPECT_EQ(ProcedureSqlLines(kWrite), (std::vector<std::string>{"execute procedure TEST_WRITE", "( :NAME", ")"}));
 }

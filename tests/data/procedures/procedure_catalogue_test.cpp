@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "data/procedures/procedure_shape.h"
 #include "ground/db/statement.h"
 #include "procedure_test_fixture.h"
-#include "data/procedures/procedure_shape.h"
 
 namespace {
 
@@ -18,14 +18,22 @@ const std::string kSecurityProcedurePrefix = "SY_ATH_";
 
 std::string TypeText(TProcedureParamType type, int width) {
   switch (type) {
-    case TProcedureParamType::Text: return "text(" + std::to_string(width) + ")";
-    case TProcedureParamType::Memo: return "text";
-    case TProcedureParamType::Integer: return "integer";
-    case TProcedureParamType::SmallInt: return "smallint";
-    case TProcedureParamType::BigInt: return "bigint";
-    case TProcedureParamType::Money: return "money";
-    case TProcedureParamType::Float: return "float";
-    case TProcedureParamType::DateTime: return "datetime";
+    case TProcedureParamType::Text:
+      return "text(" + std::to_string(width) + ")";
+    case TProcedureParamType::Memo:
+      return "text";
+    case TProcedureParamType::Integer:
+      return "integer";
+    case TProcedureParamType::SmallInt:
+      return "smallint";
+    case TProcedureParamType::BigInt:
+      return "bigint";
+    case TProcedureParamType::Money:
+      return "money";
+    case TProcedureParamType::Float:
+      return "float";
+    case TProcedureParamType::DateTime:
+      return "datetime";
   }
   return "?";
 }
@@ -33,8 +41,10 @@ std::string TypeText(TProcedureParamType type, int width) {
 // The catalogue's description of a procedure, one line per parameter.
 std::vector<std::string> CatalogueLines(const TProcedureShape& shape) {
   std::vector<std::string> lines{shape.Selectable() ? "selectable" : "executable"};
-  for (const TProcedureParam& p : shape.Inputs) lines.push_back(std::string("in ") + p.Name + " " + TypeText(p.Type, p.Width));
-  for (const TProcedureParam& p : shape.Outputs) lines.push_back(std::string("out ") + p.Name + " " + TypeText(p.Type, p.Width));
+  for (const TProcedureParam& p : shape.Inputs)
+    lines.push_back(std::string("in ") + p.Name + " " + TypeText(p.Type, p.Width));
+  for (const TProcedureParam& p : shape.Outputs)
+    lines.push_back(std::string("out ") + p.Name + " " + TypeText(p.Type, p.Width));
   return lines;
 }
 
@@ -71,8 +81,8 @@ std::map<std::string, std::vector<std::string>> DatabaseLines(db::Database& data
     if (fieldType == 16 && scale == -4 && precision == 18) type = "money";
     if (fieldType == 27) type = "float";
     if (fieldType == 35) type = "datetime";
-    procedures[params.Fields(0).AsString()].push_back(
-        std::string(params.Fields(2).AsInteger() == 0 ? "in " : "out ") + params.Fields(1).AsString() + " " + type);
+    procedures[params.Fields(0).AsString()].push_back(std::string(params.Fields(2).AsInteger() == 0 ? "in " : "out ") +
+                                                      params.Fields(1).AsString() + " " + type);
   }
   return procedures;
 }

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "ground/dbtesting/test_database.h"
 #include "data/storage/storage.h"
+#include "ground/dbtesting/test_database.h"
 
 // A copy of the tax schema with the storage open on it; Db() is a second
 // connection that sees only what the storage committed.

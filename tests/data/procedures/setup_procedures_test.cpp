@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/currency.h"
 #include "data/procedures/procedure_results.h"
 #include "data/procedures/procedure_shape.h"
 #include "data/storage/work_guards.h"
+#include "ground/values/currency.h"
 #include "procedure_test_fixture.h"
 
 namespace {
@@ -33,8 +33,8 @@ class SetupProceduresTest : public ProcedureDatabaseTest {
   void WriteControl(int32_t recordId, const std::string& unit, int32_t feeTaxId) {
     TProcedureWork work(Store());
     Store().TaxunitcontrolIu(recordId, unit, "W24", "", Currency::Parse("1"), Currency::Parse("0"), 0, 0, 0, 0,
-                             Currency::Parse("1"), Currency::Parse("3"), "", feeTaxId, "Treasurer", "", "", "", "Y",
-                             0, 0, 0, 0, "Y", 0, "N", Currency::Parse("0"), "N");
+                             Currency::Parse("1"), Currency::Parse("3"), "", feeTaxId, "Treasurer", "", "", "", "Y", 0,
+                             0, 0, 0, "Y", 0, "N", Currency::Parse("0"), "N");
     work.Apply();
   }
   std::string Refusal(const std::function<void()>& call) {
@@ -54,7 +54,8 @@ TEST_F(SetupProceduresTest, NoProcedureOfTheseScriptsIsStillAPlaceholder) {
   EXPECT_EQ(names.size(), 95u);
   for (const std::string& name : names) {
     EXPECT_EQ(Text("select position('E_NOT_IMPLEMENTED' in RDB$PROCEDURE_SOURCE) from RDB$PROCEDURES "
-                   "where RDB$PACKAGE_NAME is null and RDB$PROCEDURE_NAME = '" + name + "'"),
+                   "where RDB$PACKAGE_NAME is null and RDB$PROCEDURE_NAME = '" +
+                   name + "'"),
               "0")
         << name;
   }
@@ -63,20 +64,21 @@ TEST_F(SetupProceduresTest, NoProcedureOfTheseScriptsIsStillAPlaceholder) {
 TEST_F(SetupProceduresTest, TextInputsFitTheColumnsTheyAreWrittenTo) {
   // A text input named like a column of a table that its procedure uses is
   // no wider than that column (I_ and _IN around the name are left out).
-  db::Statement q(Db(),
-                  "select trim(pp.RDB$PROCEDURE_NAME), trim(pp.RDB$PARAMETER_NAME), pf.RDB$CHARACTER_LENGTH, "
-                  "trim(d.RDB$DEPENDED_ON_NAME), trim(rf.RDB$FIELD_NAME), cf.RDB$CHARACTER_LENGTH "
-                  "from RDB$PROCEDURE_PARAMETERS pp "
-                  "join RDB$FIELDS pf on pf.RDB$FIELD_NAME = pp.RDB$FIELD_SOURCE "
-                  "join RDB$DEPENDENCIES d on d.RDB$DEPENDENT_NAME = pp.RDB$PROCEDURE_NAME "
-                  "  and d.RDB$DEPENDENT_TYPE = 5 and d.RDB$DEPENDED_ON_TYPE = 0 "
-                  "join RDB$RELATION_FIELDS rf on rf.RDB$RELATION_NAME = d.RDB$DEPENDED_ON_NAME "
-                  "  and rf.RDB$FIELD_NAME = d.RDB$FIELD_NAME "
-                  "join RDB$FIELDS cf on cf.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                  "where pp.RDB$PACKAGE_NAME is null and pp.RDB$PARAMETER_TYPE = 0 and pf.RDB$FIELD_TYPE = 37 "
-                  "  and cf.RDB$FIELD_TYPE = 37 and cf.RDB$CHARACTER_LENGTH < pf.RDB$CHARACTER_LENGTH "
-                  "  and trim(rf.RDB$FIELD_NAME) in (trim(pp.RDB$PARAMETER_NAME), "
-                  "    replace(trim(pp.RDB$PARAMETER_NAME), '_IN', ''), substring(trim(pp.RDB$PARAMETER_NAME) from 3))");
+  db::Statement q(
+      Db(),
+      "select trim(pp.RDB$PROCEDURE_NAME), trim(pp.RDB$PARAMETER_NAME), pf.RDB$CHARACTER_LENGTH, "
+      "trim(d.RDB$DEPENDED_ON_NAME), trim(rf.RDB$FIELD_NAME), cf.RDB$CHARACTER_LENGTH "
+      "from RDB$PROCEDURE_PARAMETERS pp "
+      "join RDB$FIELDS pf on pf.RDB$FIELD_NAME = pp.RDB$FIELD_SOURCE "
+      "join RDB$DEPENDENCIES d on d.RDB$DEPENDENT_NAME = pp.RDB$PROCEDURE_NAME "
+      "  and d.RDB$DEPENDENT_TYPE = 5 and d.RDB$DEPENDED_ON_TYPE = 0 "
+      "join RDB$RELATION_FIELDS rf on rf.RDB$RELATION_NAME = d.RDB$DEPENDED_ON_NAME "
+      "  and rf.RDB$FIELD_NAME = d.RDB$FIELD_NAME "
+      "join RDB$FIELDS cf on cf.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+      "where pp.RDB$PACKAGE_NAME is null and pp.RDB$PARAMETER_TYPE = 0 and pf.RDB$FIELD_TYPE = 37 "
+      "  and cf.RDB$FIELD_TYPE = 37 and cf.RDB$CHARACTER_LENGTH < pf.RDB$CHARACTER_LENGTH "
+      "  and trim(rf.RDB$FIELD_NAME) in (trim(pp.RDB$PARAMETER_NAME), "
+      "    replace(trim(pp.RDB$PARAMETER_NAME), '_IN', ''), substring(trim(pp.RDB$PARAMETER_NAME) from 3))");
   const std::vector<std::string> names = SetupAndImportProcedures();
   const std::set<std::string> ours(names.begin(), names.end());
   std::vector<std::string> tooWide;
@@ -180,8 +182,9 @@ TEST_F(SetupProceduresTest, DeletesThatWouldLeaveRowsPointingAtNothingAreRefused
       {"control row with receipts", [&] { Store().TaxunitcontrolD(controlOf("020")); }, "E_CONTROL_IN_USE"},
   };
   for (const Case& c : cases) EXPECT_NE(Refusal(c.call).find(c.refusal), std::string::npos) << c.what;
-  EXPECT_NE(Refusal([&] { Store().TaxunitcontrolD(controlOf("010")); })
-                .find("Tax Unit Control records with receipts or bills may not be deleted."),
+  EXPECT_NE(Refusal([&] {
+              Store().TaxunitcontrolD(controlOf("010"));
+            }).find("Tax Unit Control records with receipts or bills may not be deleted."),
             std::string::npos);
   EXPECT_EQ(Count("TAXES"), 3);
   EXPECT_EQ(Count("TAXUNITCONTROL"), 2);

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "data/procedures/procedure_results.h"
+#include "ground/db/statement.h"
 #include "ground/values/currency.h"
 #include "ground/values/qor_strings_sql.h"
-#include "ground/db/statement.h"
 #include "procedure_test_fixture.h"
-#include "data/procedures/procedure_results.h"
 
 namespace {
 
@@ -50,18 +50,14 @@ TEST_F(SharedRulesTest, OverAndUnderPaymentFollowTheLimits) {
     const char* valid;  // adjustment, change, refund
   };
   const std::vector<Case> cases{
-      {"1411.95", "13.53", "0", "0", "0", "0", "NNN"},
-      {"1411.50", "13.53", "0", "0.45", "0", "0", "YNN"},
-      {"1410.50", "13.53", "1", "0", "0", "0", "NNN"},
-      {"1413.25", "13.53", "0", "0", "1.30", "0", "YYY"},
-      {"1415.00", "13.53", "0", "0", "3.05", "0", "NYY"},
-      {"1500.00", "13.53", "0", "0", "0", "88.05", "NNY"},
+      {"1411.95", "13.53", "0", "0", "0", "0", "NNN"},    {"1411.50", "13.53", "0", "0.45", "0", "0", "YNN"},
+      {"1410.50", "13.53", "1", "0", "0", "0", "NNN"},    {"1413.25", "13.53", "0", "0", "1.30", "0", "YYY"},
+      {"1415.00", "13.53", "0", "0", "3.05", "0", "NYY"}, {"1500.00", "13.53", "0", "0", "0", "88.05", "NNY"},
       {"1411.50", "0", "2", "0", "0", "0", "NNN"},
   };
   for (const Case& c : cases) {
-    TJxTaxpayTranssummaryUiResult* r = Store().JxTaxpayTranssummaryUi(AmountOf("1"), AmountOf("2"), AmountOf("5"),
-                                                                       AmountOf("1411.95"), AmountOf(c.received),
-                                                                       AmountOf(c.adminFee));
+    TJxTaxpayTranssummaryUiResult* r = Store().JxTaxpayTranssummaryUi(
+        AmountOf("1"), AmountOf("2"), AmountOf("5"), AmountOf("1411.95"), AmountOf(c.received), AmountOf(c.adminFee));
     const std::string valid = r->ADJUSTMENTVALIDYN + r->CHANGEVALIDYN + r->REFUNDVALIDYN;
     EXPECT_EQ(r->ERRORFLAG, c.flag) << c.received;
     EXPECT_EQ(r->ADJUSTMENT, AmountOf(c.adjustment)) << c.received;
@@ -71,8 +67,10 @@ TEST_F(SharedRulesTest, OverAndUnderPaymentFollowTheLimits) {
     EXPECT_EQ(r->MINUNDERPAYMENT, AmountOf("1")) << "the limits are echoed";
   }
   // A write-off method passes the amount due as the allowed under-payment.
-  EXPECT_EQ(Store().JxTaxpayTranssummaryUi(AmountOf("1411.95"), AmountOf("2"), AmountOf("5"), AmountOf("1411.95"),
-                                           AmountOf("1400.00"), AmountOf("0"))->ADJUSTMENT,
+  EXPECT_EQ(Store()
+                .JxTaxpayTranssummaryUi(AmountOf("1411.95"), AmountOf("2"), AmountOf("5"), AmountOf("1411.95"),
+                                        AmountOf("1400.00"), AmountOf("0"))
+                ->ADJUSTMENT,
             AmountOf("11.95"));
 }
 

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "ground/values/currency.h"
-#include "ground/db/database_error.h"
-#include "ground/db/statement.h"
-#include "procedure_test_fixture.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
+#include "ground/values/currency.h"
+#include "procedure_test_fixture.h"
 #include "support/data/procedures/worked_example.h"
 
 namespace {
@@ -47,7 +47,6 @@ class TaxBillEditTest : public ProcedureDatabaseTest {
     AddWorkedExample(Db(), 2);
   }
 
-
   TDateTime Stamp(int32_t bill = 1) {
     return Store().JxTaxpayIdentityExec("W24", "12-345-" + std::to_string(bill))->GetItem(0)->LASTEDITDATE;
   }
@@ -76,14 +75,17 @@ class TaxBillEditTest : public ProcedureDatabaseTest {
   }
 
   std::string Lines(int32_t bill = 1) {
-    return Text("select list(TAXID || '=' || cast(LEVY_ORIGINAL as numeric(18,2)) || '/' || "
-                 "cast(LEVY_CURRENT as numeric(18,2)), ' ') from (select * from TAXBILLDETAILS where TAXBILLID = " +
-                 std::to_string(bill) + " order by TAXID)");
+    return Text(
+        "select list(TAXID || '=' || cast(LEVY_ORIGINAL as numeric(18,2)) || '/' || "
+        "cast(LEVY_CURRENT as numeric(18,2)), ' ') from (select * from TAXBILLDETAILS where TAXBILLID = " +
+        std::to_string(bill) + " order by TAXID)");
   }
 
   std::string ReceiptLines(int32_t receiptId) {
-    return Text("select list(cast(PAYMENT as numeric(18,2)), ' ') from (select PAYMENT from QV_TAXRECEIPTDETAILS "
-                 "where TAXRECEIPTID = " + std::to_string(receiptId) + " order by RECORDID)");
+    return Text(
+        "select list(cast(PAYMENT as numeric(18,2)), ' ') from (select PAYMENT from QV_TAXRECEIPTDETAILS "
+        "where TAXRECEIPTID = " +
+        std::to_string(receiptId) + " order by RECORDID)");
   }
 };
 
@@ -126,10 +128,10 @@ TEST_F(TaxBillEditTest, EditSavesByCycle) {
     Sql("update TAXBILLDETAILS set LEVY_CURRENT = LEVY_ORIGINAL, LEVY_SETTLEMENT = LEVY_ORIGINAL");
     TProcedureWork work(Store());
     const std::string parcel = "12-345-" + std::to_string(c.bill);
-    TJxTbillEditExecUiResultSet* rows = Store().JxTbillEditExecUi(
-        "W24", parcel, 83217, 0, 0, EditMoney("40"), 0, "", "Edited", "O", c.cycle,
-        "/900=12.78=0=0/101=300=0=0/104=45=0=0/102=898.76=0=0/103=79.16=0=0/", "010", "", "Y", "201", "", "", "N",
-        Stamp(c.bill), "N", 0, "M", "N", 0);
+    TJxTbillEditExecUiResultSet* rows =
+        Store().JxTbillEditExecUi("W24", parcel, 83217, 0, 0, EditMoney("40"), 0, "", "Edited", "O", c.cycle,
+                                  "/900=12.78=0=0/101=300=0=0/104=45=0=0/102=898.76=0=0/103=79.16=0=0/", "010", "", "Y",
+                                  "201", "", "", "N", Stamp(c.bill), "N", 0, "M", "N", 0);
     ASSERT_EQ(rows->Count(), c.rows) << c.cycle;
     if (c.rows == 1) {
       const TJxTbillEditExecUiResult& r = *rows->GetItem(0);
@@ -141,8 +143,9 @@ TEST_F(TaxBillEditTest, EditSavesByCycle) {
       work.Apply();
       EXPECT_EQ(ReceiptLines(receipt), "0.75 75.50") << "old levy less new, fee line first";
       EXPECT_EQ(Text("select RECEIPTTYPE || '/' || cast(TAXPAID as numeric(18,2)) || '/' || "
-                      "cast(ADMINFEEPAID as numeric(18,2)) || '/' || cast(COMPUTATIONPAYMENT as numeric(18,2)) from "
-                      "QV_JXTAXRECEIPTS where TAXRECEIPTID = " + std::to_string(receipt)),
+                     "cast(ADMINFEEPAID as numeric(18,2)) || '/' || cast(COMPUTATIONPAYMENT as numeric(18,2)) from "
+                     "QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
+                     std::to_string(receipt)),
                 "M/75.50/0.75/76.25");
     } else {
       work.Apply();
@@ -161,8 +164,7 @@ TEST_F(TaxBillEditTest, EditRefusals) {
   const TDateTime stamp = Stamp();
   const std::vector<Case> cases{
       {"a stale stamp", [&] { Edit(list, "S", stamp - 1.0); }, "E_BILL_CHANGED"},
-      {"a penalty changed on an ordinary edit",
-       [&] { Edit("/101=375.50=5.00=0/", "S", stamp); }, "E_EDIT_CHARGES"},
+      {"a penalty changed on an ordinary edit", [&] { Edit("/101=375.50=5.00=0/", "S", stamp); }, "E_EDIT_CHARGES"},
       {"an audit text of 257 characters", [&] { Edit(list, "S", stamp, 0, std::string(257, 'a')); },
        "E_AUDIT_TOO_LONG"},
       {"a levy of another period", [&] { Edit("/777=1=0=0/", "S", stamp); }, "E_TAXID_NOT_ON_BILL"},
@@ -179,8 +181,9 @@ TEST_F(TaxBillEditTest, EditRefusals) {
   EXPECT_EQ(Edit("/101=375.50=5.00=0/", "S", stamp, 7)->Count(), 0)
       << "an edit from a delinquent-tax bill may set penalty and interest";
   work.Apply();
-  EXPECT_EQ(Text("select cast(PENALTY_CURRENT as numeric(18,2)) from TAXBILLDETAILS where TAXBILLID = 1 and TAXID = 101"),
-            "5");
+  EXPECT_EQ(
+      Text("select cast(PENALTY_CURRENT as numeric(18,2)) from TAXBILLDETAILS where TAXBILLID = 1 and TAXID = 101"),
+      "5");
 }
 
 TEST_F(TaxBillEditTest, ThePiltOffsetWritesTheUnpaidAmountsAsAnAdjustment) {
@@ -194,8 +197,8 @@ TEST_F(TaxBillEditTest, ThePiltOffsetWritesTheUnpaidAmountsAsAnAdjustment) {
   TProcedureWork work(Store());
   TJxTbillEditExecUiResultSet* rows = Store().JxTbillEditExecUi(
       "W24", "12-345-1", 83217, 0, 0, EditMoney("40"), 13, "", "PILT Tax Bill adjustment", "M", "S",
-      "/900=4.65=0=0/101=129.13=3.87=0/104=15.48=0.46=0/102=309.09=9.27=0/103=27.23=0.82=0/", "010", "", "Y", "201",
-      "", "", "N", Stamp(), "N", 0, "M", "N", 0);
+      "/900=4.65=0=0/101=129.13=3.87=0/104=15.48=0.46=0/102=309.09=9.27=0/103=27.23=0.82=0/", "010", "", "Y", "201", "",
+      "", "N", Stamp(), "N", 0, "M", "N", 0);
   ASSERT_EQ(rows->Count(), 1);
   EXPECT_EQ(rows->GetItem(0)->INSERTCOUNT, 5);
   EXPECT_EQ(rows->GetItem(0)->INSERTAMOUNT, EditMoney("926.37"));
@@ -203,8 +206,8 @@ TEST_F(TaxBillEditTest, ThePiltOffsetWritesTheUnpaidAmountsAsAnAdjustment) {
   work.Apply();
   EXPECT_EQ(ReceiptLines(receipt), "8.88 246.37 29.52 589.67 51.93");
   EXPECT_EQ(Text("select RECEIPTTYPE || '/' || cast(TAXPAID as numeric(18,2)) || '/' || "
-                  "cast(ADMINFEEPAID as numeric(18,2)) from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
-                  std::to_string(receipt)),
+                 "cast(ADMINFEEPAID as numeric(18,2)) from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
+                 std::to_string(receipt)),
             "M/917.49/8.88");
   EXPECT_EQ(Store().JxTbillTotalsBytaxbillid(1)->DUE_CURRENT, EditMoney("0"));
 }
@@ -215,7 +218,7 @@ TEST_F(TaxBillEditTest, ALevyCutBelowWhatWasPaidIsKeptAsARefundDue) {
   Edit("/101=100=3.87=0/", "S", Stamp());
   work.Apply();
   EXPECT_EQ(Text("select cast(LEVY_CURRENT as numeric(18,2)) || '/' || cast(PAID_CURRENT as numeric(18,2)) from "
-                  "TAXBILLDETAILS where TAXBILLID = 1 and TAXID = 101"),
+                 "TAXBILLDETAILS where TAXBILLID = 1 and TAXID = 101"),
             "100.00/129.13");
   TJxTbillTotalsBytaxbillidResult* totals = Store().JxTbillTotalsBytaxbillid(1);
   EXPECT_EQ(totals->LEVY_CURRENT, EditMoney("1136.45"));
@@ -268,17 +271,18 @@ TEST_F(TaxBillSplitTest, ASplitMovesLeviesWithBalancingReceipts) {
     text += r.UITAXCODE + ":" + r.SPLIT_TAXAMOUNT.ToFixed(2) + ":" + r.PARENT_REMAINING.ToFixed(2) + " ";
   }
   EXPECT_EQ(text, "FEE:3.25:10.28 CNTY:90.25:285.25 DRAIN:0.00:45.00 SCHOP:216.00:682.76 TWP:19.02:60.14 ");
-  EXPECT_EQ(Store().JxTbillSplitCalcExecUi("W24", "12-345-1", "12-345-9", 20000, 0, 8000, "Y")->GetItem(2)->SPLIT_TAXAMOUNT,
-            EditMoney("45.00"))
+  EXPECT_EQ(
+      Store().JxTbillSplitCalcExecUi("W24", "12-345-1", "12-345-9", 20000, 0, 8000, "Y")->GetItem(2)->SPLIT_TAXAMOUNT,
+      EditMoney("45.00"))
       << "special assessments move in full when asked";
 
   TProcedureWork work(Store());
   EXPECT_GT(Store().JxTbillSplitCreateParcel("12-345-1", "12-345-9", 0, EncodeDate(2025, 1, 10), 1.0, 0, 0, 0, 20000,
                                              8000, EditMoney("40"), 0, 2024, "201"),
             0);
-  TJxTbillSplitInsExecUiResultSet* saved = Store().JxTbillSplitInsExecUi(
-      "W24", "12-345-1", "12-345-9", 20000, 0, 0, EditMoney("40"), 0, "/900=3.25/101=90.25/104=0/102=216/103=19.02/",
-      "S", "Split", Stamp(), "N", "N");
+  TJxTbillSplitInsExecUiResultSet* saved =
+      Store().JxTbillSplitInsExecUi("W24", "12-345-1", "12-345-9", 20000, 0, 0, EditMoney("40"), 0,
+                                    "/900=3.25/101=90.25/104=0/102=216/103=19.02/", "S", "Split", Stamp(), "N", "N");
   ASSERT_EQ(saved->Count(), 1);
   const TJxTbillSplitInsExecUiResult& r = *saved->GetItem(0);
   EXPECT_EQ(r.ACTIONTAKEN_TAXBILL, "I");
@@ -290,7 +294,7 @@ TEST_F(TaxBillSplitTest, ASplitMovesLeviesWithBalancingReceipts) {
   EXPECT_EQ(ReceiptLines(parentReceipt), "3.25 90.25 216.00 19.02");
   EXPECT_EQ(ReceiptLines(childReceipt), "-3.25 -90.25 -216.00 -19.02");
   EXPECT_EQ(Text("select list(RECEIPTTYPE) || '/' || cast(sum(COMPUTATIONPAYMENT) as numeric(18,2)) from "
-                  "QV_JXTAXRECEIPTS"),
+                 "QV_JXTAXRECEIPTS"),
             "S,S/0.00");
   EXPECT_EQ(Store().JxTbillTotalsBytaxbillid(1)->LEVY_CURRENT, EditMoney("1083.43"));
   EXPECT_EQ(Store().JxTbillTotalsBytaxbillid(child)->LEVY_CURRENT, EditMoney("328.52"));
@@ -300,8 +304,8 @@ TEST_F(TaxBillSplitTest, ASplitMovesLeviesWithBalancingReceipts) {
   TProcedureWork again(Store(), true);
   EXPECT_TRUE(RefusedAs(
       [&] {
-        Store().JxTbillSplitInsExecUi("W24", "12-345-1", "12-345-9", 0, 0, 0, EditMoney("40"), 0, "/101=300/", "S",
-                                      "", Stamp(), "N", "N");
+        Store().JxTbillSplitInsExecUi("W24", "12-345-1", "12-345-9", 0, 0, 0, EditMoney("40"), 0, "/101=300/", "S", "",
+                                      Stamp(), "N", "N");
       },
       "E_SPLIT_AMOUNT"));
 }
@@ -320,18 +324,17 @@ TEST_F(TaxBillSplitTest, ANewBillAndTheDeleteOfABill) {
     Sql("delete from TAXBILLDETAILS where PARCELNBR = '12-345-1'");
     Sql("delete from TAXBILLS where PARCELNBR = '12-345-1'");
     TProcedureWork work(Store());
-    TJxTbillNewInsExecUiResult* r = Store().JxTbillNewInsExecUi("W24", "12-345-1", 10000, 20000, 20000,
-                                                                EditMoney("0"), 0, "/900=1/101=100/", c.cycle, "", "Y",
-                                                                "New", "", "N");
+    TJxTbillNewInsExecUiResult* r = Store().JxTbillNewInsExecUi("W24", "12-345-1", 10000, 20000, 20000, EditMoney("0"),
+                                                                0, "/900=1/101=100/", c.cycle, "", "Y", "New", "", "N");
     EXPECT_EQ(r->ACTIONTAKEN_TAXBILL, "I");
     const int32_t bill = r->TAXBILLID, receipt = r->TAXRECEIPTID;
     work.Apply();
     EXPECT_EQ(receipt > 0 ? ReceiptLines(receipt) : "", c.receiptLines) << c.cycle;
     EXPECT_EQ(Lines(bill), c.lines) << c.cycle;
   }
-  EXPECT_TRUE(RefusedAs([&] { Store().JxTbillNewInsExecUi("W24", "12-345-1", 1, 1, 1, Currency(), 0, "/", "S", "", "Y",
-                                                           "", "", "N"); },
-                        "E_BILL_EXISTS"));
+  EXPECT_TRUE(RefusedAs(
+      [&] { Store().JxTbillNewInsExecUi("W24", "12-345-1", 1, 1, 1, Currency(), 0, "/", "S", "", "Y", "", "", "N"); },
+      "E_BILL_EXISTS"));
 
   const int32_t withReceipt = std::stoi(Text("select min(TAXBILLID) from QV_JXTAXRECEIPTS"));
   {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/currency.h"
-#include "ground/db/statement.h"
-#include "procedure_test_fixture.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/statement.h"
+#include "ground/values/currency.h"
+#include "procedure_test_fixture.h"
 #include "support/data/procedures/worked_example.h"
 
 namespace {
@@ -32,18 +32,17 @@ TEST_F(TaxBillLevyTest, LevyAmountsFollowTheMethodAndTheCertificate) {
     const char* homesteadSaving;
   };
   const std::vector<Case> cases{
-      {101, "", "375.50", "0"},        // M on taxable
-      {102, "", "898.76", "599.15"},   // H on the value the exemption does not cover
-      {103, "", "79.16", "0"},         // M
-      {101, "IFT-N", "187.75", "0"},   // a new-facility certificate halves millage
-      {103, "IFT-N", "39.58", "0"},
-      {101, "IFT-R", "375.50", "0"},   // a rehabilitation certificate pays the full rate
-      {104, "", "0", "0"},             // a special assessment of a new bill starts at 0
-      {900, "", "0", "0"},             // the fee comes from the fee calculation
+      {101, "", "375.50", "0"},                                      // M on taxable
+      {102, "", "898.76", "599.15"},                                 // H on the value the exemption does not cover
+      {103, "", "79.16", "0"},                                       // M
+      {101, "IFT-N", "187.75", "0"},                                 // a new-facility certificate halves millage
+      {103, "IFT-N", "39.58", "0"},  {101, "IFT-R", "375.50", "0"},  // a rehabilitation certificate pays the full rate
+      {104, "", "0", "0"},                                           // a special assessment of a new bill starts at 0
+      {900, "", "0", "0"},                                           // the fee comes from the fee calculation
   };
   for (const Case& c : cases) {
-    TJxTbillTaxAtaxamountUiResult* r = Store().JxTbillTaxAtaxamountUi(c.taxId, 83217, 0, 33286, c.certificate,
-                                                                        Currency(), Currency(), "12-345-1");
+    TJxTbillTaxAtaxamountUiResult* r =
+        Store().JxTbillTaxAtaxamountUi(c.taxId, 83217, 0, 33286, c.certificate, Currency(), Currency(), "12-345-1");
     EXPECT_EQ(r->ATAXAMOUNT, LevyMoney(c.amount)) << c.taxId << " " << c.certificate;
     EXPECT_EQ(r->HOMESTEADSAVING, LevyMoney(c.homesteadSaving)) << c.taxId;
   }
@@ -78,8 +77,8 @@ TEST_F(TaxBillLevyTest, AHalvedRateKeepsItsLastDigit) {
     int32_t taxable;
     const char* amount;
   };
-  for (const Case& c : {Case{"IFT-N", 1000000, "9000.01"}, Case{"IFT-N", 1000, "9.00"}, Case{"IFT-R", 1000000, "18000.01"},
-                        Case{"", 3, "0.05"}}) {
+  for (const Case& c : {Case{"IFT-N", 1000000, "9000.01"}, Case{"IFT-N", 1000, "9.00"},
+                        Case{"IFT-R", 1000000, "18000.01"}, Case{"", 3, "0.05"}}) {
     EXPECT_EQ(Store()
                   .JxTbillTaxAtaxamountUi(120, c.taxable, 0, 0, c.certificate, Currency(), Currency(), "12-345-1")
                   ->ATAXAMOUNT,
@@ -106,10 +105,9 @@ TEST_F(TaxBillLevyTest, RestrictedAndFlatLevies) {
   Sql("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-345-1', 'D1', 3)");
   EXPECT_EQ(amount(103), "79.16");
   EXPECT_EQ(amount(110), "37.50");
-  EXPECT_EQ(Store()
-                .JxTbillTaxAtaxamountUi(111, 0, 0, 0, "", Currency(), LevyMoney("2.5"), "12-345-1")
-                ->ATAXAMOUNT.ToFixed(2),
-            "8.33")
+  EXPECT_EQ(
+      Store().JxTbillTaxAtaxamountUi(111, 0, 0, 0, "", Currency(), LevyMoney("2.5"), "12-345-1")->ATAXAMOUNT.ToFixed(2),
+      "8.33")
       << "a new bill's described acres";
 }
 
@@ -133,12 +131,10 @@ TEST_F(TaxBillLevyTest, TheAdminFeeOfAListAndTheBillTotals) {
     const char* fee;
   };
   const std::vector<Case> cases{
-      {"/101=375.5/", "Y", "20.00"},  // the minimum
-      {"/101=375.5/", "N", "3.76"},
-      {"/101=12/", "Y", "12.00"},     // never above the base
-      {"/104=45/", "Y", "0"},         // nothing subject to the fee
-      {"/101=-5/", "Y", "0"},
-      {"/", "Y", "0"},
+      {"/101=375.5/", "Y", "20.00"},                              // the minimum
+      {"/101=375.5/", "N", "3.76"},  {"/101=12/", "Y", "12.00"},  // never above the base
+      {"/104=45/", "Y", "0"},                                     // nothing subject to the fee
+      {"/101=-5/", "Y", "0"},        {"/", "Y", "0"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Store().JxTbillFeeCalcFromlistui(1, c.applyMinimum, c.list, "Y")->AFEEAMOUNT, LevyMoney(c.fee))
@@ -168,8 +164,9 @@ TEST_F(TaxBillLevyTest, ACloneCopiesEachPartOnceAndAPeriodIsCreatedOnce) {
   EXPECT_EQ(copied(), "TAXPERIOD=0 TAXES=0 TAXUNITCONTROL=0 ");
   EXPECT_EQ(Text("select DESCRIPTION || ' ' || TAXYEAR from TAXPERIODS where TAXPERIOD = 'W25'"), "Winter 2025 2025")
       << "named for its own year, not the one it was copied from";
-  db::Statement q(Db(), "select t.UITAXCODE || ' ' || c.BEGINPENALTYDATE || ' ' || coalesce(c.TAXROLLDATE, 'none') "
-                        "from TAXUNITCONTROL c join TAXES t on t.TAXID = c.ADMINFEETAXID where c.TAXPERIOD = 'W25'");
+  db::Statement q(Db(),
+                  "select t.UITAXCODE || ' ' || c.BEGINPENALTYDATE || ' ' || coalesce(c.TAXROLLDATE, 'none') "
+                  "from TAXUNITCONTROL c join TAXES t on t.TAXID = c.ADMINFEETAXID where c.TAXPERIOD = 'W25'");
   q.Execute();
   EXPECT_EQ(q.Fields(0).AsString(), "FEE 2026-02-17 none") << "the new period's own fee levy and dates";
   q.Close();
@@ -227,19 +224,42 @@ TEST_F(TaxBillLevyTest, TheLevyExceptionBilledIsKeptPerBill) {
 }
 
 TEST_F(TaxBillLevyTest, NoBillEPaymentOrDenialProcedureIsStillAPlaceholder) {
-  const std::vector<std::string> names{
-      "EPAYMENTAGENTS_I", "EPAYMENTAGENTS_IU", "EPAYMENTBATCH_IU", "EPAYMENTBATCH_U", "EPAYMENTBATCH_D",
-      "EPAYMENTS_D", "EPAYMENTS_U", "JX_TAXPAY_EPAY_IMPORT", "JX_RPT_EPAY_EXEC", "WG_DENIAL_RECALCITEMS",
-      "WG_DENIAL_ADMINFEE_CALC", "WG_ISTRANSFERRABLEBILL", "WG_TBILLDENIAL_NEW_EXEC", "WG_TBILLDENIAL_EDIT_EXEC",
-      "JX_TBILL_EDIT_CALC_EXEC_UI", "JX_TBILL_EDIT_EXEC_UI", "JX_TBILL_SPLIT_CHECK_EXEC_UI",
-      "JX_TBILL_SPLIT_CALC_EXEC_UI", "JX_TBILL_SPLIT_CREATE_PARCEL", "JX_TBILL_SPLIT_INS_EXEC_UI",
-      "JX_TBILL_NEW_INS_EXEC_UI", "TAXBILLS_D", "JX_TBILL_TAX_ATAXAMOUNT", "JX_TBILL_TAX_ATAXAMOUNT_UI",
-      "JX_TBILL_FEE_CALC_FROMLISTUI", "JX_TBILL_FEE_CALC_FROMLISTMEM", "JX_TBILL_TAX_GETLEVYX",
-      "JX_TBILL_TOTALS_BYTAXBILLID", "JX_TBILL_FLAGS", "JX_TBILL_PILT_RECORDS", "JX_TBILL_CLONE_EXEC",
-      "QV_TBILL_CREATE_TAXPERIOD"};
+  const std::vector<std::string> names{"EPAYMENTAGENTS_I",
+                                       "EPAYMENTAGENTS_IU",
+                                       "EPAYMENTBATCH_IU",
+                                       "EPAYMENTBATCH_U",
+                                       "EPAYMENTBATCH_D",
+                                       "EPAYMENTS_D",
+                                       "EPAYMENTS_U",
+                                       "JX_TAXPAY_EPAY_IMPORT",
+                                       "JX_RPT_EPAY_EXEC",
+                                       "WG_DENIAL_RECALCITEMS",
+                                       "WG_DENIAL_ADMINFEE_CALC",
+                                       "WG_ISTRANSFERRABLEBILL",
+                                       "WG_TBILLDENIAL_NEW_EXEC",
+                                       "WG_TBILLDENIAL_EDIT_EXEC",
+                                       "JX_TBILL_EDIT_CALC_EXEC_UI",
+                                       "JX_TBILL_EDIT_EXEC_UI",
+                                       "JX_TBILL_SPLIT_CHECK_EXEC_UI",
+                                       "JX_TBILL_SPLIT_CALC_EXEC_UI",
+                                       "JX_TBILL_SPLIT_CREATE_PARCEL",
+                                       "JX_TBILL_SPLIT_INS_EXEC_UI",
+                                       "JX_TBILL_NEW_INS_EXEC_UI",
+                                       "TAXBILLS_D",
+                                       "JX_TBILL_TAX_ATAXAMOUNT",
+                                       "JX_TBILL_TAX_ATAXAMOUNT_UI",
+                                       "JX_TBILL_FEE_CALC_FROMLISTUI",
+                                       "JX_TBILL_FEE_CALC_FROMLISTMEM",
+                                       "JX_TBILL_TAX_GETLEVYX",
+                                       "JX_TBILL_TOTALS_BYTAXBILLID",
+                                       "JX_TBILL_FLAGS",
+                                       "JX_TBILL_PILT_RECORDS",
+                                       "JX_TBILL_CLONE_EXEC",
+                                       "QV_TBILL_CREATE_TAXPERIOD"};
   ASSERT_EQ(names.size(), 32u);
-  db::Statement q(Db(), "select position('E_NOT_IMPLEMENTED' in RDB$PROCEDURE_SOURCE) from RDB$PROCEDURES "
-                        "where RDB$PROCEDURE_NAME = :NAME and RDB$PACKAGE_NAME is null");
+  db::Statement q(Db(),
+                  "select position('E_NOT_IMPLEMENTED' in RDB$PROCEDURE_SOURCE) from RDB$PROCEDURES "
+                  "where RDB$PROCEDURE_NAME = :NAME and RDB$PACKAGE_NAME is null");
   for (const std::string& name : names) {
     q.ParamByName("NAME").SetString(name);
     q.Execute();

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/assertion_failed.h"
 #include "data/models/all_prefixed_table_rows.h"
 #include "data/models/all_view_rows.h"
 #include "data/queries/query_enumerators.h"
 #include "data/storage/storage.h"
-#include "support/schema/tax_bill_builder.h"
+#include "ground/values/assertion_failed.h"
 #include "query_test_fixture.h"
+#include "support/schema/tax_bill_builder.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ TEST_F(QueryFindersTest, AQuoteInAParcelNumberIsDoubledInTheKeyAndTheKeyset) {
 
 TEST_F(QueryFindersTest, TheAssessmentYearKeyTakesTheYearFirst) {
   Exec({"insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER) values (2024, '01', 'R', 'U')",
-        "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER) values (2025, '01', 'I', 'U')"});
+        "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER) values (2025, '01', 'I', "
+        "'U')"});
   const auto pk = TViewAssessmentyearcontrolEnumerator::CreatePK(*storage, 2025, "01");
   EXPECT_EQ(pk->SqlLines(), (std::vector<std::string>{"select *", "  from VIEW_ASSESSMENTYEARCONTROL",
                                                       " where ASSESSMENTYEAR = 2025", "   and TAXUNIT = '01'"}));
@@ -97,7 +98,8 @@ TEST_F(QueryFindersTest, TheAssessmentYearKeyTakesTheYearFirst) {
 
 TEST_F(QueryFindersTest, CountsAndPagesTakeTheSameConditionsWithSubSelects) {
   Exec({"insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER) values (2024, '01', 'R', 'U')",
-        "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER) values (2025, '01', 'I', 'U')"});
+        "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER) values (2025, '01', 'I', "
+        "'U')"});
   const std::string latest =
       "ASSESSMENTYEAR = (select max(a.ASSESSMENTYEAR) from ASSESSMENTYEARCONTROL a where a.TAXUNIT = "
       "VIEW_ASSESSMENTYEARCONTROL.TAXUNIT)";
@@ -129,16 +131,17 @@ TEST_F(QueryFindersTest, APriorPageOfPeriodUnitsEndsAscending) {
 TEST_F(QueryFindersTest, SpecialColumnsOfTheViews) {
   // A small integer out of range stops the read; a zero-width text stays empty;
   // an entry number above 2^31 loads exactly.
-  Exec({"recreate view VIEW_TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UIDESCRIPTION, UISORTORDER, COMMENTS) as"
-        " select 'CO', 'County', 'CO - County', 40000, '' from rdb$database",
-        "recreate view VIEW_DISTINCTSTREETS (RECORDID, COMPLETENAME, STREETDIRECTION, STREETNAME, STREETTYPE,"
-        " QUADRANT) as select 1, 'N MAIN ST', 'N', 'MAIN', 'ST', 'NW' from rdb$database",
-        "insert into SY_EVT_ENTRIES (ENTRY_ID, ENTRY_STAMP, ENTRY_USER, ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE,"
-        " ENTRY_CATEGORY, ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) values (3000000000, current_timestamp, 'U', '7',"
-        " 'E', 'S', 'C', 'S', 'big')",
-        "insert into SY_EVT_ENTRIES (ENTRY_ID, ENTRY_STAMP, ENTRY_USER, ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE,"
-        " ENTRY_CATEGORY, ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) values (5, current_timestamp, 'U', '7', 'W', 'S',"
-        " 'C', 'S', 'small')"});
+  Exec(
+      {"recreate view VIEW_TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UIDESCRIPTION, UISORTORDER, COMMENTS) as"
+       " select 'CO', 'County', 'CO - County', 40000, '' from rdb$database",
+       "recreate view VIEW_DISTINCTSTREETS (RECORDID, COMPLETENAME, STREETDIRECTION, STREETNAME, STREETTYPE,"
+       " QUADRANT) as select 1, 'N MAIN ST', 'N', 'MAIN', 'ST', 'NW' from rdb$database",
+       "insert into SY_EVT_ENTRIES (ENTRY_ID, ENTRY_STAMP, ENTRY_USER, ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE,"
+       " ENTRY_CATEGORY, ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) values (3000000000, current_timestamp, 'U', '7',"
+       " 'E', 'S', 'C', 'S', 'big')",
+       "insert into SY_EVT_ENTRIES (ENTRY_ID, ENTRY_STAMP, ENTRY_USER, ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE,"
+       " ENTRY_CATEGORY, ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) values (5, current_timestamp, 'U', '7', 'W', 'S',"
+       " 'C', 'S', 'small')"});
   EXPECT_THROW(storage->TViewTaxauthorities_ByPK("CO"), std::out_of_range);
   TViewDistinctstreets* streets = storage->TViewDistinctstreets_ByCreateAll();
   ASSERT_EQ(streets->Count(), 1);
@@ -166,12 +169,13 @@ TEST_F(QueryFindersTest, SpecialColumnsOfTheViews) {
 }
 
 TEST_F(QueryFindersTest, ABatchStreamsThroughOneRowInParcelOrder) {
-  Exec({"insert into IMP_BATCH (BATCHID, STATUS, IMPORTOPTION, IMPORTTYPE, IMPORTYEAR, IMPORTSEASON, PARCELPREFIX,"
-        " CREATEYYYYRECORDS, IMPORTNEWPARCELSYN, UNASSIGNEDCLASSCODE, UNASSIGNEDUNITCODE, OWNERNAMESYN, TBILLNAMESYN,"
-        " PROPERTYADDRESSYN, TOWNRANGESECTYN, ACRESYN, SWAMPYN, VALUESDATAYN, XFERDATEYN, CAPPEDYN, LIBERPAGEYN,"
-        " MBORREPLACEYN, PREQAAGIMPORTMAVREL, PREQAAGTOUSE, CONLOCK, COMMENTS, ASOFDATE, CREATEDATE, CREATEUSER)"
-        " values (17, 'P', 'LCTR', 'T', 2024, 'W', '', 2024, 'N', '', '', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N',"
-        " 'N', 'N', 'I', 'C', 0, '', current_date, current_date, 'U')"});
+  Exec(
+      {"insert into IMP_BATCH (BATCHID, STATUS, IMPORTOPTION, IMPORTTYPE, IMPORTYEAR, IMPORTSEASON, PARCELPREFIX,"
+       " CREATEYYYYRECORDS, IMPORTNEWPARCELSYN, UNASSIGNEDCLASSCODE, UNASSIGNEDUNITCODE, OWNERNAMESYN, TBILLNAMESYN,"
+       " PROPERTYADDRESSYN, TOWNRANGESECTYN, ACRESYN, SWAMPYN, VALUESDATAYN, XFERDATEYN, CAPPEDYN, LIBERPAGEYN,"
+       " MBORREPLACEYN, PREQAAGIMPORTMAVREL, PREQAAGTOUSE, CONLOCK, COMMENTS, ASOFDATE, CREATEDATE, CREATEUSER)"
+       " values (17, 'P', 'LCTR', 'T', 2024, 'W', '', 2024, 'N', '', '', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N',"
+       " 'N', 'N', 'I', 'C', 0, '', current_date, current_date, 'U')"});
   for (const char* parcel : {"03", "01", "02"})
     Exec({std::string("insert into IMP_TSUM (BATCHID, SOURCELINE, PARCELNBR, TBILLZIPCODE, CURRENTCLASS,"
                       " SCHOOLDISTRICT, ASSESSED, EQUALIZEDVALUE, TAXABLEVALUE, TOTALTAXBILL, ADMINEXEMPTYN,"
@@ -218,8 +222,8 @@ TEST_F(QueryFindersTest, AFilterOffTheHeapBelongsToTheCaller) {
   Exec({"insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.RECEIPT.PREFIX_PAYMENT', 'E')",
         "insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('WG.TRANSF.INCLPP', 'N')"});
   std::unique_ptr<TQvSysoptions> owned(storage->TQvSysoptions_ByCreateFilter("OPTIONNAME starting with 'JX.'", false));
-  TQvSysoptions* kept = storage->TQvSysoptions_ByCreateFilter(
-      "OPTIONNAME in ('JX.RECEIPT.PREFIX_PAYMENT', 'WG.TRANSF.INCLPP')", true);
+  TQvSysoptions* kept =
+      storage->TQvSysoptions_ByCreateFilter("OPTIONNAME in ('JX.RECEIPT.PREFIX_PAYMENT', 'WG.TRANSF.INCLPP')", true);
   EXPECT_FALSE(storage->ModelHeap().Holds(owned.get()));
   EXPECT_TRUE(storage->ModelHeap().Holds(kept));
   EXPECT_EQ(kept->Count(), 2);

@@ -78,8 +78,8 @@ TEST(QueryStatementsTest, FirstPageAndFilterWhereTextsAreWrittenAsPassed) {
   EXPECT_EQ(QueryPageLines(Contacts, TQueryPage::First, 2, "LASTNAME like 'SM%'", "")[2],
             "      where (LASTNAME like 'SM%')");
   EXPECT_EQ(QueryPageLines(Contacts, TQueryPage::Last, 2, "", "").size(), 4u);
-  EXPECT_EQ(QueryFilterLines(Contacts, ""), (std::vector<std::string>{"       select QV_CONTACTS.* ",
-                                                                      "         from QV_CONTACTS"}));
+  EXPECT_EQ(QueryFilterLines(Contacts, ""),
+            (std::vector<std::string>{"       select QV_CONTACTS.* ", "         from QV_CONTACTS"}));
   EXPECT_EQ(QuerySqlLines(Contacts, "from QV_CONTACTS Order by SortName"),
             (std::vector<std::string>{"       select QV_CONTACTS.* ", "from QV_CONTACTS Order by SortName"}));
   EXPECT_EQ(QueryPKLines(Tbillsum, {"17", "'01''A'"}),
@@ -94,8 +94,7 @@ TEST(QueryFragmentsTest, OrdersAreListsOfSortTerms) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(CheckQueryOrder(bad), EQueryFragmentError);
   }
-  EXPECT_THROW(QueryPageLines(Contacts, TQueryPage::First, 2, "", "(select 1 from rdb$database)"),
-               EQueryFragmentError);
+  EXPECT_THROW(QueryPageLines(Contacts, TQueryPage::First, 2, "", "(select 1 from rdb$database)"), EQueryFragmentError);
 }
 
 }  // namespace

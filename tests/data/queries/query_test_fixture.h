@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "data/storage/storage.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
-#include "data/storage/storage.h"
 #include "support/schema/tax_schema.h"
 
 // A storage opened on a fresh copy of the tax database, and rows written
@@ -40,15 +40,15 @@ class QueryFindersTest : public db::testing::DatabaseTest {
   void AddPeriodUnits(int first, int last) {
     Exec({"insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024', 2024)"});
     for (int id = first; id <= last; ++id)
-      Exec({"insert into TAXUNITCONTROL (RECORDID, TAXUNIT, TAXPERIOD, VILLAGECODE, ADMINFEETAXID, SENDPAYMENTTO_1,"
-            " SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR,"
-            " ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR,"
-            " CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, COLLECTAUTHDATE) values (" +
-            std::to_string(id) + ", 'U" + std::to_string(id % 100) +
-            "', 'W24', '', 0, '', '', '', '', '', '', '', '', '', '', '', '2024-12-01', '2024-12-01', '2024-12-01',"
-            " '2024-12-01')"});
+      Exec(
+          {"insert into TAXUNITCONTROL (RECORDID, TAXUNIT, TAXPERIOD, VILLAGECODE, ADMINFEETAXID, SENDPAYMENTTO_1,"
+           " SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR,"
+           " ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR,"
+           " CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, COLLECTAUTHDATE) values (" +
+           std::to_string(id) + ", 'U" + std::to_string(id % 100) +
+           "', 'W24', '', 0, '', '', '', '', '', '', '', '', '', '', '', '2024-12-01', '2024-12-01', '2024-12-01',"
+           " '2024-12-01')"});
   }
-
 
   std::unique_ptr<TStorage> storage;
 };

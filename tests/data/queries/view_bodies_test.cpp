@@ -121,10 +121,12 @@ TEST_F(ViewBodiesTest, AUnitOrVillageRowIsKnownByItsOwnCode) {
   Exec({"insert into TAXUNITS (TAXUNIT, UNITNAME) values ('T01', 'BATH TOWNSHIP')",
         "insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT) values ('V01', 'BATH VILLAGE', 'T01')"});
   std::map<std::string, std::string> described;
-  TViewTaxunitsvillages* all = storage->TViewTaxunitsvillages_ByCreateSQL("from view_taxunitsvillages where taxunit = 'T01'");
+  TViewTaxunitsvillages* all =
+      storage->TViewTaxunitsvillages_ByCreateSQL("from view_taxunitsvillages where taxunit = 'T01'");
   for (int i = 0; i < all->Count(); ++i)
     described[all->GetItem(i)->GetUnitvillagecode()] = all->GetItem(i)->GetUidescription();
-  EXPECT_EQ(described, (std::map<std::string, std::string>{{"T01", "T01 - BATH TOWNSHIP"}, {"V01", "V01 - BATH VILLAGE"}}));
+  EXPECT_EQ(described,
+            (std::map<std::string, std::string>{{"T01", "T01 - BATH TOWNSHIP"}, {"V01", "V01 - BATH VILLAGE"}}));
 
   AddPeriodUnits(1, 1);
   Exec({"update TAXUNITCONTROL set TAXUNIT = 'T01', VILLAGECODE = 'V01' where RECORDID = 1"});

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "data/models/rows/parcelnotes.h"
+#include "data/storage/storage.h"
 #include "foundation/services/eventlog/storage_logger.h"
 #include "foundation/services/eventlog/storage_trx_logger.h"
-#include "support/schema/tax_schema.h"
-#include "data/models/rows/parcelnotes.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
-#include "data/storage/storage.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

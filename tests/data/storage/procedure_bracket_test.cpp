@@ -5,9 +5,9 @@
 #include <sstream>
 #include <thread>
 
+#include "data/storage/work_guards.h"
 #include "foundation/services/logging/log_file.h"
 #include "ground/db/event_dispatcher.h"
-#include "data/storage/work_guards.h"
 #include "test_tables.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ground/values/tdatetime.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/values/tdatetime.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "data/models/rows/parcelnotes.h"
 #include "data/models/rows/parcels.h"
 #include "data/models/rows/wgtaxbillfees.h"
-#include "support/schema/tax_schema.h"
 #include "data/storage/storage.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "data/models/rows/parcelnotes.h"
 #include "data/models/rows/parcels.h"
 #include "data/models/table_model_registry.h"
-#include "support/schema/tax_schema.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

@@ -226,16 +226,21 @@ void TTestReader::Reset() {
 }
 
 db::testing::DatabaseTemplate& TestTablesSchema() {
-  static db::testing::DatabaseTemplate schema("storage_tables", [](db::Database& db) {
-    db.ExecuteImmediate("create table PARENTS (ID integer not null primary key, PARENTID integer, TXT varchar(10))");
-    db.ExecuteImmediate(
-        "create table CHILDREN (ID integer not null primary key, PARENTID integer not null references PARENTS (ID), "
-        "TXT varchar(10))");
-    db.ExecuteImmediate("create table NOTES (ID integer not null primary key, PARENTID integer, TXT varchar(10))");
-    for (const char* generator : {"PARENTS_ID", "CHILDREN_ID", "NOTES_ID"}) {
-      db.ExecuteImmediate(std::string("create generator ") + generator);
-    }
-  }, db::testing::ProgramBuildStamp());
+  static db::testing::DatabaseTemplate schema(
+      "storage_tables",
+      [](db::Database& db) {
+        db.ExecuteImmediate(
+            "create table PARENTS (ID integer not null primary key, PARENTID integer, TXT varchar(10))");
+        db.ExecuteImmediate(
+            "create table CHILDREN (ID integer not null primary key, PARENTID integer not null references PARENTS "
+            "(ID), "
+            "TXT varchar(10))");
+        db.ExecuteImmediate("create table NOTES (ID integer not null primary key, PARENTID integer, TXT varchar(10))");
+        for (const char* generator : {"PARENTS_ID", "CHILDREN_ID", "NOTES_ID"}) {
+          db.ExecuteImmediate(std::string("create generator ") + generator);
+        }
+      },
+      db::testing::ProgramBuildStamp());
   return schema;
 }
 

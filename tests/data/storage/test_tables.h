@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "data/storage/storage_core.h"
 #include "foundation/services/model/custom_model.h"
 #include "foundation/services/model/custom_model_enumerator.h"
 #include "foundation/services/model/custom_models.h"
 #include "ground/dbtesting/test_database.h"
-#include "data/storage/storage_core.h"
 
 // Small hand-written tables for the storage's own tests, built the way the
 // generated rows, readers and writers are: PARENTS and CHILDREN (CHILDREN.
@@ -72,9 +72,7 @@ class TTestStorage : public TStorageCore {
   // The parent's generator key, cascaded to CHILDREN.PARENTID.
   void CascadeParentKey(TCustomModel* snapshotTwin, TCustomModel& working);
 
-  TSqlFragmentNames FragmentNames(std::string_view table) override {
-    return {table, {"ID", "PARENTID", "TXT"}, {}};
-  }
+  TSqlFragmentNames FragmentNames(std::string_view table) override { return {table, {"ID", "PARENTID", "TXT"}, {}}; }
 
   using TStorageCore::FillFromReader;
   using TStorageCore::NextTemporaryKey;

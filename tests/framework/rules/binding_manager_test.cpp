@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "data/models/rows/assessmentyear.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "rules_fixture.h"
 
 namespace {

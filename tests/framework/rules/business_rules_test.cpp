@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ground/values/qor_typinfo.h"
-#include "framework/rules/business_rule_errors.h"
 #include "data/models/rows/assessmentyear.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/values/qor_typinfo.h"
 #include "rules_fixture.h"
 
 namespace {
@@ -99,9 +99,7 @@ TEST_F(RulesTest, CheckFlagsDecideWhetherAFailedCheckCollectsOrRaises) {
 
 TEST_F(RulesTest, DefaultsAnswerNoQuestionAndNoLimits) {
   EXPECT_EQ(Rules.DoAskQuestion("Sure?", {mbYes, mbNo}), 0);
-  Rules.OnAskQuestion = [](TQORCustomBusinessRules&, const std::string&, TMsgDlgButtons, int& answer) {
-    answer = 7;
-  };
+  Rules.OnAskQuestion = [](TQORCustomBusinessRules&, const std::string&, TMsgDlgButtons, int& answer) { answer = 7; };
   EXPECT_EQ(Rules.DoAskQuestion("Sure?", {mbYes, mbNo}), 7);
   EXPECT_EQ(Rules.GetPropertyMinValue("assessmentyearid"), Variant(false));
   EXPECT_EQ(Rules.GetPropertyMaxValue("assessmentyearid"), Variant(false));

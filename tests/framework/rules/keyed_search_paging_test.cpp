@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/assertion_failed.h"
-#include "framework/rules/keyed_search.h"
 #include "data/models/rows/parcelnotes.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
 #include "data/storage/storage.h"
 #include "data/storage/table_readers.h"
+#include "framework/rules/keyed_search.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/values/assertion_failed.h"
 #include "support/schema/tax_schema.h"
 
 namespace {

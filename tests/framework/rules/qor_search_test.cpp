@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/assertion_failed.h"
-#include "ground/values/tdatetime.h"
-#include "framework/rules/qor_search.h"
 #include "data/models/rows/assessmentyear.h"
 #include "data/models/rows/parcelnotes.h"
 #include "data/models/rows/rzfactorratios.h"
+#include "framework/rules/qor_search.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/tdatetime.h"
 
 namespace {
 
@@ -31,13 +31,13 @@ TEST(QorSearchWhereTest, SortFieldsGiveTheExactWhereTexts) {
   };
   const std::string same = "parcelnbr='12-345' and taxyeardsc=2004";
   const std::string after = "(parcelnbr > '12-345'  or ((parcelnbr = '12-345') and (taxyeardsc > 2004 )))";
-  const std::string twoFields = "( (" + same + " and (%s)) or (" + after + ")) and (1=1 and ((" + same + ") or " +
-                                after + "))";
+  const std::string twoFields =
+      "( (" + same + " and (%s)) or (" + after + ")) and (1=1 and ((" + same + ") or " + after + "))";
   const std::string priorAfter = "(parcelnbr < '12-345'  or ((parcelnbr = '12-345') and (taxyeardsc > 2004 )))";
-  const std::string priorDesc = "( (" + same + " and (%s)) or (" + priorAfter + ")) and (1=1 and ((" + same +
-                                ") or " + priorAfter + "))";
-  const std::string keyed = "( (" + same + " and (%s)) or (((" + same + ") or " + after + "))) and (1=1 and ((" +
-                            same + ") or " + after + "))";
+  const std::string priorDesc =
+      "( (" + same + " and (%s)) or (" + priorAfter + ")) and (1=1 and ((" + same + ") or " + priorAfter + "))";
+  const std::string keyed = "( (" + same + " and (%s)) or (((" + same + ") or " + after + "))) and (1=1 and ((" + same +
+                            ") or " + after + "))";
   const Case cases[] = {
       {"one field", false, false, "parcelnbr", "Parcelnbr",
        "( (parcelnbr='12-345' and (%s)) or ((parcelnbr > '12-345' ))) and (1=1 and ((parcelnbr='12-345') or "
@@ -67,9 +67,10 @@ TEST(QorSearchWhereTest, ThreeFieldsNestFromTheLastBack) {
   TQORSearch search;
   search.Filter("", "");
   const std::string where = search.ComputeWhereClause(false, row, "Publishedfactor,Studyfactor,Cevfactor", "a,b,c");
-  EXPECT_EQ(where, "( (a=1 and b=2 and c=3 and (%s)) or ((a > 1  or ((a = 1) and (b > 2  or ((b = 2) and (c > 3 "
-                   "))))))) and (1=1 and ((a=1 and b=2 and c=3) or (a > 1  or ((a = 1) and (b > 2  or ((b = 2) and "
-                   "(c > 3 )))))))");
+  EXPECT_EQ(where,
+            "( (a=1 and b=2 and c=3 and (%s)) or ((a > 1  or ((a = 1) and (b > 2  or ((b = 2) and (c > 3 "
+            "))))))) and (1=1 and ((a=1 and b=2 and c=3) or (a > 1  or ((a = 1) and (b > 2  or ((b = 2) and "
+            "(c > 3 )))))))");
 }
 
 TEST(QorSearchWhereTest, PercentSignsOfFilterAndValuesLeaveOneSlot) {
@@ -89,8 +90,9 @@ TEST(QorSearchWhereTest, PercentSignsOfFilterAndValuesLeaveOneSlot) {
 
   search.AdditionsToWhereClause = " and TEXT LIKE 'A%'";
   const std::string single = search.ComputeWhereClause(false, Variant(), Variant(std::string("SMI%")), "", "parcelnbr");
-  EXPECT_EQ(single, "( (parcelnbr = 'SMI%%' and (%s)) or (parcelnbr > 'SMI%%' )) and (PARCELNBR LIKE 'SMI%%' and "
-                    "(parcelnbr >= 'SMI%%')) and TEXT LIKE 'A%%'");
+  EXPECT_EQ(single,
+            "( (parcelnbr = 'SMI%%' and (%s)) or (parcelnbr > 'SMI%%' )) and (PARCELNBR LIKE 'SMI%%' and "
+            "(parcelnbr >= 'SMI%%')) and TEXT LIKE 'A%%'");
   search.LastPage("");
   EXPECT_EQ(search.WhereClause, "PARCELNBR LIKE 'SMI%' and TEXT LIKE 'A%'") << "the last page is not formatted again";
 }
@@ -102,7 +104,8 @@ TEST(QorSearchWhereTest, SingleValueTemplatesByKindOfValue) {
     const char* expected;
   };
   const Case cases[] = {
-      {Variant(int32_t{2004}), false, "( (taxyear = 2004 and (%s)) or (taxyear > 2004 )) and (1=1 and (taxyear >= 2004))"},
+      {Variant(int32_t{2004}), false,
+       "( (taxyear = 2004 and (%s)) or (taxyear > 2004 )) and (1=1 and (taxyear >= 2004))"},
       {Variant(int64_t{7}), true, "( (taxyear = 7 and (%s)) or (taxyear < 7 )) and (1=1 and (taxyear <= 7))"},
       {Variant(0.1 + 0.2), false,
        "( (taxyear = 0.30000000000000004 and (%s)) or (taxyear > 0.30000000000000004 )) and (1=1 and (taxyear >= "
@@ -204,14 +207,11 @@ class QorSearchPageTest : public ::testing::Test {
 TEST_F(QorSearchPageTest, FindNearestIndexOfPlacesAValue) {
   const std::pair<Variant, int> cases[] = {
       {Variant(std::string("SMI")), -2},  // SMITH starts with it: may lie on an earlier page
-      {Variant(std::string("A")), -2},
-      {Variant(std::string("smith  ")), 0},
-      {Variant(std::string("TAY")), 2},
-      {Variant(std::string("TB")), 3},
-      {Variant(std::string("ZZ")), -1},
+      {Variant(std::string("A")), -2},   {Variant(std::string("smith  ")), 0}, {Variant(std::string("TAY")), 2},
+      {Variant(std::string("TB")), 3},   {Variant(std::string("ZZ")), -1},
   };
-  for (const auto& [value, index] : cases) EXPECT_EQ(search.FindNearestIndexOf(value, "Parcelnbr"), index)
-      << value.AsString();
+  for (const auto& [value, index] : cases)
+    EXPECT_EQ(search.FindNearestIndexOf(value, "Parcelnbr"), index) << value.AsString();
   TCustomModels empty{[] { return std::make_unique<TDefaultParcelnote>(); }};
   search.Models = &empty;
   EXPECT_EQ(search.FindNearestIndexOf(Variant(std::string("A")), "Parcelnbr"), -1);

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/string_list.h"
+#include "data/models/rows/assessmentyear.h"
 #include "framework/rules/bind_to_br.h"
 #include "framework/rules/business_rules.h"
 #include "framework/rules/ui_publisher.h"
-#include "data/models/rows/assessmentyear.h"
+#include "ground/values/string_list.h"
 
 // Rules over a generated row; each proposed value collects the messages of
 // Refusals for its property (none: accepted).
@@ -41,10 +41,10 @@ class TRecordingSubscriber : public TQORUIUpdater {
   void ReceiveError(const std::string& msg, bool& handled, std::string& newMsg) override;
   void DetachUI() override {}
 
-  bool Handles = false;           // sets Handled
-  bool Accepts = false;           // answers the empty text
+  bool Handles = false;  // sets Handled
+  bool Accepts = false;  // answers the empty text
   bool ThrowsOnUpdate = false;
-  std::vector<std::string> Received;  // texts offered
+  std::vector<std::string> Received;     // texts offered
   std::vector<std::string> NameUpdates;  // each name list, comma-joined
   int FlagUpdates = 0;
   bool AllFlags = false;

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "data/models/qor_expose_pk.h"
+#include "data/models/rows/parcelnotes.h"
 #include "foundation/services/model/custom_models.h"
-#include "ground/values/assertion_failed.h"
-#include "ground/values/qor_typinfo.h"
 #include "framework/rules/binding_manager.h"
 #include "framework/rules/business_rules.h"
 #include "framework/rules/qor_search.h"
 #include "framework/rules/view_service.h"
-#include "data/models/qor_expose_pk.h"
-#include "data/models/rows/parcelnotes.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/qor_typinfo.h"
 
 namespace {
 
@@ -158,8 +158,8 @@ TEST_F(ViewServiceTest, FindMovesByEqualsOrByKey) {
     listed.Find(keyless);
     FAIL();
   } catch (const EAssertionFailed& error) {
-    EXPECT_EQ(std::string(error.what()), std::string(keyless.PropTable().ClassName()) +
-                                             " must implement IQorExposePK interface");
+    EXPECT_EQ(std::string(error.what()),
+              std::string(keyless.PropTable().ClassName()) + " must implement IQorExposePK interface");
   }
 }
 

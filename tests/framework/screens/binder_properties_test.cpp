@@ -3,9 +3,9 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include "framework/screens/combo_routines.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/radio_group.h"
-#include "framework/screens/combo_routines.h"
 
 namespace {
 

@@ -10,13 +10,12 @@
 
 #include "framework/rules/binding_manager.h"
 #include "framework/screens/tool_window_host.h"
-#include "support/framework/screens/fake_main_window.h"
 #include "framework/screens/ui_frame.h"
 #include "sample_binding.h"
+#include "support/framework/screens/fake_main_window.h"
 #include "support/framework/screens/ui_test_support.h"
 
 namespace {
-
 
 // Sample rules that log their save and cancel, refuse the whole when asked,
 // and may start with construction messages.

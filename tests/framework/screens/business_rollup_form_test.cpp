@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/qor_panel.h"
 #include "data/models/rows/parcelnotes.h"
-#include "support/framework/screens/note_rollup_fixture.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
-#include "ui/widgets/forms/form_classes.h"
+#include "data/storage/storage.h"
 #include "framework/screens/business_rollup_form.h"
 #include "framework/screens/list_view.h"
 #include "framework/screens/page_wizards.h"
 #include "framework/screens/tool_window_host.h"
 #include "framework/screens/tool_windows.h"
-#include "data/storage/storage.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "support/framework/screens/note_rollup_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ class TNotesForm : public TQORBusinessRollupForm {
 
   std::vector<int32_t> ListKeys() const {
     std::vector<int32_t> keys;
-    for (int i = 0; i < ListView()->topLevelItemCount(); ++i) keys.push_back(ListView()->topLevelItem(i)->text(2).toInt());
+    for (int i = 0; i < ListView()->topLevelItemCount(); ++i)
+      keys.push_back(ListView()->topLevelItem(i)->text(2).toInt());
     return keys;
   }
   int Selected() const { return SelectedIndex(); }
@@ -85,12 +86,11 @@ class BusinessRollupFormTest : public NoteRollupFixture {
  protected:
   void SetUp() override {
     NoteRollupFixture::SetUp();
-    registration = std::make_unique<TFormClassRegistration>(
-        "TNotesListForm", [] {
-          auto list = std::make_unique<TVNSListViewForm>();
-          list->lvDisplay->setHeaderLabels({"Parcel", "Tax Year", "Key"});
-          return list;
-        });
+    registration = std::make_unique<TFormClassRegistration>("TNotesListForm", [] {
+      auto list = std::make_unique<TVNSListViewForm>();
+      list->lvDisplay->setHeaderLabels({"Parcel", "Tax Year", "Key"});
+      return list;
+    });
   }
   void TearDown() override {
     form.reset();
@@ -222,8 +222,9 @@ TEST_F(BusinessRollupFormTest, NewOnAnEmptyListAndTheCloseWarnings) {
   notes.actEditExecute();
   EXPECT_EQ(context.Mode, 1);
   EXPECT_FALSE(notes.CanClose(message));
-  EXPECT_EQ(message,
-            "Cannot open a new task when editing a record.  Please save or cancel your changes before closing the form");
+  EXPECT_EQ(
+      message,
+      "Cannot open a new task when editing a record.  Please save or cancel your changes before closing the form");
 }
 
 TEST_F(BusinessRollupFormTest, AFailedSaveStaysInEditWithTheTypedValues) {
@@ -260,7 +261,7 @@ TEST_F(BusinessRollupFormTest, ColumnsWithoutASortSayWhy) {
 
 TEST_F(BusinessRollupFormTest, GoToRecordFindsAValueOnThisOrAnotherPage) {
   TNotesForm& notes = Open(1024);  // pages of 40: parcels 12-100 to 12-107 first
-  notes.SortFields = "parcelnbr";   // a go-to box serves a sort of one field
+  notes.SortFields = "parcelnbr";  // a go-to box serves a sort of one field
   notes.SortProperties = "Parcelnbr";
   struct Case {
     const char* what;

@@ -11,10 +11,10 @@
 #include <fstream>
 
 #include "foundation/services/options/option_files.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/form_panel.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 
@@ -65,10 +65,10 @@ struct PreferencesTest : ::testing::Test {
         "TSamplePanel", [] { return std::make_unique<TSamplePanel>(); }, &TSamplePanel::Permits);
     Registrations[1] = std::make_unique<TFormClassRegistration>(
         "TRefusedPanel", [] { return std::make_unique<TRefusedPanel>(); }, [] { return false; });
-    Registrations[2] = std::make_unique<TFormClassRegistration>(
-        "TPlainDialog", [] { return std::make_unique<TPlainDialog>(); });
-    PreviousHandler = SetApplicationExceptionHandler(
-        [this](const std::exception& error) { Errors.push_back(error.what()); });
+    Registrations[2] =
+        std::make_unique<TFormClassRegistration>("TPlainDialog", [] { return std::make_unique<TPlainDialog>(); });
+    PreviousHandler =
+        SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
   }
   void TearDown() override {
     SetApplicationExceptionHandler(PreviousHandler);
@@ -115,9 +115,10 @@ TEST_F(PreferencesTest, TheTreeFollowsTheOrdersAndLeavesOutRefusedAndFaultyLines
 // The dialog opens with every caption of its tree whole, however deep, and
 // fits a 1280 x 720 screen.
 TEST_F(PreferencesTest, TheDialogOpensWithEveryCaptionOfItsTreeWhole) {
-  UseSection("Application Configuration=TSamplePanel,300\n"
-             "Application Configuration.Software Configuration=TSamplePanel,315\n"
-             "Application Configuration.Software Configuration.Import Maps and Conversions=TSamplePanel,316\n");
+  UseSection(
+      "Application Configuration=TSamplePanel,300\n"
+      "Application Configuration.Software Configuration=TSamplePanel,315\n"
+      "Application Configuration.Software Configuration.Import Maps and Conversions=TSamplePanel,316\n");
   TQorPreferencesForm dialog;
   QTreeWidget* tree = dialog.CategoryTreeView;
   tree->expandAll();
@@ -146,7 +147,8 @@ TEST_F(PreferencesTest, AClassThatIsNoPanelOrNotRegisteredIsShownAndSkipped) {
 
 TEST_F(PreferencesTest, ANodeWithoutAPanelLinksToItsFirstFifteenChildren) {
   std::string lines;
-  for (int i = 1; i <= 20; ++i) lines += "Many.K" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "=TSamplePanel\n";
+  for (int i = 1; i <= 20; ++i)
+    lines += "Many.K" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "=TSamplePanel\n";
   UseSection(lines);
   TQorPreferencesForm dialog;
   ShowActive(&dialog);

@@ -14,14 +14,14 @@
 #include <utility>
 #include <vector>
 
-#include "ui/controls/edit_mode_setter.h"
-#include "ground/values/assertion_failed.h"
-#include "ground/values/qor_typinfo.h"
 #include "framework/screens/child_form.h"
 #include "framework/screens/list_view.h"
 #include "framework/screens/navigation_frames.h"
 #include "framework/screens/quick_search_form.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/qor_typinfo.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/edit_mode_setter.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ class TParcelQuickSearch : public TVNSQuickSearchForm {
   void SetTaxyear(int32_t value) { FTaxyear = value; }
   const TPropTable& PropTable() const override {
     static const TPropInfo properties[] = {
-        MakeProp<TPropKind::String, &TParcelQuickSearch::GetParcelnbr, &TParcelQuickSearch::SetParcelnbr>(
-            "parcelnbr"),
+        MakeProp<TPropKind::String, &TParcelQuickSearch::GetParcelnbr, &TParcelQuickSearch::SetParcelnbr>("parcelnbr"),
         MakeProp<TPropKind::Integer, &TParcelQuickSearch::GetTaxyear, &TParcelQuickSearch::SetTaxyear>("taxyear"),
     };
     static const TPropTable table("TParcelQuickSearch", nullptr, properties);

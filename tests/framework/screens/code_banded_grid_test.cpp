@@ -7,10 +7,10 @@
 #include <QToolButton>
 #include <functional>
 
-#include "ui/controls/combo_edit.h"
-#include "ui/controls/edit_mode_setter.h"
 #include "framework/screens/code_banded_grid.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/combo_edit.h"
+#include "ui/controls/edit_mode_setter.h"
 
 namespace {
 

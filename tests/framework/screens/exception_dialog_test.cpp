@@ -2,19 +2,19 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QWindow>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <fstream>
 #include <sstream>
 
 #include "foundation/services/logging/log_file.h"
-#include "ground/values/qor_exceptions.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/exception_handlers.h"
+#include "ground/values/qor_exceptions.h"
 #include "support/framework/screens/ui_test_support.h"
 
 namespace {

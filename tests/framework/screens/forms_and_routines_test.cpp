@@ -8,15 +8,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/controls/edit_grid_list_view.h"
-#include "ground/values/string_list.h"
 #include "framework/rules/business_rule_errors.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "ui/widgets/forms/secondary_form.h"
 #include "framework/screens/combo_routines.h"
 #include "framework/screens/control_routines.h"
 #include "framework/screens/enabler.h"
+#include "ground/values/string_list.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/edit_grid_list_view.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/forms/secondary_form.h"
 
 namespace {
 
@@ -88,10 +88,10 @@ class TRestrictedForm : public TCountingForm {
 };
 
 TEST(SecondaryForm, EachFormClassAnswersWhetherItMayBeOpened) {
-  const TFormClassRegistration open("TCountingForm", [] { return std::make_unique<TCountingForm>(); },
-                                    &TCountingForm::Permits);
-  const TFormClassRegistration restricted("TRestrictedForm", [] { return std::make_unique<TRestrictedForm>(); },
-                                          &TRestrictedForm::Permits);
+  const TFormClassRegistration open(
+      "TCountingForm", [] { return std::make_unique<TCountingForm>(); }, &TCountingForm::Permits);
+  const TFormClassRegistration restricted(
+      "TRestrictedForm", [] { return std::make_unique<TRestrictedForm>(); }, &TRestrictedForm::Permits);
   EXPECT_TRUE(FormClassPermits("TCountingForm"));
   EXPECT_FALSE(FormClassPermits("TRestrictedForm"));
   EXPECT_FALSE(FormClassPermits("TNoSuchForm"));
@@ -137,11 +137,9 @@ TEST(ControlRoutines, TypedDatesAreCheckedAndWrittenInTheShortDateFormat) {
     const char* output;
   } cases[] = {
       {"12-25-05", true, "12/25/2005"},  // no month name: the numeric rule
-      {"25 DEC 05", true, "12/25/2005"},
-      {"DEC 25 5", true, "12/25/2005"},
+      {"25 DEC 05", true, "12/25/2005"},   {"DEC 25 5", true, "12/25/2005"},
       {"jan 5 99", true, "01/05/1999"},  // the same 100-year window as numeric years
-      {"1.5.99", true, "01/05/1999"},
-      {"FEB 30 2006", false, "FEB 30 2006"},
+      {"1.5.99", true, "01/05/1999"},      {"FEB 30 2006", false, "FEB 30 2006"},
       {"13/45/2006", false, "13/45/2006"},
   };
   for (const Case& c : cases) {

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/edit_mode_setter.h"
-#include "ground/values/assertion_failed.h"
 #include "data/models/rows/parcelnotes.h"
-#include "support/framework/screens/note_rollup_fixture.h"
-#include "ui/widgets/forms/form_classes.h"
+#include "data/storage/storage.h"
 #include "framework/screens/grid_rollup_form.h"
 #include "framework/screens/list_view.h"
-#include "data/storage/storage.h"
+#include "ground/values/assertion_failed.h"
+#include "support/framework/screens/note_rollup_fixture.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/edit_mode_setter.h"
 #include "foundation/services/options/mem_ini_file.h"
 #include "framework/screens/grid_utils.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/edit_mode_setter.h"
 
 namespace {
 
@@ -73,9 +73,7 @@ TEST_F(GridUtilsTest, ColumnLayoutLinesRestoreWidthAndVisibility) {
     bool hidden;
   };
   const Case cases[] = {
-      {"120&Y", 120, false},
-      {"90&N", 90, true},
-      {"wide&Y", 0, false},  // a width that is not a number gives 0
+      {"120&Y", 120, false}, {"90&N", 90, true}, {"wide&Y", 0, false},  // a width that is not a number gives 0
   };
   for (const Case& c : cases) {
     utils.RestoreColumnsToDefaultFromIni(options, "Notes");
@@ -125,8 +123,8 @@ TEST_F(GridUtilsTest, DuplicatesNewRowsAndNavigatorHints) {
   for (QToolButton* button : {navigator.nbFirst, navigator.nbPrior, navigator.nbNext, navigator.nbLast,
                               navigator.nbInsert, navigator.nbAppend, navigator.nbDelete})
     hints.push_back(button->toolTip().toStdString());
-  EXPECT_EQ(hints, (std::vector<std::string>{"First Record", "Prior Record", "Next Record", "Last Record",
-                                             "Add Record", "Add Record", "Delete Record"}));
+  EXPECT_EQ(hints, (std::vector<std::string>{"First Record", "Prior Record", "Next Record", "Last Record", "Add Record",
+                                             "Add Record", "Delete Record"}));
   TQorDevExGridUtils noView;
   TQorGridNavigator untouched;
   noView.ShowDefaultNavHints(&untouched);

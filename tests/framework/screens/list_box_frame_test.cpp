@@ -7,9 +7,9 @@
 #include <QMouseEvent>
 #include <vector>
 
-#include "ui/widgets/forms/control_colors.h"
 #include "framework/screens/list_box_frame.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/widgets/forms/control_colors.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include <memory>
 #include <vector>
 
-#include "ui/controls/inc_combo.h"
-#include "ui/controls/key_value_combo.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/combo_routines.h"
 #include "framework/screens/exception_handlers.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/inc_combo.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/qt_dialog_service.h"
-#include "support/framework/screens/ui_test_support.h"
 
 // Every kind of look-up box, in a modal dialog over a main window, worked
 // with key and mouse events as a clerk works it: only leaving a box with a
@@ -42,7 +42,12 @@ struct TBoxKind {
 };
 
 const TBoxKind BoxKinds[] = {
-    {"key-value combo", {{"Apple", "A"}, {"Eagle", "E"}, {"Walnut", "W"}}, "eagle", 1, "Pear", InvalidComboRecordMessage},
+    {"key-value combo",
+     {{"Apple", "A"}, {"Eagle", "E"}, {"Walnut", "W"}},
+     "eagle",
+     1,
+     "Pear",
+     InvalidComboRecordMessage},
     {"incremental combo", {{"Smith", "1"}, {"Smithers", "2"}, {"Snow", "3"}}, "Snow", 2, "Sx", "", true},
     {"tax period",
      {{"W24", "W24"}, {"S24", "S24"}, {"W23", "W23"}},

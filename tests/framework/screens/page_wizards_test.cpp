@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // Three pages after the main one, each with an edit; logs its hooks and may
 // refuse every move.
 class THookedWizard : public TQorNoGraphicWizardForm {

@@ -2,18 +2,18 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <fstream>
 
-#include "support/foundation/services/temp_folder.h"
 #include "foundation/services/options/ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "framework/screens/form_panel.h"
+#include "support/foundation/services/temp_folder.h"
 #include "support/framework/screens/ui_test_support.h"
 
 namespace {
@@ -179,8 +179,9 @@ TEST_F(PanelsTest, WebLinksKeepTheirRowNumbersAndABlankTitleTakesTheUrl) {
   }
   TStringList keys;
   Application->ReadSectionValues("WebSites", keys);
-  EXPECT_EQ(keys.Text(), "WebSite1Url=https://county.test/\r\nWebSite1Title=County\r\n"
-                         "WebSite3Url=https://state.test/\r\nWebSite3Title=https://state.test/\r\n");
+  EXPECT_EQ(keys.Text(),
+            "WebSite1Url=https://county.test/\r\nWebSite1Title=County\r\n"
+            "WebSite3Url=https://state.test/\r\nWebSite3Title=https://state.test/\r\n");
   TStringList urls, titles;
   GetCustomWebSites(urls, titles);
   EXPECT_EQ(urls.Count(), 2);

@@ -4,9 +4,9 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
-#include "ground/values/text_basics.h"
 #include "data/models/rows/assessmentyear.h"
 #include "framework/screens/string_holder_component.h"
+#include "ground/values/text_basics.h"
 
 namespace {
 
@@ -122,7 +122,8 @@ TSampleForm::TSampleForm() {
   pgcPages->addTab(tabOther, "Other");
   fields->addRow(pgcPages);
   grdYears = Named(new QTableView(frmSample), "grdYears");
-  grdYears->setProperty("columnNames", QStringList{"grdYears_Assessmentyearid", "grdYears_StateCPI", "grdYears_Nosuch"});
+  grdYears->setProperty("columnNames",
+                        QStringList{"grdYears_Assessmentyearid", "grdYears_StateCPI", "grdYears_Nosuch"});
   grdYears->setMaximumHeight(90);
   grdYears->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   fields->addRow("Years:", grdYears);

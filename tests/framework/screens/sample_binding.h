@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/qor_typinfo.h"
-#include "framework/rules/business_rules.h"
 #include "data/models/rows/assessmentyear.h"
-#include "ui/widgets/forms/secondary_form.h"
+#include "framework/rules/business_rules.h"
 #include "framework/screens/ui_frame.h"
+#include "ground/values/qor_typinfo.h"
+#include "ui/widgets/forms/secondary_form.h"
 
 enum class TSampleKind { NULL_, pkOwner_Occupied, pkRental };
 

@@ -7,11 +7,11 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-#include "ground/values/date_texts.h"
 #include "framework/screens/control_positions.h"
 #include "framework/screens/grid_date_form.h"
 #include "framework/screens/popup_calendar.h"
 #include "framework/screens/qor_memo.h"
+#include "ground/values/date_texts.h"
 #include "support/framework/screens/ui_test_support.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <QTimer>
 
 #include "foundation/services/options/option_files.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/splash_form.h"
 #include "framework/screens/welcome_form.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 

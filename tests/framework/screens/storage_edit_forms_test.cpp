@@ -5,16 +5,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "foundation/services/options/option_files.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
-#include "framework/screens/preference_panels.h"
-#include "framework/screens/vns_br_edit_forms.h"
-#include "sample_binding.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
-#include "support/schema/tax_schema.h"
+#include "foundation/services/options/option_files.h"
+#include "framework/screens/preference_panels.h"
+#include "framework/screens/vns_br_edit_forms.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "sample_binding.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

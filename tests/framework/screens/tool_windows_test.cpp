@@ -11,13 +11,12 @@
 #include <QTimer>
 
 #include "framework/screens/small_frames.h"
-#include "ui/widgets/show_dialog.h"
 #include "framework/screens/tool_window_host.h"
 #include "support/framework/screens/fake_main_window.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/widgets/show_dialog.h"
 
 namespace {
-
 
 TEST(ProgressForm, ShowsTheStepOfTheRangeWithTheSubMessage) {
   TQorProgressForm progress;

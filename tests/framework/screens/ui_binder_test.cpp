@@ -7,10 +7,10 @@
 
 #include "framework/rules/binding_manager.h"
 #include "framework/screens/binding_walk.h"
-#include "support/layout/layout_faults.h"
 #include "own_control_stand_ins.h"
 #include "sample_binding.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/layout/layout_faults.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST_F(BinderTest, ControlsMapByNameWithoutTheirTypePrefix) {
     const char* mapName;
     QObject* control;
   } cases[] = {
-      {"taxyear", Form->edtTaxYear},  // the edit wins over the label before it
+      {"taxyear", Form->edtTaxYear},         // the edit wins over the label before it
       {"lasteditdate", Form->LastEditDate},  // no prefix
       {"1", Form->edit1},
       {"owner_city", Form->edtOwner_City},

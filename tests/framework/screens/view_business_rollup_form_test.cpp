@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/qor_panel.h"
+#include "data/models/qor_expose_pk.h"
+#include "data/models/rows/parcelnotes.h"
+#include "data/models/table_models.h"
+#include "data/storage/storage.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/model/custom_models.h"
 #include "framework/rules/binding_manager.h"
 #include "framework/rules/business_rules.h"
-#include "data/models/qor_expose_pk.h"
-#include "data/models/rows/parcelnotes.h"
-#include "data/models/table_models.h"
-#include "support/framework/screens/note_rollup_fixture.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/list_view.h"
 #include "framework/screens/ui_frame.h"
 #include "framework/screens/view_business_rollup_form.h"
-#include "data/storage/storage.h"
+#include "support/framework/screens/note_rollup_fixture.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 
@@ -38,8 +38,7 @@ class TKeyedViewNote : public TDefaultParcelnote, public IQorExposePK {
 class TKeyedNoteRules : public TQORBusinessRules {
  public:
   explicit TKeyedNoteRules(TCustomModel* row) : TQORBusinessRules(row) {}
-  explicit TKeyedNoteRules(std::unique_ptr<TKeyedViewNote> own)
-      : TQORBusinessRules(own.get()), FOwn(std::move(own)) {}
+  explicit TKeyedNoteRules(std::unique_ptr<TKeyedViewNote> own) : TQORBusinessRules(own.get()), FOwn(std::move(own)) {}
   void Validate() override {
     if (static_cast<TCustomParcelnote*>(GetData())->GetText() == "refused")
       GetValidateErrors().Add("The note is refused");
@@ -192,8 +191,18 @@ TEST_F(ViewBusinessRollupFormTest, PageReadsSaveAndCancelEmptyBothServicesRules)
       {"last page", [](TViewNotesForm& f) { f.LastPage(); }, false},
       {"filter", [](TViewNotesForm& f) { f.DoFilter(); }, false},
       {"sort", [](TViewNotesForm& f) { f.SortData(); }, false},
-      {"save", [](TViewNotesForm& f) { f.actEdit->trigger(); f.actSave->trigger(); }, true},
-      {"cancel", [](TViewNotesForm& f) { f.actEdit->trigger(); f.actCancel->trigger(); }, true},
+      {"save",
+       [](TViewNotesForm& f) {
+         f.actEdit->trigger();
+         f.actSave->trigger();
+       },
+       true},
+      {"cancel",
+       [](TViewNotesForm& f) {
+         f.actEdit->trigger();
+         f.actCancel->trigger();
+       },
+       true},
   };
   for (const Case& c : cases) {
     TViewNotesForm& notes = Open();
@@ -241,7 +250,8 @@ TEST_F(ViewBusinessRollupFormTest, ViewClickSwitchesTheBoundViewAndKeepsTypedVal
     EXPECT_TRUE(notes.Bound(notes.Views[c.to])) << c.mode;
     EXPECT_FALSE(notes.Bound(notes.Views[c.from])) << c.mode;
     EXPECT_EQ(static_cast<TCustomParcelnote*>(notes.BoundRow())->GetText(), c.textAfter) << c.mode;
-    EXPECT_EQ(notes.Views[c.to]->edtText->text().toStdString(), c.textAfter) << c.mode << ": the new view shows the rules";
+    EXPECT_EQ(notes.Views[c.to]->edtText->text().toStdString(), c.textAfter)
+        << c.mode << ": the new view shows the rules";
   }
   notes.actCancel->trigger();
 

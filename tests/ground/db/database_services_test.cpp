@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "ground/values/db_url.h"
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
 #include "ground/db/database_location.h"
@@ -16,6 +15,7 @@
 #include "ground/db/server_users.h"
 #include "ground/db/statement.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/values/db_url.h"
 
 namespace db {
 namespace {
@@ -69,9 +69,9 @@ TEST(DatabaseLocationTest, SplitsServerAndPath) {
   };
   for (Case c : {Case{"/var/data/tax.fdb", "", "/var/data/tax.fdb"}, Case{"tax.fdb", "", "tax.fdb"},
                  Case{"localhost:/var/data/tax.fdb", "localhost", "/var/data/tax.fdb"},
-                 Case{"db1/3051:/data/x.fdb", "db1/3051", "/data/x.fdb"},
-                 Case{"/var/a:b/x.fdb", "", "/var/a:b/x.fdb"}, Case{"/var/a@b/x.fdb", "", "/var/a@b/x.fdb"},
-                 Case{"srv:/var/a:b/x.fdb", "srv", "/var/a:b/x.fdb"}, Case{"C:\\data\\tax.fdb", "", "C:\\data\\tax.fdb"}}) {
+                 Case{"db1/3051:/data/x.fdb", "db1/3051", "/data/x.fdb"}, Case{"/var/a:b/x.fdb", "", "/var/a:b/x.fdb"},
+                 Case{"/var/a@b/x.fdb", "", "/var/a@b/x.fdb"}, Case{"srv:/var/a:b/x.fdb", "srv", "/var/a:b/x.fdb"},
+                 Case{"C:\\data\\tax.fdb", "", "C:\\data\\tax.fdb"}}) {
     SCOPED_TRACE(c.name);
     DatabaseLocation location = SplitDatabaseName(c.name);
     EXPECT_EQ(location.server, c.server);

@@ -109,4 +109,3 @@ TEST(DatabaseTest, ConnectFailuresCarryTheServerText) {
 
 }  // namespace
 }  // namespace db
-

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ground/db/database_error.h"
-#include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
 
 namespace db {
 namespace {

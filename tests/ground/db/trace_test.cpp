@@ -4,8 +4,8 @@
 
 #include "ground/db/database_error.h"
 #include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
 
 namespace db {
 namespace {

@@ -6,10 +6,10 @@
 #include <bit>
 #include <limits>
 
-#include "ground/values/null_values.h"
 #include "ground/db/database_error.h"
 #include "ground/db/statement.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/values/null_values.h"
 
 namespace db {
 namespace {

@@ -84,9 +84,23 @@ TEST(MoneyTexts, IsCurrencyStringAgreesWithStringtoCurr) {
     const char* text;
     bool expected;
   } cases[] = {
-      {"$1,234.56", true}, {"(5.00)", true}, {"-3", true},   {".5", true},  {"12 apples", false}, {"", false},
-      {"abc", false},      {"1.2.3", false}, {"+-5", false}, {"5-", false}, {".", false},         {"$", false},
-      {"1e5", false},      {"0x10", false},  {"inf", false}, {"nan", false}, {"0000000001234.56", true},
+      {"$1,234.56", true},
+      {"(5.00)", true},
+      {"-3", true},
+      {".5", true},
+      {"12 apples", false},
+      {"", false},
+      {"abc", false},
+      {"1.2.3", false},
+      {"+-5", false},
+      {"5-", false},
+      {".", false},
+      {"$", false},
+      {"1e5", false},
+      {"0x10", false},
+      {"inf", false},
+      {"nan", false},
+      {"0000000001234.56", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -9,10 +9,10 @@
 
 #include "foundation/services/dialogs/dialog_service.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "ground/values/tdatetime.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/values/tdatetime.h"
 #include "platform/mail/mail_hand_off.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <fstream>
 
 #include "foundation/services/database/abort_exception.h"
-#include "ground/values/qor_typinfo.h"
-#include "ground/values/tdatetime.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/values/qor_typinfo.h"
+#include "ground/values/tdatetime.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ class AsciiImporterTest : public db::testing::DatabaseTest {
         "create table IMP_PARCELS (PARCELNBR varchar(22) not null primary key, FILLER_1 varchar(2),"
         " AMOUNT_ numeric(9,4), TAXDATE date, \"_SOURCELINE_\" integer)");
     Db().ExecuteImmediate("create table IMP_PARENT (ID varchar(4) not null primary key)");
-    Db().ExecuteImmediate(
-        "create table IMP_CHILD (PARENTID varchar(4) references IMP_PARENT, NOTE varchar(5))");
+    Db().ExecuteImmediate("create table IMP_CHILD (PARENTID varchar(4) references IMP_PARENT, NOTE varchar(5))");
     Db().ExecuteImmediate("insert into IMP_PARENT (ID) values ('P1')");
   }
 
@@ -320,8 +319,9 @@ const TPropTable& TStagedRow::PropTable() const {
 class TCustomTypeImporter : public TAsciiImporter {
  public:
   Variant ConvertCustomType(const std::string& text, int customType) override {
-    if (customType == 1) return Variant::FromDate(EncodeDate(std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)),
-                                                            std::stoi(text.substr(6, 2))));
+    if (customType == 1)
+      return Variant::FromDate(
+          EncodeDate(std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2))));
     return Variant(true);
   }
 };

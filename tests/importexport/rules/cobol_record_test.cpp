@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "foundation/services/files/file_errors.h"
-#include "ground/values/tdatetime.h"
 #include "ground/dbtesting/temp_folder.h"
+#include "ground/values/tdatetime.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ TEST(CobolRecordTest, FieldTextsAsValues) {
     const char* value;  // null: the line fails
   };
   const Case cases[] = {
-      {"99999v99", "0012345", "123.45"},  {"9(5)-", "00123-", "-123"},   {"9(5)-", "00123 ", "123"},
-      {"s9(3)v99", "-1250", "-12.5"},       {"9(4)", "", "0"},              {"9(4)", "0042", "42"},
-      {"9(4)", "    ", nullptr},           {"9(4)", "12AB", nullptr},      {"x(6)", " ab c ", "ab c"},
+      {"99999v99", "0012345", "123.45"}, {"9(5)-", "00123-", "-123"}, {"9(5)-", "00123 ", "123"},
+      {"s9(3)v99", "-1250", "-12.5"},    {"9(4)", "", "0"},           {"9(4)", "0042", "42"},
+      {"9(4)", "    ", nullptr},         {"9(4)", "12AB", nullptr},   {"x(6)", " ab c ", "ab c"},
       {"99v9(6)", "01500000", "1.5"},
   };
   for (const Case& c : cases) {

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ground/values/string_list.h"
-#include "importexport/rules/importer/importer_registry.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/importer/importer_registry.h"
 #include "taxrules/rules/lookups/program_files.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 
@@ -20,20 +20,24 @@ std::string JoinWith(const TStringList& list, const std::string& separator) {
 
 }  // namespace
 
-const std::vector<TW24Levy> WorkedExampleLevies = {{101, "CNTY", "M", "4.5123"}, {102, "SCHOP", "H", "18"},
-                                                   {103, "TWP", "M", "0.9512"}, {104, "DRAIN", "S", "0"},
+const std::vector<TW24Levy> WorkedExampleLevies = {{101, "CNTY", "M", "4.5123"},
+                                                   {102, "SCHOP", "H", "18"},
+                                                   {103, "TWP", "M", "0.9512"},
+                                                   {104, "DRAIN", "S", "0"},
                                                    {900, "FEE", "A", "1"}};
 
 std::vector<std::string> W24Unit010Sql(const std::vector<TW24Levy>& levies) {
-  std::vector<std::string> sql = {"insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024', 2024)"};
+  std::vector<std::string> sql = {
+      "insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024', 2024)"};
   for (const TW24Levy& levy : levies)
     sql.push_back(std::string("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, "
                               "MILLAGERATE, FLATRATE, SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN, "
                               "LASTEDITDATE, LASTEDITUSER) values (") +
                   std::to_string(levy.TaxId) + ", '" + levy.Code + "', 'W24', '" + levy.Code + "', '" + levy.Method +
                   "', " + levy.Rate + ", 0, 'Y', 'CNTY', 'Y', 'Y', CURRENT_TIMESTAMP, 'T')");
-  sql.push_back("insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
-                "('010', 'ALDEN TOWNSHIP', 'N', 'Y')");
+  sql.push_back(
+      "insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
+      "('010', 'ALDEN TOWNSHIP', 'N', 'Y')");
   return sql;
 }
 
@@ -44,7 +48,9 @@ std::string W24Unit010ControlSql(const std::string& minAdminFee, int adminFeeTax
          "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, PENALTYONADMINFEEYN, "
          "XFERPENALTYOWNRATEYN, XFERPENALTYRATE, XFERINTERESTOWNRATEYN, COLLECTAUTHDATE, ADMINTAXACCOUNTNBR, "
          "ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, "
-         "CASHDEBITACCOUNTNBR) values (0, 'W24', '010', 1.0, " + minAdminFee + ", 1.0, 3.0, '2025-03-01', "
+         "CASHDEBITACCOUNTNBR) values (0, 'W24', '010', 1.0, " +
+         minAdminFee +
+         ", 1.0, 3.0, '2025-03-01', "
          "'2025-02-15', '2025-02-15', '2024-12-01', '2025-03-01', '2024-11-20', '2024-12-05', '2025-03-10', " +
          std::to_string(adminFeeTaxID) + ", 'Treasurer', '', '', '', '" + (interestOnAdminFee ? "Y" : "N") +
          "', 'N', 'N', 0.5, 'Y', '2024-10-01', '', '', '', '', '', '', '')";
@@ -53,9 +59,12 @@ std::string W24Unit010ControlSql(const std::string& minAdminFee, int adminFeeTax
 void CountyImportTest::SetUp() {
   TaxRulesDatabaseTest::SetUp();
   InitializeINIFilename(ParserINIFilename());
-  for (const std::string& sql : W24Unit010Sql({{101, "CNTY", "M", "4.5"}, {102, "SCHOP", "H", "18"},
-                                               {103, "TWP", "M", "0.95"}, {104, "DRAIN", "S", "0"},
-                                               {105, "DRAINX", "S", "0"}, {900, "FEE", "A", "1"}}))
+  for (const std::string& sql : W24Unit010Sql({{101, "CNTY", "M", "4.5"},
+                                               {102, "SCHOP", "H", "18"},
+                                               {103, "TWP", "M", "0.95"},
+                                               {104, "DRAIN", "S", "0"},
+                                               {105, "DRAINX", "S", "0"},
+                                               {900, "FEE", "A", "1"}}))
     Commit(sql);
   Commit(W24Unit010ControlSql());
   Source = Folder().Path() + "/delivery/";
@@ -135,8 +144,10 @@ std::string CountyImportTest::LoadedLegal(const std::string& parcel) {
 }
 
 std::string CountyImportTest::LoadedLevies(const std::string& parcel) {
-  return Value("select list(t.UITAXCODE || '=' || d.LEVY_CURRENT, ',') from (select * from TAXBILLDETAILS "
-               "where PARCELNBR = '" + parcel + "' order by TAXID) d join TAXES t on t.TAXID = d.TAXID");
+  return Value(
+      "select list(t.UITAXCODE || '=' || d.LEVY_CURRENT, ',') from (select * from TAXBILLDETAILS "
+      "where PARCELNBR = '" +
+      parcel + "' order by TAXID) d join TAXES t on t.TAXID = d.TAXID");
 }
 
 std::string CountyImportTest::Value(const std::string& sql) {
@@ -172,8 +183,8 @@ std::string CountyImportTest::Line(int length, const std::vector<TPlaced>& texts
   std::string line(static_cast<size_t>(length), ' ');
   for (const TPlaced& placed : texts) {
     const std::string cut = placed.Text.substr(0, static_cast<size_t>(placed.Width));
-    const size_t start = static_cast<size_t>(placed.Position - 1) +
-                         (placed.Right ? static_cast<size_t>(placed.Width) - cut.size() : 0);
+    const size_t start =
+        static_cast<size_t>(placed.Position - 1) + (placed.Right ? static_cast<size_t>(placed.Width) - cut.size() : 0);
     line.replace(start, cut.size(), cut);
   }
   return line;

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/services/database/abort_exception.h"
-#include "ground/values/string_list.h"
-#include "importexport/rules/engine/ascii_importer.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
+#include "county_import_fixture.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/database/abort_exception.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/engine/ascii_importer.h"
 #include "support/data/procedures/tax_roll_staging.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
-#include "county_import_fixture.h"
 
 namespace {
 
@@ -63,8 +63,10 @@ class CustomImportBillsTest : public TaxRulesDatabaseTest {
 
   // The unit's bills as they stand: id, parcel and levy.
   std::string Bills() {
-    return Lookup("select count(*) || '/' || coalesce(sum(TAXBILLID), 0) || '/' || coalesce(sum(LEVY_CURRENT), 0) "
-                  "from TAXBILLDETAILS").value_or("");
+    return Lookup(
+               "select count(*) || '/' || coalesce(sum(TAXBILLID), 0) || '/' || coalesce(sum(LEVY_CURRENT), 0) "
+               "from TAXBILLDETAILS")
+        .value_or("");
   }
 
   std::unique_ptr<TStagedRollImporter> Importer;
@@ -131,13 +133,15 @@ TEST_F(CustomImportBillsTest, AFutureTaxRollDateClearsTheSettlementImportDate) {
   Commit(TaxRollStagingSql(1, 3, 1));
   Importer->Taxrolldate = Store().CurrentDate() + 30;
   Importer->ImportData();
-  EXPECT_EQ(Lookup("select extract(year from SETTLEMENTIMPORTDATE) from TAXUNITCONTROL where TAXPERIOD = 'W24'"), "100");
+  EXPECT_EQ(Lookup("select extract(year from SETTLEMENTIMPORTDATE) from TAXUNITCONTROL where TAXPERIOD = 'W24'"),
+            "100");
 }
 
 TEST_F(CustomImportBillsTest, AFailedOrCancelledImportLeavesTheUnitsBillsAndTheBatchAsTheyWere) {
   Commit("create exception IMPORT_TEST_FAILURE 'forced failure'");
-  Commit("create trigger FAIL_ON_PARCEL_401 for TAXBILLS before insert as begin "
-         "if (new.PARCELNBR = '12-000-000401') then exception IMPORT_TEST_FAILURE; end");
+  Commit(
+      "create trigger FAIL_ON_PARCEL_401 for TAXBILLS before insert as begin "
+      "if (new.PARCELNBR = '12-000-000401') then exception IMPORT_TEST_FAILURE; end");
   Commit(TaxRollStagingSql(1, 5, 1));
   Importer->ImportData();
   const std::string before = Bills();

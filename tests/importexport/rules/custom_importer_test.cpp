@@ -27,17 +27,10 @@
 #include "importexport/rules/qordos/xml_county_import_bills.h"
 #include "importexport/rules/standard/qor_county_import_bills.h"
 #include "importexport/rules/tifas/import_tifas.h"
-#include "data/models/rows/imp_contact.h"
-#include "data/models/rows/imp_tdet.h"
-#include "data/models/rows/imp_tsum.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
-#include "data/storage/storage.h"
-#include "data/storage/work_guards.h"
 #include "support/data/procedures/tax_roll_staging.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/lookups/program_files.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {
 
@@ -90,18 +83,19 @@ class TDetReader : public TVNSChildASCIIImporter {
   }
 };
 
-const TVNSImportReaderClass SumReader{"TSumReader", [] { return std::make_unique<TSumReader>(); },
-                                      {TVNSImportTarget::itParcels, TVNSImportTarget::itBills}, nullptr};
-const TVNSImportReaderClass DetReader{"TDetReader", [] { return std::make_unique<TDetReader>(); },
-                                      {TVNSImportTarget::itBillDetails}, nullptr};
+const TVNSImportReaderClass SumReader{"TSumReader",
+                                      [] { return std::make_unique<TSumReader>(); },
+                                      {TVNSImportTarget::itParcels, TVNSImportTarget::itBills},
+                                      nullptr};
+const TVNSImportReaderClass DetReader{
+    "TDetReader", [] { return std::make_unique<TDetReader>(); }, {TVNSImportTarget::itBillDetails}, nullptr};
 
 class TTestImporter : public TVNSCustomImportBills {
  public:
   using TVNSCustomImportBills::TVNSCustomImportBills;
   void BuildFileMap() override {
-    FileMap = {{"TSUM*.*", "IMP_TSUM", &SumReader},
-               {"TSUX*.*", "IMP_TSUM", &SumReader},
-               {"TDET*.*", "IMP_TDET", &DetReader}};
+    FileMap = {
+        {"TSUM*.*", "IMP_TSUM", &SumReader}, {"TSUX*.*", "IMP_TSUM", &SumReader}, {"TDET*.*", "IMP_TDET", &DetReader}};
   }
   void ConvertedParcelNum(const std::string& parcel, std::string& text) override { text = parcel; }
   void PostParseChecks() override {
@@ -173,7 +167,8 @@ TEST_F(CustomImporterTest, AParseStagesEachFileOnceSkipsSuppliedTargetsAndCommit
     EXPECT_EQ(Committed("IMP_TSUM" + batch), 3) << "the second parcel file's targets are already supplied";
     EXPECT_EQ(Committed("IMP_TDET" + batch), 4);
     EXPECT_EQ(Lookup("select list(SOURCELINE || ':' || PARCELNBR || '=' || TAXABLEVALUE, ',') from "
-                     "(select * from IMP_TSUM" + batch + " order by SOURCELINE)"),
+                     "(select * from IMP_TSUM" +
+                     batch + " order by SOURCELINE)"),
               "1:12-000-000001=40000,2:12-000-000002=41000,3:12-000-000003=42000");
     EXPECT_EQ(Committed("IMP_TSUM where BATCHID = 7"), 2) << "another batch keeps its rows";
   }
@@ -261,10 +256,12 @@ TEST_F(CustomImporterTest, BatchRowsTakeTheGeneratorsKeyAndTheImportOptions) {
   Importer->AddUpdateBatch();
   const int32_t key = Importer->BatchID;
   EXPECT_GT(key, 0);
-  const std::string row = "select STATUS || '/' || IMPORTTYPE || '/' || IMPORTOPTION || '/' || IMPORTSEASON || '/' || "
-                          "coalesce(TAXUNIT, 'NULL') || '/' || coalesce(VILLAGECODE, 'NULL') || '/' || "
-                          "LEGALDESCSYN || OWNERNAMESYN || MBORREPLACEYN || PREQAAGTOUSE "
-                          "from IMP_BATCH where BATCHID = " + std::to_string(key);
+  const std::string row =
+      "select STATUS || '/' || IMPORTTYPE || '/' || IMPORTOPTION || '/' || IMPORTSEASON || '/' || "
+      "coalesce(TAXUNIT, 'NULL') || '/' || coalesce(VILLAGECODE, 'NULL') || '/' || "
+      "LEGALDESCSYN || OWNERNAMESYN || MBORREPLACEYN || PREQAAGTOUSE "
+      "from IMP_BATCH where BATCHID = " +
+      std::to_string(key);
   EXPECT_EQ(Lookup(row), "P/ASC/LCTR/W/NULL/V01/YNNC");
 
   Importer->UpdateParcelNamesFiles = true;
@@ -285,9 +282,9 @@ TEST_F(CustomImporterTest, ImportContactsFromNamesAndAddressParts) {
   EXPECT_EQ(Importer->ParseContact(" ", "", "", ""), nullptr);
   EXPECT_EQ(Importer->ParseContact("", "", "", "", "", "", "", "", "", ""), nullptr);
   auto describe = [](const TCustomImpContact* row) {
-    return row->GetLastname() + "|" + row->GetNameline2() + "|" + row->GetStreetnumber() + "|" +
-           row->GetFractional() + "|" + row->GetStreetname() + "|" + row->GetCity() + "|" + row->GetState() + "|" +
-           row->GetZipcode() + "|" + std::to_string(row->GetBatchid());
+    return row->GetLastname() + "|" + row->GetNameline2() + "|" + row->GetStreetnumber() + "|" + row->GetFractional() +
+           "|" + row->GetStreetname() + "|" + row->GetCity() + "|" + row->GetState() + "|" + row->GetZipcode() + "|" +
+           std::to_string(row->GetBatchid());
   };
   struct Case {
     TCustomImpContact* row;
@@ -310,7 +307,8 @@ TEST_F(CustomImporterTest, ImportContactsFromNamesAndAddressParts) {
 }
 
 TEST_F(CustomImporterTest, TheRegistryCreatesTheClassOfAnImportType) {
-  RegisterImporterClass(99, "TTestImporter", [](TStorage& storage) { return std::make_unique<TTestImporter>(storage); });
+  RegisterImporterClass(99, "TTestImporter",
+                        [](TStorage& storage) { return std::make_unique<TTestImporter>(storage); });
   ASSERT_NE(FindImporterClass(99), nullptr);
   EXPECT_EQ(FindImporterClass(99)->ClassName, "TTestImporter");
   std::unique_ptr<TVNSCustomImporter> created = CreateImporter(99, Store());
@@ -353,8 +351,9 @@ TEST_F(CustomImporterTest, TargetsFollowTheOptions) {
 namespace {
 
 TEST_F(CustomImporterTest, ClearingATableWithoutBatchColumnEmptiesItAndAFailurePassesOn) {
-  Commit("insert into IMP_ERROR_LOG (PARCELNBR, SOURCEFILE, SOURCELINE, SEVERITY, DESCRIPTION, SOURCEERROR) "
-         "values ('1', 'F', 1, 0, 'old', '')");
+  Commit(
+      "insert into IMP_ERROR_LOG (PARCELNBR, SOURCEFILE, SOURCELINE, SEVERITY, DESCRIPTION, SOURCEERROR) "
+      "values ('1', 'F', 1, 0, 'old', '')");
   Commit(TaxRollStagingSql(7, 2, 1));
   Commit(TaxRollStagingSql(8, 1, 1));
   Importer->ClearTable("IMP_ERROR_LOG", 7);

@@ -86,16 +86,18 @@ TEST_F(DeliveryUnpackerTest, LocationsMasksAndFolderChecks) {
 
 TEST_F(DeliveryUnpackerTest, EntriesLandFlatInTheWorkingFolderAndNothingElseIsTouched) {
   Write(Extract + "keep.txt", "the clerk's own file");
-  Archive("W24-U010.zip", {{"../evil.txt", "1"}, {"/abs/x.txt", "2"}, {"sub/TSUMW24.010", "tsum"}, {"dir/", ""},
-                           {"sub/..", "3"}});
+  Archive("W24-U010.zip",
+          {{"../evil.txt", "1"}, {"/abs/x.txt", "2"}, {"sub/TSUMW24.010", "tsum"}, {"dir/", ""}, {"sub/..", "3"}});
   Write(Zips + "TDETW24.010", "tdet");
   const TDeliveryUnpack unpack = UnpackDelivery(Zips, {"TDETW24.010", "W24-U010.zip"}, Extract, {});
   EXPECT_EQ(unpack.WorkFolder, Extract + "delivery/");
-  EXPECT_EQ(Listed(Extract), (std::vector<std::string>{".qv-delivery", "delivery", "delivery/TDETW24.010", "delivery/TSUMW24.010",
-                                                       "delivery/evil.txt", "delivery/x.txt", "keep.txt"}));
+  EXPECT_EQ(Listed(Extract),
+            (std::vector<std::string>{".qv-delivery", "delivery", "delivery/TDETW24.010", "delivery/TSUMW24.010",
+                                      "delivery/evil.txt", "delivery/x.txt", "keep.txt"}));
   EXPECT_EQ(Read(unpack.WorkFolder + "TSUMW24.010"), "tsum");
   EXPECT_FALSE(fs::exists(Temp.Path() + "/evil.txt"));
-  EXPECT_EQ(unpack.Warnings, std::vector<std::string>{"The entry \"sub/..\" of W24-U010.zip was skipped: it names no file."});
+  EXPECT_EQ(unpack.Warnings,
+            std::vector<std::string>{"The entry \"sub/..\" of W24-U010.zip was skipped: it names no file."});
 
   // A second unpack replaces what the first put there, and only that.
   UnpackDelivery(Zips, {"TDETW24.010"}, Extract, {});
@@ -119,10 +121,11 @@ TEST_F(DeliveryUnpackerTest, NamesHoldingControlCharactersAreSkippedAndTheNextUn
   Write(Zips + "NOTE\rTXT", "z");
   const TDeliveryUnpack first = UnpackDelivery(Zips, {"NOTE\rTXT", "roll.zip"}, Extract, {});
   EXPECT_EQ(Listed(first.WorkFolder), (std::vector<std::string>{"TDETW24.010", "TSUMW24.010"}));
-  EXPECT_EQ(first.Warnings, (std::vector<std::string>{
-                                "The file \"NOTE?TXT\" was skipped: its name holds a control character.",
-                                "The entry \"EVIL?NAME\" of roll.zip was skipped: its name holds a control character.",
-                                "The entry \"TAB?NAME\" of roll.zip was skipped: its name holds a control character."}));
+  EXPECT_EQ(first.Warnings,
+            (std::vector<std::string>{
+                "The file \"NOTE?TXT\" was skipped: its name holds a control character.",
+                "The entry \"EVIL?NAME\" of roll.zip was skipped: its name holds a control character.",
+                "The entry \"TAB?NAME\" of roll.zip was skipped: its name holds a control character."}));
 
   Archive("next.zip", {{"LEGALW24.010", "legal"}});
   const TDeliveryUnpack next = UnpackDelivery(Zips, {"next.zip"}, Extract, {});
@@ -261,7 +264,9 @@ TEST_F(DeliveryUnpackerTest, ADeliveryBeyondTheLimitsIsRefusedAndTheLastOneStays
       {{"bomb.zip"}, {}, "Unable to unzip bomb.zip: it would unpack to 300 MB, "},
       {{"two.zip", "TSUMW24.010"}, fewFiles, "The delivery holds 3 files, more than the 2 an unpack takes."},
       {{"TSUMW24.010"}, small, "The delivery would unpack to 13 bytes, more than the 4 bytes an unpack takes."},
-      {{"TSUMW24.010"}, fullDisk, "The delivery would unpack to 13 bytes, but the disk of " + Extract + " has only 10 MB free."},
+      {{"TSUMW24.010"},
+       fullDisk,
+       "The delivery would unpack to 13 bytes, but the disk of " + Extract + " has only 10 MB free."},
   };
   for (const Case& c : cases) {
     try {

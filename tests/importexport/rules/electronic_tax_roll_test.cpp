@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "support/importexport/rules/gl_export_fixture.h"
-#include "importexport/rules/rollexport/electronic_tax_roll.h"
-#include "ground/db/database.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/db/transaction.h"
-#include "platform/zip/zip_archive.h"
 #include "data/storage/storage.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
+#include "ground/db/database.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "importexport/rules/rollexport/electronic_tax_roll.h"
+#include "platform/zip/zip_archive.h"
 #include "support/data/procedures/worked_example.h"
+#include "support/importexport/rules/gl_export_fixture.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {
 
@@ -98,15 +98,19 @@ TEST_F(ElectronicTaxRollTest, TwoUnitsGoToOneFileInListOrderAsTheHandPlacedLines
 // The owner's and the property's addresses of the parcel's contacts, each in
 // its columns (owner street number 96, property street number 151).
 TEST_F(ElectronicTaxRollTest, TheOwnerAndPropertyAddressesFillTheirColumns) {
-  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, STREETNUMBER, STREETDIRECTION, STREETNAME, "
-         "STREETTYPE, CITY, STATE, ZIPCODE) values (9001, 'DOE JOHN', 'DOE', '1234', 'N', 'MAIN', 'ST', "
-         "'LANSING', 'MI', '48910')");
-  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, STREETNUMBER, STREETDIRECTION, STREETNAME, "
-         "STREETTYPE, CITY) values (9002, 'PROPERTY', 'PROPERTY', '87', 'W', 'ELM', 'RD', 'DELHI')");
-  Commit("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
-         "(0, '12-345-1', 'OWNER', 9001, '')");
-  Commit("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
-         "(0, '12-345-1', 'ADDR', 9002, '')");
+  Commit(
+      "insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, STREETNUMBER, STREETDIRECTION, STREETNAME, "
+      "STREETTYPE, CITY, STATE, ZIPCODE) values (9001, 'DOE JOHN', 'DOE', '1234', 'N', 'MAIN', 'ST', "
+      "'LANSING', 'MI', '48910')");
+  Commit(
+      "insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, STREETNUMBER, STREETDIRECTION, STREETNAME, "
+      "STREETTYPE, CITY) values (9002, 'PROPERTY', 'PROPERTY', '87', 'W', 'ELM', 'RD', 'DELHI')");
+  Commit(
+      "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
+      "(0, '12-345-1', 'OWNER', 9001, '')");
+  Commit(
+      "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
+      "(0, '12-345-1', 'ADDR', 9002, '')");
   TElectronicTaxRollExport run;
   Prepare(run, {"010"}, false);
   ASSERT_TRUE(run.Run());

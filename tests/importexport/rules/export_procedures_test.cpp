@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "importexport/rules/settlement/settlement_export.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/dbtesting/test_database.h"
+#include "importexport/rules/settlement/settlement_export.h"
 #include "platform/zip/zip_archive.h"
 #include "support/importexport/rules/export_fixture.h"
 #include "support/schema/tax_schema.h"
@@ -25,12 +25,12 @@ std::string NumberField(const std::string& text, size_t width) {
 // Positions 1 to 309 of the fixture parcel's summary and name-change
 // records: parcel, owner, tax-bill and property names and addresses.
 std::string FixtureAddresses() {
-  return TextField("47-010-001", 24) + TextField("O'BRIEN & SONS", 30) + TextField("C/O ANN", 30) +
-         TextField("12", 7) + "N" + TextField("MAIN ST", 22) + TextField("LANSING", 15) + TextField("MI", 3) +
+  return TextField("47-010-001", 24) + TextField("O'BRIEN & SONS", 30) + TextField("C/O ANN", 30) + TextField("12", 7) +
+         "N" + TextField("MAIN ST", 22) + TextField("LANSING", 15) + TextField("MI", 3) +
          TextField("48933", 11) +  // owner
          TextField("FIRST BANK ESCROW", 31) + TextField("", 30) + TextField("900", 7) + TextField("", 2) +
          TextField("BOX", 21) + TextField("DETROIT", 15) + TextField("MI", 3) + TextField("48201", 11) +  // tax bill
-         TextField("12", 7) + TextField("N", 2) + TextField("MAIN ST", 21) + TextField("LANSING", 16);     // property
+         TextField("12", 7) + TextField("N", 2) + TextField("MAIN ST", 21) + TextField("LANSING", 16);    // property
 }
 
 class ExportProceduresTest : public db::testing::DatabaseTest {
@@ -72,14 +72,15 @@ TEST_F(ExportProceduresTest, StandardSettlementWritesTheStandardRecords) {
 
   // The summary record, field by field from the standard layout.
   const std::string summary =
-      FixtureAddresses() + TextField("201", 4) + TextField("401", 4) + "33020" + NumberField("50000", 9) + NumberField("0", 10) +
-      NumberField("100", 4) + NumberField("40000", 9) + TextField(" 01 MAY 2020", 13) + TextField("", 12) +
-      NumberField("50000", 9) + NumberField("40000", 10) + NumberField("17", 7) + NumberField("180.49", 12) +
-      NumberField("1.80", 12) + NumberField("182.29", 12) + NumberField("4.5123", 10) + NumberField("98.20", 12) +
-      NumberField("1.80", 12) + NumberField("100.00", 12) + NumberField("100.00", 12) + NumberField("82.29", 12) +
-      TextField(" 15 DEC 2024", 13) + TextField("E0000042", 9) + NumberField("0.00", 11) + NumberField("0.00", 12) +
-      NumberField("100", 5) + NumberField("50000", 10) + NumberField("50000", 10) + NumberField("40000", 10) +
-      NumberField("40000", 10) + NumberField("180.49", 12) + NumberField("1.80", 12) + NumberField("182.29", 12);
+      FixtureAddresses() + TextField("201", 4) + TextField("401", 4) + "33020" + NumberField("50000", 9) +
+      NumberField("0", 10) + NumberField("100", 4) + NumberField("40000", 9) + TextField(" 01 MAY 2020", 13) +
+      TextField("", 12) + NumberField("50000", 9) + NumberField("40000", 10) + NumberField("17", 7) +
+      NumberField("180.49", 12) + NumberField("1.80", 12) + NumberField("182.29", 12) + NumberField("4.5123", 10) +
+      NumberField("98.20", 12) + NumberField("1.80", 12) + NumberField("100.00", 12) + NumberField("100.00", 12) +
+      NumberField("82.29", 12) + TextField(" 15 DEC 2024", 13) + TextField("E0000042", 9) + NumberField("0.00", 11) +
+      NumberField("0.00", 12) + NumberField("100", 5) + NumberField("50000", 10) + NumberField("50000", 10) +
+      NumberField("40000", 10) + NumberField("40000", 10) + NumberField("180.49", 12) + NumberField("1.80", 12) +
+      NumberField("182.29", 12);
   ASSERT_EQ(summary.size(), 637u);
   const std::string archive = folder_ + "W24-U010.zip";
   EXPECT_EQ(Lines(archive, 0), std::vector<std::string>{summary + "\r"});
@@ -182,8 +183,7 @@ TEST_F(ExportProceduresTest, CountyPaymentFilesListTheReceiptsOfTheAccountingRan
 }
 
 TEST_F(ExportProceduresTest, AContactWithoutASortNameIsNamedByItsNameParts) {
-  Db().ExecuteImmediate(
-      "update QV_CONTACTS set SORTNAME = null, FIRSTNAME = 'Ann' where LASTNAME = 'O''BRIEN'");
+  Db().ExecuteImmediate("update QV_CONTACTS set SORTNAME = null, FIRSTNAME = 'Ann' where LASTNAME = 'O''BRIEN'");
   TSettlementExport run;
   Prepare(run, "QOR-DOS");
   ASSERT_TRUE(run.Run());

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "data/storage/storage.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/db/database.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "ground/values/tdatetime.h"
 #include "ground/values/text_basics.h"
-#include "support/importexport/rules/gl_export_fixture.h"
 #include "importexport/rules/glexport/gl_export_run.h"
-#include "ground/db/database.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/db/transaction.h"
-#include "data/storage/storage.h"
+#include "support/importexport/rules/gl_export_fixture.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {
@@ -196,8 +196,9 @@ TEST_F(GLExportTest, TheAccountsMissingAreNamedWithWhereTheyAreSet) {
   Prepare(run);
   ASSERT_TRUE(run.RunTrial()) << run.Message();
   EXPECT_EQ(run.TotalDebits(), run.TotalCredits());
-  EXPECT_EQ(run.MissingAccounts(), (std::vector<std::string>{"Cash account of W24, unit " + unit,
-                                                             "Tax account of levy " + levy + " (W24, unit " + unit + ")"}));
+  EXPECT_EQ(run.MissingAccounts(),
+            (std::vector<std::string>{"Cash account of W24, unit " + unit,
+                                      "Tax account of levy " + levy + " (W24, unit " + unit + ")"}));
   EXPECT_EQ(run.BalanceMessage(), std::string(GLAccountsMissing) + ": Cash account of W24, unit " + unit +
                                       "; Tax account of levy " + levy + " (W24, unit " + unit + ").\n" +
                                       GLAccountsWhere);

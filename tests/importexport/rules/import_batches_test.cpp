@@ -9,9 +9,8 @@
 namespace {
 
 TEST(ImportBatchRows, ImportTypeCodesAndUnsupportedFormats) {
-  const std::pair<int, const char*> codes[] = {{1, "QOR"}, {2, "HLV"}, {3, "OST"}, {4, "BRN"},
-                                               {5, "BSA"}, {6, "MAV"}, {7, "BS2"}, {8, "MAN"},
-                                               {10, "ASC"}, {11, "BS3"}, {15, "PRL"}};
+  const std::pair<int, const char*> codes[] = {{1, "QOR"}, {2, "HLV"}, {3, "OST"},  {4, "BRN"},  {5, "BSA"}, {6, "MAV"},
+                                               {7, "BS2"}, {8, "MAN"}, {10, "ASC"}, {11, "BS3"}, {15, "PRL"}};
   for (const auto& [number, code] : codes) {
     TTblImpBatch batch;
     batch.SetImportTypeEnum(number);
@@ -62,14 +61,10 @@ TEST(ImportParcelNumbers, PrefixRulesAndMasks) {
     const char* preprocessed;
   };
   const Case cases[] = {
-      {"123-", "45-678  ", "123-45-678"},
-      {"**12-", "12-345", "345"},
-      {"**12-", "99-345", "99-345"},
-      {"**12-", "12-  ", ""},
-      {"", "  45-678  ", "  45-678"},
-      {"123-", "   ", ""},
-      {"!", "12345678", "12-345-678"},
-      {"!**9", "912345678", "12-345-678"},
+      {"123-", "45-678  ", "123-45-678"}, {"**12-", "12-345", "345"},
+      {"**12-", "99-345", "99-345"},      {"**12-", "12-  ", ""},
+      {"", "  45-678  ", "  45-678"},     {"123-", "   ", ""},
+      {"!", "12345678", "12-345-678"},    {"!**9", "912345678", "12-345-678"},
   };
   for (const Case& c : cases) {
     TImportParcelNumbers numbers;
@@ -99,7 +94,10 @@ TEST(ImportFractions, DosFractionCharactersAreWrittenOut) {
       {" 7\xAC ", "OAK", "7", "1/4", "OAK"},
       {"12", "MAIN\xAB", "12", "", "MAIN 1/2"},
       {"12", "MAIN \xAC ST", "12", "", "MAIN 1/4 ST"},
-      {"", "A\xAB" "B", "", "", "A 1/2B"},
+      {"",
+       "A\xAB"
+       "B",
+       "", "", "A 1/2B"},
       {"1", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKL\xAB", "1", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKL 1"},
   };
   for (const Case& c : cases) {

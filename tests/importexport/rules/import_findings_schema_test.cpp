@@ -2,10 +2,10 @@
 
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
-#include "support/schema/tax_schema.h"
+#include "ground/dbtesting/test_database.h"
 #include "support/data/procedures/tax_roll_staging.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ class ImportFindingsSchemaTest : public db::testing::DatabaseTest {
 
   static void Finding(db::Database& database, const std::string& text) {
     db::Transaction transaction(database);
-    db::Statement call(database,
-                       "execute procedure TAX_IMPORT.FINDING('12-000-000001', 'TSUM', 1, 100, :TEXT, '')",
+    db::Statement call(database, "execute procedure TAX_IMPORT.FINDING('12-000-000001', 'TSUM', 1, 100, :TEXT, '')",
                        &transaction);
     call.ParamByName("TEXT").SetString(text);
     call.Execute();

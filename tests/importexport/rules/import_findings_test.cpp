@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/string_list.h"
 #include "importexport/rules/engine/ascii_importer.h"
 #include "importexport/rules/importer/file_masks.h"
-#include "ground/db/database.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
 #include "support/schema/tax_schema.h"
 
 namespace {
@@ -128,7 +128,8 @@ TEST_F(ImportFindingsTest, ProceduresFindingsMoveToTheLogAndErrorParcelsAreListe
     const char* parcel;
     int severity;
     const char* text;
-  } rows[] = {{"12-001", 100, "No levy"}, {"", 100, "Unit missing"}, {"12-002", 50, "Odd class"}, {"12-003", -5, "Noted"}};
+  } rows[] = {
+      {"12-001", 100, "No levy"}, {"", 100, "Unit missing"}, {"12-002", 50, "Odd class"}, {"12-003", -5, "Noted"}};
   for (const auto& row : rows) {
     finding.ParamByName("PARCEL").SetString(row.parcel);
     finding.ParamByName("SEVERITY").SetInt32(row.severity);
@@ -140,8 +141,8 @@ TEST_F(ImportFindingsTest, ProceduresFindingsMoveToTheLogAndErrorParcelsAreListe
   TStringList errorParcels;
   Findings->XFerImpErrorsToLogger(&errorParcels);
   Shared->Rollback();
-  EXPECT_EQ(Logged(Findings->LogProcessID),
-            (std::vector<std::string>{"E|12-001: No levy|", "E|Unit missing|", "C|12-002: Odd class|", "I|12-003: Noted|"}));
+  EXPECT_EQ(Logged(Findings->LogProcessID), (std::vector<std::string>{"E|12-001: No levy|", "E|Unit missing|",
+                                                                      "C|12-002: Odd class|", "I|12-003: Noted|"}));
   ASSERT_EQ(errorParcels.Count(), 1);
   EXPECT_EQ(errorParcels[0], "12-001");
   Findings->ReleaseLogger();
@@ -165,13 +166,14 @@ TEST_F(ImportFindingsTest, LoggerIsSharedByReferenceAndEachNewOneIsANewProcess) 
 
 TEST(ImportFileMasks, FirstMatchingMaskGivesTheValue) {
   TStringList map;
-  map.Add("TSUM*.0?" "?=IMP_TSUM");
+  map.Add(
+      "TSUM*.0?"
+      "?=IMP_TSUM");
   map.Add("tdet*.*=IMP_TDET");
   map.Add("*.txt=IMP_LEGAL");
   const std::pair<const char*, const char*> cases[] = {
-      {"TSUMW24.010", "IMP_TSUM"}, {"tsumw24.010", "IMP_TSUM"}, {"TSUMW24.1001", ""},
-      {"TDETW24.010", "IMP_TDET"}, {"legal.TXT", "IMP_LEGAL"},   {"TSUMW24.110", ""},
-      {"notes.doc", ""}};
+      {"TSUMW24.010", "IMP_TSUM"}, {"tsumw24.010", "IMP_TSUM"}, {"TSUMW24.1001", ""}, {"TDETW24.010", "IMP_TDET"},
+      {"legal.TXT", "IMP_LEGAL"},  {"TSUMW24.110", ""},         {"notes.doc", ""}};
   for (const auto& [name, table] : cases) {
     std::string value = "stale";
     WildcardMap(map, name, value);

@@ -7,10 +7,9 @@ namespace {
 using T = TVNSImportTarget;
 
 TEST(ImportTargets, StagingTableOfEachTarget) {
-  const std::pair<T, const char*> cases[] = {{T::itParcels, "IMP_TSUM"},  {T::itBills, "IMP_TSUM"},
-                                             {T::itValues, "IMP_TSUM"},   {T::itNames, "IMP_CONTACT"},
-                                             {T::itLegals, "IMP_LEGAL"},  {T::itBillDetails, ""},
-                                             {T::itRecordings, ""},       {T::itAddrs, ""}};
+  const std::pair<T, const char*> cases[] = {
+      {T::itParcels, "IMP_TSUM"}, {T::itBills, "IMP_TSUM"}, {T::itValues, "IMP_TSUM"}, {T::itNames, "IMP_CONTACT"},
+      {T::itLegals, "IMP_LEGAL"}, {T::itBillDetails, ""},   {T::itRecordings, ""},     {T::itAddrs, ""}};
   for (const auto& [target, table] : cases) EXPECT_EQ(TargetTableName(target), table);
 }
 
@@ -20,11 +19,11 @@ TEST(ImportTargets, ReadersAreChosenByWhatIsStillRequired) {
   const TVNSImportReaderClass details{"TDET", nullptr, {T::itBillDetails}, nullptr};
   const TVNSImportReaderClass legal{"LEGAL", nullptr, {T::itLegals}, nullptr};
   const TVNSImportReaderClass anything{"ANY", nullptr, {}, nullptr};
-  const TVNSImportReaderClass picky{"PICKY", nullptr, {T::itLegals},
-                                    [](const std::string& mask) { return mask != "LEGAL*.*"; }};
+  const TVNSImportReaderClass picky{
+      "PICKY", nullptr, {T::itLegals}, [](const std::string& mask) { return mask != "LEGAL*.*"; }};
   const std::vector<TVNSImportFileMapEntry> map = {
-      {"TSUM*.*", "IMP_TSUM", &summary},  {"SUM2*.*", "IMP_TSUM", &altSummary}, {"TDET*.*", "IMP_TDET", &details},
-      {"LEGAL*.*", "IMP_LEGAL", &picky},  {"LGL*.*", "IMP_LEGAL", &legal},      {"NOTES*.*", "IMP_NOTES", &anything},
+      {"TSUM*.*", "IMP_TSUM", &summary}, {"SUM2*.*", "IMP_TSUM", &altSummary}, {"TDET*.*", "IMP_TDET", &details},
+      {"LEGAL*.*", "IMP_LEGAL", &picky}, {"LGL*.*", "IMP_LEGAL", &legal},      {"NOTES*.*", "IMP_NOTES", &anything},
       {"X*.*", "IMP_X", nullptr}};
   struct Case {
     const char* name;
@@ -32,7 +31,8 @@ TEST(ImportTargets, ReadersAreChosenByWhatIsStillRequired) {
     std::vector<std::string> read;
   };
   const Case cases[] = {
-      {"a full roll", {T::itParcels, T::itBills, T::itNames, T::itBillDetails, T::itLegals},
+      {"a full roll",
+       {T::itParcels, T::itBills, T::itNames, T::itBillDetails, T::itLegals},
        {"TSUM", "TDET", "LEGAL", "ANY"}},
       {"bills only", {T::itBills}, {"TSUM", "ANY"}},
       {"details only", {T::itBillDetails}, {"TDET", "ANY"}},

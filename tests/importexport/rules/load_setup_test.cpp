@@ -20,8 +20,7 @@ TEST(LoadSetup, TypedPeriodsThatCannotBeLoaded) {
                         {"D24", notAPeriod.c_str()},
                         {"W2", notAPeriod.c_str()},
                         {"", notAPeriod.c_str()}};
-  for (const Case& c : cases)
-    EXPECT_EQ(NewTaxPeriodRefusal(c.period, 2024), c.refusal) << c.period;
+  for (const Case& c : cases) EXPECT_EQ(NewTaxPeriodRefusal(c.period, 2024), c.refusal) << c.period;
 }
 
 TEST(LoadSetup, FilesWarningNamesNoneImportableOrStale) {

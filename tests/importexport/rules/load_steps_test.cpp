@@ -13,8 +13,8 @@ TEST(LoadSteps, NextAndBackLeadWhereTheClerkExpects) {
   };
   const Case cases[] = {
       {0, -1, false, 0}, {0, +1, false, 1}, {7, +1, false, 7},  // within the steps
-      {3, -1, false, 1}, {3, -1, true, 2},                        // the findings page only after errors
-      {2, -1, true, 1},  {4, -1, false, 0}, {5, -1, true, 0},    // back from the configuration starts over
+      {3, -1, false, 1}, {3, -1, true, 2},                      // the findings page only after errors
+      {2, -1, true, 1},  {4, -1, false, 0}, {5, -1, true, 0},   // back from the configuration starts over
       {6, -1, false, 0}, {6, +1, false, 7},
   };
   for (const Case& c : cases)

@@ -6,10 +6,10 @@
 #include <iterator>
 
 #include "county_import_fixture.h"
+#include "data/storage/storage.h"
 #include "importexport/rules/county/manatron_county_import.h"
 #include "importexport/rules/rollexport/unit_tax_roll_export.h"
 #include "platform/zip/zip_archive.h"
-#include "data/storage/storage.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <filesystem>
 
 #include "county_import_fixture.h"
-#include "foundation/services/files/file_errors.h"
-#include "ground/values/string_list.h"
-#include "importexport/rules/county/manatron_readers.h"
-#include "importexport/rules/importer/importer_registry.h"
-#include "importexport/rules/importer/import_types.h"
-#include "ground/db/transaction.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/files/file_errors.h"
+#include "ground/db/transaction.h"
+#include "ground/values/string_list.h"
+#include "importexport/rules/county/manatron_readers.h"
+#include "importexport/rules/importer/import_types.h"
+#include "importexport/rules/importer/importer_registry.h"
 
 namespace {
 
@@ -32,8 +32,10 @@ TEST(ManatronTaxRollFiles, LevyCodes) {
     const char* seqno;
     const char* code;
   };
-  const Case cases[] = {{"T", "CNTY", "12", "345", "6", "FEE"},        {" ", "CNTY", "12", "345", "6", "CNTY"},
-                        {"", "", "12", "345", "6", "12345/6"},         {"", "", "12", "12345", "6789", "12123456789"},
+  const Case cases[] = {{"T", "CNTY", "12", "345", "6", "FEE"},
+                        {" ", "CNTY", "12", "345", "6", "CNTY"},
+                        {"", "", "12", "345", "6", "12345/6"},
+                        {"", "", "12", "12345", "6789", "12123456789"},
                         {"", "", "12", "1234", "6789", "121234/6789"}};
   for (const Case& c : cases)
     EXPECT_EQ(ManatronLevyCode(c.ntype, c.code3, c.categ, c.ident, c.seqno), c.code) << c.categ << c.ident << c.seqno;
@@ -65,13 +67,27 @@ class ManatronImportTest : public CountyImportTest {
     std::string Amount = "10000";
   };
   static std::string Taxes(const TBill& b) {
-    return Line(158, {{1, 5, b.Period},          {6, 3, b.Trans},          {11, 2, b.Parcel.substr(0, 2)},
-                      {13, 6, b.Parcel.substr(2)}, {36, 4, b.Sequence},      {40, 8, Z(b.IdKey, 8)},
-                      {48, 3, "201"},            {51, 5, "33010"},         {56, 9, Z(b.Assessed, 9)},
-                      {65, 9, Z("0", 9)},        {74, 9, Z("0", 9)},       {83, 9, Z("0", 9)},
-                      {92, 5, Z("0", 5)},        {97, 8, Z("0", 8)},       {110, 6, Z(b.IdKey, 6)},
-                      {116, 9, Z(b.Amount, 9)},  {125, 2, "rc"},           {127, 6, b.Sequence},
-                      {133, 8, Z("0", 8)},       {141, 9, Z("0", 9)},      {150, 9, Z("0", 9)}});
+    return Line(158, {{1, 5, b.Period},
+                      {6, 3, b.Trans},
+                      {11, 2, b.Parcel.substr(0, 2)},
+                      {13, 6, b.Parcel.substr(2)},
+                      {36, 4, b.Sequence},
+                      {40, 8, Z(b.IdKey, 8)},
+                      {48, 3, "201"},
+                      {51, 5, "33010"},
+                      {56, 9, Z(b.Assessed, 9)},
+                      {65, 9, Z("0", 9)},
+                      {74, 9, Z("0", 9)},
+                      {83, 9, Z("0", 9)},
+                      {92, 5, Z("0", 5)},
+                      {97, 8, Z("0", 8)},
+                      {110, 6, Z(b.IdKey, 6)},
+                      {116, 9, Z(b.Amount, 9)},
+                      {125, 2, "rc"},
+                      {127, 6, b.Sequence},
+                      {133, 8, Z("0", 8)},
+                      {141, 9, Z("0", 9)},
+                      {150, 9, Z("0", 9)}});
   }
   void UseCopybook(TVNSCustomImportBills& importer) {
     dynamic_cast<TVNSManatronCountyImportBills&>(importer).CopybookFolder = Fixtures("manatron");
@@ -89,32 +105,52 @@ TEST_F(ManatronImportTest, HistoryRecordsMakeOneSummary) {
   for (const auto& lines : {newestFirst, oldestFirst}) {
     ClearDelivery();
     Deliver("TAXESW24.FLT", lines);
-    Deliver("TXPMTW24.FLT", {Line(105, {{1, 25, "12345001"}, {26, 2, "01"}, {28, 4, "0001"}, {53, 6, "CNTY"},
-                                        {64, 8, Z("102", 8)}, {72, 7, Z("0", 7)}, {79, 9, Z("17800", 9)},
-                                        {88, 9, Z("0", 9)}, {97, 9, Z("0", 9)}}),
-                             Line(105, {{1, 25, "12345001"}, {26, 2, "01"}, {28, 4, "0001"}, {53, 6, "CNTY"},
-                                        {64, 8, Z("105", 8)}, {72, 7, Z("4500", 7)}, {79, 9, Z("18450", 9)},
-                                        {88, 9, Z("0", 9)}, {97, 9, Z("0", 9)}}),
-                             Line(105, {{1, 25, "12345002"}, {26, 2, "01"}, {28, 4, "0001"}, {32, 1, "T"},
-                                        {64, 8, Z("203", 8)}, {72, 7, Z("0", 7)}, {79, 9, Z("100", 9)},
-                                        {88, 9, Z("100", 9)}, {97, 9, Z("100", 9)}})});
+    Deliver("TXPMTW24.FLT", {Line(105, {{1, 25, "12345001"},
+                                        {26, 2, "01"},
+                                        {28, 4, "0001"},
+                                        {53, 6, "CNTY"},
+                                        {64, 8, Z("102", 8)},
+                                        {72, 7, Z("0", 7)},
+                                        {79, 9, Z("17800", 9)},
+                                        {88, 9, Z("0", 9)},
+                                        {97, 9, Z("0", 9)}}),
+                             Line(105, {{1, 25, "12345001"},
+                                        {26, 2, "01"},
+                                        {28, 4, "0001"},
+                                        {53, 6, "CNTY"},
+                                        {64, 8, Z("105", 8)},
+                                        {72, 7, Z("4500", 7)},
+                                        {79, 9, Z("18450", 9)},
+                                        {88, 9, Z("0", 9)},
+                                        {97, 9, Z("0", 9)}}),
+                             Line(105, {{1, 25, "12345002"},
+                                        {26, 2, "01"},
+                                        {28, 4, "0001"},
+                                        {32, 1, "T"},
+                                        {64, 8, Z("203", 8)},
+                                        {72, 7, Z("0", 7)},
+                                        {79, 9, Z("100", 9)},
+                                        {88, 9, Z("100", 9)},
+                                        {97, 9, Z("100", 9)}})});
     Parse(kManatron, Copybook());
     EXPECT_EQ(Logged(), std::vector<std::string>{});
-    EXPECT_EQ(Staged("IMP_TSUM", "PARCELNBR || '|' || ASSESSED || '|' || ORIGASSESSED || '|' || TAXBILLNBR || '|' || "
-                                 "RECEIPTNUMBER || '|' || TOTALTAXLEVIED"),
+    EXPECT_EQ(Staged("IMP_TSUM",
+                     "PARCELNBR || '|' || ASSESSED || '|' || ORIGASSESSED || '|' || TAXBILLNBR || '|' || "
+                     "RECEIPTNUMBER || '|' || TOTALTAXLEVIED"),
               std::string("12-345-001|52000|50000|") + (lines == newestFirst ? "105|RC0005" : "102|RC0002") +
                   "|-99999999.0000,12-345-002|30000|30000|203|RC0003|-99999999.0000")
         << "current values of 0005, ORIG of 0002, bill and receipt of the first record read; a payment alone makes "
            "the row; the summer record is skipped";
-    EXPECT_EQ(Staged("IMP_TDET", "PARCELNBR || '|' || TAXNUMBER || '|' || ORIGINALLEVY || '|' || TAXLEVIED || '|' || "
-                                 "cast(MILLAGERATE as numeric(9, 4)) || '|' || TAXPAID"),
+    EXPECT_EQ(Staged("IMP_TDET",
+                     "PARCELNBR || '|' || TAXNUMBER || '|' || ORIGINALLEVY || '|' || TAXLEVIED || '|' || "
+                     "cast(MILLAGERATE as numeric(9, 4)) || '|' || TAXPAID"),
               "12-345-001|CNTY|178.0000|184.5000|4.5000|0.0000,12-345-002|FEE|1.0000|1.0000|0.0000|1.0000");
   }
 }
 
 TEST_F(ManatronImportTest, AFailedRecordLeavesTheRowAsTheFirstMadeIt) {
-  Deliver("TAXESW24.FLT", {Taxes({"12345001", "TAX", "0002", "102", "50000"}),
-                           Taxes({"12345001", "TAX", "0005", "105", "5X000"})});
+  Deliver("TAXESW24.FLT",
+          {Taxes({"12345001", "TAX", "0002", "102", "50000"}), Taxes({"12345001", "TAX", "0005", "105", "5X000"})});
   TVNSCustomImportBills& importer = NewImporter(kManatron, Source);
   UseCopybook(importer);
   importer.AddUpdateBatch();
@@ -149,10 +185,8 @@ TEST_F(ManatronImportTest, TheCountysFilesLoadRowByRow) {
   EXPECT_EQ(Value("select ASSESSED || '/' || EQUALIZED || '/' || TAXABLE from PARCELVALUES "
                   "where PARCELNBR = '12-345-001' and TAXYEAR = 2024"),
             "52000/52000/52000");
-  EXPECT_EQ(LoadedLegal("12-345-001"),
-            "LOT 14 ASSESSORS PLAT NO 3\r\nEXC N 10 FT");
-  EXPECT_EQ(LoadedLevies("12-345-001"),
-            "CNTY=184.5000,TWP=39.0000");
+  EXPECT_EQ(LoadedLegal("12-345-001"), "LOT 14 ASSESSORS PLAT NO 3\r\nEXC N 10 FT");
+  EXPECT_EQ(LoadedLevies("12-345-001"), "CNTY=184.5000,TWP=39.0000");
 }
 
 TEST_F(ManatronImportTest, AMissingCopybookOrAMalformedFileStagesNothing) {

@@ -12,15 +12,15 @@
 
 #include "data/storage/storage.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
-#include "support/importexport/rules/gl_export_fixture.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/values/tdatetime.h"
 #include "importexport/rules/glexport/gl_export_run.h"
+#include "support/importexport/rules/gl_export_fixture.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {
 

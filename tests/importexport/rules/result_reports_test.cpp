@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "support/reportframework/rules/recording_form_prints.h"
 #include "importexport/rules/results/general_memo_exec.h"
 #include "importexport/rules/results/specials_import_error_exec.h"
 #include "platform/report/table.h"
+#include "support/reportframework/rules/recording_form_prints.h"
 
 namespace {
 

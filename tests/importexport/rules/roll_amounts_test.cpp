@@ -44,10 +44,10 @@ class RollAmountsTest : public CountyImportTest {
   // The summary of the standard record; the former system's adds its codes,
   // parcel fields, state, ZIP, factor and unit up to 860 characters.
   static std::vector<TPlaced> StandardSummary() {
-    std::vector<TPlaced> texts = {{1, 22, "12-345-001"},  {25, 30, "SMITH JOHN"}, {85, 6, "123"},
-                                  {93, 22, "MAIN ST"},    {115, 15, "LANSING"},   {130, 2, "MI"},
-                                  {133, 10, "48901"},     {310, 3, "201"},        {314, 3, "201"},
-                                  {318, 5, "33010"},      {356, 11, "01 MAY 2010"}};
+    std::vector<TPlaced> texts = {{1, 22, "12-345-001"}, {25, 30, "SMITH JOHN"},  {85, 6, "123"},
+                                  {93, 22, "MAIN ST"},   {115, 15, "LANSING"},    {130, 2, "MI"},
+                                  {133, 10, "48901"},    {310, 3, "201"},         {314, 3, "201"},
+                                  {318, 5, "33010"},     {356, 11, "01 MAY 2010"}};
     for (const int position : {323, 333, 346, 380, 390, 563, 573, 583, 593})
       texts.push_back({position, 9, "180000", true});
     for (const int position : {342, 558}) texts.push_back({position, 4, "0", true});
@@ -85,12 +85,14 @@ class RollAmountsTest : public CountyImportTest {
   static std::string Legal() { return Line(79, {{1, 22, "12-345-001"}, {25, 3, "1", true}, {30, 50, "LOT 14"}}); }
 
   static std::string Tramst() {
-    return Line(322, {{1, 4, "2024"},       {5, 14, "12345001"},     {19, 1, "W"},           {20, 30, "SMITH JOHN"},
-                      {50, 30, "MAIN ST"},  {80, 6, "000123", true}, {87, 20, "123 MAIN ST"}, {127, 15, "LANSING"},
-                      {142, 2, "MI"},       {144, 9, "48901"},       {153, 9, "50000", true}, {162, 9, "52000", true},
-                      {171, 9, "45000", true}, {180, 9, "41000", true}, {198, 1, "2"},     {199, 3, "301"},
-                      {202, 3, "301"},      {205, 2, "00"},          {207, 9, "0", true},    {219, 3, "0", true},
-                      {222, 10, "0.00", true}, {232, 10, "0.00", true}, {242, 10, "0.00", true}, {283, 8, "1.0"}});
+    return Line(322, {{1, 4, "2024"},          {5, 14, "12345001"},     {19, 1, "W"},
+                      {20, 30, "SMITH JOHN"},  {50, 30, "MAIN ST"},     {80, 6, "000123", true},
+                      {87, 20, "123 MAIN ST"}, {127, 15, "LANSING"},    {142, 2, "MI"},
+                      {144, 9, "48901"},       {153, 9, "50000", true}, {162, 9, "52000", true},
+                      {171, 9, "45000", true}, {180, 9, "41000", true}, {198, 1, "2"},
+                      {199, 3, "301"},         {202, 3, "301"},         {205, 2, "00"},
+                      {207, 9, "0", true},     {219, 3, "0", true},     {222, 10, "0.00", true},
+                      {232, 10, "0.00", true}, {242, 10, "0.00", true}, {283, 8, "1.0"}});
   }
   static std::string Tradet(const TRollLine& levy) {
     return Line(73, {{1, 4, "2024"},
@@ -241,7 +243,8 @@ TEST_F(RollAmountsTest, ANegativeLevyLoadsWithAWarningNamingItsParcelAndLevy) {
     importer.ImportData();
     EXPECT_EQ(importer.Errors, 0);
     EXPECT_EQ(Value("select '' || d.LEVY_CURRENT from TAXBILLDETAILS d join TAXES t on t.TAXID = d.TAXID "
-                    "where t.UITAXCODE = 'CNTY' and d.PARCELNBR = '" + std::string(format.Parcel) + "'"),
+                    "where t.UITAXCODE = 'CNTY' and d.PARCELNBR = '" +
+                    std::string(format.Parcel) + "'"),
               "-12.5000");
   }
 }
@@ -295,34 +298,44 @@ TEST_F(RollAmountsTest, ALineCutOrRunOnIsRefusedWithFileAndLineUnlessOnlyBlanksA
     const char* Logged;  // null: the roll parses whole
   };
   const Case cases[] = {
-      {kStandard, "TSUMW24.010", -1, "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: the "
-                                     "line has 636 characters, its record 637; it ends before the end of "
-                                     "ORIGTOTALBILL)"},
-      {kStandard, "TSUMW24.010", 1, "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: the "
-                                    "line has 638 characters, its record 637)"},
-      {kStandard, "TDETW24.010", -1, "TDETW24, line 1: Unexpected data layout on line - cannot process (Details: the "
-                                     "line has 139 characters, its record 140; it ends before the end of "
-                                     "ORIGINALLEVY)"},
-      {kStandard, "TDETW24.010", 1, "TDETW24, line 1: Unexpected data layout on line - cannot process (Details: the "
-                                    "line has 141 characters, its record 140)"},
+      {kStandard, "TSUMW24.010", -1,
+       "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: the "
+       "line has 636 characters, its record 637; it ends before the end of "
+       "ORIGTOTALBILL)"},
+      {kStandard, "TSUMW24.010", 1,
+       "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: the "
+       "line has 638 characters, its record 637)"},
+      {kStandard, "TDETW24.010", -1,
+       "TDETW24, line 1: Unexpected data layout on line - cannot process (Details: the "
+       "line has 139 characters, its record 140; it ends before the end of "
+       "ORIGINALLEVY)"},
+      {kStandard, "TDETW24.010", 1,
+       "TDETW24, line 1: Unexpected data layout on line - cannot process (Details: the "
+       "line has 141 characters, its record 140)"},
       {kStandard, "LEGALW24.010", -1, nullptr},
       {kStandard, "LEGALW24.010", -30, nullptr},
-      {kStandard, "LEGALW24.010", -53, "LEGALW24, line 1: Unexpected data layout on line - cannot process (Details: "
-                                       "the line has 26 characters, its record 79; it ends before the end of "
-                                       "LINENBR)"},
-      {kStandard, "LEGALW24.010", 1, "LEGALW24, line 1: Unexpected data layout on line - cannot process (Details: "
-                                     "the line has 80 characters, its record 79)"},
-      {kFormerSystem, "TSUMW24.010", -1, "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: "
-                                         "the line has 859 characters, its record 860; it ends before the end of "
-                                         "TAXUNIT)"},
-      {kFormerSystem, "TSUMW24.010", 1, "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: "
-                                        "the line has 861 characters, its record 860)"},
+      {kStandard, "LEGALW24.010", -53,
+       "LEGALW24, line 1: Unexpected data layout on line - cannot process (Details: "
+       "the line has 26 characters, its record 79; it ends before the end of "
+       "LINENBR)"},
+      {kStandard, "LEGALW24.010", 1,
+       "LEGALW24, line 1: Unexpected data layout on line - cannot process (Details: "
+       "the line has 80 characters, its record 79)"},
+      {kFormerSystem, "TSUMW24.010", -1,
+       "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: "
+       "the line has 859 characters, its record 860; it ends before the end of "
+       "TAXUNIT)"},
+      {kFormerSystem, "TSUMW24.010", 1,
+       "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: "
+       "the line has 861 characters, its record 860)"},
       {kHalvern, "TRAMST.ASC", -1, nullptr},
-      {kHalvern, "TRAMST.ASC", -33, "TRAMST, line 1: Unexpected data layout on line - cannot process (Details: the "
-                                    "line has 289 characters, its record 322; it ends before the end of EQFACTOR)"},
+      {kHalvern, "TRAMST.ASC", -33,
+       "TRAMST, line 1: Unexpected data layout on line - cannot process (Details: the "
+       "line has 289 characters, its record 322; it ends before the end of EQFACTOR)"},
       {kHalvern, "TRADES.ASC", -10, nullptr},
-      {kHalvern, "TRADES.ASC", 1, "TRADES, line 1: Unexpected data layout on line - cannot process (Details: the "
-                                  "line has 78 characters, its record 77)"},
+      {kHalvern, "TRADES.ASC", 1,
+       "TRADES, line 1: Unexpected data layout on line - cannot process (Details: the "
+       "line has 78 characters, its record 77)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.File) + " changed by " + std::to_string(c.Change));

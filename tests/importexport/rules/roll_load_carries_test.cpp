@@ -34,13 +34,15 @@ class RollLoadCarriesTest : public CountyImportTest {
   // address of the staged property address ("-" for none).
   std::string StagedRows(int batch) {
     return Value(
-        "select list(R, ',') from (select S.PARCELNBR || '|' || coalesce(nullif(trim(S.PRIORCLASS), ''), '-') || '|' || "
+        "select list(R, ',') from (select S.PARCELNBR || '|' || coalesce(nullif(trim(S.PRIORCLASS), ''), '-') || '|' "
+        "|| "
         "coalesce(TAX_IMPORT_ROLL.GIVEN_DATE(S.HOMESTEADDATE), '-') || '|' || "
         "coalesce(TAX_IMPORT_ROLL.GIVEN_DATE(S.TRANSFERDATE), '-') || '|' || "
         "coalesce(nullif((select first 1 PROPERTY_SORT_ADDRESS(C.STREETNUMBER, C.STREETDIRECTION, C.STREETNAME, "
         "C.FRACTIONAL, C.STREETTYPE, C.QUADRANT, C.SUITEUNIT) from IMP_CONTACT C where C.BATCHID = S.BATCHID "
         "and C.PARCELNBR = S.PARCELNBR and C.CATEGORY = 'ADDR'), ''), '-') R "
-        "from IMP_TSUM S where S.BATCHID = " + std::to_string(batch) + " order by S.PARCELNBR)");
+        "from IMP_TSUM S where S.BATCHID = " +
+        std::to_string(batch) + " order by S.PARCELNBR)");
   }
   // Drops the last line of a delivered file.
   void DropLastLine(const std::string& name) {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "ground/values/string_list.h"
 #include "ground/db/database.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/values/string_list.h"
 #include "platform/mail/mail_hand_off.h"
 #include "platform/zip/zip_archive.h"
 

@@ -25,8 +25,7 @@ std::string Bytes(const std::string& path) {
 }
 
 // The rows every fixture stages: parcel|code|amount|line.
-const char* const kFixtureRows =
-    "12-345-001|TIF1|1234.5600|1,12-345-002|TIF1|-1.2300|2,12-345-003|DDA1|250.0000|3";
+const char* const kFixtureRows = "12-345-001|TIF1|1234.5600|1,12-345-002|TIF1|-1.2300|2,12-345-003|DDA1|250.0000|3";
 
 class SpecialLeviesImportTest : public CountyImportTest {
  protected:
@@ -70,9 +69,10 @@ class SpecialLeviesImportTest : public CountyImportTest {
     ParseTifas();
   }
   std::string StagedRows() {
-    return Value("select list(R, ',') from (select trim(PARCELNBR) || '|' || trim(TAXNUMBER) || '|' || TAXLEVIED || "
-                 "'|' || SOURCELINE R from IMP_TDET where BATCHID = " + std::to_string(Tifas->BatchID) +
-                 " order by PARCELNBR, SOURCELINE)");
+    return Value(
+        "select list(R, ',') from (select trim(PARCELNBR) || '|' || trim(TAXNUMBER) || '|' || TAXLEVIED || "
+        "'|' || SOURCELINE R from IMP_TDET where BATCHID = " +
+        std::to_string(Tifas->BatchID) + " order by PARCELNBR, SOURCELINE)");
   }
   static std::string Row(const TSpecialsFindingRow& r) {
     return r.ParcelNbr + "|" + r.TaxID + "|" + r.Value + "|" + r.Message + "|" + r.Flag + "|" + r.Line;
@@ -83,13 +83,17 @@ class SpecialLeviesImportTest : public CountyImportTest {
     return rows;
   }
   void AddParcel(const std::string& parcel, const std::string& unit) {
-    Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, "
-           "TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, "
-           "OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, "
-           "UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('" + parcel +
-           "', '01', '02N', '03W', '', '401', '401', '" + unit + "', '', '33020', '33020', '', '2000-01-01', '', "
-           "'2000-01-01', 'OWNER', 'MAIN ST', 1, '2000-01-01', 0, '2000-01-01', " + std::to_string(++FParcels) + ", '', "
-           "'2000-01-01', 'OWNER', '', '2000-01-01')");
+    Commit(
+        "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, "
+        "TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, "
+        "OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, "
+        "UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('" +
+        parcel + "', '01', '02N', '03W', '', '401', '401', '" + unit +
+        "', '', '33020', '33020', '', '2000-01-01', '', "
+        "'2000-01-01', 'OWNER', 'MAIN ST', 1, '2000-01-01', 0, '2000-01-01', " +
+        std::to_string(++FParcels) +
+        ", '', "
+        "'2000-01-01', 'OWNER', '', '2000-01-01')");
   }
 
   std::unique_ptr<TVNSImportTIFAs> Tifas;
@@ -107,7 +111,8 @@ std::string WriteLeviesXlsx(const std::string& path) {
                             {"12-345-003", "dda1", nullptr}};
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 3; ++c) {
-      if (rows[r][c]) worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), rows[r][c], nullptr);
+      if (rows[r][c])
+        worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), rows[r][c], nullptr);
     }
   }
   worksheet_write_number(sheet, 2, 2, -1.239, nullptr);
@@ -155,7 +160,7 @@ TEST_F(SpecialLeviesImportTest, AmountsAreCutTowardZeroToCents) {
     std::string amount;
     std::string staged;
   } cases[] = {{"\"$1,234.567\"", "1234.5600"}, {"-1.239", "-1.2300"}, {"12.349", "12.3400"},
-               {"(5.009)", "-5.0000"},          {"", "0.0000"},         {" 7 ", "7.0000"}};
+               {"(5.009)", "-5.0000"},          {"", "0.0000"},        {" 7 ", "7.0000"}};
   for (const Case& c : cases) {
     ParseCsv({"12-345-001,TIF1," + c.amount});
     EXPECT_EQ(StagedRows(), "12-345-001|TIF1|" + c.staged + "|1") << c.amount;
@@ -179,8 +184,7 @@ TEST_F(SpecialLeviesImportTest, ALaterRowOfTheSameParcelAndCodeSupersedesTheEarl
   ParseCsv({"12-345-001,TIF1,1", "12-345-002,TIF1,2", "12-345-003,TIF1,3", "12-345-009,tif1,\"$1,234.50\"",
             "12-345-004,TIF1,4", "12-345-005,TIF1,5", "12-345-006,TIF1,6", "12-345-007,TIF1,7",
             "12-345-009,TIF1,99.999"});
-  EXPECT_EQ(Value("select TAXLEVIED || '|' || SOURCELINE from IMP_TDET where PARCELNBR = '12-345-009'"),
-            "99.9900|9");
+  EXPECT_EQ(Value("select TAXLEVIED || '|' || SOURCELINE from IMP_TDET where PARCELNBR = '12-345-009'"), "99.9900|9");
   EXPECT_EQ(FoundRows(), std::vector<std::string>{
                              "12-345-009|TIF1|1234.5|This levy (line 4) ignored: superceded by duplicate TaxID for "
                              "same parcel with value $99.99 in import file on line 9|N|4"});

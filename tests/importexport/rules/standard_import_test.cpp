@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "county_import_fixture.h"
+#include "data/storage/storage.h"
 #include "foundation/services/database/firebird_statement_executor.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/values/string_list.h"
 #include "importexport/rules/engine/import_texts.h"
 #include "importexport/rules/importer/importer_registry.h"
@@ -13,13 +17,9 @@
 #include "importexport/rules/standard/standard_records.h"
 #include "importexport/rules/taxroll/load_queries.h"
 #include "importexport/rules/zipextract/delivery_unpacker.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
-#include "data/storage/storage.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/lookups/program_files.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
-#include "county_import_fixture.h"
 
 namespace {
 
@@ -73,10 +73,10 @@ class StandardImportTest : public TaxRulesDatabaseTest {
 
   static std::string Tsum(const std::string& parcel, std::vector<std::pair<std::string_view, std::string>> more = {}) {
     std::vector<std::pair<std::string_view, std::string>> values = {
-        {"PARCEL", parcel}, {"OWNERNAME1", "SMITH JOHN"}, {"CURRENTCLASS", "201"}, {"ASSESSED", "1000"},
-        {"PREVIOUSASMT", "0"}, {"HOMESTEADPCT", "0"}, {"HOMESTEAD", "0"}, {"EQUALIZEDVALUE", "1000"},
-        {"TAXABLEVALUE", "1000"}, {"ORIGHOMESTEADPCT", "0"}, {"ORIGASSESSED", "0"}, {"ORIGEQUALIZED", "0"},
-        {"ORIGTAXABLE", "0"}, {"ORIGHOMESTEAD", "0"}};
+        {"PARCEL", parcel},       {"OWNERNAME1", "SMITH JOHN"}, {"CURRENTCLASS", "201"}, {"ASSESSED", "1000"},
+        {"PREVIOUSASMT", "0"},    {"HOMESTEADPCT", "0"},        {"HOMESTEAD", "0"},      {"EQUALIZEDVALUE", "1000"},
+        {"TAXABLEVALUE", "1000"}, {"ORIGHOMESTEADPCT", "0"},    {"ORIGASSESSED", "0"},   {"ORIGEQUALIZED", "0"},
+        {"ORIGTAXABLE", "0"},     {"ORIGHOMESTEAD", "0"}};
     for (const std::string_view amount :
          {"TOTALTAXLEVIED", "ADMINFEELEVIED", "TOTALTAXBILL", "TOTALMILLAGE", "TOTALTAXPAID", "ADMINFEEPAID",
           "TOTALTAXBILLPAID", "LASTTAXBILLPAID", "AMOUNTYETDUE", "TOTALPENALTYPAID", "TOTALINTERESTPAID",
@@ -87,9 +87,15 @@ class StandardImportTest : public TaxRulesDatabaseTest {
   }
   static std::string Tdet(const std::string& parcel, const std::string& code, const std::string& description,
                           const std::string& levy) {
-    return FormatFixedRecord(TdetRecord(), {{"PARCEL", parcel}, {"TAXNUMBER", code}, {"TAXDESCRIPTION", description},
-                                            {"MILLAGERATE", "0"}, {"TAXLEVIED", levy}, {"TAXPAID", "0.00"},
-                                            {"NOTIMPORTED", "0.00"}, {"TAXYETDUE", levy}, {"ORIGINALLEVY", levy}});
+    return FormatFixedRecord(TdetRecord(), {{"PARCEL", parcel},
+                                            {"TAXNUMBER", code},
+                                            {"TAXDESCRIPTION", description},
+                                            {"MILLAGERATE", "0"},
+                                            {"TAXLEVIED", levy},
+                                            {"TAXPAID", "0.00"},
+                                            {"NOTIMPORTED", "0.00"},
+                                            {"TAXYETDUE", levy},
+                                            {"ORIGINALLEVY", levy}});
   }
   static std::string Legal(const std::string& parcel, const std::string& number, const std::string& text) {
     return FormatFixedRecord(LegalRecord(), {{"PARCEL", parcel}, {"LINENBR", number}, {"LEGALDESCRIPTION", text}});
@@ -129,14 +135,15 @@ TEST_F(StandardImportTest, TheStandardFilesLoadRowByRow) {
   const std::string batch = std::to_string(importer.BatchID);
   // The staged rows of the edge cases: equalization factor, street numbers, addresses taken over.
   EXPECT_EQ(Value("select list(PARCELNBR || '=' || RZFACTOR || '/' || PROPERTYSTATE || '/' || PROPERTYZIPCODE || '/'"
-                  " || TBILLZIPCODE, ',') from (select * from IMP_TSUM where BATCHID = " + batch +
-                  " order by PARCELNBR)"),
+                  " || TBILLZIPCODE, ',') from (select * from IMP_TSUM where BATCHID = " +
+                  batch + " order by PARCELNBR)"),
             "12-345-001=1.000000000000000/MI/48901/48901,12-345-002=1.000000000000000/MI/48864/48842,"
             "12-345-003=1.000000000000000///48854");
   EXPECT_EQ(Value("select list(PARCELNBR || ':' || CATEGORY || ':' || STREETNUMBER || ':' || STREETNAME || ':' || "
-                  "CITY || ':' || STATE, ',') from (select * from IMP_CONTACT where BATCHID = " + batch +
-                  " and CATEGORY = 'ADDR' order by PARCELNBR)"),
-            "12-345-001:ADDR:123:MAIN ST:LANSING:MI,12-345-002:ADDR:45:OAK AVE:OKEMOS:MI,12-345-003:ADDR::HIGHWAY 52:DANSVILLE:");
+                  "CITY || ':' || STATE, ',') from (select * from IMP_CONTACT where BATCHID = " +
+                  batch + " and CATEGORY = 'ADDR' order by PARCELNBR)"),
+            "12-345-001:ADDR:123:MAIN ST:LANSING:MI,12-345-002:ADDR:45:OAK AVE:OKEMOS:MI,12-345-003:ADDR::HIGHWAY "
+            "52:DANSVILLE:");
 
   importer.ValidateData();
   EXPECT_EQ(importer.Errors, 0) << Logged().front();
@@ -169,8 +176,7 @@ TEST_F(StandardImportTest, TheStandardFilesLoadRowByRow) {
   EXPECT_EQ(Value("select list(t.UITAXCODE || '=' || d.LEVY_CURRENT, ',') from (select * from TAXBILLDETAILS "
                   "where PARCELNBR = '12-345-001' order by TAXID) d join TAXES t on t.TAXID = d.TAXID"),
             "CNTY=375.5000,SCHOP=898.7600,TWP=79.1600,DRAIN=45.0000,FEE=13.5300");
-  EXPECT_EQ(Value("select LEVY_CURRENT from TAXBILLDETAILS where PARCELNBR = '12-345-002' and TAXID = 104"),
-            "90.5");
+  EXPECT_EQ(Value("select LEVY_CURRENT from TAXBILLDETAILS where PARCELNBR = '12-345-002' and TAXID = 104"), "90.5");
   EXPECT_EQ(Value("select STATUS from IMP_BATCH where BATCHID = " + batch), "F");
   EXPECT_EQ(Count("IMP_TSUM"), 0);
 }
@@ -250,7 +256,8 @@ TEST_F(StandardImportTest, RecordEdgeCases) {
     importer.AddUpdateBatch();
     importer.ParseFiles();
     EXPECT_EQ(Logged(), c.logged);
-    EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(importer.BatchID)), 0) << "a refused parse stages nothing";
+    EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(importer.BatchID)), 0)
+        << "a refused parse stages nothing";
   }
   EXPECT_EQ(Count("TAXBILLS"), 0);
 }
@@ -259,7 +266,8 @@ TEST_F(StandardImportTest, RecordEdgeCases) {
 // (and line), before anything is staged.
 TEST_F(StandardImportTest, ADeliveryWithAHoleIsRefusedWhole) {
   const std::vector<std::string> tsum = {Tsum("12-1"), Tsum("12-2")};
-  const std::vector<std::string> tdet = {Tdet("12-1", "CNTY", "COUNTY", "1.00"), Tdet("12-2", "CNTY", "COUNTY", "2.00")};
+  const std::vector<std::string> tdet = {Tdet("12-1", "CNTY", "COUNTY", "1.00"),
+                                         Tdet("12-2", "CNTY", "COUNTY", "2.00")};
   const std::vector<std::string> legal = {Legal("12-1", "1", "LOT 1"), Legal("12-2", "1", "LOT 2")};
   const std::string refused = "Unexpected data layout on line - cannot process (Details: ";
   struct Case {
@@ -336,7 +344,8 @@ TEST_F(StandardImportTest, LegalLinesWithoutTheirTrailingBlanksLoadWhole) {
   importer.ParseFiles();
   EXPECT_EQ(Logged(), std::vector<std::string>{});
   EXPECT_EQ(Value("select list(PARCELNBR || '/' || LINENBR || '/' || LEGALDESCRIPTION, ',') from (select * from "
-                  "IMP_LEGAL where BATCHID = " + std::to_string(importer.BatchID) + " order by SOURCELINE)"),
+                  "IMP_LEGAL where BATCHID = " +
+                  std::to_string(importer.BatchID) + " order by SOURCELINE)"),
             "12-1/1/LOT 14 ASSESSORS PLAT,12-1/2/,12-2/1/" + long49);
   importer.ImportData();
   EXPECT_EQ(importer.Errors, 0);
@@ -402,8 +411,8 @@ TEST_F(StandardImportTest, LoadChecksBindTheirValues) {
     const char* unit;
     bool exists;
   };
-  for (const Case& c : {Case{"W24", "010", true}, Case{"W24", "020", false}, Case{"S24", "010", false},
-                        Case{"W24", "'--", false}})
+  for (const Case& c :
+       {Case{"W24", "010", true}, Case{"W24", "020", false}, Case{"S24", "010", false}, Case{"W24", "'--", false}})
     EXPECT_EQ(TaxBillsExist(Db(), transaction, c.period, c.unit, ""), c.exists) << c.period << " " << c.unit;
 
   transaction.Rollback();
@@ -422,8 +431,9 @@ TEST_F(StandardImportTest, LoadChecksBindTheirValues) {
 }
 
 TEST_F(StandardImportTest, TheSampleRollLoadsBothUnits) {
-  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
-         "('020', 'MERIDIAN TOWNSHIP', 'N', 'Y')");
+  Commit(
+      "insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
+      "('020', 'MERIDIAN TOWNSHIP', 'N', 'Y')");
   const std::string samples = std::string(TAX_FIXTURES_DIR) + "/../../resources/samples/";
   for (const char* unit : {"010", "020"}) {
     SCOPED_TRACE(unit);
@@ -445,8 +455,8 @@ TEST_F(StandardImportTest, TheSampleRollLoadsBothUnits) {
 }
 
 TEST(StandardTaxRollFiles, StreetNumbersAndVillageFiles) {
-  const std::pair<const char*, const char*> numbers[] = {
-      {"0", ""}, {"0.00", ""}, {" 0.0 ", ""}, {"0.5", "0.5"}, {"012", "012"}, {"12", "12"}, {"", ""}};
+  const std::pair<const char*, const char*> numbers[] = {{"0", ""},      {"0.00", ""}, {" 0.0 ", ""}, {"0.5", "0.5"},
+                                                         {"012", "012"}, {"12", "12"}, {"", ""}};
   for (const auto& [text, expected] : numbers) EXPECT_EQ(CleanStreetNumber(text), expected) << text;
 }
 

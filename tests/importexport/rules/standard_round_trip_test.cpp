@@ -4,18 +4,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "county_import_fixture.h"
+#include "data/storage/storage.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "importexport/rules/importer/importer_registry.h"
 #include "importexport/rules/rollexport/unit_tax_roll_export.h"
 #include "importexport/rules/settlement/settlement_export.h"
 #include "importexport/rules/standard/qor_county_import_bills.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
 #include "platform/zip/zip_archive.h"
-#include "data/storage/storage.h"
-#include "taxrules/rules/names/parser_ini_cache.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
-#include "county_import_fixture.h"
 #include "support/importexport/rules/export_fixture.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 
 namespace {
 
@@ -28,16 +28,27 @@ class StandardRollTest : public TaxRulesDatabaseTest {
   }
   // Parcels, names, bills and levy lines of unit 010 as the records carry them.
   std::string Roll() {
-    return Lookup("select list(PARCELNBR || '/' || PROPERTYCLASS || '/' || SCHOOLDISTRICT, ',') from "
-                  "(select * from PARCELS where TAXUNIT = '010' order by PARCELNBR)").value_or("") + "|" +
-           Lookup("select list(c.CATEGORYCODE || ':' || coalesce(nullif(trim(q.SORTNAME), ''), "
-                  "CONTACT_RULES.SORT_NAME(q.LASTNAME, q.FIRSTNAME, q.MIDDLENAME, q.SUFFIX), '') || ':' || "
-                  "coalesce(q.STREETNUMBER, '') || ':' || coalesce(q.CITY, ''), ',') from (select * from PARCELCONTACTS "
-                  "order by PARCELNBR, CATEGORYCODE) c join QV_CONTACTS q on q.CONTACTID = c.CONTACTID").value_or("") + "|" +
-           Lookup("select list(PARCELNBR || '/' || TAXPERIOD || '/' || TAXABLE_CURRENT || '/' || ASSESSED_CURRENT, ',') "
-                  "from (select * from TAXBILLS order by PARCELNBR)").value_or("") + "|" +
-           Lookup("select list(t.UITAXCODE || '=' || d.LEVY_CURRENT || '/' || d.LEVY_ORIGINAL, ',') from (select * "
-                  "from TAXBILLDETAILS order by PARCELNBR, TAXID) d join TAXES t on t.TAXID = d.TAXID").value_or("");
+    return Lookup(
+               "select list(PARCELNBR || '/' || PROPERTYCLASS || '/' || SCHOOLDISTRICT, ',') from "
+               "(select * from PARCELS where TAXUNIT = '010' order by PARCELNBR)")
+               .value_or("") +
+           "|" +
+           Lookup(
+               "select list(c.CATEGORYCODE || ':' || coalesce(nullif(trim(q.SORTNAME), ''), "
+               "CONTACT_RULES.SORT_NAME(q.LASTNAME, q.FIRSTNAME, q.MIDDLENAME, q.SUFFIX), '') || ':' || "
+               "coalesce(q.STREETNUMBER, '') || ':' || coalesce(q.CITY, ''), ',') from (select * from PARCELCONTACTS "
+               "order by PARCELNBR, CATEGORYCODE) c join QV_CONTACTS q on q.CONTACTID = c.CONTACTID")
+               .value_or("") +
+           "|" +
+           Lookup(
+               "select list(PARCELNBR || '/' || TAXPERIOD || '/' || TAXABLE_CURRENT || '/' || ASSESSED_CURRENT, ',') "
+               "from (select * from TAXBILLS order by PARCELNBR)")
+               .value_or("") +
+           "|" +
+           Lookup(
+               "select list(t.UITAXCODE || '=' || d.LEVY_CURRENT || '/' || d.LEVY_ORIGINAL, ',') from (select * "
+               "from TAXBILLDETAILS order by PARCELNBR, TAXID) d join TAXES t on t.TAXID = d.TAXID")
+               .value_or("");
   }
   // Imports the standard files of the folder through the standard importer.
   void Import(const std::string& folder, bool legals = false) {
@@ -132,13 +143,15 @@ class StandardSettlementGoldenTest : public StandardRollTest {
     for (const std::string& sql : W24Unit010Sql(WorkedExampleLevies)) Commit(sql);
     Commit(W24Unit010ControlSql());
     Commit("alter sequence JX_RECEIPTSEQUENCE restart with 1040");
-    Commit("insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
-           "INHERENTYN, PAYMENTCATEGORYID) values (1, 'CASH', 'Cash', 'Y', 'N', 1)");
+    Commit(
+        "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+        "INHERENTYN, PAYMENTCATEGORYID) values (1, 'CASH', 'Cash', 'Y', 'N', 1)");
   }
   // Each parcel's legal text, its lines joined by "/".
   std::string LegalTexts() {
-    return Lookup("select list(PARCELNBR || ':' || replace(cast(TEXT as varchar(2000)), ascii_char(13) || "
-                  "ascii_char(10), '/'), ',') from (select * from PARCELLEGALS order by PARCELNBR)")
+    return Lookup(
+               "select list(PARCELNBR || ':' || replace(cast(TEXT as varchar(2000)), ascii_char(13) || "
+               "ascii_char(10), '/'), ',') from (select * from PARCELLEGALS order by PARCELNBR)")
         .value_or("");
   }
   // The worked example's partial payment: 500.00 in cash on 2025-02-20 on
@@ -212,8 +225,7 @@ TEST_F(StandardSettlementGoldenTest, TheTaxRollsStandardStepWritesTheGoldenFiles
   ASSERT_TRUE(run.Run());
   EXPECT_EQ(steps, (std::vector<int>{13, 23, 33}));
   const std::string archive = folder + "W24-U010.zip";
-  EXPECT_EQ(run.Results(),
-            (std::vector<std::string>{archive, " TSUMW24.010", " TDETW24.010", " LEGALW24.010", ""}));
+  EXPECT_EQ(run.Results(), (std::vector<std::string>{archive, " TSUMW24.010", " TDETW24.010", " LEGALW24.010", ""}));
   TZipArchive zip(archive);
   ASSERT_EQ(zip.Count(), 3u);
   for (size_t i = 0; i < zip.Count(); ++i)
@@ -236,7 +248,8 @@ TEST_F(StandardSettlementGoldenTest, TheTaxRollsStandardStepWritesTheGoldenFiles
 TEST_F(StandardSettlementGoldenTest, ALongLegalLineGoesOnInTheNextRecordsAndSeparateFoldersAreNotPacked) {
   Import(Fixtures("import/standard"), true);
   const std::string line(120, 'X');
-  Commit("update PARCELLEGALS set TEXT = '" + line + "' || ascii_char(13) || ascii_char(10) || 'LAST' "
+  Commit("update PARCELLEGALS set TEXT = '" + line +
+         "' || ascii_char(13) || ascii_char(10) || 'LAST' "
          "where PARCELNBR = '12-345-003'");
   const std::string folder = Folder().File("roll/");
   std::filesystem::create_directory(folder);
@@ -251,8 +264,8 @@ TEST_F(StandardSettlementGoldenTest, ALongLegalLineGoesOnInTheNextRecordsAndSepa
   run.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
   ASSERT_TRUE(run.Run());
   const std::string unit = folder + "W24/010/";
-  EXPECT_EQ(run.Results(), (std::vector<std::string>{unit + "TSUMW24.010", unit + "TDETW24.010",
-                                                     unit + "LEGALW24.010", ""}));
+  EXPECT_EQ(run.Results(),
+            (std::vector<std::string>{unit + "TSUMW24.010", unit + "TDETW24.010", unit + "LEGALW24.010", ""}));
   EXPECT_EQ(messages, std::vector<std::string>{"No records were found that match the specified criteria."})
       << "unit 030 has no bills; the loop went on";
   std::istringstream legal(FileText(unit + "LEGALW24.010"));
@@ -260,11 +273,10 @@ TEST_F(StandardSettlementGoldenTest, ALongLegalLineGoesOnInTheNextRecordsAndSepa
   for (std::string text; std::getline(legal, text);)
     if (text.starts_with("12-345-003")) lines.push_back(text.substr(22, 57));
   const std::string tail = std::string(57 - 7 - 20, ' ');
-  EXPECT_EQ(lines, (std::vector<std::string>{"    1  " + line.substr(0, 50), "    2  " + line.substr(50, 50),
-                                             "    3  " + line.substr(100) + tail, "    4  LAST" +
-                                                 std::string(46, ' ')}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"    1  " + line.substr(0, 50), "    2  " + line.substr(50, 50),
+                                      "    3  " + line.substr(100) + tail, "    4  LAST" + std::string(46, ' ')}));
   EXPECT_FALSE(std::filesystem::exists(unit + "W24-U010.zip"));
 }
 
 }  // namespace
-

@@ -5,16 +5,18 @@
 namespace {
 
 std::string Positions(const TTIFAImportLayout& l) {
-  return std::to_string(l.ParcelStart) + "/" + std::to_string(l.CodeStart) + "/" + std::to_string(l.AmountStart) +
-         " " + l.ParcelLetter + l.CodeLetter + l.AmountLetter + " " + l.FileMask();
+  return std::to_string(l.ParcelStart) + "/" + std::to_string(l.CodeStart) + "/" + std::to_string(l.AmountStart) + " " +
+         l.ParcelLetter + l.CodeLetter + l.AmountLetter + " " + l.FileMask();
 }
 
 TEST(TifaImportLayout, AFileTypeBringsItsDefaultPositionsAndBack) {
   struct Step {
     const char* type;
     const char* positions;
-  } steps[] = {{"COMMA", "1/2/3  *.csv;*.txt"},  {"FIXED", "1/30/40  *.*"},
-               {"TAB", "1/2/3  *.tsv;*.txt"},    {"EXCEL", "1/2/3 ABC *.xls;*.xlsx"},
+  } steps[] = {{"COMMA", "1/2/3  *.csv;*.txt"},
+               {"FIXED", "1/30/40  *.*"},
+               {"TAB", "1/2/3  *.tsv;*.txt"},
+               {"EXCEL", "1/2/3 ABC *.xls;*.xlsx"},
                {"FIXED", "1/30/40 ABC *.*"}};
   TTIFAImportLayout layout;
   for (const Step& s : steps) {
@@ -69,8 +71,8 @@ TEST(TifaImportLayout, TheCodeTakenFromEachRecordNeedsItsPosition) {
     int start, length;
     const char* letter;
     bool complete;
-  } cases[] = {{"FIXED", 30, 9, "", true},  {"FIXED", 30, 0, "", false}, {"FIXED", 0, 9, "", false},
-               {"COMMA", 2, 0, "", true},   {"TAB", 0, 9, "", false},    {"EXCEL", 0, 0, "B", true},
+  } cases[] = {{"FIXED", 30, 9, "", true}, {"FIXED", 30, 0, "", false}, {"FIXED", 0, 9, "", false},
+               {"COMMA", 2, 0, "", true},  {"TAB", 0, 9, "", false},    {"EXCEL", 0, 0, "B", true},
                {"EXCEL", 2, 9, " ", false}};
   for (const Case& c : cases) {
     TTIFAImportLayout layout;

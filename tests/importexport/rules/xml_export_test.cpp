@@ -4,13 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
 #include "ground/values/string_list.h"
 #include "ground/values/tdatetime.h"
 #include "importexport/rules/codemaps/import_mapping.h"
 #include "importexport/rules/xml/vns_xml_exporter.h"
-#include "ground/db/database.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
 #include "support/importexport/rules/export_fixture.h"
 #include "support/schema/tax_schema.h"
 
@@ -60,7 +60,8 @@ const char* const XmlFixtureSql =
     "    ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR,\n"
     "    ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (5, 'W24', '010', 2, 'EAST TOWNSHIP', '',\n"
     "    '', '', '2024-11-20', '1899-12-30', '1899-12-30', '', '', '', '', '', '', '', '2025-02-01');\n"
-    "  insert into TAXBILLMESSAGES (MESSAGEID, TAXPERIOD, MESSAGETYPE, TEXT) values (3, 'W24', 'GEN', 'PAY BY MARCH');\n"
+    "  insert into TAXBILLMESSAGES (MESSAGEID, TAXPERIOD, MESSAGETYPE, TEXT) values (3, 'W24', 'GEN', 'PAY BY "
+    "MARCH');\n"
     "  insert into TAXUNITMESSAGES (RECORDID, MESSAGEID, TAXUNIT) values (5, 3, '010');\n"
     "end";
 
@@ -109,7 +110,8 @@ std::vector<std::string> ChildNames(TXmlNode node) {
 
 std::vector<std::string> ParcelNumbers(TXmlNode taxunit) {
   std::vector<std::string> numbers;
-  for (TXmlNode parcel : taxunit.FirstChild("parcels").Children("parcel")) numbers.push_back(parcel.ChildValue("parcelnbr"));
+  for (TXmlNode parcel : taxunit.FirstChild("parcels").Children("parcel"))
+    numbers.push_back(parcel.ChildValue("parcelnbr"));
   return numbers;
 }
 
@@ -139,10 +141,10 @@ TEST_F(XmlExportTest, TheDocumentsStructure) {
   EXPECT_EQ(root.Name(), "vnsdata");
   EXPECT_EQ(root.Attribute("xmlns"), "http://www.mavrel.com/xml/vnsdata");
   EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"systemconfiguration", "taxperiod", "taxunit"}));
-  EXPECT_EQ(ChildNames(root.FirstChild("systemconfiguration")),
-            (std::vector<std::string>{"taxrolltypes", "propertytypes", "classes", "taxauthorities", "taxesdisburseto",
-                                      "taxesdiscounts", "taxbillmessagetypes", "recordingtypes", "tifas",
-                                      "levyexemptions"}));
+  EXPECT_EQ(
+      ChildNames(root.FirstChild("systemconfiguration")),
+      (std::vector<std::string>{"taxrolltypes", "propertytypes", "classes", "taxauthorities", "taxesdisburseto",
+                                "taxesdiscounts", "taxbillmessagetypes", "recordingtypes", "tifas", "levyexemptions"}));
   const TXmlNode tax = root.FirstChild("taxperiod").FirstChild("taxes").FirstChild("tax");
   EXPECT_FALSE(tax.Attribute("id").empty());
   EXPECT_TRUE(tax.FirstChild("taxid").IsNull());
@@ -242,12 +244,11 @@ TEST_F(XmlExportTest, TheSchemaFormDescribesTheElements) {
   EXPECT_EQ(vnsdata.Attribute("name"), "vnsdata");
   EXPECT_EQ(vnsdata.FirstChild("xs:annotation").ChildValue("xs:documentation"), "Property tax data");
   const std::string text = document.Text();
-  for (const char* expected : {"<xs:element name=\"parcels\" minOccurs=\"0\">", "<xs:element name=\"parcel\"",
-                               "<xs:element name=\"contact\"", "name=\"issecure\" type=\"xs:boolean\"",
-                               "<xs:element name=\"detail\"", "name=\"levy_current\" type=\"xs:decimal\"",
-                               "name=\"comments\" type=\"xs:string\""})
+  for (const char* expected :
+       {"<xs:element name=\"parcels\" minOccurs=\"0\">", "<xs:element name=\"parcel\"", "<xs:element name=\"contact\"",
+        "name=\"issecure\" type=\"xs:boolean\"", "<xs:element name=\"detail\"",
+        "name=\"levy_current\" type=\"xs:decimal\"", "name=\"comments\" type=\"xs:string\""})
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
-
 
 }  // namespace

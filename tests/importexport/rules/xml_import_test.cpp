@@ -7,10 +7,10 @@
 #include <set>
 
 #include "county_import_fixture.h"
-#include "support/importexport/rules/export_fixture.h"
+#include "ground/db/database.h"
 #include "ground/values/string_list.h"
 #include "importexport/rules/xml/vns_xml_exporter.h"
-#include "ground/db/database.h"
+#include "support/importexport/rules/export_fixture.h"
 #include "taxrules/rules/lookups/program_files.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/tdatetime.h"
 #include "importexport/rules/xml/xml_node_mutator.h"
 #include "importexport/rules/xml/xml_pump.h"
 #include "importexport/rules/xml/xml_query_output.h"
 #include "importexport/rules/xml/xml_values.h"
-#include "ground/db/database.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
 
 namespace {
 
@@ -140,8 +140,8 @@ TEST_F(XmlPumpTest, ElementTextsBecomeColumnValues) {
   for (const Case& c : cases) {
     Run("delete from PUMP_ROWS");
     TXmlDocument document;
-    TXmlNode root = Parse(document, "<rows><row><rowid>1</rowid><" + c.element + ">" + c.value + "</" + c.element +
-                                        "></row></rows>");
+    TXmlNode root = Parse(
+        document, "<rows><row><rowid>1</rowid><" + c.element + ">" + c.value + "</" + c.element + "></row></rows>");
     if (c.element == "rowid") root.FirstChild().FirstChild("rowid").SetValue(c.value);
     pump_->IUTableFromNode(false, root, "", "", "", "pump_rows");
     db::Statement query(Db(), "select " + c.column + " from PUMP_ROWS");
@@ -165,8 +165,8 @@ TEST_F(XmlPumpTest, ReplaceAndSyncKeepToTheirScope) {
                         "<row><rowid>5</rowid><name>no key</name></row></rows>");
   pump_->SyncTableFromNode(root, "PUMP_ROWS", "GROUPCODE=A", "", "CODE");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1|A|K1|new A|-|-|-|-|-", "2|B|K1|old B|-|-|-|-|-",
-                                              "3|B|x'or'1'='1|quoted|-|-|-|-|-",
-                                              "4|A|x'or'1'='1|appended|-|-|-|-|-", "5|A|-|no key|-|-|-|-|-"}));
+                                              "3|B|x'or'1'='1|quoted|-|-|-|-|-", "4|A|x'or'1'='1|appended|-|-|-|-|-",
+                                              "5|A|-|no key|-|-|-|-|-"}));
 
   // Replace group B only; the scope value holding quotes is a value too.
   TXmlDocument replacement;
@@ -178,8 +178,7 @@ TEST_F(XmlPumpTest, ReplaceAndSyncKeepToTheirScope) {
   EXPECT_EQ(after[0], "1|A|K1|new A|-|-|-|-|-");
   EXPECT_EQ(after[3], "7|B|K7|-|-|-|-|-|-");
   EXPECT_EQ(pump_->cancelled, 1) << "the second replace wrote a group of four characters";
-  EXPECT_EQ(TQORIbxXMLPump::SplitColAssigns("A=1; B = x=y ;C"),
-            (TXmlColAssigns{{"A", "1"}, {"B", " x=y"}, {"C", ""}}));
+  EXPECT_EQ(TQORIbxXMLPump::SplitColAssigns("A=1; B = x=y ;C"), (TXmlColAssigns{{"A", "1"}, {"B", " x=y"}, {"C", ""}}));
 }
 
 TEST_F(XmlPumpTest, ElementErrorsGoToTheHandlerOrEndTheWrite) {
@@ -223,24 +222,23 @@ TEST_F(XmlPumpTest, QueryTextsAndSchemaMode) {
   pump_->SetSchemaOutput(true);
   TXmlDocument schema;
   TXmlNode top = schema.CreateRoot("xs:schema");
-  const auto described = pump_->GetXMLQueryOutput(top, "row", "rowid", "",
-                                                  "select rowid, code, activeyn, seen, stamp, amount, notes from pump_rows");
+  const auto described = pump_->GetXMLQueryOutput(
+      top, "row", "rowid", "", "select rowid, code, activeyn, seen, stamp, amount, notes from pump_rows");
   described->SetEnclosingElementName("rows");
   ASSERT_TRUE(described->GetRow());
   described->OutputFieldsExcept({});
   EXPECT_FALSE(described->GetRow()) << "one row's worth";
   const std::string text = schema.Text();
-  for (const char* expected :
-       {"<xs:element name=\"rows\" minOccurs=\"0\">", "<xs:sequence maxOccurs=\"unbounded\">",
-        "<xs:documentation>Rows of the pump</xs:documentation>", "<xs:all>",
-        "<xs:element name=\"code\" type=\"xs:string\" minOccurs=\"0\">",
-        "<xs:documentation>The row's code</xs:documentation>",
-        "<xs:element name=\"active\" type=\"xs:boolean\" minOccurs=\"0\" />",
-        "<xs:element name=\"seen\" type=\"xs:date\" minOccurs=\"0\" />",
-        "<xs:element name=\"stamp\" type=\"xs:dateTime\" minOccurs=\"0\" />",
-        "<xs:element name=\"amount\" type=\"xs:decimal\" minOccurs=\"0\" />",
-        "<xs:element name=\"notes\" type=\"xs:string\" minOccurs=\"0\" />",
-        "<xs:attribute name=\"id\" type=\"xs:int\" use=\"optional\" />"})
+  for (const char* expected : {"<xs:element name=\"rows\" minOccurs=\"0\">", "<xs:sequence maxOccurs=\"unbounded\">",
+                               "<xs:documentation>Rows of the pump</xs:documentation>", "<xs:all>",
+                               "<xs:element name=\"code\" type=\"xs:string\" minOccurs=\"0\">",
+                               "<xs:documentation>The row's code</xs:documentation>",
+                               "<xs:element name=\"active\" type=\"xs:boolean\" minOccurs=\"0\" />",
+                               "<xs:element name=\"seen\" type=\"xs:date\" minOccurs=\"0\" />",
+                               "<xs:element name=\"stamp\" type=\"xs:dateTime\" minOccurs=\"0\" />",
+                               "<xs:element name=\"amount\" type=\"xs:decimal\" minOccurs=\"0\" />",
+                               "<xs:element name=\"notes\" type=\"xs:string\" minOccurs=\"0\" />",
+                               "<xs:attribute name=\"id\" type=\"xs:int\" use=\"optional\" />"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   EXPECT_EQ(text.find("name=\"rowid\""), std::string::npos);
   EXPECT_THROW(pump_->NewComplexNode(top, "x", true, 0, 2, ""), EAssertionFailed);

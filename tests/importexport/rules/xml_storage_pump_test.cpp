@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "data/models/rows/parcellegals.h"
+#include "data/storage/storage.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/tdatetime.h"
 #include "importexport/rules/xml/set_prop_from_node.h"
 #include "importexport/rules/xml/xml_pump.h"
-#include "data/models/rows/parcellegals.h"
-#include "data/storage/storage.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {
@@ -26,8 +26,9 @@ TEST_F(XmlStoragePumpTest, EachTableWriteIsOneUnitOfWork) {
       "</taxrolltypes>");
   pump.SyncTableFromNode(document.Root(), "TAXROLLTYPES", "", "", "TAXROLLCODE");
   EXPECT_EQ(Lookup("select count(*) from TAXROLLTYPES where TAXROLLCODE in ('PRE', 'IFT')"), "2");
-  EXPECT_EQ(Lookup("select ALLOWLEASE || INHERENTYN || CERTIFICATEREQUIRED from TAXROLLTYPES where TAXROLLCODE = 'PRE'"),
-            "YNY");
+  EXPECT_EQ(
+      Lookup("select ALLOWLEASE || INHERENTYN || CERTIFICATEREQUIRED from TAXROLLTYPES where TAXROLLCODE = 'PRE'"),
+      "YNY");
 
   // The second element lacks its required description: nothing of the write is kept.
   TXmlDocument failing;

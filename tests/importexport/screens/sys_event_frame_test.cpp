@@ -8,8 +8,8 @@
 #include "foundation/services/eventlog/storage_trx_logger.h"
 #include "ground/dbtesting/test_database.h"
 #include "reportframework/rules/form_prints.h"
-#include "support/schema/tax_schema.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "parcels/rules/parcel_contacts_unit.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
+#include "parcels/rules/parcel_contacts_unit.h"
 #include "support/taxrules/rules/parcel_fixture.h"
 
 namespace {

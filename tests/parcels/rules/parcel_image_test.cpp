@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/foundation/services/temp_folder.h"
 #include "parcels/rules/parcel_image.h"
 #include "platform/images/image_file_changes.h"
+#include "support/foundation/services/temp_folder.h"
 #include "support/taxrules/rules/parcel_fixture.h"
 #include "taxrules/rules/sysoptions/sys_options_table.h"
 

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "framework/screens/list_view.h"
 #include "ground/values/tdatetime.h"
 #include "parcels/screens/legal_description_view_frame.h"
 #include "parcels/screens/master_file_frame.h"
 #include "parcels/screens/master_file_inq_assmt_frame.h"
-#include "framework/screens/list_view.h"
-#include "ui/widgets/latin1_text.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "taxrules/rules/parcels/parcel.h"
-#include "support/taxrules/rules/parcel_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/parcel_fixture.h"
+#include "taxrules/rules/parcels/parcel.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -69,8 +69,10 @@ class AssessmentLegalFramesTest : public ParcelRulesTest {
         " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
         " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('P-1', " +
         std::to_string(year) + ", '" + asOfDate + "', 1, 0, " + std::to_string(assessed) + ", " +
-        std::to_string(assessed) + ", " + std::to_string(assessed / 2) + ", 0, 40, 0, '', '401', '33020', '33020', '',"
-        " 0, 'Y', " + acres + ", '1899-12-30', '1899-12-30', 0, '')");
+        std::to_string(assessed) + ", " + std::to_string(assessed / 2) +
+        ", 0, 40, 0, '', '401', '33020', '33020', '',"
+        " 0, 'Y', " +
+        acres + ", '1899-12-30', '1899-12-30', 0, '')");
   }
 
   TParcel* Parcel(const std::string& parcelNbr) {

@@ -4,14 +4,14 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "ground/values/string_list.h"
+#include "contact_select_fixture.h"
 #include "data/models/prefixed_tables/qv_contacts.h"
+#include "data/storage/storage.h"
+#include "ground/values/string_list.h"
 #include "parcels/screens/contact_edit_frames.h"
 #include "parcels/screens/contact_general_form.h"
-#include "data/storage/storage.h"
-#include "contact_select_fixture.h"
-#include "support/taxrules/rules/parser_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/parser_fixture.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ std::vector<std::string> NonBlank(const std::vector<std::string>& lines) {
 }
 
 TStringList AddressOf(const std::string& streetName, const std::string& unit) {
-  return ListOf({"STREETNBR=12", "STREETNAME=" + streetName, "STREETTYPE=ST", "CITY=FLINT", "STATE=MI",
-                 "ZIPCODE=48501", "UNITNBR=" + unit});
+  return ListOf({"STREETNBR=12", "STREETNAME=" + streetName, "STREETTYPE=ST", "CITY=FLINT", "STATE=MI", "ZIPCODE=48501",
+                 "UNITNBR=" + unit});
 }
 
 TEST(ContactLinesTest, AUnitJoinsTheStreetOnlyWhileBothFitInFiftyCharacters) {
@@ -41,13 +41,11 @@ TEST(ContactLinesTest, AUnitJoinsTheStreetOnlyWhileBothFitInFiftyCharacters) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NonBlank(AddressMemoLines(AddressOf(c.StreetName, "STE 5"))), c.Lines) << c.StreetName.size();
-    EXPECT_EQ(NonBlank(MailingLabelLines("JOHN SMITH", "", "", AddressOf(c.StreetName, "STE 5"), false)),
-              [&] {
-                std::vector<std::string> label = {"JOHN SMITH"};
-                label.insert(label.end(), c.Lines.begin(), c.Lines.end());
-                return label;
-              }())
-        << c.StreetName.size();
+    EXPECT_EQ(NonBlank(MailingLabelLines("JOHN SMITH", "", "", AddressOf(c.StreetName, "STE 5"), false)), [&] {
+      std::vector<std::string> label = {"JOHN SMITH"};
+      label.insert(label.end(), c.Lines.begin(), c.Lines.end());
+      return label;
+    }()) << c.StreetName.size();
   }
   EXPECT_EQ(NonBlank(AddressMemoLines(ListOf({"POBOX=55", "CITY=FLINT", "COUNTRY=CANADA"}))),
             (std::vector<std::string>{"PO BOX 55", "FLINT ", "CANADA"}));
@@ -120,10 +118,11 @@ TEST_F(ContactEditFramesTest, BothFramesGiveTheirDataLinesInTheirOwnOrder) {
   nameEdit.DisplayData(Store().TQvContacts_ByPK(9401));
   const TStringList nameLines = nameEdit.GetAllData();
   EXPECT_EQ(Keys(nameLines),
-            (std::vector<std::string>{"CONTACTID", "NAMELINE2", "NAMELINE3", "NAMEAUTOFORMAT", "ADDRESSAUTOFORMAT",
-                                      "ISSECURE", "TITLE", "LASTNAME", "FIRSTNAME", "MIDDLENAME", "SUFFIX",
-                                      "STREETNBR", "FRACTIONAL", "DIRECTION", "STREETNAME", "STREETTYPE", "QUADRANT",
-                                      "CITY", "STATE", "ZIPCODE", "COUNTRY", "POBOX", "UNITNBR"}));
+            (std::vector<std::string>{"CONTACTID",  "NAMELINE2", "NAMELINE3",  "NAMEAUTOFORMAT", "ADDRESSAUTOFORMAT",
+                                      "ISSECURE",   "TITLE",     "LASTNAME",   "FIRSTNAME",      "MIDDLENAME",
+                                      "SUFFIX",     "STREETNBR", "FRACTIONAL", "DIRECTION",      "STREETNAME",
+                                      "STREETTYPE", "QUADRANT",  "CITY",       "STATE",          "ZIPCODE",
+                                      "COUNTRY",    "POBOX",     "UNITNBR"}));
   EXPECT_EQ(nameLines.Values("CONTACTID"), "9401");
   EXPECT_EQ(nameLines.Values("NAMEAUTOFORMAT"), "Y");
   EXPECT_EQ(nameLines.Values("ADDRESSAUTOFORMAT"), "N");
@@ -137,12 +136,13 @@ TEST_F(ContactEditFramesTest, BothFramesGiveTheirDataLinesInTheirOwnOrder) {
   TVNSContactsGeneralForm dialog;
   dialog.DisplayData(nullptr, true, "LIEN", "P-1", "01", "");
   const TStringList general = dialog.frameContactsGeneral->GetAllData();
-  EXPECT_EQ(Keys(general),
-            (std::vector<std::string>{"TITLE", "LASTNAME", "FIRSTNAME", "MIDDLENAME", "SUFFIX", "STREETNBR",
-                                      "FRACTIONAL", "DIRECTION", "STREETNAME", "STREETTYPE", "QUADRANT", "CITY",
-                                      "STATE", "ZIPCODE", "COUNTRY", "POBOX", "UNITNBR", "NAMELINE2", "NAMELINE3",
-                                      "PHONENBR", "FAXNBR", "EMAIL", "NAMEAUTOFORMAT", "ADDRESSAUTOFORMAT",
-                                      "CONTACTID", "ISSECURE", "RETAINONCLEANUP"}));
+  EXPECT_EQ(
+      Keys(general),
+      (std::vector<std::string>{
+          "TITLE",     "LASTNAME",       "FIRSTNAME",         "MIDDLENAME", "SUFFIX",    "STREETNBR",      "FRACTIONAL",
+          "DIRECTION", "STREETNAME",     "STREETTYPE",        "QUADRANT",   "CITY",      "STATE",          "ZIPCODE",
+          "COUNTRY",   "POBOX",          "UNITNBR",           "NAMELINE2",  "NAMELINE3", "PHONENBR",       "FAXNBR",
+          "EMAIL",     "NAMEAUTOFORMAT", "ADDRESSAUTOFORMAT", "CONTACTID",  "ISSECURE",  "RETAINONCLEANUP"}));
   EXPECT_EQ(general.Values("PHONENBR"), "(   )   -    ");
   EXPECT_EQ(general.Values("FAXNBR"), "(   )   -    ");
   EXPECT_EQ(general.Values("CONTACTID"), "-1");
@@ -165,7 +165,8 @@ TEST_F(ContactEditFramesTest, TheNameEditPreviewMasksASecureContactWhileTheDialo
   const QStringList masked = preview.toPlainText().split('\n');
   ASSERT_GE(masked.size(), 2);
   EXPECT_EQ(masked[0], "DOE, JANE");
-  for (int line = 1; line < masked.size(); ++line) EXPECT_FALSE(masked[line].contains(QRegularExpression("[^* ]"))) << line;
+  for (int line = 1; line < masked.size(); ++line)
+    EXPECT_FALSE(masked[line].contains(QRegularExpression("[^* ]"))) << line;
 
   TVNSContactsGeneralForm dialog;
   dialog.DisplayData(Store().TQvContacts_ByPK(9401), true, "OWNER", "P-1", "01", "");

@@ -7,10 +7,10 @@
 
 #include "data/models/prefixed_tables/qv_contacts.h"
 #include "parcels/screens/contact_select_frame.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/parcel_fixture.h"
 #include "support/taxrules/rules/parser_fixture.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
-#include "support/taxrules/rules/parcel_fixture.h"
-#include "support/framework/screens/ui_test_support.h"
 
 // Parcel P-1 owned by contact 9301 "SMITH JOHN", with the name parsers'
 // rules; the selector's select form is the real one again afterwards.

@@ -4,12 +4,12 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "contact_select_fixture.h"
 #include "data/models/prefixed_tables/qv_contacts.h"
-#include "parcels/screens/contact_select_frame.h"
-#include "framework/screens/qor_memo.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
-#include "contact_select_fixture.h"
+#include "framework/screens/qor_memo.h"
+#include "parcels/screens/contact_select_frame.h"
 #include "support/framework/screens/ui_test_support.h"
 
 namespace {

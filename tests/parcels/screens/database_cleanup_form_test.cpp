@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "support/framework/screens/recording_main_form.h"
-#include "parcels/screens/database_cleanup_form.h"
 #include "framework/screens/small_frames.h"
-#include "support/taxrules/rules/parcel_fixture.h"
+#include "parcels/screens/database_cleanup_form.h"
+#include "support/framework/screens/recording_main_form.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/parcel_fixture.h"
 
 namespace {
 
@@ -23,8 +23,9 @@ class DatabaseCleanupFormTest : public ParcelRulesTest {
     FPrevious = SetDialogService(&Dialogs);
     AddParcel("P-1");
     AddContact("P-1", "OWNER", 9101);
-    Commit("insert into QV_CONTACTS (CONTACTID, LASTNAME, SORTNAME, ISSECUREYN) values (9102, 'ORPHAN', 'ORPHAN',"
-           " 'N')");
+    Commit(
+        "insert into QV_CONTACTS (CONTACTID, LASTNAME, SORTNAME, ISSECUREYN) values (9102, 'ORPHAN', 'ORPHAN',"
+        " 'N')");
     Form = std::make_unique<TRecordingCleanupForm>();
     Form->SetVNSMainForm(&Main);
     Form->frameBackupPath->SetPathName(Folder.path().toStdString());
@@ -36,15 +37,16 @@ class DatabaseCleanupFormTest : public ParcelRulesTest {
   }
   void RecordingProcedure(const std::string& failure) {
     Commit("create table TEST_CLEANUP_CALLS (ARGS varchar(40))");
-    Commit("create or alter procedure JX_CLEANUP_CONTACTS (REMOVEBLANKADDR varchar(1), REMOVEORPHANS varchar(1),"
-           " CONSOLIDATEMATCHES varchar(1), REMOVETEMPDATA varchar(1), STARTCONTACTID integer, ROWLIMIT integer)"
-           " returns (ACTIONTAKEN varchar(1), SOURCEID integer, MATCHID integer, UPDATECOUNT integer,"
-           " DELETECOUNT integer, RETAINYN varchar(1), SOURCENAME varchar(80), SOURCEADDR varchar(80),"
-           " MATCHNAME varchar(80), MATCHADDR varchar(80)) as declare i integer = 0; begin"
-           " insert into TEST_CLEANUP_CALLS values (:REMOVEBLANKADDR || :REMOVEORPHANS || :CONSOLIDATEMATCHES ||"
-           " :REMOVETEMPDATA || ',' || :STARTCONTACTID || ',' || :ROWLIMIT);"
-           " delete from QV_CONTACTS where CONTACTID = 9102;" + failure +
-           " while (i < 25) do begin UPDATECOUNT = i; DELETECOUNT = 1; suspend; i = i + 1; end end");
+    Commit(
+        "create or alter procedure JX_CLEANUP_CONTACTS (REMOVEBLANKADDR varchar(1), REMOVEORPHANS varchar(1),"
+        " CONSOLIDATEMATCHES varchar(1), REMOVETEMPDATA varchar(1), STARTCONTACTID integer, ROWLIMIT integer)"
+        " returns (ACTIONTAKEN varchar(1), SOURCEID integer, MATCHID integer, UPDATECOUNT integer,"
+        " DELETECOUNT integer, RETAINYN varchar(1), SOURCENAME varchar(80), SOURCEADDR varchar(80),"
+        " MATCHNAME varchar(80), MATCHADDR varchar(80)) as declare i integer = 0; begin"
+        " insert into TEST_CLEANUP_CALLS values (:REMOVEBLANKADDR || :REMOVEORPHANS || :CONSOLIDATEMATCHES ||"
+        " :REMOVETEMPDATA || ',' || :STARTCONTACTID || ',' || :ROWLIMIT);"
+        " delete from QV_CONTACTS where CONTACTID = 9102;" +
+        failure + " while (i < 25) do begin UPDATECOUNT = i; DELETECOUNT = 1; suspend; i = i + 1; end end");
   }
 
   struct TRecordingCleanupForm : TVNSDatabaseCleanupForm {
@@ -72,9 +74,9 @@ TEST_F(DatabaseCleanupFormTest, AllBoxesClearedStillCallTheProcedureAndEveryTent
   Form->RunCleanup();
   EXPECT_EQ(Form->result(), QDialog::Accepted);
   EXPECT_EQ(Lookup("select list(ARGS) from TEST_CLEANUP_CALLS"), "NNNN,0,0");
-  EXPECT_EQ(Form->Progress, (std::vector<std::string>{"Backing up current database", "Cleaning up data",
-                                                     "Processing (1 records)", "Processing (11 records)",
-                                                     "Processing (21 records)"}));
+  EXPECT_EQ(Form->Progress,
+            (std::vector<std::string>{"Backing up current database", "Cleaning up data", "Processing (1 records)",
+                                      "Processing (11 records)", "Processing (21 records)"}));
   EXPECT_EQ(Main.Calls, (std::vector<std::string>{"backup " + Folder.path().toStdString() + " Pre-Cleanup backup"}));
   EXPECT_EQ(Lookup("select count(*) from QV_CONTACTS where CONTACTID = 9102"), "0");
 }

@@ -55,8 +55,8 @@ TEST(ImageZoom, ASmallPictureIsDrawnTopLeftAndTheRestIsButtonFace) {
     QPoint at;
     QRgb expected;
   };
-  const Probe probes[] = {{{0, 0}, qRgb(255, 0, 0)},   {{49, 29}, qRgb(255, 0, 0)}, {{50, 10}, face},
-                          {{10, 30}, face},            {{199, 99}, face}};
+  const Probe probes[] = {
+      {{0, 0}, qRgb(255, 0, 0)}, {{49, 29}, qRgb(255, 0, 0)}, {{50, 10}, face}, {{10, 30}, face}, {{199, 99}, face}};
   for (const Probe& probe : probes)
     EXPECT_EQ(drawn.pixel(probe.at) & 0xFFFFFF, probe.expected & 0xFFFFFF) << probe.at.x() << "," << probe.at.y();
 }

@@ -15,41 +15,41 @@
 #include <string>
 #include <vector>
 
-#include "support/framework/screens/recording_main_form.h"
-#include "ui/controls/edit_mode_setter.h"
-#include "ui/controls/mask_edit.h"
-#include "ui/controls/qor_panel.h"
+#include "data/storage/storage.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/permits.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "framework/screens/code_banded_grid.h"
+#include "framework/screens/list_view.h"
 #include "ground/values/tdatetime.h"
+#include "parcels/rules/parcel_general_texts.h"
 #include "parcels/screens/master_file_form.h"
 #include "parcels/screens/master_file_frame.h"
 #include "parcels/screens/master_file_general_page.h"
 #include "parcels/screens/master_file_inq_assmt_frame.h"
-#include "parcels/screens/taxpayer_header_frame.h"
 #include "parcels/screens/master_file_quick_search_form.h"
 #include "parcels/screens/mpr_list_view_form.h"
 #include "parcels/screens/parcel_levyx_edit_frame.h"
-#include "parcels/screens/tifa_certs_frame.h"
-#include "framework/screens/code_banded_grid.h"
 #include "parcels/screens/parcel_levyx_frame.h"
 #include "parcels/screens/parcel_levyx_grid_model.h"
-#include "reportframework/screens/parcel_number_edit.h"
 #include "parcels/screens/parcel_screens.h"
 #include "parcels/screens/parcel_value_panel.h"
 #include "parcels/screens/property_address_frame.h"
-#include "parcels/rules/parcel_general_texts.h"
+#include "parcels/screens/taxpayer_header_frame.h"
+#include "parcels/screens/tifa_certs_frame.h"
 #include "platform/mail/mail_hand_off.h"
 #include "platform/mail/map_query_link.h"
-#include "framework/screens/list_view.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/report_filter_options.h"
 #include "reportframework/rules/search_filters.h"
-#include "data/storage/storage.h"
-#include "support/taxrules/rules/parcel_fixture.h"
+#include "reportframework/screens/parcel_number_edit.h"
+#include "support/framework/screens/recording_main_form.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/parcel_fixture.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -66,8 +66,9 @@ class MasterFileFormTest : public ParcelRulesTest {
     UserOptionsFile = std::make_unique<TMavrelIniFile>(DatabasePath() + ".user.ini", "Usr");
     Store().SetTestDate(EncodeDate(2025, 6, 15));
     FPreviousContext = SetBusinessRollupFormContext(&MainForm);
-    Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT',"
-           " '>99-999;1; ') matching (OPTIONNAME)");
+    Commit(
+        "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT',"
+        " '>99-999;1; ') matching (OPTIONNAME)");
     Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('01', 'Township')");
     Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, RETIREDYN) values ('402', 'Gone', 'Y')");
     Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, RETIREDYN) values ('401', 'Residential', 'N')");
@@ -96,8 +97,9 @@ class MasterFileFormTest : public ParcelRulesTest {
              "' = 'OWNER' or PARCELNBR <> '10-010'");
     Commit("update PARCELS set PARENTPARCEL = '10-010' where PARCELNBR in ('10-011', '10-012')");
     for (const char* child : {"10-011", "10-012"})
-      Commit(std::string("insert into PARCELSPLITSCOMBINES (PARCELNBR, TAXYEAR, ASOFDATE, INCLUDEDTAXYEAR, TRANSACTIONTYPE,"
-                         " CHILDPARCELNUMBER, CREATEDATE, CREATESOURCE) values ('10-010', 2020, '2020-03-01', 'Y', 'S', '") +
+      Commit(std::string(
+                 "insert into PARCELSPLITSCOMBINES (PARCELNBR, TAXYEAR, ASOFDATE, INCLUDEDTAXYEAR, TRANSACTIONTYPE,"
+                 " CHILDPARCELNUMBER, CREATEDATE, CREATESOURCE) values ('10-010', 2020, '2020-03-01', 'Y', 'S', '") +
              child + "', '2020-03-01', 0)");
     AddParcelDistrict("10-010", "MULT", "1.5");
     AddParcelLevyX("10-010", "ABC", 2005, 2010);
@@ -130,10 +132,11 @@ class MasterFileFormTest : public ParcelRulesTest {
 
   void AddNote(int id, const std::string& category, const std::string& text, const std::string& alert,
                const std::string& expires, const std::string& secure = "N") {
-    Commit("insert into PARCELNOTES (RECORDID, PARCELNBR, NOTECATEGORY, CREATEDATE, CREATEUSER, LASTEDITDATE,"
-           " LASTEDITUSER, TEXT, AUTOEXPIREDATE, ALERT, ISSECUREYN, TAXYEAR) values (" +
-           std::to_string(id) + ", '10-010', '" + category + "', current_timestamp, 'U', current_timestamp, 'U', '" +
-           text + "', '" + expires + "', '" + alert + "', '" + secure + "', 2024)");
+    Commit(
+        "insert into PARCELNOTES (RECORDID, PARCELNBR, NOTECATEGORY, CREATEDATE, CREATEUSER, LASTEDITDATE,"
+        " LASTEDITUSER, TEXT, AUTOEXPIREDATE, ALERT, ISSECUREYN, TAXYEAR) values (" +
+        std::to_string(id) + ", '10-010', '" + category + "', current_timestamp, 'U', current_timestamp, 'U', '" +
+        text + "', '" + expires + "', '" + alert + "', '" + secure + "', 2024)");
   }
   void GrantGroup(const std::string& group) {
     Commit("insert into sy_ath_groups_users values ('" + group + "', 'SYSDBA')");
@@ -156,7 +159,8 @@ class MasterFileFormTest : public ParcelRulesTest {
   std::vector<std::string> Column(int column) const {
     std::vector<std::string> texts;
     const QAbstractItemModel* model = Grid()->model();
-    for (int row = 0; row < model->rowCount(); ++row) texts.push_back(ToLatin1(model->index(row, column).data().toString()));
+    for (int row = 0; row < model->rowCount(); ++row)
+      texts.push_back(ToLatin1(model->index(row, column).data().toString()));
     return texts;
   }
   void SearchOwner(const std::string& owner) {
@@ -256,8 +260,8 @@ TEST_F(MasterFileFormTest, QuickSearchesSortTheListAndTheStatusComboLeavesRetire
   ShowParcelNbr(*Search->edtParcelNbr, "10-01");
   QTest::mouseClick(Search->btnSearch, Qt::LeftButton);
   EXPECT_EQ(form.SortFields, "ownersortname");
-  EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr),
-            (Texts{"10-012", "10-015", "10-018", "10-011", "10-014", "10-017", "10-010", "10-013", "10-016", "10-019"}));
+  EXPECT_EQ(Column(TQVMPRListViewExec::ParcelNbr), (Texts{"10-012", "10-015", "10-018", "10-011", "10-014", "10-017",
+                                                          "10-010", "10-013", "10-016", "10-019"}));
 
   Form.reset();
   Open<TWideMasterFileForm>();
@@ -569,7 +573,7 @@ TEST_F(MasterFileFormTest, TIFAsEditThroughTheScreensModesWithParcelEdits) {
 TEST_F(MasterFileFormTest, TheTopButtonsShowByTheUsersRights) {
   struct TCase {
     const char* Group;
-    bool Notes;   // Manage Notes on the General page
+    bool Notes;  // Manage Notes on the General page
     bool Print;
     bool Images;  // Edit on the Images page
   };
@@ -598,8 +602,9 @@ TEST_F(MasterFileFormTest, TheTaxableValueExemptionsListEachValueYearOfTheExempt
            year + ", '" + year +
            "-03-01', 1, 0, 5000, 5000, 2500, 0, 0, 0, '', '401', '33020', '33020', '', 0, 'N', 1, '1899-12-30',"
            " '1899-12-30', 0, '')");
-  Commit("insert into PARCELTAXABLEXS (PTXID, PARCELNBR, TVXCODE, TVXSTARTYR, TVXLASTYR, LASTEDITDATE, LASTEDITUSER,"
-         " COMMENTS) values (1, '10-010', 'PRE', 2024, 2030, current_timestamp, 'U', '')");
+  Commit(
+      "insert into PARCELTAXABLEXS (PTXID, PARCELNBR, TVXCODE, TVXSTARTYR, TVXLASTYR, LASTEDITDATE, LASTEDITUSER,"
+      " COMMENTS) values (1, '10-010', 'PRE', 2024, 2030, current_timestamp, 'U', '')");
   TQVMasterFileForm& form = Open();
   SearchOwner("SMITH JOHN 10-010");
   form.ViewClick(1);

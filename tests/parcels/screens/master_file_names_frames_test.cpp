@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
-#include "parcels/screens/master_file_names_frames.h"
-#include "parcels/rules/parcel_contacts_unit.h"
 #include "framework/screens/list_view.h"
-#include "ui/widgets/latin1_text.h"
-#include "data/storage/storage.h"
-#include "taxrules/rules/parcels/parcel.h"
+#include "parcels/rules/parcel_contacts_unit.h"
+#include "parcels/screens/master_file_names_frames.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/parcel_fixture.h"
 #include "support/taxrules/rules/parser_fixture.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
-#include "support/taxrules/rules/parcel_fixture.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "taxrules/rules/parcels/parcel.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -144,8 +144,9 @@ TEST_F(MasterFileNamesFramesTest, AContactSaveOrSameAsOwnerTheDatabaseRefusesIsS
     Store().Open();
     Load();
     const std::string before =
-        Lookup("select list(p.CATEGORYCODE || ':' || p.CONTACTID || ':' || c.SORTNAME, ',') from PARCELCONTACTS p"
-               " join QV_CONTACTS c on c.CONTACTID = p.CONTACTID")
+        Lookup(
+            "select list(p.CATEGORYCODE || ':' || p.CONTACTID || ':' || c.SORTNAME, ',') from PARCELCONTACTS p"
+            " join QV_CONTACTS c on c.CONTACTID = p.CONTACTID")
             .value_or("");
     Select("PA");
     // The contact dialog is left with OK as it came.
@@ -168,10 +169,12 @@ TEST_F(MasterFileNamesFramesTest, AContactSaveOrSameAsOwnerTheDatabaseRefusesIsS
 }
 
 TEST_F(MasterFileNamesFramesTest, HistoricNamesListFormerOwnersOnly) {
-  Commit("insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, CITY, STATE, ZIPCODE, ISSECUREYN)"
-         " values (105, 'ADAMS', 'ANN', 'ADAMS ANN', 'LANSING', 'MI', '48933', 'N')");
-  Commit("insert into PARCELCONTACTHISTORY (PARCELNBR, CATEGORYCODE, CONTACTID, ENDDATE, LASTEDITDATE, LASTEDITUSER)"
-         " values ('P-1', 'OWNER', 105, '2021-01-02', current_timestamp, 'CLERK')");
+  Commit(
+      "insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, CITY, STATE, ZIPCODE, ISSECUREYN)"
+      " values (105, 'ADAMS', 'ANN', 'ADAMS ANN', 'LANSING', 'MI', '48933', 'N')");
+  Commit(
+      "insert into PARCELCONTACTHISTORY (PARCELNBR, CATEGORYCODE, CONTACTID, ENDDATE, LASTEDITDATE, LASTEDITUSER)"
+      " values ('P-1', 'OWNER', 105, '2021-01-02', current_timestamp, 'CLERK')");
   TQVMasterFileNamesHistFrame history;
   history.resize(800, 300);
   ShowActive(&history);

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "ground/values/string_list.h"
-#include "support/layout/layout_faults.h"
 #include "parcels/screens/name_detail_forms.h"
-#include "taxrules/rules/names/name_adrs_parsers.h"
-#include "support/taxrules/rules/parser_fixture.h"
-#include "taxrules/rules/names/parser_ini_cache.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/layout/layout_faults.h"
+#include "support/taxrules/rules/parser_fixture.h"
+#include "taxrules/rules/names/name_adrs_parsers.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST_F(NameDetailFormsTest, TheSortNameJoinsThePartsLastNameFirstWithoutCommas) 
   TStringList names;
   form.SaveNames(names);
   EXPECT_EQ(LinesOf(names), (std::vector<std::string>{"TITLE=DR", "LASTNAME=SMITH,", "FIRSTNAME=JOHN",
-                                                     "MIDDLENAME=QUINCY", "SUFFIX=JR"}));
+                                                      "MIDDLENAME=QUINCY", "SUFFIX=JR"}));
 }
 
 TEST_F(NameDetailFormsTest, ASuiteOfDigitsGetsItsPrefixAndTheStateIsUpperCasedWhenLeft) {
@@ -72,7 +72,7 @@ TEST_F(NameDetailFormsTest, ASuiteOfDigitsGetsItsPrefixAndTheStateIsUpperCasedWh
 
 TEST_F(NameDetailFormsTest, OkWritesTheAddressBackInItsOrderAndCancelLeavesIt) {
   const std::vector<std::string> given = {"UNITNBR=4", "STREETNBR=  12", "STREETNAME=MAIN", "CITY=FLINT",
-                                          "STATE=MI", "ZIPCODE=48501", "POBOX="};
+                                          "STATE=MI",  "ZIPCODE=48501",  "POBOX="};
   TStringList address = ListOf(given);
   OnNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
   EXPECT_EQ(ShowAddressParserForm(address, Parsers->AddressParser(), Parsers->ProperCase()), QDialog::Rejected);
@@ -85,10 +85,9 @@ TEST_F(NameDetailFormsTest, OkWritesTheAddressBackInItsOrderAndCancelLeavesIt) {
     form->accept();
   });
   EXPECT_EQ(ShowAddressParserForm(address, Parsers->AddressParser(), Parsers->ProperCase()), QDialog::Accepted);
-  EXPECT_EQ(LinesOf(address),
-            (std::vector<std::string>{"STREETNBR=12", "FRACTIONAL=", "DIRECTION=", "STREETNAME=MAIN", "STREETTYPE=",
-                                      "QUADRANT=", "CITY=FLINT", "STATE=MI", "ZIPCODE=48501", "COUNTRY=",
-                                      "POBOX=55", "UNITNBR=4"}));
+  EXPECT_EQ(LinesOf(address), (std::vector<std::string>{"STREETNBR=12", "FRACTIONAL=", "DIRECTION=", "STREETNAME=MAIN",
+                                                        "STREETTYPE=", "QUADRANT=", "CITY=FLINT", "STATE=MI",
+                                                        "ZIPCODE=48501", "COUNTRY=", "POBOX=55", "UNITNBR=4"}));
 }
 
 // Each detail form shows every part it was given, with OK and Cancel, on

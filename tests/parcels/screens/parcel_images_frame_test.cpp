@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -19,24 +19,24 @@
 
 #include <gtest/gtest.h>
 
+#include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "support/foundation/services/temp_folder.h"
 #include "foundation/services/options/option_files.h"
+#include "framework/screens/list_view.h"
+#include "parcels/rules/parcel_image.h"
 #include "parcels/screens/images/image_print.h"
 #include "parcels/screens/images/image_zoom.h"
 #include "parcels/screens/images/parcel_images_frame.h"
 #include "parcels/screens/images/scanner_options.h"
 #include "parcels/screens/images/scanner_settings_dialog.h"
-#include "parcels/rules/parcel_image.h"
 #include "platform/report/page.h"
-#include "ui/report/preview_window.h"
 #include "platform/scanning/sane_scanner.h"
-#include "framework/screens/list_view.h"
-#include "data/storage/storage.h"
+#include "support/foundation/services/temp_folder.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/parcel_fixture.h"
 #include "taxrules/rules/sysoptions/sys_options_table.h"
 #include "ui/controls/edit_mode_setter.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/report/preview_window.h"
 
 namespace {
 
@@ -77,10 +77,11 @@ class ParcelImagesFrameTest : public ParcelRulesTest {
   }
   void AddImage(int id, const std::string& title, const std::string& caption, const std::string& file,
                 const std::string& secure) {
-    Commit("insert into PARCELIMAGES (PARCELIMAGEID, PARCELNBR, IMAGETITLE, IMAGECAPTION, IMAGEFILENAME,"
-           " LASTEDITDATE, LASTEDITUSER, ISSECUREYN) values (" +
-           std::to_string(id) + ", '12/34', '" + title + "', '" + caption + "', '" + file +
-           "', current_timestamp, 'U', '" + secure + "')");
+    Commit(
+        "insert into PARCELIMAGES (PARCELIMAGEID, PARCELNBR, IMAGETITLE, IMAGECAPTION, IMAGEFILENAME,"
+        " LASTEDITDATE, LASTEDITUSER, ISSECUREYN) values (" +
+        std::to_string(id) + ", '12/34', '" + title + "', '" + caption + "', '" + file +
+        "', current_timestamp, 'U', '" + secure + "')");
   }
   static QImage Picture(int width, int height, QColor colour) {
     QImage picture(width, height, QImage::Format_RGB32);

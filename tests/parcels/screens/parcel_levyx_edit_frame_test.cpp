@@ -5,11 +5,11 @@
 
 #include "foundation/services/security/permits.h"
 #include "framework/rules/business_rule_errors.h"
+#include "framework/screens/grid_utils.h"
+#include "parcel_levyx_screen_fixture.h"
 #include "parcels/screens/parcel_levyx_edit_frame.h"
 #include "parcels/screens/parcel_levyx_frame.h"
 #include "parcels/screens/parcel_levyx_grid_model.h"
-#include "parcel_levyx_screen_fixture.h"
-#include "framework/screens/grid_utils.h"
 #include "support/framework/screens/ui_test_support.h"
 
 namespace {
@@ -44,8 +44,9 @@ class ParcelLevyxEditFrameTest : public ParcelLevyXGridTest {
     return enabled;
   }
   std::string Stored() {
-    return Lookup("select list(LEVYXCODE || ':' || STARTTAXYEAR || ':' || LEVYXVAR, ',') from"
-                  " (select * from PARCELLEVYXS where PARCELNBR = 'P-1' order by LEVYXCODE)")
+    return Lookup(
+               "select list(LEVYXCODE || ':' || STARTTAXYEAR || ':' || LEVYXVAR, ',') from"
+               " (select * from PARCELLEVYXS where PARCELNBR = 'P-1' order by LEVYXCODE)")
         .value_or("");
   }
   std::string ShownMessages() const {

@@ -2,13 +2,13 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ui/controls/edit_mode_setter.h"
 #include "taxrules/rules/parcels/tbl_parcel_business_rules.h"
+#include "ui/controls/edit_mode_setter.h"
 
 #include "framework/rules/business_rule_errors.h"
+#include "parcel_levyx_screen_fixture.h"
 #include "parcels/screens/parcel_levyx_frame.h"
 #include "parcels/screens/parcel_levyx_grid_model.h"
-#include "parcel_levyx_screen_fixture.h"
 #include "parcels/screens/update_parcel_levyxs_form.h"
 #include "taxrules/rules/parcels/tbl_parcel.h"
 #include "taxrules/rules/parcels/tbl_parcel_levyx.h"

@@ -4,14 +4,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "ui/controls/edit_mode_setter.h"
 #include "parcels/screens/parcel_levyx_frame.h"
 #include "parcels/screens/parcel_levyx_grid_model.h"
 #include "parcels/screens/update_parcel_levyxs_form.h"
-#include "ui/widgets/latin1_text.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "taxrules/rules/parcels/tbl_parcel.h"
 #include "taxrules/rules/parcels/tbl_parcel_business_rules.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/widgets/latin1_text.h"
 
 void ParcelLevyXGridTest::SetUp() {
   ParcelRulesTest::SetUp();
@@ -45,7 +45,9 @@ void ParcelLevyXScreenTest::TearDown() {
   ParcelLevyXGridTest::TearDown();
 }
 
-TVNSParcelLevyXframe& ParcelLevyXScreenTest::Grid() const { return *Dialog->VNSParcelLevyXframe; }
+TVNSParcelLevyXframe& ParcelLevyXScreenTest::Grid() const {
+  return *Dialog->VNSParcelLevyXframe;
+}
 
 std::string ParcelLevyXGridTest::Cell(int row, int column) const {
   const TVNSParcelLevyXGridModel* model = Grid().GridModel();

@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "contact_select_fixture.h"
 #include "data/models/prefixed_tables/qv_contacts.h"
+#include "data/storage/storage.h"
+#include "framework/screens/list_view.h"
 #include "parcels/screens/contact_search.h"
 #include "parcels/screens/contact_select_frame.h"
 #include "parcels/screens/parcel_name_form.h"
-#include "framework/screens/list_view.h"
-#include "data/storage/storage.h"
-#include "contact_select_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
 
 namespace {

@@ -4,16 +4,16 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "ui/controls/key_value_combo.h"
+#include "contact_select_fixture.h"
 #include "data/models/prefixed_tables/qv_parcels.h"
+#include "data/storage/storage.h"
+#include "framework/screens/exception_handlers.h"
 #include "parcels/screens/parcel_name_lookup_frame.h"
 #include "parcels/screens/taxpayer_header_frame.h"
-#include "framework/screens/exception_handlers.h"
-#include "data/storage/storage.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "taxrules/rules/parcels/parcel.h"
 #include "taxrules/rules/parcels/tbl_parcel.h"
-#include "contact_select_fixture.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ class ParcelNameLookupFrameTest : public ParcelContactsTest {
     ParcelContactsTest::SetUp();
     for (const char* category : {"ANOTE", "LIEN", "PA123"})
       Commit(std::string("insert into CONTACTCATEGORIES (CATEGORYCODE, DESCRIPTION, NAMEREQUIREDYN, VERIFYADDRESSYN)"
-                         " values ('") + category + "', '" + category + " name', 'N', 'N')");
+                         " values ('") +
+             category + "', '" + category + " name', 'N', 'N')");
     Commit("update QV_CONTACTS set LABELLINE1 = 'SMITH JOHN', LABELLINE2 = '12 MAIN ST' where CONTACTID = 9301");
   }
   TParcel* Parcel() { return dynamic_cast<TParcel*>(Store().TQvParcels_ByPK("P-1")); }
@@ -37,9 +38,9 @@ class ParcelNameLookupFrameTest : public ParcelContactsTest {
 
 TEST_F(ParcelNameLookupFrameTest, ItemsAndCodesStayInStepThroughTwoRemovals) {
   TVNSParcelNameLookupFrame frame;
-  EXPECT_EQ(Items(frame.cbTypeofName), (std::vector<std::string>{"ADDR   Property address", "ANOTE   ANOTE name",
-                                                                 "LIEN   LIEN name", "OWNER   Owner",
-                                                                 "PA123   PA123 name", "TBILL   Tax bill"}));
+  EXPECT_EQ(Items(frame.cbTypeofName),
+            (std::vector<std::string>{"ADDR   Property address", "ANOTE   ANOTE name", "LIEN   LIEN name",
+                                      "OWNER   Owner", "PA123   PA123 name", "TBILL   Tax bill"}));
   frame.RemoveCategories("OWNER,tbill");
   frame.RemoveCategories(",PA123,");
   EXPECT_EQ(frame.CategoryCodes(), (std::vector<std::string>{"ADDR", "ANOTE", "LIEN"}));
@@ -53,7 +54,8 @@ TEST_F(ParcelNameLookupFrameTest, TheChosenCategoryShowsTheParcelsNameInIt) {
   TVNSParcelNameLookupFrame frame;
   frame.DisplayData("OWNER", Parcel());
   EXPECT_EQ(frame.SelectedCategory(), "OWNER");
-  EXPECT_TRUE(frame.memNameandAddress->toPlainText().startsWith("SMITH")) << frame.memNameandAddress->toPlainText().toStdString();
+  EXPECT_TRUE(frame.memNameandAddress->toPlainText().startsWith("SMITH"))
+      << frame.memNameandAddress->toPlainText().toStdString();
   frame.LoadNameForCategory("LIEN   LIEN name");
   EXPECT_EQ(frame.SelectedCategory(), "LIEN");
   EXPECT_EQ(frame.memNameandAddress->toPlainText(), "") << "the parcel holds no LIEN name";
@@ -83,7 +85,8 @@ TEST_F(ParcelNameLookupFrameTest, ATypedUnknownCategoryIsRefusedWhenTheComboIsLe
   other->setFocus();
   QApplication::processEvents();
   SetApplicationExceptionHandler(previous);
-  EXPECT_EQ(handled, (std::vector<std::string>{"This is not a valid record. Please enter a valid record from the drop down."}));
+  EXPECT_EQ(handled,
+            (std::vector<std::string>{"This is not a valid record. Please enter a valid record from the drop down."}));
   EXPECT_EQ(frame->cbTypeofName->currentText(), "");
 }
 
@@ -95,8 +98,9 @@ TEST_F(ParcelNameLookupFrameTest, TheHeaderShowsAParcelRowAndThePaperClipOnlyWhe
   EXPECT_EQ(header.edtParcelNbr->text(), "P-1");
   EXPECT_FALSE(header.edtOwner->text().isEmpty());
   EXPECT_TRUE(header.imgPaperClip->isHidden());
-  Commit("insert into PARCELIMAGES (PARCELIMAGEID, PARCELNBR, IMAGETITLE, IMAGECAPTION, IMAGEFILENAME, LASTEDITDATE,"
-         " LASTEDITUSER, ISSECUREYN) values (1, 'P-1', 'Front', '', 'front.jpg', current_timestamp, 'X', 'N')");
+  Commit(
+      "insert into PARCELIMAGES (PARCELIMAGEID, PARCELNBR, IMAGETITLE, IMAGECAPTION, IMAGEFILENAME, LASTEDITDATE,"
+      " LASTEDITUSER, ISSECUREYN) values (1, 'P-1', 'Front', '', 'front.jpg', current_timestamp, 'X', 'N')");
   header.DisplayData(parcel);
   EXPECT_TRUE(header.imgPaperClip->isHidden()) << "the marker is off";
   header.SetShowImageIndicator(true);

@@ -7,20 +7,20 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "ui/controls/key_value_combo.h"
-#include "framework/rules/business_rule_errors.h"
+#include "contact_select_fixture.h"
 #include "data/models/prefixed_tables/qv_contacts.h"
 #include "data/models/prefixed_tables/qv_parcels.h"
+#include "data/storage/storage.h"
+#include "framework/rules/business_rule_errors.h"
+#include "framework/screens/list_view.h"
+#include "ground/db/transaction.h"
 #include "parcels/screens/contact_edit_frames.h"
 #include "parcels/screens/parcel_name_form.h"
 #include "parcels/screens/parcel_name_lookup_frame.h"
 #include "parcels/screens/taxpayer_header_frame.h"
-#include "ground/db/transaction.h"
-#include "framework/screens/list_view.h"
-#include "data/storage/storage.h"
-#include "taxrules/rules/parcels/parcel.h"
-#include "contact_select_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "taxrules/rules/parcels/parcel.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ class ParcelNameTransferTest : public ParcelContactsTest {
     ParcelContactsTest::SetUp();
     for (const char* category : {"ANOTE", "LIEN", "PA123"})
       Commit(std::string("insert into CONTACTCATEGORIES (CATEGORYCODE, DESCRIPTION, NAMEREQUIREDYN, VERIFYADDRESSYN)"
-                         " values ('") + category + "', '" + category + " name', 'N', 'N')");
+                         " values ('") +
+             category + "', '" + category + " name', 'N', 'N')");
     Link("P-1", "TBILL", 9310, "SMITH TBILL");
     Link("P-1", "ADDR", 9311, "MAIN 12");
     Link("P-1", "LIEN", 9312, "BANK LIEN");
@@ -42,19 +43,22 @@ class ParcelNameTransferTest : public ParcelContactsTest {
     Commit("update QV_CONTACTS set LABELLINE1 = 'SMITH JOHN', LABELLINE2 = '12 MAIN ST' where CONTACTID = 9301");
   }
   void Named(int id, const std::string& sortName) {
-    Commit("insert into QV_CONTACTS (CONTACTID, LASTNAME, SORTNAME, STREETNUMBER, STREETNAME, CITY, STATE, ZIPCODE,"
-           " ISSECUREYN, LABELLINE1, LABELLINE2, LABELLINE3) values (" + std::to_string(id) + ", '" + sortName +
-           "', '" + sortName + "', '5', 'OAK', 'FLINT', 'MI', '48501', 'N', '" + sortName + "', '5 OAK', 'FLINT MI')");
+    Commit(
+        "insert into QV_CONTACTS (CONTACTID, LASTNAME, SORTNAME, STREETNUMBER, STREETNAME, CITY, STATE, ZIPCODE,"
+        " ISSECUREYN, LABELLINE1, LABELLINE2, LABELLINE3) values (" +
+        std::to_string(id) + ", '" + sortName + "', '" + sortName + "', '5', 'OAK', 'FLINT', 'MI', '48501', 'N', '" +
+        sortName + "', '5 OAK', 'FLINT MI')");
   }
   void Link(const std::string& parcel, const std::string& category, int id, const std::string& sortName) {
     Named(id, sortName);
-    Commit("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values (0, '" +
-           parcel + "', '" + category + "', " + std::to_string(id) + ", '')");
+    Commit(
+        "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values (0, '" +
+        parcel + "', '" + category + "', " + std::to_string(id) + ", '')");
   }
   int32_t RecordID(const std::string& category) {
-    return std::stoi(Lookup("select RECORDID from PARCELCONTACTS where PARCELNBR = 'P-1' and CATEGORYCODE = '" +
-                            category + "'")
-                         .value());
+    return std::stoi(
+        Lookup("select RECORDID from PARCELCONTACTS where PARCELNBR = 'P-1' and CATEGORYCODE = '" + category + "'")
+            .value());
   }
   std::string Count(const std::string& where) {
     return Lookup("select count(*) from PARCELCONTACTS where " + where).value_or("?");
@@ -76,7 +80,8 @@ TEST_F(ParcelNameTransferTest, AnAddOffersOnlyCategoriesTheParcelLacksAndWritesO
     form.LookupName("DOE", 0);
     EXPECT_FALSE(form.btnTransferAdd->isEnabled()) << "no category";
     form.frameParcelNameLookup->cbTypeofName->setCurrentIndex(1);
-    form.frameParcelNameLookup->LoadNameForCategory(form.frameParcelNameLookup->cbTypeofName->currentText().toStdString());
+    form.frameParcelNameLookup->LoadNameForCategory(
+        form.frameParcelNameLookup->cbTypeofName->currentText().toStdString());
     EXPECT_EQ(form.frameParcelNameLookup->SelectedCategory(), "LIEN");
     EXPECT_TRUE(form.frameParcelNameLookup->memNameandAddress->toPlainText().startsWith("BANK LIEN"));
     form.LookupName("NOBODY", 0);
@@ -188,13 +193,15 @@ TEST_F(ManageNamesEditTest, ANameWithoutNameOrAddressIsRefusedAndASavedOneIsSele
   EXPECT_FALSE(Form->Editing());
   ASSERT_EQ(Form->lvNames->topLevelItemCount(), 1);
   EXPECT_EQ(Form->lvNames->currentItem()->text(0).toStdString(), "ZED ADAM");
-  EXPECT_EQ(std::to_string(Form->GetContactid()), Lookup("select CONTACTID from QV_CONTACTS where SORTNAME = 'ZED ADAM'"));
+  EXPECT_EQ(std::to_string(Form->GetContactid()),
+            Lookup("select CONTACTID from QV_CONTACTS where SORTNAME = 'ZED ADAM'"));
 }
 
 TEST_F(ManageNamesEditTest, EditOnTheLimitRowWarnsAndARefusedSaveKeepsTheEntryAndNoLock) {
-  Commit("execute block as declare i integer = 0; begin while (i < 101) do begin"
-         " insert into QV_CONTACTS (CONTACTID, LASTNAME, SORTNAME, ISSECUREYN) values (20000 + :i, 'MANY',"
-         " 'MANY ' || lpad(:i, 3, '0'), 'N'); i = i + 1; end end");
+  Commit(
+      "execute block as declare i integer = 0; begin while (i < 101) do begin"
+      " insert into QV_CONTACTS (CONTACTID, LASTNAME, SORTNAME, ISSECUREYN) values (20000 + :i, 'MANY',"
+      " 'MANY ' || lpad(:i, 3, '0'), 'N'); i = i + 1; end end");
   Form->LookupName("MANY", 0);
   Form->DisplayItemDetail(100);
   Dialogs.QueueMessageAnswer(mrOk);
@@ -203,8 +210,9 @@ TEST_F(ManageNamesEditTest, EditOnTheLimitRowWarnsAndARefusedSaveKeepsTheEntryAn
   EXPECT_EQ(Dialogs.Messages()[0].Message, "Please select a valid name to edit.");
   EXPECT_FALSE(Form->Editing());
 
-  Commit("create or alter trigger TEST_REFUSE_CONTACT for QV_CONTACTS before update as begin"
-         " if (new.NAMELINE3 = 'REFUSE') then exception E_PARCEL_LINK 'Refused by the test.'; end");
+  Commit(
+      "create or alter trigger TEST_REFUSE_CONTACT for QV_CONTACTS before update as begin"
+      " if (new.NAMELINE3 = 'REFUSE') then exception E_PARCEL_LINK 'Refused by the test.'; end");
   Form->LookupName("DOE JANE", 9320);
   Form->EditName();
   Form->frameVNSContactsNameEdit->edtName3->setText("REFUSE");

@@ -1,5 +1,5 @@
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,25 +14,25 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/qor_panel.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/security/permits.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "ground/values/null_values.h"
 #include "ground/values/tdatetime.h"
-#include "parcels/screens/parcel_notes_manage_form.h"
-#include "reportframework/screens/parcel_pick_list_form.h"
-#include "reportframework/rules/parcel_key_lists.h"
 #include "parcels/rules/parcel_note.h"
 #include "parcels/rules/parcel_view_service.h"
-#include "ui/widgets/latin1_text.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "taxrules/rules/parcels/parcel.h"
-#include "support/taxrules/rules/parcel_fixture.h"
-#include "taxrules/rules/parcels/tbl_parcel.h"
+#include "parcels/screens/parcel_notes_manage_form.h"
+#include "reportframework/rules/parcel_key_lists.h"
+#include "reportframework/screens/parcel_pick_list_form.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/parcel_fixture.h"
+#include "taxrules/rules/parcels/parcel.h"
+#include "taxrules/rules/parcels/tbl_parcel.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 

@@ -4,14 +4,16 @@
 #include <QTest>
 #include <string>
 
+#include "framework/rules/business_rule_errors.h"
 #include "parcels/rules/property_address_condition.h"
 #include "parcels/screens/property_address_frame.h"
 #include "ui/controls/key_value_combo.h"
-#include "framework/rules/business_rule_errors.h"
 
 namespace {
 
-std::string Zs(size_t count) { return std::string(count, 'z'); }
+std::string Zs(size_t count) {
+  return std::string(count, 'z');
+}
 
 struct AddressWhereCase {
   TPropertyAddressParts Address;
@@ -22,10 +24,8 @@ TEST(PropertyAddressWhere, BoundsAndNumberByTypedParts) {
   const AddressWhereCase cases[] = {
       {{"", "", ""}, ""},
       // A name alone: the upper bound is the name, a capital Z, then z to 80.
-      {{"", "", "main"},
-       "propsortaddr >= 'MAIN' and propsortaddr <= 'MAINZ" + Zs(75) + "'"},
-      {{"", "n", "Elm"},
-       "propsortaddr >= 'ELM  N ' and propsortaddr <= 'ELMZ  N " + Zs(72) + "'"},
+      {{"", "", "main"}, "propsortaddr >= 'MAIN' and propsortaddr <= 'MAINZ" + Zs(75) + "'"},
+      {{"", "n", "Elm"}, "propsortaddr >= 'ELM  N ' and propsortaddr <= 'ELMZ  N " + Zs(72) + "'"},
       {{"120", "", "O'Hara"},
        "propsortaddr >= 'O''HARA' and propsortaddr <= 'O''HARAZ" + Zs(73) +
            "' and SubStr255(propsortaddr, 60, 67) >= '     120' and SubStr255(propsortaddr, 60, 67) <= '     120'"},

@@ -7,17 +7,17 @@
 #include <functional>
 #include <tuple>
 
-#include "ui/controls/edit_mode_setter.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/permits.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
-#include "parcels/screens/tifa_certs_frame.h"
 #include "framework/screens/code_banded_grid.h"
-#include "ui/widgets/latin1_text.h"
-#include "support/taxrules/rules/parcel_fixture.h"
+#include "parcels/screens/tifa_certs_frame.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/parcel_fixture.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ class TIFAXCertsFrameTest : public ParcelRulesTest {
     QorIbxAuthDataModule = Rights.get();
     Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('401', 'Residential', 'ADV')");
     Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('251', 'Industrial IFT', 'IFT')");
-    for (const char* values : {"1, 'IFT', 'NEW', 'New facility'", "2, 'IFT', 'REHAB', 'Rehabilitation'",
-                               "3, 'LBK', 'BRN', 'Brownfield'"})
+    for (const char* values :
+         {"1, 'IFT', 'NEW', 'New facility'", "2, 'IFT', 'REHAB', 'Rehabilitation'", "3, 'LBK', 'BRN', 'Brownfield'"})
       Commit(std::string("insert into TAXROLLCERTIFICATETYPES (CERTIFICATETYPEID, TAXROLLTYPE, CERTIFICATETYPECODE,"
                          " DESCRIPTION, LASTEDITDATE, LASTEDITUSER) values (") +
              values + ", '2020-01-01', 'SYSDBA')");
@@ -50,9 +50,10 @@ class TIFAXCertsFrameTest : public ParcelRulesTest {
     AddParcel("P-1");
     AddParcel("P-2", "01", "33020", 2);
     Commit("update PARCELS set PROPERTYCLASS = '251' where PARCELNBR = 'P-2'");
-    Commit("insert into PARCELIFTCFTS (PARCELNBR, CERTIFICATETYPE, BASEVALUE, LASTEDITDATE, LASTEDITUSER,"
-           " CERTIFICATENBR, BASEYEAR, COMMENTS, EXPIRATIONYEAR) values ('P-2', 'NEW', 50000, '2020-01-01', 'CLERK',"
-           " 'C-1', 2010, '', 2020)");
+    Commit(
+        "insert into PARCELIFTCFTS (PARCELNBR, CERTIFICATETYPE, BASEVALUE, LASTEDITDATE, LASTEDITUSER,"
+        " CERTIFICATENBR, BASEYEAR, COMMENTS, EXPIRATIONYEAR) values ('P-2', 'NEW', 50000, '2020-01-01', 'CLERK',"
+        " 'C-1', 2010, '', 2020)");
     Commit("insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('P-2', 'ABC', 5000)");
     MakeFrame();
   }
@@ -89,14 +90,16 @@ class TIFAXCertsFrameTest : public ParcelRulesTest {
     return enabled;
   }
   std::string Certificates() {
-    return Lookup("select list(CERTIFICATENBR || ':' || CERTIFICATETYPE || ':' || BASEYEAR || ':' || EXPIRATIONYEAR ||"
-                  " ':' || BASEVALUE || ':' || COMMENTS, ',') from (select * from PARCELIFTCFTS"
-                  " where PARCELNBR = 'P-2' order by CERTIFICATENBR)")
+    return Lookup(
+               "select list(CERTIFICATENBR || ':' || CERTIFICATETYPE || ':' || BASEYEAR || ':' || EXPIRATIONYEAR ||"
+               " ':' || BASEVALUE || ':' || COMMENTS, ',') from (select * from PARCELIFTCFTS"
+               " where PARCELNBR = 'P-2' order by CERTIFICATENBR)")
         .value_or("");
   }
   std::string TIFAs() {
-    return Lookup("select list(TIFACODE || ':' || BASEVALUE, ',') from (select * from PARCELTIFAS"
-                  " where PARCELNBR = 'P-2' order by TIFACODE)")
+    return Lookup(
+               "select list(TIFACODE || ':' || BASEVALUE, ',') from (select * from PARCELTIFAS"
+               " where PARCELNBR = 'P-2' order by TIFACODE)")
         .value_or("");
   }
   std::string ShownMessages() const {
@@ -166,12 +169,12 @@ TEST_F(TIFAXCertsFrameTest, EditingOneListHidesTheOtherAndTheTypeListHoldsTheCla
   EXPECT_TRUE(Frame->pnlIFTCFT->isVisible());
   EXPECT_FALSE(Frame->pnlTIFA->isVisible());
   EXPECT_TRUE(Frame->cxgCertificates->View()->Editing());
-  auto* type = qobject_cast<QComboBox*>(Frame->cxgCertificates->View()->indexWidget(
-      Frame->cxgCertificates->View()->model()->index(0, F::certType)));
+  auto* type = qobject_cast<QComboBox*>(
+      Frame->cxgCertificates->View()->indexWidget(Frame->cxgCertificates->View()->model()->index(0, F::certType)));
   if (type == nullptr) {
     Frame->cxgCertificates->FocusCell(0, F::certType);
-    type = qobject_cast<QComboBox*>(Frame->cxgCertificates->View()->indexWidget(
-        Frame->cxgCertificates->View()->model()->index(0, F::certType)));
+    type = qobject_cast<QComboBox*>(
+        Frame->cxgCertificates->View()->indexWidget(Frame->cxgCertificates->View()->model()->index(0, F::certType)));
   }
   ASSERT_NE(type, nullptr);
   QStringList types;
@@ -210,8 +213,7 @@ TEST_F(TIFAXCertsFrameTest, TheCellsRefuseYearsBelow1000AndATIFACodeUsedTwice) {
   };
   for (const TCase& test : {TCase{F::certFirstYr, "999", "", "First year must be greater than or equal to 1000."},
                             TCase{F::certFinalYr, "1", "", "Final year must be greater than or equal to 1000."},
-                            TCase{F::certFirstYr, "1000", "1000", nullptr},
-                            TCase{F::certFinalYr, "0", "0", nullptr}}) {
+                            TCase{F::certFirstYr, "1000", "1000", nullptr}, TCase{F::certFinalYr, "0", "0", nullptr}}) {
     SCOPED_TRACE(test.Typed);
     const size_t before = Dialogs.Messages().size();
     if (test.Message) Dialogs.QueueMessageAnswer(mrOk);

@@ -3,15 +3,15 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include "ui/controls/edit_mode_setter.h"
 #include "taxrules/rules/parcels/tbl_parcel_business_rules.h"
+#include "ui/controls/edit_mode_setter.h"
 
+#include "framework/screens/ui_frame.h"
 #include "ground/values/assertion_failed.h"
+#include "parcel_levyx_screen_fixture.h"
 #include "parcels/screens/parcel_levyx_frame.h"
 #include "parcels/screens/parcel_levyx_grid_model.h"
-#include "parcel_levyx_screen_fixture.h"
 #include "parcels/screens/update_parcel_levyxs_form.h"
-#include "framework/screens/ui_frame.h"
 #include "support/framework/screens/ui_test_support.h"
 
 #include <QLabel>

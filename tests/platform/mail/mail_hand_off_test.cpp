@@ -72,11 +72,14 @@ TEST_F(MailHandOffTest, TheMailProgramGetsAnArgumentVectorOfTheParameterList) {
         "attachment1=/tmp/c.txt"},
        {"xdg-email", "--subject", "Run SQL Script Error", "--body", "See the file.", "--attach", "/tmp/a b.txt",
         "--attach", "/tmp/c.txt", "clerk@example.test"}},
-      {"attachments up to the first missing number", {"attachment0=/tmp/a", "attachment2=/tmp/c"},
+      {"attachments up to the first missing number",
+       {"attachment0=/tmp/a", "attachment2=/tmp/c"},
        {"xdg-email", "--attach", "/tmp/a"}},
-      {"a recipient that would read as an option", {"to=--utf8", "subject=x; rm -rf ~"},
+      {"a recipient that would read as an option",
+       {"to=--utf8", "subject=x; rm -rf ~"},
        {"xdg-email", "--subject", "x; rm -rf ~"}},
-      {"address lists", {"to=a@example.test, -x@y; b@example.test", "cc=c@example.test", "bcc=me@example.test;"},
+      {"address lists",
+       {"to=a@example.test, -x@y; b@example.test", "cc=c@example.test", "bcc=me@example.test;"},
        {"xdg-email", "--cc", "c@example.test", "--bcc", "me@example.test", "a@example.test", "b@example.test"}},
   };
   for (const auto& c : cases) {

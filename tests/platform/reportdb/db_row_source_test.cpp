@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ground/values/null_values.h"
 #include "ground/db/statement.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/values/null_values.h"
 #include "platform/report/table.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include "ground/db/statement.h"
 #include "ground/dbtesting/test_database.h"
 #include "platform/report/builtin_functions.h"
-#include "platform/reportdb/db_row_source.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
+#include "platform/reportdb/db_row_source.h"
 #include "support/platform/report/report_fixture.h"
 
 namespace {

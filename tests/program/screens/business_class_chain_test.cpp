@@ -32,8 +32,8 @@
 #include "data/models/rows/taxreceiptvoidreasons.h"
 #include "data/models/rows/taxrolltypes.h"
 #include "data/models/rows/wgfeeitems.h"
-#include "program/screens/business_class_chain.h"
 #include "data/storage/storage.h"
+#include "program/screens/business_class_chain.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "program/screens/organization_name.h"
-#include "data/storage/storage.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {

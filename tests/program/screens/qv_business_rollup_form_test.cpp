@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "ui/controls/qor_panel.h"
 #include "foundation/services/options/option_files.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/vns_business_rollup_forms.h"
 #include "qv_main_form_fixture.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 

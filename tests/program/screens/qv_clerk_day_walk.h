@@ -15,15 +15,15 @@
 #include "cashiering/screens/escrow_agent_form.h"
 #include "cashiering/screens/escrow_batch_frame.h"
 #include "cashiering/screens/escrow_post_tool_form.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "framework/screens/combo_routines.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "qv_main_form_fixture.h"
 #include "support/data/procedures/worked_example.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 #include "ui/widgets/qt_dialog_service.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace clerk_day {
 

@@ -7,18 +7,18 @@
 #include <QPushButton>
 #include <functional>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/read_only_buttons.h"
-#include "support/data/procedures/denial_example.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "qv_main_form_fixture.h"
-#include "support/reportframework/rules/pdf_print_capture.h"
 #include "reports/screens/qv_receipt_filter_form.h"
 #include "reports/screens/vns_manage_pa_filter_form.h"
 #include "reports/screens/vns_report_denials_frame.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "support/data/procedures/denial_example.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/pdf_print_capture.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/read_only_buttons.h"
 
 namespace {
 

@@ -4,32 +4,32 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-#include <QLabel>
-#include <QLineEdit>
 #include <string>
 
 #include "cashiering/screens/pay_list_form.h"
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/payment_distribution_form.h"
 #include "cashiering/screens/receipt_confirmation.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/mask_edit.h"
-#include "support/data/procedures/denial_example.h"
-#include "support/taxperiods/screens/denial_wizard_steps.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "framework/screens/list_view.h"
 #include "framework/screens/tool_window_host.h"
 #include "qv_main_form_fixture.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
+#include "support/data/procedures/denial_example.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxperiods/screens/denial_wizard_steps.h"
 #include "taxperiods/screens/denial_bills_form.h"
 #include "taxperiods/screens/denial_wizard_form.h"
 #include "taxperiods/screens/payoff_calculator_form.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "taxrules/rules/sysoptions/sys_options_table.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/mask_edit.h"
 
 namespace {
 
@@ -45,8 +45,9 @@ class QVDenialsWalkTest : public QVMainFormTest {
              "update TAXBILLS set OWNERCONTACTID = 123, OWNERSORTNAME = 'OWEN ALICE' where TAXBILLID = 20"});
     GivenPayListTables();
     GivenParcelsOfTheBills();
-    Execute({"insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
-             "(0, '55-000-1', 'OWNER', 123, '')"});
+    Execute(
+        {"insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) values "
+         "(0, '55-000-1', 'OWNER', 123, '')"});
     GivenUser("CLERK", "QV_ADMINS");
     Execute({"insert into sy_ath_groups_users (group_code, user_code) values ('QV_STAFF', 'CLERK')"});
     GrantPrivileges();

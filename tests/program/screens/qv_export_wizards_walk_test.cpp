@@ -11,15 +11,15 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/key_value_combo.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "importexport/screens/export_tax_rolls_form.h"
 #include "importexport/screens/gl_export_wizard_form.h"
 #include "importexport/screens/list_box_filter_frame.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "support/data/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
+#include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

@@ -4,47 +4,47 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "foundation/services/metadata/db_alias_service.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "framework/screens/combo_routines.h"
+#include "framework/screens/small_frames.h"
+#include "framework/screens/tool_windows.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
 #include "importexport/rules/bills/custom_import_bills.h"
 #include "importexport/rules/county/halvern_county_import.h"
 #include "importexport/rules/county/manatron_county_import.h"
 #include "importexport/rules/importer/importer_registry.h"
+#include "importexport/rules/standard/qor_county_import_bills.h"
 #include "importexport/screens/load_county_tax_rolls_form.h"
 #include "importexport/screens/sys_event_frame.h"
 #include "importexport/screens/zip_extract_frame.h"
-#include "importexport/rules/standard/qor_county_import_bills.h"
-#include "foundation/services/metadata/db_alias_service.h"
-#include "foundation/services/metadata/metadata_services.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
-#include "ui/report/preview_window.h"
-#include "framework/screens/combo_routines.h"
-#include "framework/screens/small_frames.h"
-#include "framework/screens/tool_windows.h"
-#include "support/data/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "taxrules/rules/names/parser_ini_cache.h"
+#include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/report/preview_window.h"
 
 namespace {
 
@@ -80,12 +80,13 @@ class QVLoadTaxRollWalkTest : public QVMainFormTest {
   // The worked example's period without bills, unit 010, the authorities every load needs, the clerk.
   void PrepareDatabase() override {
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 0); });
-    Execute({"insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
-             "('010', 'ALDEN TOWNSHIP', 'N', 'Y')",
-             "update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
-             "('ADMIN FEE', 'Admin fee', 1) matching (AUTHORITYCODE)",
-             "update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
-             "('UNKNOWN', 'Unknown', 2) matching (AUTHORITYCODE)"});
+    Execute(
+        {"insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
+         "('010', 'ALDEN TOWNSHIP', 'N', 'Y')",
+         "update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
+         "('ADMIN FEE', 'Admin fee', 1) matching (AUTHORITYCODE)",
+         "update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
+         "('UNKNOWN', 'Unknown', 2) matching (AUTHORITYCODE)"});
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
   }
@@ -131,7 +132,8 @@ class QVLoadTaxRollWalkTest : public QVMainFormTest {
   }
   static std::vector<std::string> Texts(QTreeWidget* list, int column) {
     std::vector<std::string> texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) texts.push_back(list->topLevelItem(i)->text(column).toStdString());
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      texts.push_back(list->topLevelItem(i)->text(column).toStdString());
     return texts;
   }
 
@@ -173,12 +175,11 @@ TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
     FillSetup(form);
     // The period's control row is there, its bills are not.
     EXPECT_EQ(form.lbTaxPeriodInfo->text().toStdString(), "Initial Tax Bill Import");
-    EXPECT_TRUE(form.btnNext->isEnabled()) << form.cbTaxunitVillage->count() << " units, unit "
-                                           << form.cbTaxunitVillage->currentText().toStdString() << ", clone "
-                                           << form.cbCloneTaxPeriod->currentText().toStdString() << ", files "
-                                           << form.frameZipExtract->GetFileCount() << " "
-                                           << form.frameZipExtract->GetIsFileSelected() << ", "
-                                           << Dialogs.Messages().size() << " messages";
+    EXPECT_TRUE(form.btnNext->isEnabled())
+        << form.cbTaxunitVillage->count() << " units, unit " << form.cbTaxunitVillage->currentText().toStdString()
+        << ", clone " << form.cbCloneTaxPeriod->currentText().toStdString() << ", files "
+        << form.frameZipExtract->GetFileCount() << " " << form.frameZipExtract->GetIsFileSelected() << ", "
+        << Dialogs.Messages().size() << " messages";
     QApplication::processEvents();
     SaveScreenshot(&form, "load_tax_roll_setup");
 
@@ -254,7 +255,8 @@ TEST_F(QVLoadTaxRollWalkTest, TheSetupRefusesWhatCannotBeLoaded) {
   const std::string setup = WorkedExampleSetupSql();
   const std::size_t from = setup.find("INSERT INTO TAXUNITCONTROL");
   std::string control = setup.substr(from, setup.find(';', from) - from);
-  for (const auto& [was, is] : {std::pair<std::string, std::string>{"'W24'", "'W23'"}, {"(1, '010'", "(2, '010'"},
+  for (const auto& [was, is] : {std::pair<std::string, std::string>{"'W24'", "'W23'"},
+                                {"(1, '010'", "(2, '010'"},
                                 {"'2024-12-01'", "'2023-12-01'"}})
     for (std::size_t at = control.find(was); at != std::string::npos; at = control.find(was, at + 1))
       control.replace(at, was.size(), is);
@@ -349,9 +351,8 @@ class TWarnedConfigurationImporter : public TVNSQORCountyImportBills {
 
 TEST_F(QVLoadTaxRollWalkTest, WarningsOnlyAtTheConfigurationKeepNextAndBackStartsOver) {
   const TImporterClass registered = *FindImporterClass(1);
-  RegisterImporterClass(1, "TWarnedConfigurationImporter", [](TStorage& storage) {
-    return std::make_unique<TWarnedConfigurationImporter>(storage);
-  });
+  RegisterImporterClass(1, "TWarnedConfigurationImporter",
+                        [](TStorage& storage) { return std::make_unique<TWarnedConfigurationImporter>(storage); });
   struct TRestore {
     TImporterClass Class;
     ~TRestore() { RegisterImporterClass(Class.ImportType, Class.ClassName, Class.Create); }
@@ -363,9 +364,9 @@ TEST_F(QVLoadTaxRollWalkTest, WarningsOnlyAtTheConfigurationKeepNextAndBackStart
     auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
     FillSetup(form, "/zips/*.zip", "1");
     Dialogs.QueueMessageAnswer(mrYes);  // the period exists: go on
-    form.btnNext->click();               // the files
-    form.btnNext->click();               // parsed: the preview
-    form.btnNext->click();               // the configuration's validation
+    form.btnNext->click();              // the files
+    form.btnNext->click();              // parsed: the preview
+    form.btnNext->click();              // the configuration's validation
     captions.push_back(form.windowTitle().toStdString());
     nextEnabled = form.btnNext->isEnabled();
     form.btnNext->click();
@@ -409,7 +410,8 @@ TEST_F(QVLoadTaxRollWalkTest, AMalformedFileStopsAtTheFindings) {
     form.btnNext->click();
     caption = form.windowTitle().toStdString();
     nextEnabled = form.btnNext->isEnabled();
-    for (const TImportFindingRow& row : form.frameSysEvent->Rows()) findings.push_back(row.Parcel + ":" + row.Description);
+    for (const TImportFindingRow& row : form.frameSysEvent->Rows())
+      findings.push_back(row.Parcel + ":" + row.Description);
     QApplication::processEvents();
     SaveScreenshot(&form, "load_tax_roll_findings");
     OnNextModalOf<report::PreviewWindow>([&](report::PreviewWindow* preview) {
@@ -655,24 +657,28 @@ TEST_P(QVCountyTaxRollWalkTest, AClerkLoadsTheCountysFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, QVCountyTaxRollWalkTest,
-    ::testing::Values(
-        TCountyFormat{"halvern", "2", "*.ASC",
-                      {"TRADES.ASC 12345001 .. 12345002", "TRADET.ASC 12345001 .. 12345002",
-                       "TRAMST.ASC 12345001 .. 12345002"},
-                      "50000/52000/41000",
-                      "CNTY=184.5000,TWP=39.0000,FEE=2.2400"},
-        TCountyFormat{"brenn", "4", "*.TXT",
-                      {"LEGALW24.TXT 12345001 .. 12345002", "TDETW24.TXT 12345001 .. 12345002",
-                       "TSUMW24.TXT 12345001 .. 12345002"},
-                      "50000/52000/41000",
-                      "CNTY=184.5000,TWP=39.0000"},
-        TCountyFormat{"manatron", "8", "*.FLT",
-                      {"DESCRW24.FLT 12345001 .. 12345002", "TAXESW24.FLT 12345001 .. 12345002",
-                       "TXPMTW24.FLT 12345001 .. 12345002"},
-                      "52000/52000/52000",
-                      "CNTY=184.5000,TWP=39.0000"}),
+    ::testing::Values(TCountyFormat{"halvern",
+                                    "2",
+                                    "*.ASC",
+                                    {"TRADES.ASC 12345001 .. 12345002", "TRADET.ASC 12345001 .. 12345002",
+                                     "TRAMST.ASC 12345001 .. 12345002"},
+                                    "50000/52000/41000",
+                                    "CNTY=184.5000,TWP=39.0000,FEE=2.2400"},
+                      TCountyFormat{"brenn",
+                                    "4",
+                                    "*.TXT",
+                                    {"LEGALW24.TXT 12345001 .. 12345002", "TDETW24.TXT 12345001 .. 12345002",
+                                     "TSUMW24.TXT 12345001 .. 12345002"},
+                                    "50000/52000/41000",
+                                    "CNTY=184.5000,TWP=39.0000"},
+                      TCountyFormat{"manatron",
+                                    "8",
+                                    "*.FLT",
+                                    {"DESCRW24.FLT 12345001 .. 12345002", "TAXESW24.FLT 12345001 .. 12345002",
+                                     "TXPMTW24.FLT 12345001 .. 12345002"},
+                                    "52000/52000/52000",
+                                    "CNTY=184.5000,TWP=39.0000"}),
     [](const ::testing::TestParamInfo<TCountyFormat>& info) { return std::string(info.param.Name); });
-
 
 // The former system's files and the system's own XML file through the same
 // wizard: the files listed, the configuration they carry and the two bills
@@ -730,11 +736,14 @@ TEST_P(QVConfiguredTaxRollWalkTest, AClerkLoadsTheRollWithItsConfiguration) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, QVConfiguredTaxRollWalkTest,
-    ::testing::Values(TConfiguredFormat{"qordos", "1", "*.*",
+    ::testing::Values(TConfiguredFormat{"qordos",
+                                        "1",
+                                        "*.*",
                                         {"CLASS.W24", "LEGALW24.010", "MESSAGE.W24", "TAXTABLE.W24", "TDETW24.010",
                                          "TSUMW24.010", "UNITCTRL.W24"},
                                         "COMMERCIAL",
-                                        "CNTY=81.2200,FEE=0.8100", true},
+                                        "CNTY=81.2200,FEE=0.8100",
+                                        true},
                       TConfiguredFormat{"xml", "6", "*.xml", {"W24-U010.XML"}, "COMMERCIAL", "FEE01=5.0000", false}),
     [](const ::testing::TestParamInfo<TConfiguredFormat>& info) { return std::string(info.param.Name); });
 

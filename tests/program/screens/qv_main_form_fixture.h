@@ -14,8 +14,8 @@
 #include "ground/db/database.h"
 #include "ground/values/qor_params.h"
 #include "ground/values/string_list.h"
-#include "support/framework/screens/main_form_fixture.h"
 #include "program/screens/qv_main_form.h"
+#include "support/framework/screens/main_form_fixture.h"
 #include "ui/widgets/forms/form_classes.h"
 
 // QV's main window with the log-in dialog replaced by a queue of answers.

@@ -10,20 +10,20 @@
 #include <cmath>
 
 #include "cashiering/screens/pay_list_host.h"
-#include "foundation/services/files/local_clock.h"
-#include "foundation/services/options/option_files.h"
-#include "ground/values/date_texts.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/form_panel.h"
-#include "ui/widgets/latin1_text.h"
-#include "program/screens/qv_main_form_requests.h"
-#include "framework/screens/vns_business_rollup_forms.h"
-#include "qv_main_form_fixture.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "foundation/services/files/local_clock.h"
+#include "foundation/services/options/option_files.h"
+#include "framework/screens/form_panel.h"
+#include "framework/screens/vns_business_rollup_forms.h"
+#include "ground/values/date_texts.h"
+#include "program/screens/qv_main_form_requests.h"
+#include "qv_main_form_fixture.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "taxrules/rules/payments/pay_list_types.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <QTreeWidget>
 
 #include "foundation/services/metadata/metadata_services.h"
+#include "framework/screens/list_view.h"
+#include "framework/screens/small_frames.h"
+#include "ground/dbtesting/test_database.h"
 #include "parcels/screens/contact_edit_frames.h"
 #include "parcels/screens/database_cleanup_form.h"
 #include "parcels/screens/parcel_name_form.h"
-#include "ground/dbtesting/test_database.h"
-#include "framework/screens/list_view.h"
-#include "framework/screens/small_frames.h"
 #include "qv_main_form_fixture.h"
-#include "taxrules/rules/names/parser_ini_cache.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 
 namespace {
 
@@ -30,11 +30,12 @@ class QVNamesToolsTest : public QVMainFormTest {
     GivenUser("CLERK", "QV_ADMINS");
     GivenUser("VISITOR", "QV_PUBLIC");
     GrantPrivileges();
-    Execute({"insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, STREETNUMBER, STREETNAME, CITY,"
-             " STATE, ZIPCODE, ISSECUREYN, LABELLINE1, LABELLINE2, LABELLINE3) values (9501, 'SMITH', 'ANN',"
-             " 'SMITH ANN', '5', 'OAK', 'FLINT', 'MI', '48501', 'N', 'SMITH ANN', '5 OAK', 'FLINT MI 48501')",
-             "insert into QV_CONTACTS (CONTACTID, LASTNAME, SORTNAME, ISSECUREYN) values (9502, 'ORPHAN', 'ORPHAN',"
-             " 'N')"});
+    Execute(
+        {"insert into QV_CONTACTS (CONTACTID, LASTNAME, FIRSTNAME, SORTNAME, STREETNUMBER, STREETNAME, CITY,"
+         " STATE, ZIPCODE, ISSECUREYN, LABELLINE1, LABELLINE2, LABELLINE3) values (9501, 'SMITH', 'ANN',"
+         " 'SMITH ANN', '5', 'OAK', 'FLINT', 'MI', '48501', 'N', 'SMITH ANN', '5 OAK', 'FLINT MI 48501')",
+         "insert into QV_CONTACTS (CONTACTID, LASTNAME, SORTNAME, ISSECUREYN) values (9502, 'ORPHAN', 'ORPHAN',"
+         " 'N')"});
   }
   void SetUp() override {
     QVMainFormTest::SetUp();
@@ -74,7 +75,8 @@ TEST_F(QVNamesToolsTest, AStaffUserFindsEditsAndSavesANameWhileAPublicUserOnlyRe
   Trigger("QVFileManageNamesAction");
   ProcessEvents();
   EXPECT_TRUE(opened);
-  EXPECT_EQ(Column("select NAMELINE2 from QV_CONTACTS where CONTACTID = 9501"), (std::vector<std::string>{"C/O TRUST"}));
+  EXPECT_EQ(Column("select NAMELINE2 from QV_CONTACTS where CONTACTID = 9501"),
+            (std::vector<std::string>{"C/O TRUST"}));
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
   Trigger("FileCloseAction");
 
@@ -123,7 +125,8 @@ TEST_F(QVNamesToolsTest, OptimizeDatabaseBacksUpFirstAndRemovesTheOrphanContact)
   bool recorded = false;
   const TQorDbArchives& archives = DbArchiveService->Archives();
   for (int i = 0; i < archives.Count(); ++i)
-    recorded = recorded || (archives.GetItem(i).AliasName == "TAX" && archives.GetItem(i).Comment == "Pre-Cleanup backup");
+    recorded =
+        recorded || (archives.GetItem(i).AliasName == "TAX" && archives.GetItem(i).Comment == "Pre-Cleanup backup");
   EXPECT_TRUE(recorded) << "the backup carries its comment";
   EXPECT_EQ(Column("select count(*) from QV_CONTACTS where CONTACTID = 9502"), (std::vector<std::string>{"0"}));
 }

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
-#include <filesystem>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -18,16 +17,14 @@
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 
 #include "cashiering/screens/tax_bill_view_form.h"
-#include "ui/controls/edit_mode_setter.h"
-#include "ui/controls/qor_panel.h"
-#include "support/foundation/services/temp_folder.h"
+#include "framework/screens/list_view.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
 #include "parcels/screens/images/parcel_images_frame.h"
-#include "support/reports/rules/parcel_rows.h"
-#include "reports/screens/jx_district_statistics_graph_frame.h"
-#include "platform/report/table.h"
-#include "reports/screens/jx_tax_bill_stats_graph_frame.h"
 #include "parcels/screens/legal_description_view_frame.h"
 #include "parcels/screens/master_file_form.h"
 #include "parcels/screens/master_file_frame.h"
@@ -38,24 +35,27 @@
 #include "parcels/screens/parcel_levyx_frame.h"
 #include "parcels/screens/parcel_name_form.h"
 #include "parcels/screens/parcel_notes_manage_form.h"
-#include "parcels/screens/tifa_certs_frame.h"
 #include "parcels/screens/taxpayer_header_frame.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
-#include "framework/screens/list_view.h"
-#include "support/data/procedures/worked_example.h"
-#include "taxrules/rules/names/parser_ini_cache.h"
-#include "ui/controls/read_only_buttons.h"
+#include "parcels/screens/tifa_certs_frame.h"
+#include "platform/report/table.h"
+#include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reportframework/screens/report_print_by_frames.h"
+#include "reports/screens/jx_district_statistics_graph_frame.h"
+#include "reports/screens/jx_tax_bill_stats_graph_frame.h"
 #include "reports/screens/qv_parcels_filter_form.h"
 #include "reports/screens/qv_tax_reports_setup_form.h"
-#include "qv_main_form_fixture.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/foundation/services/temp_folder.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reports/rules/parcel_rows.h"
 #include "taxperiods/screens/denial_bills_form.h"
 #include "taxperiods/screens/denial_bills_quick_search_form.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/controls/read_only_buttons.h"
 
 namespace {
 
@@ -122,9 +122,9 @@ TEST_F(QVParcelsWalkTest, TheTaskOpensTheScreenAndTheBillsAndParcelHandEachOther
   ProcessEvents();
   TQVMasterFileForm* parcels = Parcels();
   ASSERT_NE(parcels, nullptr);
-  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"General", "Assessment", "Legal Description", "Names", "Images",
-                                                        "Tax Bills", "Denials", "District Statistics",
-                                                        "Tax Bill Statistics"}));
+  EXPECT_EQ(Items("lbSteps"),
+            (std::vector<std::string>{"General", "Assessment", "Legal Description", "Names", "Images", "Tax Bills",
+                                      "Denials", "District Statistics", "Tax Bill Statistics"}));
   TQVMasterFileQuickSearchForm* search = parcels->ParcelQuickSearch();
   ASSERT_NE(search, nullptr);
   search->edtOwnerName->setText("SMITH");
@@ -227,8 +227,9 @@ TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesFor
 TEST_F(QVParcelsWalkTest, TheDistrictStatisticsStepChartsTheUnitsOfAValueYear) {
   const TQvReportPrintingForTest printing;  // what QV's start-up installs, the graph frames among it
   Execute(ParcelFixtureSql());
-  Execute({"update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
-           " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"});
+  Execute(
+      {"update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+       " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"});
   TQVMasterFileForm* parcels = OpenParcelsOfSmith();
   ASSERT_NE(parcels, nullptr);
   Step("District Statistics");

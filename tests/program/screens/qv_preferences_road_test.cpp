@@ -7,32 +7,26 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
+#include <QLineEdit>
+#include <QListWidget>
+#include "admin/rules/report_setup_copy.h"
 #include "admin/screens/code_table_panels.h"
 #include "admin/screens/collections_prefs_panel.h"
 #include "admin/screens/denial_prefs_panel.h"
-#include "ui/controls/edit_grid_list_view.h"
-#include "ui/controls/edit_grid_panel.h"
+#include "admin/screens/event_entries_report_form.h"
 #include "admin/screens/general_prefs_panel.h"
 #include "admin/screens/gl_export_prefs_panel.h"
 #include "admin/screens/image_prefs_panels.h"
-#include "admin/screens/list_detail_pages.h"
-#include "admin/screens/mtt_interest_table_panel.h"
-#include "framework/screens/grid_date_form.h"
-#include "admin/screens/unit_record_pages.h"
-#include "taxrules/rules/payments/payment_method.h"
-#include "ui/controls/key_value_combo.h"
-#include <QLineEdit>
-#include <QListWidget>
 #include "admin/screens/import_export_prefs_panels.h"
 #include "admin/screens/import_maps_panel.h"
-#include "admin/rules/report_setup_copy.h"
-#include "admin/screens/event_entries_report_form.h"
+#include "admin/screens/list_detail_pages.h"
+#include "admin/screens/mtt_interest_table_panel.h"
 #include "admin/screens/preference_dialogs.h"
 #include "admin/screens/report_copy_panel.h"
 #include "admin/screens/report_message_panel.h"
@@ -41,25 +35,30 @@
 #include "admin/screens/report_preferences_panel.h"
 #include "admin/screens/software_config_panel.h"
 #include "admin/screens/text_panels.h"
+#include "admin/screens/unit_record_pages.h"
 #include "admin/screens/user_report_filter_form.h"
 #include "admin/screens/web_export_prefs_panel.h"
 #include "admin/screens/workspace_prefs_panels.h"
-#include "ground/dbtesting/test_database.h"
-#include "ui/report/preview_window.h"
-#include "reportframework/screens/report_email_panel.h"
-#include "reportframework/screens/report_run_ui.h"
-#include "ui/controls/key_value_combo.h"
-#include "support/foundation/services/temp_folder.h"
 #include "foundation/services/metadata/ini_options_service.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/custom_ini_file.h"
-#include "ui/controls/layout_routines.h"
 #include "foundation/services/options/option_files.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/form_panel.h"
+#include "framework/screens/grid_date_form.h"
+#include "ground/dbtesting/test_database.h"
 #include "qv_main_form_fixture.h"
+#include "reportframework/screens/report_email_panel.h"
+#include "reportframework/screens/report_run_ui.h"
 #include "support/data/procedures/worked_example.h"
+#include "support/foundation/services/temp_folder.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "taxrules/rules/payments/payment_method.h"
+#include "ui/controls/edit_grid_list_view.h"
+#include "ui/controls/edit_grid_panel.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/layout_routines.h"
+#include "ui/report/preview_window.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 
@@ -176,8 +175,10 @@ TEST_F(QVPreferencesRoadTest, AnOfficeAdministratorSeesTheProgramsOwnPages) {
     EXPECT_NE(dynamic_cast<TJXImagePrefsPanelForm*>(ShowCategoryPage(dialog, "Images")), nullptr);
     EXPECT_NE(dynamic_cast<TQVSoftwareConfigPanelForm*>(ShowCategoryPage(dialog, "Software Configuration")), nullptr);
     EXPECT_NE(dynamic_cast<TQVSettlementConfigPanelForm*>(ShowCategoryPage(dialog, "Settlement")), nullptr);
-    EXPECT_NE(dynamic_cast<TQVSysPrefsImportExportTaxRollPanelForm*>(ShowCategoryPage(dialog, "Import and Export")), nullptr);
-    EXPECT_NE(dynamic_cast<TVNSSysPrefsImportExportPanelForm*>(ShowCategoryPage(dialog, "Import Extract Folder")), nullptr);
+    EXPECT_NE(dynamic_cast<TQVSysPrefsImportExportTaxRollPanelForm*>(ShowCategoryPage(dialog, "Import and Export")),
+              nullptr);
+    EXPECT_NE(dynamic_cast<TVNSSysPrefsImportExportPanelForm*>(ShowCategoryPage(dialog, "Import Extract Folder")),
+              nullptr);
     EXPECT_NE(dynamic_cast<TQVGLExportConfigPanelform*>(ShowCategoryPage(dialog, "General Ledger Export")), nullptr);
     EXPECT_NE(dynamic_cast<TJXSysPrefsDenialsPanelForm*>(ShowCategoryPage(dialog, "Denial Bill Options")), nullptr);
     QApplication::processEvents();
@@ -276,13 +277,15 @@ TEST_F(QVPreferencesRoadTest, TheImageFoldersDefaultToTheSuitesUpdatesFolderOfTh
 TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
   ASSERT_TRUE(OpenAs("CLERK"));
   // A method for the levy exemption, the school's ISD comes from its own page.
-  Execute({"insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN, "
-           "REPORTLABEL) values ('PCT', 'Percent', '', 'N', '')"});
-  const char* tables = "select (select count(*) from TAXAUTHORITIES) || '/' || (select count(*) from "
-                       "TAXBILLMESSAGETYPES) || '/' || (select count(*) from INTERMEDIATESCHOOLS where ISDISTRICT = "
-                       "'41') || '/' || (select count(*) from TIFAS) || '/' || (select count(*) from DISTRICTCODES) "
-                       "|| '/' || (select count(*) from LEVYXCODES) || '/' || (select count(*) from SCHOOLS) || '/' "
-                       "|| (select count(*) from QV_NOTECATEGORIES) from RDB$DATABASE";
+  Execute(
+      {"insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN, "
+       "REPORTLABEL) values ('PCT', 'Percent', '', 'N', '')"});
+  const char* tables =
+      "select (select count(*) from TAXAUTHORITIES) || '/' || (select count(*) from "
+      "TAXBILLMESSAGETYPES) || '/' || (select count(*) from INTERMEDIATESCHOOLS where ISDISTRICT = "
+      "'41') || '/' || (select count(*) from TIFAS) || '/' || (select count(*) from DISTRICTCODES) "
+      "|| '/' || (select count(*) from LEVYXCODES) || '/' || (select count(*) from SCHOOLS) || '/' "
+      "|| (select count(*) from QV_NOTECATEGORIES) from RDB$DATABASE";
   const std::vector<std::string> before = Column(tables);
   // Runs act on the System Preferences as the clerk opens them.
   auto onSystemPreferences = [this](std::function<void(TQorCategoryDetailForm&)> act) {
@@ -292,12 +295,12 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
   };
   // Escape in the banded grid cancels the dialog.
   onSystemPreferences([](TQorCategoryDetailForm& dialog) {
-    EXPECT_EQ(ChildNodes(dialog.CategoryTreeView, "QV Configuration"),
-              (std::vector<std::string>{"Tax Control", "Tax Levy", "Authority Codes", "Message Types",
-                                        "Intermediate Schools", "TIFA Districts", "District Codes", "Levy Exemptions",
-                                        "School Codes", "Unit Schools", "Note Categories", "Tax Units", "Villages",
-                                        "Property Classes", "Tax Roll Types", "Payment Methods", "Disburse To",
-                                        "MTT Interest Table"}));
+    EXPECT_EQ(
+        ChildNodes(dialog.CategoryTreeView, "QV Configuration"),
+        (std::vector<std::string>{"Tax Control", "Tax Levy", "Authority Codes", "Message Types", "Intermediate Schools",
+                                  "TIFA Districts", "District Codes", "Levy Exemptions", "School Codes", "Unit Schools",
+                                  "Note Categories", "Tax Units", "Villages", "Property Classes", "Tax Roll Types",
+                                  "Payment Methods", "Disburse To", "MTT Interest Table"}));
     // Tab after a typed link opens a blank row; Tab after its last cell reaches OK.
     auto* unitSchools = ShowCategoryPage(dialog, "Unit Schools")->findChild<TQVCodeListGrid*>();
     ASSERT_NE(unitSchools, nullptr);
@@ -363,8 +366,9 @@ void TypeField(TCodeRecordForm* form, const char* column, const char* text) {
 
 TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
   ASSERT_TRUE(OpenAs("CLERK"));
-  Execute({"insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
-           "('ADV', 'Ad Valorem', 'Y', 'N', 'N')"});
+  Execute(
+      {"insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
+       "('ADV', 'Ad Valorem', 'Y', 'N', 'N')"});
   ASSERT_EQ(gPaymentMethods()->FindMethodID(-1), nullptr);  // the cached list, read before
   const int methodsBefore = gPaymentMethods()->Count();
   OnNextModal([](QWidget* opened) {
@@ -378,7 +382,7 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
     TypeField(units->Form, "DEFAULTADMINFEERATE", "1");
     units->Form->SetLines("TREASURER", {"Jane Roe, Treasurer", "PO Box 1"});
     EXPECT_FALSE(dialog.OkButton->isEnabled());  // while the treasurer is edited
-    units->btnNew->click();  // stores 041 and opens a blank record, dropped at OK
+    units->btnNew->click();                      // stores 041 and opens a blank record, dropped at OK
     EXPECT_TRUE(dialog.OkButton->isEnabled());
     SaveScreenshot(&dialog, "preferences_tax_units");
     auto* villages = dynamic_cast<TQVVillagePanelForm*>(ShowCategoryPage(dialog, "Villages"));
@@ -431,7 +435,8 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
   EXPECT_EQ(Column("select UNITNAME || '|' || PROPERTYADDRDEFAULT || '|' || DEFAULTADMINFEERATE || '|' || TREASURER_2 "
                    "from TAXUNITS where TAXUNIT = '041'"),
             std::vector<std::string>{"Alder Township|LANSING, MI 48933|1.0000|PO Box 1"});
-  EXPECT_EQ(Column("select VILLAGENAME from VILLAGES where VILLAGECODE = 'V01'"), std::vector<std::string>{"Birch Village"});
+  EXPECT_EQ(Column("select VILLAGENAME from VILLAGES where VILLAGECODE = 'V01'"),
+            std::vector<std::string>{"Birch Village"});
   EXPECT_EQ(Column("select TAXROLLCODE from CLASSES where PROPERTYCLASS = '402'"), std::vector<std::string>{"ADV"});
   EXPECT_EQ(Column("select NAME_LINE1 from TAXESDISBURSETO where DISBURSETO = 'LIBRARY'"),
             std::vector<std::string>{"District Library"});
@@ -453,9 +458,10 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
 // writes both.
 TEST_F(QVPreferencesRoadTest, TheTribunalRatesUnderQVConfiguration) {
   ASSERT_TRUE(OpenAs("CLERK"));
-  Execute({"insert into TRIBUNALINTERESTRATES (INTERESTRATEID, EFFECTIVEDATE, AVERAGEINTRATE) values "
-           "(1, '2004-01-01', 5)",
-           "set generator jx_tribunalinterestrates_id to 1"});
+  Execute(
+      {"insert into TRIBUNALINTERESTRATES (INTERESTRATEID, EFFECTIVEDATE, AVERAGEINTRATE) values "
+       "(1, '2004-01-01', 5)",
+       "set generator jx_tribunalinterestrates_id to 1"});
   // Cancel drops a deletion.
   OnNextModal([this](QWidget* opened) {
     auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
@@ -505,9 +511,10 @@ TEST_F(QVPreferencesRoadTest, TheTribunalRatesUnderQVConfiguration) {
 TEST_F(QVPreferencesRoadTest, ARenamedClassTakesItsParcelsAndLeavesTheTaxBillsAlone) {
   OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
   GivenParcelsOfTheBills();
-  Execute({"insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
-           "('ADV', 'Ad Valorem', 'Y', 'N', 'N')",
-           "update CLASSES set TAXROLLCODE = 'ADV' where PROPERTYCLASS = '201'"});
+  Execute(
+      {"insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
+       "('ADV', 'Ad Valorem', 'Y', 'N', 'N')",
+       "update CLASSES set TAXROLLCODE = 'ADV' where PROPERTYCLASS = '201'"});
   ASSERT_TRUE(OpenAs("CLERK"));
   OnNextModal([this](QWidget* opened) {
     auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
@@ -553,7 +560,6 @@ TEST_F(QVPreferencesRoadTest, TheReportEmailPanelIsOfferedToAClerkOnly) {
   EXPECT_FALSE(FormClassPermits("TQorPrefsReportEmailForm"));
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
-
 
 // The report pages and the event log as the office uses them: a clerk
 // chooses the reports of a task's tab, an administrator copies them to
@@ -705,15 +711,15 @@ TEST_F(QVReportPagesRoadTest, AnAdministratorCopiesTheSetUpAndApplyKeepsThePlace
 }
 
 TEST_F(QVReportPagesRoadTest, TheSystemEventEntriesAreCountedAndPreviewed) {
-  std::filesystem::copy_file(std::string(TAX_SOURCE_DIR) + "/resources/reports/SysEvent.RTM",
-                             Reports / "SysEvent.RTM");
+  std::filesystem::copy_file(std::string(TAX_SOURCE_DIR) + "/resources/reports/SysEvent.RTM", Reports / "SysEvent.RTM");
   ASSERT_TRUE(OpenAs("CLERK"));
-  Execute({"insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_CATEGORY, ENTRY_PROCESS, ENTRY_DESCRIPTION, ENTRY_USER, "
-           "ENTRY_SOURCE, ENTRY_SUBCATEGORY, ENTRY_STAMP) values ('E', 'Import', '{A}', 'Parcel 12-345-1 not found', "
-           "'CLERK', 'QV', '', current_timestamp)",
-           "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_CATEGORY, ENTRY_PROCESS, ENTRY_DESCRIPTION, ENTRY_USER, "
-           "ENTRY_SOURCE, ENTRY_SUBCATEGORY, ENTRY_STAMP) values ('W', 'Backup', '{B}', 'Backup older than a week', "
-           "'CLERK', 'QV', '', current_timestamp)"});
+  Execute(
+      {"insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_CATEGORY, ENTRY_PROCESS, ENTRY_DESCRIPTION, ENTRY_USER, "
+       "ENTRY_SOURCE, ENTRY_SUBCATEGORY, ENTRY_STAMP) values ('E', 'Import', '{A}', 'Parcel 12-345-1 not found', "
+       "'CLERK', 'QV', '', current_timestamp)",
+       "insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_CATEGORY, ENTRY_PROCESS, ENTRY_DESCRIPTION, ENTRY_USER, "
+       "ENTRY_SOURCE, ENTRY_SUBCATEGORY, ENTRY_STAMP) values ('W', 'Backup', '{B}', 'Backup older than a week', "
+       "'CLERK', 'QV', '', current_timestamp)"});
   const std::string entries = Column("select count(*) from SY_EVT_ENTRIES").front();
   ASSERT_NE(entries, "0");
   ASSERT_TRUE(Enabled("FileAdminSystemEventEntriesAction"));

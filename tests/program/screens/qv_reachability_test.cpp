@@ -15,51 +15,51 @@
 #include <fstream>
 #include <typeinfo>
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include "admin/rules/backup_data.h"
 #include "admin/rules/patch_finder.h"
 #include "admin/screens/ibx_backup_form.h"
 #include "admin/screens/run_sql_script_form.h"
+#include "cashiering/screens/pay_list_host.h"
 #include "cashiering/screens/tax_bill_view_form.h"
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/currency_edits.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/files/build_numbers.h"
 #include "foundation/services/files/file_checksum.h"
 #include "foundation/services/files/program_info.h"
 #include "foundation/services/metadata/db_folder_service.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/option_files.h"
-#include "support/platform/net/loopback_http_server.h"
+#include "framework/screens/business_rollup_form.h"
+#include "framework/screens/category_detail_form.h"
+#include "framework/screens/exception_handlers.h"
+#include "framework/screens/tool_window_host.h"
+#include "framework/screens/tool_windows.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/test_database.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/category_detail_form.h"
-#include "framework/screens/tool_windows.h"
-#include "ui/widgets/metadata/metadata_restore_form.h"
 #include "program/screens/qv_main_form_requests.h"
-#include "support/foundation/services/temp_folder.h"
-#include "framework/screens/tool_window_host.h"
 #include "qv_main_form_fixture.h"
 #include "reportframework/screens/app_report_selection_form.h"
-#include "framework/screens/business_rollup_form.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
+#include "reportframework/screens/print_by_file_form.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/foundation/services/temp_folder.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/platform/net/loopback_http_server.h"
 #include "taxperiods/screens/payoff_calculator_form.h"
 #include "taxperiods/screens/pilt_adjustments_form.h"
 #include "taxperiods/screens/tax_bill_batch_pages.h"
 #include "taxperiods/screens/tax_bill_flags_form.h"
-#include "reportframework/screens/print_by_file_form.h"
-#include <QLineEdit>
-#include <QCheckBox>
-#include "cashiering/screens/pay_list_host.h"
-#include "framework/screens/exception_handlers.h"
-#include <QLabel>
-#include <QRadioButton>
-#include "support/data/procedures/worked_example.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/metadata/metadata_restore_form.h"
 
 namespace {
 
@@ -164,8 +164,9 @@ class QVReachabilityTest : public QVMainFormTest {
     // A tax period and a bill, so that every screen has something to show.
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
     // The two authorities every tax-roll load needs.
-    Execute({"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('ADMIN FEE', 'Admin fee', 1)",
-             "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('UNKNOWN', 'Unknown', 2)"});
+    Execute(
+        {"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('ADMIN FEE', 'Admin fee', 1)",
+         "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('UNKNOWN', 'Unknown', 2)"});
     GivenUser("CLERK", "QV_ADMINS");
     GivenUser("VISITOR", "QV_PUBLIC");
     GivenUser("ADMINISTRATOR", "sy_admins");
@@ -366,9 +367,8 @@ TEST_F(QVReachabilityTest, AfterAPILTPayListThePILTWizardOpensAndTheFlagWizardPr
       file->btnOK->click();
     });
     wizard->ckLoadFromFile->click();
-    loaded = wizard->lbBatchID->text().toStdString() + "|" + (wizard->ckWGRecords->isChecked() ? "WG" : "file") +
-             "|" + std::to_string(wizard->lvTaxBillsSelected->topLevelItemCount()) + "|" +
-             wizard->Batch()->BeginParcel;
+    loaded = wizard->lbBatchID->text().toStdString() + "|" + (wizard->ckWGRecords->isChecked() ? "WG" : "file") + "|" +
+             std::to_string(wizard->lvTaxBillsSelected->topLevelItemCount()) + "|" + wizard->Batch()->BeginParcel;
     wizard->reject();
   });
   Main->ToolClick(IndexOfCaption(Main->RelatedItems().Tools, "Manage Tax Bill Flags"));
@@ -466,8 +466,8 @@ TEST_F(QVReachabilityTest, CheckForUpdatesDownloadsAVerifiedUpdateIntoTheUpdates
   const std::string running = BuildNumber(ProgramFileName(), '.', 4);
   server.Serve("/qv/patch.exe", patch);
   server.Serve("/qv/" + PatchListName(ProgramFileName()), "[REVISIONS]\nLatestRevision=99.0.0.1\n" + running + "=" +
-                                                            server.Address("/qv/patch.exe") + "\n[SHA256]\n" +
-                                                            running + "=" + FileSha256(patchFile) + "\n");
+                                                              server.Address("/qv/patch.exe") + "\n[SHA256]\n" +
+                                                              running + "=" + FileSha256(patchFile) + "\n");
   UserOptionsFile->WriteString("Internet", "UpdatesServerAddress", server.Address("/qv"));
 
   ASSERT_TRUE(OpenAs("CLERK"));

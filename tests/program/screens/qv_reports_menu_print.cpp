@@ -11,9 +11,9 @@
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
 #include "reportframework/screens/app_report_selection_form.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/reportframework/rules/pdf_print_capture.h"
 #include "ui/report/preview_window.h"
-#include "support/framework/screens/ui_test_support.h"
 
 void QVMainFormTest::ChooseFromReportsMenu(const std::string& entry, const std::string& report,
                                            const std::function<void(QWidget*)>& answer) {

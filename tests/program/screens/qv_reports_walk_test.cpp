@@ -2,28 +2,28 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTest>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "support/foundation/services/temp_folder.h"
 #include "foundation/services/options/option_files.h"
-#include "support/layout/layout_faults.h"
 #include "ground/dbtesting/test_database.h"
 #include "platform/report/device.h"
-#include "ui/report/preview_window.h"
 #include "platform/report/page.h"
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
 #include "reportframework/rules/report_class_registry.h"
 #include "reportframework/rules/report_dispatch.h"
+#include "reportframework/screens/app_report_selection_form.h"
+#include "reportframework/screens/tax_reports_filter_form.h"
+#include "support/foundation/services/temp_folder.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/layout/layout_faults.h"
 #include "support/reportframework/rules/filters_header_template.h"
 #include "support/reportframework/rules/report_test_procedure.h"
-#include "reportframework/screens/app_report_selection_form.h"
 #include "support/reportframework/screens/tax_dialog_test_report.h"
-#include "reportframework/screens/tax_reports_filter_form.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/report/preview_window.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "framework/screens/category_detail_form.h"
-#include "reportframework/screens/report_email_panel.h"
 #include "qv_main_form_fixture.h"
+#include "reportframework/screens/report_email_panel.h"
 #include "support/framework/screens/ui_test_support.h"
 
 namespace {

@@ -21,72 +21,72 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QComboBox>
+#include <QPointer>
+#include <QPrinter>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include "admin/screens/code_record_form.h"
 #include "admin/screens/code_table_panel.h"
 #include "admin/screens/code_table_panels.h"
+#include "admin/screens/collections_prefs_panel.h"
+#include "admin/screens/folder_option_field.h"
+#include "admin/screens/gl_export_prefs_panel.h"
 #include "admin/screens/list_detail_pages.h"
+#include "admin/screens/software_config_panel.h"
 #include "admin/screens/unit_record_pages.h"
+#include "cashiering/screens/epayment_import_tool_form.h"
+#include "cashiering/screens/escrow_agent_form.h"
+#include "cashiering/screens/escrow_batch_frame.h"
+#include "cashiering/screens/escrow_post_report_tool_form.h"
+#include "cashiering/screens/escrow_post_tool_form.h"
 #include "cashiering/screens/pay_list_form.h"
 #include "cashiering/screens/pay_list_frame.h"
+#include "cashiering/screens/payment_distribution_form.h"
+#include "cashiering/screens/payment_header_frame.h"
+#include "cashiering/screens/receipt_confirmation.h"
+#include "cashiering/screens/tax_receipt_form.h"
+#include "cashiering/screens/tax_receipt_quick_search_form.h"
+#include "cashiering/screens/tax_receipt_void_form.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/metadata/db_alias_service.h"
 #include "foundation/services/metadata/metadata_services.h"
+#include "framework/screens/category_detail_form.h"
+#include "framework/screens/code_banded_grid.h"
+#include "framework/screens/combo_routines.h"
+#include "framework/screens/form_panel.h"
+#include "framework/screens/qor_memo.h"
+#include "framework/screens/small_frames.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/values/text_basics.h"
+#include "importexport/screens/gl_export_wizard_form.h"
 #include "importexport/screens/load_county_tax_rolls_form.h"
 #include "importexport/screens/zip_extract_frame.h"
 #include "parcels/screens/master_file_form.h"
 #include "parcels/screens/master_file_quick_search_form.h"
 #include "parcels/screens/property_address_frame.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "framework/screens/category_detail_form.h"
-#include "framework/screens/code_banded_grid.h"
-#include "framework/screens/combo_routines.h"
-#include "framework/screens/form_panel.h"
-#include "framework/screens/small_frames.h"
+#include "qv_report_printing_scope.h"
 #include "qv_sample_roll_fixture.h"
-#include "data/storage/storage_access.h"
+#include "reportframework/screens/app_report_selection_form.h"
+#include "reports/screens/jx_delinquent_bills_filter_form.h"
+#include "reports/screens/qv_epayments_filter_form.h"
+#include "reports/screens/qv_receipt_filter_form.h"
+#include "reports/screens/qv_report_receipt_frame.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/pdf_print_capture.h"
 #include "taxperiods/screens/create_clone_tax_period_tool_form.h"
 #include "taxperiods/screens/tax_levy_definitions_view.h"
 #include "taxperiods/screens/tax_roll_setup_form.h"
+#include "taxperiods/screens/tax_roll_setup_pages.h"
 #include "taxperiods/screens/tax_roll_setup_quick_search_form.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
-#include "support/framework/screens/ui_test_support.h"
-#include "cashiering/screens/epayment_import_tool_form.h"
-#include "cashiering/screens/escrow_agent_form.h"
-#include "cashiering/screens/escrow_batch_frame.h"
-#include "cashiering/screens/escrow_post_tool_form.h"
-#include "importexport/screens/gl_export_wizard_form.h"
-#include "cashiering/screens/escrow_post_report_tool_form.h"
-#include "reports/screens/qv_epayments_filter_form.h"
-#include "reports/screens/jx_delinquent_bills_filter_form.h"
-#include "reports/screens/qv_report_receipt_frame.h"
-#include "cashiering/screens/tax_receipt_form.h"
-#include "cashiering/screens/tax_receipt_quick_search_form.h"
-#include "cashiering/screens/tax_receipt_void_form.h"
-#include "ui/controls/calendar_edit.h"
-#include "framework/screens/qor_memo.h"
-#include "ui/widgets/latin1_text.h"
-#include <fstream>
-#include "admin/screens/collections_prefs_panel.h"
-#include "admin/screens/folder_option_field.h"
-#include "admin/screens/gl_export_prefs_panel.h"
-#include "taxperiods/screens/tax_roll_setup_pages.h"
-#include "ground/values/text_basics.h"
-#include <sstream>
-#include "admin/screens/software_config_panel.h"
-#include "cashiering/screens/payment_distribution_form.h"
-#include "cashiering/screens/payment_header_frame.h"
-#include "cashiering/screens/receipt_confirmation.h"
-#include "ui/controls/currency_edits.h"
-#include "qv_report_printing_scope.h"
-#include "support/reportframework/rules/pdf_print_capture.h"
-#include "reports/screens/qv_receipt_filter_form.h"
-#include "reportframework/screens/app_report_selection_form.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "taxrules/rules/sysoptions/sys_options_table.h"
-#include <QComboBox>
-#include <QPointer>
-#include <QTimer>
-#include <QPrinter>
-#include <functional>
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace sample_roll_first_steps {
 
@@ -143,8 +143,8 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
       std::sort(listed.begin(), listed.end());
       return listed;
     };
-    EXPECT_EQ(found("", "main"), (std::vector<std::string>{"12-345-001", "12-345-013", "12-345-016", "14-345-002",
-                                                          "14-345-008"}))
+    EXPECT_EQ(found("", "main"),
+              (std::vector<std::string>{"12-345-001", "12-345-013", "12-345-016", "14-345-002", "14-345-008"}))
         << Errors();
     EXPECT_EQ(found("414", "MAIN"), std::vector<std::string>{"12-345-013"});
     SaveScreenshot(Main.get(), "first_steps_parcels_by_address");
@@ -384,7 +384,8 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
     QTreeWidget* list = screen->ListView();
     QTreeWidgetItem* found = nullptr;
     for (int i = 0; i < list->topLevelItemCount() && !found; ++i)
-      if (list->topLevelItem(i)->text(0).toStdString().find(receipt) != std::string::npos) found = list->topLevelItem(i);
+      if (list->topLevelItem(i)->text(0).toStdString().find(receipt) != std::string::npos)
+        found = list->topLevelItem(i);
     ASSERT_NE(found, nullptr) << receipt << " " << list->topLevelItemCount() << " " << Errors();
     list->setCurrentItem(found);
     Main->ViewClick(IndexOfCaption(Main->RelatedItems().Steps, "Receipt Detail"));
@@ -410,9 +411,9 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
     ProgramPayList()->SetAccountingDate(day);
     const std::string csv = Work.Path() + "/bank.csv";
     std::ofstream(csv, std::ios::binary) << "Parcel,Date,Amount\r\n"
-                                          << "12-345-004,02/12/2025,500.00\r\n"
-                                          << "12-345-005,02/12/2025,250.00\r\n"
-                                          << "14-345-003,02/12/2025,300.00\r\n";
+                                         << "12-345-004,02/12/2025,500.00\r\n"
+                                         << "12-345-005,02/12/2025,250.00\r\n"
+                                         << "14-345-003,02/12/2025,300.00\r\n";
     // F4, Tools "Post E-Payments".
     Main->lbTasks->setFocus();
     QTest::keyClick(Main->lbTasks, Qt::Key_F4);
@@ -425,7 +426,8 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
       OnNextModalOf<TQVNewEscrowAgentForm>([](TQVNewEscrowAgentForm* agent) {
         agent->memName->setPlainText(QStringLiteral("FIRST BANK\nPO BOX 9\nALDEN MI 49612"));
         SetComboKeyValue(agent->cbFileType, "3");
-        agent->cbPaymentMethod->setCurrentIndex(agent->cbPaymentMethod->findText(QStringLiteral("EPAY"), Qt::MatchStartsWith));
+        agent->cbPaymentMethod->setCurrentIndex(
+            agent->cbPaymentMethod->findText(QStringLiteral("EPAY"), Qt::MatchStartsWith));
         agent->rbAgainstEachBill->setChecked(true);
         SaveScreenshot(agent, "day_new_agent");
         agent->OkButton->click();
@@ -460,7 +462,8 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
     ProcessEvents();
     EXPECT_EQ(Column("select count(*) from QV_EPAYMENTBATCH where BATCHSTATUS = 'P'").front(), "1") << Errors();
     EXPECT_EQ(Column("select count(*) from QV_JXTAXRECEIPTS where ACCOUNTINGDATE = '2025-02-12' and "
-                     "HASBEENVOIDEDYN = 'N'").front(),
+                     "HASBEENVOIDEDYN = 'N'")
+                  .front(),
               "3")
         << Errors();
   }
@@ -581,7 +584,8 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
     };
     const std::string kept = "select sum(AMOUNTRECEIVED - CHANGERETURNED) from QV_JXTAXRECEIPTS";
     const auto listing = PrintFromReportsMenu<TQVReceiptFilterForm>("Tax Receipts", "Receipt Listing", receiptDialog);
-    ExpectHolds(listing, {"Totals", Dollars(kept).c_str(), Dollars("select sum(CHANGERETURNED) from QV_JXTAXRECEIPTS").c_str()});
+    ExpectHolds(listing,
+                {"Totals", Dollars(kept).c_str(), Dollars("select sum(CHANGERETURNED) from QV_JXTAXRECEIPTS").c_str()});
     const auto statistics =
         PrintFromReportsMenu<TQVReceiptFilterForm>("Tax Receipts", "Receipt Statistics", receiptDialog);
     ExpectHolds(statistics, {"Total Collected",
@@ -598,7 +602,8 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
         << "the counter's receipts are no e-payments";
 
     // Each day's slip: the money kept that day, the voided receipt on its own day.
-    for (const auto& [day, iso] : {std::pair{EncodeDate(2025, 2, 10), "2025-02-10"}, {EncodeDate(2025, 2, 12), "2025-02-12"}}) {
+    for (const auto& [day, iso] :
+         {std::pair{EncodeDate(2025, 2, 10), "2025-02-10"}, {EncodeDate(2025, 2, 12), "2025-02-12"}}) {
       const auto slip = PrintFromReportsMenu<TJXDeliquentBillsFilterForm>(
           "Tax Receipts", "Deposit Slip", [day](TJXDeliquentBillsFilterForm* dialog) {
             dialog->edtEndTaxYear->clear();

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTreeWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <filesystem>
 
@@ -19,24 +19,24 @@
 #include "admin/screens/code_table_panels.h"
 #include "admin/screens/list_detail_pages.h"
 #include "admin/screens/unit_record_pages.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/metadata/db_alias_service.h"
 #include "foundation/services/metadata/metadata_services.h"
-#include "importexport/screens/load_county_tax_rolls_form.h"
-#include "importexport/screens/zip_extract_frame.h"
-#include "ground/dbtesting/temp_folder.h"
 #include "framework/screens/category_detail_form.h"
 #include "framework/screens/code_banded_grid.h"
 #include "framework/screens/combo_routines.h"
 #include "framework/screens/form_panel.h"
 #include "framework/screens/small_frames.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "importexport/screens/load_county_tax_rolls_form.h"
+#include "importexport/screens/zip_extract_frame.h"
 #include "qv_sample_roll_fixture.h"
-#include "data/storage/storage_access.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "taxperiods/screens/create_clone_tax_period_tool_form.h"
 #include "taxperiods/screens/tax_levy_definitions_view.h"
 #include "taxperiods/screens/tax_roll_setup_form.h"
 #include "taxperiods/screens/tax_roll_setup_quick_search_form.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
-#include "support/framework/screens/ui_test_support.h"
 
 void QVSampleRollTest::SetUp() {
   QVMainFormTest::SetUp();

@@ -7,16 +7,16 @@
 #include <filesystem>
 #include <functional>
 
+#include "framework/screens/combo_routines.h"
+#include "ground/dbtesting/test_database.h"
 #include "importexport/screens/create_settlement_form.h"
 #include "importexport/screens/settlement_folder_forms.h"
-#include "ground/dbtesting/test_database.h"
-#include "framework/screens/combo_routines.h"
 #include "platform/zip/zip_archive.h"
-#include "support/data/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 
@@ -28,14 +28,15 @@ class QVSettlementWalkTest : public QVMainFormTest {
     UseShippedAppOptions();
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 1); });
     GivenParcelsOfTheBills();
-    Execute({"insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
-             "('010', 'ALDEN TOWNSHIP', 'N', 'Y')",
-             "execute block as declare contact integer; begin "
-             "insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, FIRSTNAME, STREETNUMBER, STREETNAME, CITY, STATE, "
-             "ZIPCODE) values (0, 'SMITH JOHN', 'SMITH', 'JOHN', '123', 'MAIN ST', 'LANSING', 'MI', '48901') "
-             "returning CONTACTID into :contact; "
-             "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) "
-             "values (0, '12-345-1', 'OWNER', :contact, ''); end"});
+    Execute(
+        {"insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) values "
+         "('010', 'ALDEN TOWNSHIP', 'N', 'Y')",
+         "execute block as declare contact integer; begin "
+         "insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, FIRSTNAME, STREETNUMBER, STREETNAME, CITY, STATE, "
+         "ZIPCODE) values (0, 'SMITH JOHN', 'SMITH', 'JOHN', '123', 'MAIN ST', 'LANSING', 'MI', '48901') "
+         "returning CONTACTID into :contact; "
+         "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISFROMCATEGORYCODE) "
+         "values (0, '12-345-1', 'OWNER', :contact, ''); end"});
     InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();

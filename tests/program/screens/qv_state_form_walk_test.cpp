@@ -8,8 +8,6 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/read_only_buttons.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
@@ -19,13 +17,15 @@
 #include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reportframework/screens/tax_reports_filter_form.h"
 #include "reports/rules/parcels/vns_rpt_parcel_exec.h"
-#include "support/reportframework/rules/pdf_print_capture.h"
-#include "support/reports/rules/parcel_rows.h"
 #include "reports/screens/jx_ds4410_report_filter_form.h"
 #include "reports/screens/qv_tax_reports_setup_form.h"
 #include "reports/screens/vns_select_renzone_form.h"
-#include "support/framework/screens/ui_test_support.h"
 #include "support/data/procedures/worked_example.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/pdf_print_capture.h"
+#include "support/reports/rules/parcel_rows.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
 
 namespace {
 
@@ -36,8 +36,9 @@ class QVStateFormWalkTest : public QVMainFormTest {
   // The worked example's bills, the parcels, zones and exemptions, the clerk.
   void PrepareDatabase() override {
     OnTestDatabase([](db::Database& database) { AddWorkedExample(database, 4); });
-    Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-             "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
+    Execute(
+        {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+         "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)"});
     Execute(ParcelFixtureSql());
     Execute(RenaissanceZoneFixtureSql());
     Execute(NonZoneExemptionFixtureSql());

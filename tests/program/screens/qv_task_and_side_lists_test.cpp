@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "foundation/services/options/mavrel_ini_file.h"
-#include "ground/values/string_list.h"
 #include "ground/dbtesting/temp_folder.h"
+#include "ground/values/string_list.h"
 #include "program/screens/qv_primary_tasks.h"
 #include "program/screens/qv_related_items.h"
 

@@ -8,9 +8,9 @@
 #include "cashiering/screens/tax_bill_quick_search_form.h"
 #include "cashiering/screens/tax_bill_view_form.h"
 #include "foundation/services/options/option_files.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "program/screens/qv_main_form_requests.h"
 #include "qv_main_form_fixture.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 
@@ -21,8 +21,9 @@ class QVTaxBillsHandOverTest : public QVMainFormTest {
     QVMainFormTest::SetUp();
     // Other tests of the program stand stubs in for these classes.
     RegisterFormClass("TQVTaxBillViewForm", [] { return std::make_unique<TQVTaxBillViewForm>(); });
-    RegisterFormClass("TQVTaxReceiptBatchForm", [] { return std::make_unique<TQVTaxReceiptBatchForm>(); },
-                      &TQVTaxReceiptBatchForm::Permits);
+    RegisterFormClass(
+        "TQVTaxReceiptBatchForm", [] { return std::make_unique<TQVTaxReceiptBatchForm>(); },
+        &TQVTaxReceiptBatchForm::Permits);
     AppOptionsFile->WriteString("QVPrimaryTasks", "Task01", "Tax Bills&TQVTaxBillViewForm&F3&114");
     AppOptionsFile->WriteString("TQVTaxBillViewForm", "Steps1", "Tax Bill&0");
     AppOptionsFile->WriteString("TQVTaxBillViewForm", "Steps2", "Receipts&2");

@@ -5,20 +5,20 @@
 #include <QPushButton>
 #include <functional>
 
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/read_only_buttons.h"
 #include "platform/report/page.h"
-#include "ui/report/preview_window.h"
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
 #include "reportframework/rules/report_run_support.h"
 #include "reportframework/screens/app_report_selection_form.h"
-#include "support/reportframework/rules/pdf_print_capture.h"
 #include "reports/screens/qv_cert_exemptions_filter_form.h"
 #include "reports/screens/qv_tax_roll_general_filter_form.h"
 #include "reports/screens/qv_tax_roll_levy_filter_form.h"
-#include "support/framework/screens/ui_test_support.h"
 #include "support/data/procedures/worked_example.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/pdf_print_capture.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/report/preview_window.h"
 
 namespace {
 

@@ -15,17 +15,14 @@
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/payment_distribution_form.h"
 #include "cashiering/screens/receipt_confirmation.h"
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/mask_edit.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/qor_panel.h"
-#include "ground/dbtesting/test_database.h"
-#include "framework/screens/combo_routines.h"
-#include "framework/screens/list_view.h"
-#include "support/data/procedures/worked_example.h"
-#include "qv_main_form_fixture.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "framework/screens/combo_routines.h"
+#include "framework/screens/list_view.h"
+#include "ground/dbtesting/test_database.h"
+#include "qv_main_form_fixture.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "taxperiods/screens/create_clone_tax_period_tool_form.h"
 #include "taxperiods/screens/tax_levy_definitions_view.h"
 #include "taxperiods/screens/tax_roll_setup_form.h"
@@ -34,7 +31,10 @@
 #include "taxperiods/screens/tax_unit_control_frame.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "taxrules/rules/sysoptions/sys_options_table.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/qor_panel.h"
 
 namespace {
 
@@ -44,8 +44,9 @@ class QVTaxRollSetUpWalkTest : public QVMainFormTest {
     QVMainFormTest::SetUp();
     UseShippedAppOptions();
     OnTestDatabase([this](db::Database& database) { AddPeriods(database); });
-    Execute({"update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
-             "('TWP', 'Township', 1) matching (AUTHORITYCODE)"});
+    Execute(
+        {"update or insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values "
+         "('TWP', 'Township', 1) matching (AUTHORITYCODE)"});
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
     Main->resize(1280, 800);
@@ -133,9 +134,10 @@ class QVTaxRollCloneWalkTest : public QVTaxRollSetUpWalkTest {
  protected:
   void AddPeriods(db::Database& database) override {
     std::string sql = WorkedExampleSetupSql();
-    const std::pair<const char*, const char*> earlier[] = {
-        {"'W24'", "'W23'"}, {"'Winter 2024', 2024", "'Winter 2023', 2023"}, {"'2024-12-01'", "'2023-12-01'"},
-        {"'2025-", "'2024-"}};
+    const std::pair<const char*, const char*> earlier[] = {{"'W24'", "'W23'"},
+                                                           {"'Winter 2024', 2024", "'Winter 2023', 2023"},
+                                                           {"'2024-12-01'", "'2023-12-01'"},
+                                                           {"'2025-", "'2024-"}};
     for (const auto& [from, to] : earlier)
       for (std::size_t at = sql.find(from); at != std::string::npos; at = sql.find(from, at + 1))
         sql.replace(at, std::string(from).size(), to);
@@ -147,14 +149,15 @@ class QVTaxRollCloneWalkTest : public QVTaxRollSetUpWalkTest {
   }
   // The worked example's bill "12-345-1" in W24, its lines on the cloned levies.
   void GivenTheW24Bill() const {
-    Execute({"insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN,"
-             " PROPERTYCLASS, TAXABLE_CURRENT, TAXABLE_ORIGINAL, TAXABLE_SETTLEMENT, HOMESTEADPERCENT_CURRENT)"
-             " values (1, '12-345-1', 'W24', 'N', 'OWNER 1', '010', 'Y', '201', 83217, 83217, 83217, 40)",
-             "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL,"
-             " LEVY_SETTLEMENT) select 1, '12-345-1', 'W24', t.TAXID, l.LEVY, l.LEVY, l.LEVY from TAXES t join ("
-             "select 'FEE' CODE, 13.53 LEVY from RDB$DATABASE union all select 'CNTY', 375.50 from RDB$DATABASE"
-             " union all select 'DRAIN', 45.00 from RDB$DATABASE union all select 'SCHOP', 898.76 from RDB$DATABASE"
-             " union all select 'TWP', 79.16 from RDB$DATABASE) l on l.CODE = t.UITAXCODE where t.TAXPERIOD = 'W24'"});
+    Execute(
+        {"insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN,"
+         " PROPERTYCLASS, TAXABLE_CURRENT, TAXABLE_ORIGINAL, TAXABLE_SETTLEMENT, HOMESTEADPERCENT_CURRENT)"
+         " values (1, '12-345-1', 'W24', 'N', 'OWNER 1', '010', 'Y', '201', 83217, 83217, 83217, 40)",
+         "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL,"
+         " LEVY_SETTLEMENT) select 1, '12-345-1', 'W24', t.TAXID, l.LEVY, l.LEVY, l.LEVY from TAXES t join ("
+         "select 'FEE' CODE, 13.53 LEVY from RDB$DATABASE union all select 'CNTY', 375.50 from RDB$DATABASE"
+         " union all select 'DRAIN', 45.00 from RDB$DATABASE union all select 'SCHOP', 898.76 from RDB$DATABASE"
+         " union all select 'TWP', 79.16 from RDB$DATABASE) l on l.CODE = t.UITAXCODE where t.TAXPERIOD = 'W24'"});
     GivenParcelsOfTheBills();
   }
 };

@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/controls/key_value_combo.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "importexport/screens/tifa_import_form.h"
 #include "importexport/screens/zip_extract_frame.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "support/data/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
+#include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

@@ -14,23 +14,23 @@
 #include <functional>
 #include <sstream>
 
-#include "ui/controls/read_only_buttons.h"
-#include "support/taxperiods/screens/denial_wizard_steps.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "qv_sample_roll_fixture.h"
 #include "reportframework/screens/mailing_label_frame.h"
 #include "reportframework/screens/report_print_by_frames.h"
 #include "reportframework/screens/report_progress_form.h"
 #include "reports/rules/names/duplicate_addresses.h"
-#include "support/reportframework/rules/pdf_print_capture.h"
 #include "reports/screens/qv_report_values_frame.h"
 #include "reports/screens/qv_tax_reports_setup_form.h"
 #include "reports/screens/vns_manage_pa_filter_form.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/pdf_print_capture.h"
+#include "support/taxperiods/screens/denial_wizard_steps.h"
 #include "taxperiods/screens/denial_bills_form.h"
 #include "taxperiods/screens/denial_wizard_form.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/read_only_buttons.h"
 
 namespace {
 
@@ -39,25 +39,26 @@ namespace {
 class QVUnitsVillagesReportsWalkTest : public QVSampleRollTest {
  protected:
   void GivenAVillageBillAndANonZoneExemption() {
-    Execute({"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-             "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
-             "insert into VILLAGES (VILLAGECODE, VILLAGENAME) values ('V01', 'Alden Village')",
-             "insert into TAXUNITCONTROL select gen_id(jx_taxunitcontrol_id, 1), null, TAXPERIOD, 'V01',"
-             " ADMINFEERATE, MINADMINFEE, BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, SETTLEMENTDATE,"
-             " INTERESTRATE, PENALTYRATE, ADMINFEEDISBURSETO, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2,"
-             " SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, TAXROLLDATE, CALCBILLSDATE,"
-             " SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR,"
-             " ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR,"
-             " PENALTYONADMINFEEYN, COLLECTAUTHDATE, XFERPENALTYOWNRATEYN, XFERPENALTYRATE, XFERINTERESTOWNRATEYN"
-             " from TAXUNITCONTROL where TAXPERIOD = 'W24' and TAXUNIT = '010' and coalesce(VILLAGECODE, '') = ''",
-             "update PARCELS set VILLAGECODE = 'V01' where PARCELNBR = '12-345-002'",
-             "update TAXBILLS set VILLAGECODE = 'V01' where PARCELNBR = '12-345-002' and TAXPERIOD = 'W24'",
-             "insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN,"
-             " REPORTLABEL) values ('XNPHP', 'Nonprofit housing', '', 'Y', 'NPHP')",
-             "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS,"
-             " DEFAULTSTARTTAXYEAR, LEVYXMETHOD) values ('NPH1', 'Nonprofit housing', 2030, 'I', '', 2020, 'XNPHP')",
-             "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
-             " LASTEDITUSER) values ('12-345-001', 'NPH1', 2030, 'I', 2020, '2024-03-01', 'CLERK')"});
+    Execute(
+        {"update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+         "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)",
+         "insert into VILLAGES (VILLAGECODE, VILLAGENAME) values ('V01', 'Alden Village')",
+         "insert into TAXUNITCONTROL select gen_id(jx_taxunitcontrol_id, 1), null, TAXPERIOD, 'V01',"
+         " ADMINFEERATE, MINADMINFEE, BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, SETTLEMENTDATE,"
+         " INTERESTRATE, PENALTYRATE, ADMINFEEDISBURSETO, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2,"
+         " SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, TAXROLLDATE, CALCBILLSDATE,"
+         " SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR,"
+         " ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR,"
+         " PENALTYONADMINFEEYN, COLLECTAUTHDATE, XFERPENALTYOWNRATEYN, XFERPENALTYRATE, XFERINTERESTOWNRATEYN"
+         " from TAXUNITCONTROL where TAXPERIOD = 'W24' and TAXUNIT = '010' and coalesce(VILLAGECODE, '') = ''",
+         "update PARCELS set VILLAGECODE = 'V01' where PARCELNBR = '12-345-002'",
+         "update TAXBILLS set VILLAGECODE = 'V01' where PARCELNBR = '12-345-002' and TAXPERIOD = 'W24'",
+         "insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN,"
+         " REPORTLABEL) values ('XNPHP', 'Nonprofit housing', '', 'Y', 'NPHP')",
+         "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS,"
+         " DEFAULTSTARTTAXYEAR, LEVYXMETHOD) values ('NPH1', 'Nonprofit housing', 2030, 'I', '', 2020, 'XNPHP')",
+         "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
+         " LASTEDITUSER) values ('12-345-001', 'NPH1', 2030, 'I', 2020, '2024-03-01', 'CLERK')"});
   }
 
   // Each bill paid in full at the counter on 2025-02-10.
@@ -228,7 +229,8 @@ TEST_F(QVUnitsVillagesReportsWalkTest, EveryTotalOfTheReportsIsASumOverTheDataba
     std::string text;
     for (const std::string& page : Print("Tax Bills", report, "W24", "")) text += page;
     const bool summary = std::string(report) == "Tax Summary";
-    for (const std::string& total : {Money(levy), summary ? Money(paid) : "", summary ? Money(levy + " - " + paid) : ""})
+    for (const std::string& total :
+         {Money(levy), summary ? Money(paid) : "", summary ? Money(levy + " - " + paid) : ""})
       EXPECT_NE(text.find(total), std::string::npos) << total << "\n" << text;
   }
 
@@ -238,13 +240,15 @@ TEST_F(QVUnitsVillagesReportsWalkTest, EveryTotalOfTheReportsIsASumOverTheDataba
   EXPECT_EQ(CompareWithReference("program/screens/references/units_villages_tax_bill_statistics", statistics[0]), "");
   for (const char* unit : {"010", "020"}) {
     const auto line = LineOf(statistics, unit, "CNTY");
-    const std::string bills = std::string(" from TAXBILLDETAILS d join TAXBILLS b on b.TAXBILLID = d.TAXBILLID join TAXES"
-                                          " t on t.TAXID = d.TAXID where d.TAXPERIOD = 'W24' and t.UITAXCODE = 'CNTY'"
-                                          " and b.TAXUNIT = '") + unit + "'";
-    EXPECT_EQ(CountAndFirstAmount(line),
-              std::make_pair(Count("(select count(distinct d.TAXBILLID)" + bills + ")"),
-                             Money("(select sum(d.LEVY_CURRENT)" + bills + ")")))
-        << unit << "\n" << statistics[0];
+    const std::string bills = std::string(
+                                  " from TAXBILLDETAILS d join TAXBILLS b on b.TAXBILLID = d.TAXBILLID join TAXES"
+                                  " t on t.TAXID = d.TAXID where d.TAXPERIOD = 'W24' and t.UITAXCODE = 'CNTY'"
+                                  " and b.TAXUNIT = '") +
+                              unit + "'";
+    EXPECT_EQ(CountAndFirstAmount(line), std::make_pair(Count("(select count(distinct d.TAXBILLID)" + bills + ")"),
+                                                        Money("(select sum(d.LEVY_CURRENT)" + bills + ")")))
+        << unit << "\n"
+        << statistics[0];
   }
   const size_t grand = statistics[0].find("Grand Totals");
   ASSERT_NE(grand, std::string::npos);
@@ -252,7 +256,8 @@ TEST_F(QVUnitsVillagesReportsWalkTest, EveryTotalOfTheReportsIsASumOverTheDataba
   EXPECT_EQ(CountAndFirstAmount(drain).first,
             Count("(select count(distinct d.TAXBILLID) from TAXBILLDETAILS d join TAXES t on t.TAXID = d.TAXID"
                   " where d.TAXPERIOD = 'W24' and t.UITAXCODE = 'DRAIN')"))
-      << "the drain's own bills\n" << statistics[0];
+      << "the drain's own bills\n"
+      << statistics[0];
 
   // The combined bill of the village parcel: its receipt once.
   const auto combined = PrintFromReportsMenu<TQVTaxReportsSetupForm>(
@@ -266,8 +271,9 @@ TEST_F(QVUnitsVillagesReportsWalkTest, EveryTotalOfTheReportsIsASumOverTheDataba
       });
   ASSERT_FALSE(combined.empty());
   const std::string receipt =
-      Column("select first 1 r.UIRECEIPTNBR from QV_JXTAXRECEIPTS r join TAXBILLS b on b.TAXBILLID = r.TAXBILLID"
-             " where b.PARCELNBR = '12-345-002'")
+      Column(
+          "select first 1 r.UIRECEIPTNBR from QV_JXTAXRECEIPTS r join TAXBILLS b on b.TAXBILLID = r.TAXBILLID"
+          " where b.PARCELNBR = '12-345-002'")
           .front();
   std::string village;
   for (const std::string& page : combined)
@@ -339,16 +345,18 @@ TEST_F(QVUnitsVillagesReportsWalkTest, EveryTotalOfTheReportsIsASumOverTheDataba
   DenyTheExemptionsOf({"12-345-003", "12-345-005", "14-345-003"});
   if (HasFatalFailure()) return;
   const auto printLabels = [this] {
-    return PrintFromReportsMenu<TVNSManagePAFilterForm>("Denials", "Denial Mailing Labels", [](TVNSManagePAFilterForm* dialog) {
-      dialog->cbTaxYear->SetText("2025");
-      TQVReportMailingLabelFrame& names = *dialog->frameMailingLabel;
-      for (int row = 0; row < names.shcategory.Count(); ++row)
-        names.lbCategory->item(row)->setSelected(names.shcategory[row] == "OWNER" || names.shcategory[row] == "TBILL");
-      names.ckbSkipDup->setChecked(true);
-      dialog->ckbToPrinter->setChecked(true);
-      SaveScreenshot(dialog, "qv_denial_labels_filter");
-      dialog->OKButton->click();
-    });
+    return PrintFromReportsMenu<TVNSManagePAFilterForm>(
+        "Denials", "Denial Mailing Labels", [](TVNSManagePAFilterForm* dialog) {
+          dialog->cbTaxYear->SetText("2025");
+          TQVReportMailingLabelFrame& names = *dialog->frameMailingLabel;
+          for (int row = 0; row < names.shcategory.Count(); ++row)
+            names.lbCategory->item(row)->setSelected(names.shcategory[row] == "OWNER" ||
+                                                     names.shcategory[row] == "TBILL");
+          names.ckbSkipDup->setChecked(true);
+          dialog->ckbToPrinter->setChecked(true);
+          SaveScreenshot(dialog, "qv_denial_labels_filter");
+          dialog->OKButton->click();
+        });
   };
   bool cancelled = false;
   QTimer cancel;

@@ -31,15 +31,15 @@
 #include "framework/screens/code_banded_grid.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/money_texts.h"
-#include "support/data/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/text_entry_guard.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 

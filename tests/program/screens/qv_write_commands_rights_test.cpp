@@ -19,14 +19,14 @@
 #include "cashiering/screens/receipt_confirmation.h"
 #include "cashiering/screens/tax_bill_list_view_form.h"
 #include "cashiering/screens/tax_bill_view_form.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "framework/screens/business_rollup_form.h"
 #include "framework/screens/tool_window_host.h"
 #include "qv_main_form_fixture.h"
 #include "support/data/procedures/worked_example.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "taxrules/rules/names/parser_ini_cache.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 
 namespace {
 

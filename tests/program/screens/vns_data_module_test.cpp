@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "data/models/rows/parceliftcfts.h"
+#include "data/models/rows/parcels.h"
+#include "data/storage/storage.h"
 #include "foundation/services/observers/cached_models_registry.h"
 #include "foundation/services/observers/vns_table_alerter.h"
 #include "foundation/services/options/option_files.h"
-#include "ground/values/string_list.h"
-#include "data/models/rows/parceliftcfts.h"
-#include "data/models/rows/parcels.h"
 #include "ground/db/event_dispatcher.h"
 #include "ground/dbtesting/dispatch_until.h"
 #include "ground/dbtesting/temp_folder.h"
+#include "ground/values/string_list.h"
 #include "program/screens/business_class_chain.h"
 #include "program/screens/vns_data_module.h"
-#include "data/storage/storage.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/names/address_exceptions.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "taxrules/rules/sysoptions/sys_options_table.h"
 

@@ -119,8 +119,8 @@ TEST(NotesCriteria, LinesOfEveryChoice) {
   state.Secured = 'Y';
   TStringList lines;
   AddNotesLines(state, lines);
-  EXPECT_EQ(Lines(lines), (std::vector<std::string>{"NOTECATEGORIES_IN='GEN','LEGAL'", "NOTES_IN=a&&c&",
-                                                    "ALERTYN_IN=N", "SECUREDYN_IN=Y", "SOURCEAPPS_IN=RZ&YB"}));
+  EXPECT_EQ(Lines(lines), (std::vector<std::string>{"NOTECATEGORIES_IN='GEN','LEGAL'", "NOTES_IN=a&&c&", "ALERTYN_IN=N",
+                                                    "SECUREDYN_IN=Y", "SOURCEAPPS_IN=RZ&YB"}));
 }
 
 std::vector<std::string> LabelLines(const TMailingLabelState& state) {

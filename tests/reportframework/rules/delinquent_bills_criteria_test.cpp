@@ -15,7 +15,9 @@ class MaskedCriteria : public TQVRptDeliquentBillsSearchCriteria {
   std::string BlankParcelNbr() const override { return "  -   - "; }
 };
 
-std::string Z(size_t count) { return std::string(count, 'z'); }
+std::string Z(size_t count) {
+  return std::string(count, 'z');
+}
 
 TEST(DelinquentBillsCriteria, EachCriterionAddsItsConditionAsALiteralOfItsColumn) {
   struct Case {
@@ -92,8 +94,9 @@ TEST(DelinquentBillsCriteria, ConditionsJoinWithAndAndTakeTheTablePrefix) {
   criteria.EndName = "Roe";
   EXPECT_EQ(criteria.GetWhere("r"), " (( lower(r.receiptname1)  <= 'roe" + Z(37) + "')) ");
   criteria.NameCategory = "OWNER";
-  EXPECT_EQ(criteria.GetWhere("r"), " (r.TaxBillID in (select TaxBillID from TaxBills WHERE  (( lower(ownersortname)  <= 'roe" +
-                                        Z(37) + "')) )) ");
+  EXPECT_EQ(
+      criteria.GetWhere("r"),
+      " (r.TaxBillID in (select TaxBillID from TaxBills WHERE  (( lower(ownersortname)  <= 'roe" + Z(37) + "')) )) ");
   criteria.Clear();
   EXPECT_EQ(criteria.GetWhere("r"), "");
 }

@@ -32,18 +32,22 @@ TEST(FilterDescriptions, EachPropertyReadsItsLines) {
       {{"EDTBEGINPARCELNBR=12-   -   ", "EDTENDPARCELNBR=   -   -   "}, "Parcel_Range", "12- to "},
       {{"EDTBEGINPARCELNBR=12-   -   ", "PICKLIST=A/B"}, "Parcel_Range", "From List"},
       {{"PICKLIST=A/B", "PRINTFILENAME=c:\\list.txt"}, "Parcel_Range", "From File: c:\\list.txt"},
-      {{"RPT_NAMECATEGORY=OWNER", "EDTBEGINOWNERNAME= ADAMS ", "EDTENDOWNERNAME=BAKER"}, "Owner_Name_Range",
+      {{"RPT_NAMECATEGORY=OWNER", "EDTBEGINOWNERNAME= ADAMS ", "EDTENDOWNERNAME=BAKER"},
+       "Owner_Name_Range",
        "ADAMS to BAKER"},
       {{"RPT_NAMECATEGORY=TBILL", "EDTBEGINOWNERNAME=ADAMS"}, "Owner_Name_Range", ""},
       {{"RPT_NAMECATEGORY=TBILL", "EDTBEGINOWNERNAME=ADAMS"}, "TBill_Name_Range", "ADAMS to "},
-      {{"EDTBEGINPROPSTREETNBR=", "CBBEGINPROPDIRECTION=N", "EDTBEGINPROPSTREETNAME= MAIN ",
-        "EDTENDPROPSTREETNBR=200", "EDTENDPROPSTREETNAME=MAIN"},
-       "Property_Address_Range", "N MAIN to 200  MAIN"},
-      {{"Filter_DistrictsList=D1/D2", "Filter_Districts_AnyYN=Y", "Filter_Districts_AllYN=Y"}, "Districts",
+      {{"EDTBEGINPROPSTREETNBR=", "CBBEGINPROPDIRECTION=N", "EDTBEGINPROPSTREETNAME= MAIN ", "EDTENDPROPSTREETNBR=200",
+        "EDTENDPROPSTREETNAME=MAIN"},
+       "Property_Address_Range",
+       "N MAIN to 200  MAIN"},
+      {{"Filter_DistrictsList=D1/D2", "Filter_Districts_AnyYN=Y", "Filter_Districts_AllYN=Y"},
+       "Districts",
        "All - Any - D1/D2"},
       {{"Filter_Districts_AnyYN=Y"}, "Districts", ""},
       {{"RBALLCLASSES=N", "Filter_ClassesList=201,202"}, "Property_Classes", "201,202"},
-      {{"RBALLCLASSES=Y", "Filter_ClassesList=201", "CKEXCLUDERETIRED=TRUE", "CKBBLLS=TRUE"}, "Property_Classes",
+      {{"RBALLCLASSES=Y", "Filter_ClassesList=201", "CKEXCLUDERETIRED=TRUE", "CKBBLLS=TRUE"},
+       "Property_Classes",
        "Exclude Retired, BLL & LHI Classes"},
       {{"CKEXCLUDERETIRED=TRUE", "CKBBLLS=FALSE"}, "Property_Classes", "Exclude Retired Classes"},
       {{"CKEXCLUDERETIRED=FALSE", "CKBBLLS=TRUE"}, "Property_Classes", "Exclude BLL & LHIs"},
@@ -69,9 +73,9 @@ TEST(FilterDescriptions, EachPropertyReadsItsLines) {
 
 TEST(FilterDescriptions, TheTaxBillClassReadsItsOwnLinesAndMoney) {
   TQVRptTaxBillFilterCriteriaExec description(DescriptionLookups());
-  description.SetFilterList({"CBTAXYEAR=2024", "CBTAXUNIT=01", "CHANGEDONLY=Y", "DEFERONLY=N",
-                             "Filter_PaymentStatus=R", "BEGINCURRENTASSESSED=$1,000.60", "FRAMESWAMP= SP ",
-                             "CBVALUEYEAR=1999", "Filter_TaxUnitList=02"});
+  description.SetFilterList({"CBTAXYEAR=2024", "CBTAXUNIT=01", "CHANGEDONLY=Y", "DEFERONLY=N", "Filter_PaymentStatus=R",
+                             "BEGINCURRENTASSESSED=$1,000.60", "FRAMESWAMP= SP ", "CBVALUEYEAR=1999",
+                             "Filter_TaxUnitList=02"});
   EXPECT_EQ(description.GetValueYear(), "2024");
   EXPECT_EQ(description.GetTax_Units(), "01");
   EXPECT_EQ(description.GetInclude_Changed_Only(), "Yes");

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/tdatetime.h"
 #include "reportframework/rules/form_print_entries.h"
-#include "support/reportframework/rules/preference_controls_fakes.h"
 #include "reportframework/rules/report_text_checks.h"
+#include "support/reportframework/rules/preference_controls_fakes.h"
 #include "support/reportframework/rules/report_db_fixture.h"
 #include "support/reportframework/rules/template_fixture.h"
-#include "data/storage/storage.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
@@ -52,11 +52,14 @@ class FormPrintEntriesTest : public ReportDbTest {
     entries_ = std::make_unique<TFormPrintEntries>(
         [this](const std::string& file, const std::string& mode, TStringList& criteria, bool printToPrinter,
                bool noDialog, const TStringList* keyList) {
-          TRun run{file, mode, Replace(criteria.Text(), "\r\n", "\n"), printToPrinter, noDialog, keyList != nullptr, {}};
+          TRun run{file, mode, Replace(criteria.Text(), "\r\n", "\n"), printToPrinter, noDialog, keyList != nullptr,
+                   {}};
           const std::string list = criteria.Values("TaxReceiptIDList_In");
           if (!list.empty())
-            run.ListedKeys = Lookup("select list(KEYVALUE, ',') from (select KEYVALUE from SY_TEMP_DATA where "
-                                    "TEMPDATAID = " + list + " order by 1)")
+            run.ListedKeys = Lookup(
+                                 "select list(KEYVALUE, ',') from (select KEYVALUE from SY_TEMP_DATA where "
+                                 "TEMPDATAID = " +
+                                 list + " order by 1)")
                                  .value_or("");
           runs.push_back(run);
         },
@@ -92,19 +95,26 @@ class FormPrintEntriesTest : public ReportDbTest {
   // An import batch whose summary rows name the parcels.
   void AddBatch(int batchID, const std::vector<std::string>& parcels) {
     const std::string id = std::to_string(batchID);
-    Commit("insert into IMP_BATCH (BATCHID, STATUS, IMPORTOPTION, IMPORTTYPE, IMPORTYEAR, IMPORTSEASON, PARCELPREFIX, "
-           "CREATEYYYYRECORDS, IMPORTNEWPARCELSYN, UNASSIGNEDCLASSCODE, UNASSIGNEDUNITCODE, OWNERNAMESYN, "
-           "PROPERTYADDRESSYN, TBILLNAMESYN, VALUESDATAYN, CAPPEDYN, ACRESYN, PREQAAGTOUSE, PREQAAGIMPORTMAVREL, "
-           "ASOFDATE, MBORREPLACEYN, CONLOCK, LIBERPAGEYN, TOWNRANGESECTYN, XFERDATEYN, SWAMPYN, CREATEUSER, "
-           "CREATEDATE, COMMENTS) values (" + id + ", 'P', 'LCTR', 'T', 2024, 'W', '', 2024, 'N', '', '', 'N', 'N', "
-           "'N', 'N', 'N', 'N', 'N', 'I', current_date, 'N', 0, 'N', 'N', 'N', 'N', 'TEST', current_timestamp, '')");
+    Commit(
+        "insert into IMP_BATCH (BATCHID, STATUS, IMPORTOPTION, IMPORTTYPE, IMPORTYEAR, IMPORTSEASON, PARCELPREFIX, "
+        "CREATEYYYYRECORDS, IMPORTNEWPARCELSYN, UNASSIGNEDCLASSCODE, UNASSIGNEDUNITCODE, OWNERNAMESYN, "
+        "PROPERTYADDRESSYN, TBILLNAMESYN, VALUESDATAYN, CAPPEDYN, ACRESYN, PREQAAGTOUSE, PREQAAGIMPORTMAVREL, "
+        "ASOFDATE, MBORREPLACEYN, CONLOCK, LIBERPAGEYN, TOWNRANGESECTYN, XFERDATEYN, SWAMPYN, CREATEUSER, "
+        "CREATEDATE, COMMENTS) values (" +
+        id +
+        ", 'P', 'LCTR', 'T', 2024, 'W', '', 2024, 'N', '', '', 'N', 'N', "
+        "'N', 'N', 'N', 'N', 'N', 'I', current_date, 'N', 0, 'N', 'N', 'N', 'N', 'TEST', current_timestamp, '')");
     int line = 0;
     for (const std::string& parcel : parcels)
-      Commit("insert into IMP_TSUM (SOURCELINE, PARCELNBR, TBILLZIPCODE, CURRENTCLASS, SCHOOLDISTRICT, ASSESSED, "
-             "EQUALIZEDVALUE, ADMINEXEMPTYN, PROPERTYSTATE, PROPERTYZIPCODE, MIDYEARSPLITYN, QUALIFIEDAGYN, TAXUNIT, "
-             "BATCHID, STATUS, APPLIEDYN, LEVYXS, IFTEXPIRYYEAR, PRIORYRDTDUEAMOUNT, LANDVALUE, BUILDINGVALUE) values "
-             "(" + std::to_string(++line) + ", " + Quoted(parcel) + ", '', '', '', 0, 0, 'N', 'MI', '', "
-             "'N', 'N', '01', " + id + ", 'P', 'N', '', 0, 0, 0, 0)");
+      Commit(
+          "insert into IMP_TSUM (SOURCELINE, PARCELNBR, TBILLZIPCODE, CURRENTCLASS, SCHOOLDISTRICT, ASSESSED, "
+          "EQUALIZEDVALUE, ADMINEXEMPTYN, PROPERTYSTATE, PROPERTYZIPCODE, MIDYEARSPLITYN, QUALIFIEDAGYN, TAXUNIT, "
+          "BATCHID, STATUS, APPLIEDYN, LEVYXS, IFTEXPIRYYEAR, PRIORYRDTDUEAMOUNT, LANDVALUE, BUILDINGVALUE) values "
+          "(" +
+          std::to_string(++line) + ", " + Quoted(parcel) +
+          ", '', '', '', 0, 0, 'N', 'MI', '', "
+          "'N', 'N', '01', " +
+          id + ", 'P', 'N', '', 0, 0, 0, 0)");
   }
   int KeyListRows() { return std::stoi(Lookup("select count(*) from SY_TEMP_DATA").value_or("-1")); }
   std::string MessageText(const std::function<void()>& print) {
@@ -273,19 +283,21 @@ TEST_F(FormPrintEntriesTest, TheReceiptApplicationReportNeedsItsTemplate) {
 
 TEST_F(FormPrintEntriesTest, ABatchPrintsTheReceiptFormsOfItsRegularReceiptsPaidBeforeCollectionWasAuthorised) {
   const std::string form = Write(Reports() + "standard/receipts/Receipt1.rtm");
-  Commit("insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, TAXPERIOD, TAXUNIT, PARCELNBR, RECEIPTTYPE, PAYOFFDATE, "
-         "LASTEDITDATE, LASTEDITUSER) select r.ID, 'W24', '01', r.P, r.T, r.D, current_timestamp, 'TEST' from "
-         "(select 1 ID, 'A' P, 'R' T, date '2024-12-01' D from rdb$database union all "
-         " select 2, 'A', 'B', date '2024-12-01' from rdb$database union all "
-         " select 3, 'A', 'R', date '2025-03-01' from rdb$database union all "
-         " select 4, 'B', 'R', date '2024-12-01' from rdb$database union all "
-         " select 5, 'C''X', 'R', date '2024-12-01' from rdb$database) r");
+  Commit(
+      "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, TAXPERIOD, TAXUNIT, PARCELNBR, RECEIPTTYPE, PAYOFFDATE, "
+      "LASTEDITDATE, LASTEDITUSER) select r.ID, 'W24', '01', r.P, r.T, r.D, current_timestamp, 'TEST' from "
+      "(select 1 ID, 'A' P, 'R' T, date '2024-12-01' D from rdb$database union all "
+      " select 2, 'A', 'B', date '2024-12-01' from rdb$database union all "
+      " select 3, 'A', 'R', date '2025-03-01' from rdb$database union all "
+      " select 4, 'B', 'R', date '2024-12-01' from rdb$database union all "
+      " select 5, 'C''X', 'R', date '2024-12-01' from rdb$database) r");
   AddBatch(9, {"A", "C'X"});
-  Commit("insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, "
-         "SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, "
-         "ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, "
-         "ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (2, 'W24', '01', 0, '', '', '', '', "
-         "current_date, current_timestamp, current_timestamp, '', '', '', '', '', '', '', date '2025-02-01')");
+  Commit(
+      "insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, "
+      "SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, "
+      "ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, "
+      "ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (2, 'W24', '01', 0, '', '', '', '', "
+      "current_date, current_timestamp, current_timestamp, '', '', '', '', '', '', '', date '2025-02-01')");
 
   // A unit or village holding a quote is a literal, never SQL.
   Entries().PrintReceiptAppReport("0'1", "", "W24", false, 9);

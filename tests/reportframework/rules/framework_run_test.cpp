@@ -9,8 +9,8 @@
 #include "reportframework/rules/filter_descriptions.h"
 #include "reportframework/rules/qor_rtm_main_common_exec.h"
 #include "reportframework/rules/report_builder_data_module.h"
-#include "support/reportframework/rules/filters_header_template.h"
 #include "reportframework/rules/report_run_state.h"
+#include "support/reportframework/rules/filters_header_template.h"
 #include "support/reportframework/rules/report_run_fixture.h"
 
 namespace {
@@ -158,9 +158,9 @@ TEST_F(FrameworkRunTest, TheTaxSystemDescriptionPrintsItsHeaderLinesToTheTextFil
   const std::string templateFile = Folder().Path() + "/filters.rtm";
   std::ofstream(templateFile, std::ios::binary) << FiltersHeaderTemplate("Filter Report");
   const std::string output = Folder().Path() + "/filters.txt";
-  TTaxSystemTestReport report(templateFile, {"EDTBEGINPARCELNBR=12-345-   ", "EDTENDPARCELNBR=12-399-   ",
-                                             "Filter_TaxUnitList=01,02", "RBALLACTVTYPES=Y", "BEGINCURRENTASSESSED=0",
-                                             "ENDCURRENTASSESSED=0"});
+  TTaxSystemTestReport report(templateFile,
+                              {"EDTBEGINPARCELNBR=12-345-   ", "EDTENDPARCELNBR=12-399-   ", "Filter_TaxUnitList=01,02",
+                               "RBALLACTVTYPES=Y", "BEGINCURRENTASSESSED=0", "ENDCURRENTASSESSED=0"});
   report.DeviceType = report::TextDeviceName;
   report.ReportDM->RunOptions().fileName = output;
   report.ViewReport();

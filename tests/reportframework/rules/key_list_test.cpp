@@ -3,11 +3,11 @@
 #include <fstream>
 #include <memory>
 
+#include "data/storage/storage.h"
 #include "reportframework/rules/key_list_grid.h"
 #include "reportframework/rules/key_list_sql.h"
-#include "support/reportframework/rules/report_db_fixture.h"
 #include "reportframework/rules/temp_data_business_rules.h"
-#include "data/storage/storage.h"
+#include "support/reportframework/rules/report_db_fixture.h"
 
 namespace {
 
@@ -118,7 +118,8 @@ TEST_F(KeyListTest, AFileLoadReportsEveryLineAndKeepsTheParcelsItNames) {
 TEST_F(KeyListTest, SampleLinesComeFromTheFirstTwentyLinesOnly) {
   AddParcel("P-1");
   std::string text;
-  for (int line = 1; line <= 25; ++line) text += (line == 3 || line == 21 ? "P-1 line " : "P-0 line ") + std::to_string(line) + "\n";
+  for (int line = 1; line <= 25; ++line)
+    text += (line == 3 || line == 21 ? "P-1 line " : "P-0 line ") + std::to_string(line) + "\n";
   TTblSyTempDataBusinessRules lists;
   lists.LoadPartialLineList(1, 3, WriteFile("sample.txt", text));
   ASSERT_EQ(lists.SampleLines.Count(), 1);
@@ -144,7 +145,8 @@ TEST_F(KeyListTest, DestroyingTheObjectErasesBothListsAndNoOthers) {
 }
 
 TEST(KeyListSql, ReadersJoinTheListByItsId) {
-  EXPECT_EQ(KeyListCondition("ParcelNbr", 42), "ParcelNbr in ( select KeyValue from sy_temp_data where TempDataID = 42)");
+  EXPECT_EQ(KeyListCondition("ParcelNbr", 42),
+            "ParcelNbr in ( select KeyValue from sy_temp_data where TempDataID = 42)");
   EXPECT_EQ(KeyListRowsFilter(-1), "TempDataID = -1");
 }
 

@@ -25,10 +25,9 @@ TEST(PrintByLines, CheckListsWriteOneValueOrAList) {
   state.Districts = {"D1", "D2"};
   state.AnyDistricts = true;
   state.NameCategory = "OWNER";
-  EXPECT_EQ(LinesOf(state), (std::vector<std::string>{
-                                "EDTBEGINPARCELNBR=", "EDTENDPARCELNBR=", "Filter_TaxUnit=01",
-                                "Filter_VillageList='V1','V2'", "Filter_DistrictsList=D1/D2",
-                                "Filter_Districts_AnyYN=Y", "RPT_NAMECATEGORY=OWNER"}));
+  EXPECT_EQ(LinesOf(state), (std::vector<std::string>{"EDTBEGINPARCELNBR=", "EDTENDPARCELNBR=", "Filter_TaxUnit=01",
+                                                      "Filter_VillageList='V1','V2'", "Filter_DistrictsList=D1/D2",
+                                                      "Filter_Districts_AnyYN=Y", "RPT_NAMECATEGORY=OWNER"}));
   state.TaxUnits = {"01", "02"};
   state.Villages.clear();
   EXPECT_EQ(LinesOf(state)[2], "Filter_TaxUnitList='01','02'");
@@ -52,11 +51,11 @@ TEST(PrintByLines, KeyListsAndTheTwinsLines) {
   state.ParcelList.Add(" ");
   state.ParcelList.Add("P-2");
   state.PrintFileName = "list.txt";
-  EXPECT_EQ(LinesOf(state), (std::vector<std::string>{
-                                "EDTBEGINPARCELNBR=", "EDTENDPARCELNBR=", "Filter_TaxUnitList=01",
-                                "Filter_VillageList=", "Filter_DistrictsList=", "MULTIPLIERS=1-3",
-                                "PICKLIST=P-1/P-2", "PICKLIST2=5", "PRINTFROMFILE2=4", "PRINTFILENAME=list.txt",
-                                "PRINTFILEBEGPOS=1", "PRINTFILEENDPOS=18", "RPT_NAMECATEGORY="}));
+  EXPECT_EQ(LinesOf(state),
+            (std::vector<std::string>{"EDTBEGINPARCELNBR=", "EDTENDPARCELNBR=", "Filter_TaxUnitList=01",
+                                      "Filter_VillageList=", "Filter_DistrictsList=", "MULTIPLIERS=1-3",
+                                      "PICKLIST=P-1/P-2", "PICKLIST2=5", "PRINTFROMFILE2=4", "PRINTFILENAME=list.txt",
+                                      "PRINTFILEBEGPOS=1", "PRINTFILEENDPOS=18", "RPT_NAMECATEGORY="}));
 }
 
 TEST(PrintBySQL, ConditionsOfThePageAndItsLines) {
@@ -67,14 +66,16 @@ TEST(PrintBySQL, ConditionsOfThePageAndItsLines) {
     std::string expected;
   } cases[] = {
       {"nothing", [](auto&, auto&) {}, ""},
-      {"end left at the blank mask", [](auto& s, auto&) {
+      {"end left at the blank mask",
+       [](auto& s, auto&) {
          s.BeginParcelNbr = "12 -   -";
          s.EndParcelNbr = "   -   -";
        },
        " and p.ParcelNbr >= '12'"},
       {"end padded to the format's length", [](auto& s, auto&) { s.EndParcelNbr = "12 -   -"; },
        " and p.ParcelNbr <= '12zzzzzzzz'"},
-      {"tbill names", [](auto& s, auto&) {
+      {"tbill names",
+       [](auto& s, auto&) {
          s.NameCategory = "TBILL";
          s.BeginName = "o'hara";
        },
@@ -96,7 +97,8 @@ TEST(PrintBySQL, ConditionsOfThePageAndItsLines) {
          lines.Add("PRINTFROMFILE2=8");
        },
        " and p.ParcelNbr in ( select KeyValue from sy_temp_data where TempDataID = 7)"},
-      {"a key list that is no number", [](auto& s, auto& lines) {
+      {"a key list that is no number",
+       [](auto& s, auto& lines) {
          s.EditList = true;
          lines.Add("PRINTFROMFILE2=8 or 1=1");
        },

@@ -9,9 +9,18 @@
 namespace {
 
 std::vector<std::string> TheTwelveInOrder() {
-  return {"Rich Text (RTF)",  "Text File",         "Excel File",   "Portable Document Format (PDF)",
-          "Printer File",     "Comma Separated Values", "XHTML",   "HTML file",
-          "BMP Graphic file", "JPEG Graphic file", "Quattro File", "Lotus 123 File"};
+  return {"Rich Text (RTF)",
+          "Text File",
+          "Excel File",
+          "Portable Document Format (PDF)",
+          "Printer File",
+          "Comma Separated Values",
+          "XHTML",
+          "HTML file",
+          "BMP Graphic file",
+          "JPEG Graphic file",
+          "Quattro File",
+          "Lotus 123 File"};
 }
 
 TEST(ReportDevices, OptionWordsAndRunsFindTheOwnDevicesByTheirClassesNames) {

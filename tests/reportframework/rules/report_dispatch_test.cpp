@@ -26,16 +26,31 @@ TEST_F(ReportDispatchTest, CaptionsCreateTheirRowsClassWithTheOptionString) {
     const char* dialogs;
   };
   const Case cases[] = {
-      {"parcel listing", "JXPARCELDM&JX_RPT_PARCEL_EXEC&NOZEROLINES&HIDETAXYEAR", "TVNSQVRptParcelExec",
-       {K::ParcelReport}, "tax"},
-      {"lower case", "jxparceldm&jx_rpt_parcel_exec&nozerolines&hidetaxyear", "TVNSQVRptParcelExec",
-       {K::ParcelReport}, "tax"},
-      {"a longer word counts", "JXPARCELDM&JX_RPT_PARCEL_EXEC&NOZEROLINESX&HIDETAXYEAR", "TVNSQVRptParcelExec",
-       {K::ParcelReport}, "tax"},
-      {"DS4410 contained", "JXPARCELDM&XJX_RPT_DS4410A_EXEC2&NOZEROLINES&HIDETAXYEAR", "TVNSJXRptDS4410Report",
-       {K::DS4410}, ""},
-      {"system tables first", "JXPARCELDM&JX_SYSTEMTABLE_JX_RPT_PARCEL_EXEC&NOZEROLINES&HIDETAXYEAR",
-       "TVNSJXSystemTablesExec", {}, "tax"},
+      {"parcel listing",
+       "JXPARCELDM&JX_RPT_PARCEL_EXEC&NOZEROLINES&HIDETAXYEAR",
+       "TVNSQVRptParcelExec",
+       {K::ParcelReport},
+       "tax"},
+      {"lower case",
+       "jxparceldm&jx_rpt_parcel_exec&nozerolines&hidetaxyear",
+       "TVNSQVRptParcelExec",
+       {K::ParcelReport},
+       "tax"},
+      {"a longer word counts",
+       "JXPARCELDM&JX_RPT_PARCEL_EXEC&NOZEROLINESX&HIDETAXYEAR",
+       "TVNSQVRptParcelExec",
+       {K::ParcelReport},
+       "tax"},
+      {"DS4410 contained",
+       "JXPARCELDM&XJX_RPT_DS4410A_EXEC2&NOZEROLINES&HIDETAXYEAR",
+       "TVNSJXRptDS4410Report",
+       {K::DS4410},
+       ""},
+      {"system tables first",
+       "JXPARCELDM&JX_SYSTEMTABLE_JX_RPT_PARCEL_EXEC&NOZEROLINES&HIDETAXYEAR",
+       "TVNSJXSystemTablesExec",
+       {},
+       "tax"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,8 +62,8 @@ TEST_F(ReportDispatchTest, CaptionsCreateTheirRowsClassWithTheOptionString) {
     EXPECT_EQ(LastLog().ClassName, c.className);
     EXPECT_TRUE(LastLog().Freed);
     EXPECT_EQ(LastLog().Views, 1);
-    EXPECT_EQ(LastLog().RefilterOptions, std::string(c.name) == "a longer word counts" ? "&NOZEROLINESX&HIDETAXYEAR"
-                                                                                        : "&NOZEROLINES&HIDETAXYEAR");
+    EXPECT_EQ(LastLog().RefilterOptions,
+              std::string(c.name) == "a longer word counts" ? "&NOZEROLINESX&HIDETAXYEAR" : "&NOZEROLINES&HIDETAXYEAR");
     EXPECT_EQ(Shown(), c.dialogs);
     if (std::string(c.dialogs) == "tax") {
       EXPECT_FALSE(TaxOptions.ShowAllZeroLines);
@@ -216,12 +231,9 @@ TEST_F(ReportDispatchTest, TheEPaymentStepReadsItsWordsAndTheDialogsValues) {
     const char* skipNullAfter;
   };
   const Case cases[] = {
-      {"&UNPOSTED", "", "U", false, ""},
-      {"&POSTED", "", "P", false, ""},
-      {"&POSTED&UNPOSTED", "", "U", false, ""},
-      {"", "CKBTOPRINTER=TRUE", "", true, ""},
-      {"", "CKBTOPRINTER=True", "", false, ""},
-      {"&SKIPNULLAFTER", "", "", false, "Y"},
+      {"&UNPOSTED", "", "U", false, ""},        {"&POSTED", "", "P", false, ""},
+      {"&POSTED&UNPOSTED", "", "U", false, ""}, {"", "CKBTOPRINTER=TRUE", "", true, ""},
+      {"", "CKBTOPRINTER=True", "", false, ""}, {"&SKIPNULLAFTER", "", "", false, "Y"},
   };
   TStringList keyList{"BATCH=12"};
   for (const Case& c : cases) {
@@ -252,9 +264,13 @@ TEST_F(ReportDispatchTest, ClassKindsChooseTheDialogAndRowsSetUpTheirReports) {
     const char* dialogs;
   };
   const Case cases[] = {
-      {"JXPARCELDM&JX_RPT_RCPT_EXEC&RECEIPTFILTER", "TVNSQVRptRcptExec", {K::ReceiptListing, K::ReceiptReport},
+      {"JXPARCELDM&JX_RPT_RCPT_EXEC&RECEIPTFILTER",
+       "TVNSQVRptRcptExec",
+       {K::ReceiptListing, K::ReceiptReport},
        "receipt"},
-      {"JXPARCELDM&JX_RPT_RCPT_EXEC&MULTIYEARRCPTFORM", "TVNSQVRptRcptExec", {K::ReceiptListing, K::ReceiptReport},
+      {"JXPARCELDM&JX_RPT_RCPT_EXEC&MULTIYEARRCPTFORM",
+       "TVNSQVRptRcptExec",
+       {K::ReceiptListing, K::ReceiptReport},
        "delinquent"},
       {"JXPARCELDM&JX_RPT_RCPT_EXEC", "TVNSQVRptRcptExec", {K::ReceiptListing, K::ReceiptReport}, "tax"},
       {"JXPARCELDM&JX_RPT_TAX_RECEIPT_EXEC", "TVNSQVRptReceiptExecUnit", {K::TaxReceipt, K::ReceiptReport}, "receipt"},
@@ -263,9 +279,10 @@ TEST_F(ReportDispatchTest, ClassKindsChooseTheDialogAndRowsSetUpTheirReports) {
       {"JXPARCELDM&QV_RPT_TAXROLL_LEVY_EXEC&SHOWSHORTLONGFORM", "TVNSQVRptTaxRollLevy", {K::TaxRollLevy}, "levy"},
       {"JXPARCELDM&JX_RPT_TOPRANK_EXEC", "TVNSQVRptTopRankExec", {K::TopRank, K::ParcelReport}, ""},
       {"JXPARCELDM&JX_RPT_TAX_STATS_EXEC&SHOWTIFAFORM", "TVNSQVRptTaxStatsExec", {K::TaxStatistics}, "tax,tifa"},
-      {"JXPARCELDM&JX_RPT_PARCELS_TIFA_EXEC", "TVNSQVRptParcelTIFAExec", {K::TIFAParcel, K::ParcelReport},
-       "tax,tifa"},
-      {"JXPARCELDM&JX_RPT_PARCELS_TIFA_EXEC&LANDBANK", "TVNSQVRptParcelTIFAExec", {K::TIFAParcel, K::ParcelReport},
+      {"JXPARCELDM&JX_RPT_PARCELS_TIFA_EXEC", "TVNSQVRptParcelTIFAExec", {K::TIFAParcel, K::ParcelReport}, "tax,tifa"},
+      {"JXPARCELDM&JX_RPT_PARCELS_TIFA_EXEC&LANDBANK",
+       "TVNSQVRptParcelTIFAExec",
+       {K::TIFAParcel, K::ParcelReport},
        "tax"},
       {"JXPARCELDM&JX_RPT_TAX_USERSELECTED_EXEC", "TVNSQVRptTaxesUserSelectedExec", {K::TaxesUserSelected}, "tax"},
   };

@@ -28,7 +28,10 @@ TEST(ReportFilters, TheFiltersPipelineShowsOnlyOnceExecuted) {
 
 TEST(ReportFilters, PropertiesShowUnderReadableNamesAndEmptyTextsAreLeftOut) {
   FixedProperties criteria;
-  criteria.texts = {{"TaxPeriod_In", "W24"}, {"Parcel_Range", "1 to 9"}, {"Owner", ""}, {"Count", "0"},
+  criteria.texts = {{"TaxPeriod_In", "W24"},
+                    {"Parcel_Range", "1 to 9"},
+                    {"Owner", ""},
+                    {"Count", "0"},
                     {"Detailed", PublishedBoolean(false)}};
   TQorReportFilters filters;
   filters.Execute(&criteria);
@@ -83,8 +86,8 @@ TEST(ReportFilters, RangesJoinBothEndsUnlessBothAreEmpty) {
     double begin;
     double end;
     const char* range;
-  } numbers[] = {{"", 0, 0, ""}, {"", 0, 5, "0 to 5"}, {"#,##0.00", 0, 1234.5, "0.00 to 1,234.50"},
-                 {"", 2.5, 0, "2.5 to 0"}};
+  } numbers[] = {
+      {"", 0, 0, ""}, {"", 0, 5, "0 to 5"}, {"#,##0.00", 0, 1234.5, "0.00 to 1,234.50"}, {"", 2.5, 0, "2.5 to 0"}};
   for (const NumberCase& c : numbers)
     EXPECT_EQ(TQorReportFilters::GetRange(c.format, c.begin, c.end), c.range) << c.format << c.end;
 }

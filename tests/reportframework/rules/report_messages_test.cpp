@@ -72,11 +72,12 @@ TEST_F(ReportMessagesTest, ACloneCopiesTheRecordAndItsMessagesUnderNewKeys) {
   const std::string clone = Lookup("select REPORT_ID from SY_RPT_MSG_REPORTS where REPORT_ID <> 5").value_or("");
   ASSERT_FALSE(clone.empty());
   EXPECT_EQ(Lookup("select REPORT_FILENAME || '|' || REPORT_FILENAME_UPPER || '|' || SOURCEAPP from "
-                   "SY_RPT_MSG_REPORTS where REPORT_ID = " + clone),
+                   "SY_RPT_MSG_REPORTS where REPORT_ID = " +
+                   clone),
             "/custom/QV/My Bill.rtm|/CUSTOM/QV/MY BILL.RTM|QV");
-  EXPECT_EQ(SortedColumn("select MESSAGE_TYPE || '=' || MESSAGE_DESC from SY_RPT_MSG_DETAILS where REPORT_ID = " +
-                         clone),
-            (std::vector<std::string>{"FOOTER=O'Brien Twp", "TAXBILL=Pay on time"}));
+  EXPECT_EQ(
+      SortedColumn("select MESSAGE_TYPE || '=' || MESSAGE_DESC from SY_RPT_MSG_DETAILS where REPORT_ID = " + clone),
+      (std::vector<std::string>{"FOOTER=O'Brien Twp", "TAXBILL=Pay on time"}));
   EXPECT_EQ(Count("select count(*) from SY_RPT_MSG_DETAILS"), 4);
   EXPECT_EQ(Count("select count(distinct MESSAGE_ID) from SY_RPT_MSG_DETAILS"), 4);
 

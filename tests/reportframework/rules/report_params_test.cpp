@@ -11,8 +11,10 @@ class ReportParamsTest : public ReportDbTest {
     return Count("select count(*) from SY_RPT_PARAMS where PARAM_USER_ID = " + std::to_string(id));
   }
   std::vector<std::string> Params(int32_t id) {
-    return SortedColumn("select PARAM_NAME || '=' || PARAM_VALUE_STRING || '/' || PARAM_TYPE from SY_RPT_PARAMS "
-                        "where PARAM_USER_ID = " + std::to_string(id));
+    return SortedColumn(
+        "select PARAM_NAME || '=' || PARAM_VALUE_STRING || '/' || PARAM_TYPE from SY_RPT_PARAMS "
+        "where PARAM_USER_ID = " +
+        std::to_string(id));
   }
 };
 

@@ -108,10 +108,9 @@ TEST_F(ReportPreferencesTest, ThePrinterChoiceOfATaskTypeIsReadByItsPlace) {
     bool Expected;
   };
   const std::vector<Case> cases = {
-      {"TRUE&FALSE", "FormandReports", true}, {"T&F", "FormandReports", true},
-      {"true&TRUE", "Lists", true},           {"FALSE&TRUE", "FormandReports", false},
-      {"TRUE", "Lists", false},               {"TRUE&TRUE", "Unknown", false},
-      {"", "FormandReports", false},          {"Y&Y", "FormandReports", false},
+      {"TRUE&FALSE", "FormandReports", true},  {"T&F", "FormandReports", true},  {"true&TRUE", "Lists", true},
+      {"FALSE&TRUE", "FormandReports", false}, {"TRUE", "Lists", false},         {"TRUE&TRUE", "Unknown", false},
+      {"", "FormandReports", false},           {"Y&Y", "FormandReports", false},
   };
   for (const Case& c : cases) {
     user.WriteString("ReportPreferences", "TaskListTypePrintToPrinter", c.Flags);
@@ -132,11 +131,11 @@ TEST_F(ReportPreferencesTest, ATaskTypeOfOneTemplateRefusesASecondAssign) {
   prefs.AddReport("Lists", "Receipt Lists", "Receipt A", "receipts");
   prefs.AddReport("Lists", "Receipt Lists", "Receipt B", "receipts");
 
-  EXPECT_EQ(LinesOf(prefs.AssignedReports),
-            (std::vector<std::string>{
-                "FormandReports&Print Receipts=Receipt A&" + Root() + "REPORTS/standard/receipts/A.rtm",
-                "Lists&Receipt Lists=Receipt A&" + Root() + "REPORTS/standard/receipts/A.rtm",
-                "Lists&Receipt Lists=Receipt B&" + Root() + "REPORTS/standard/receipts/B.rtm"}));
+  EXPECT_EQ(
+      LinesOf(prefs.AssignedReports),
+      (std::vector<std::string>{"FormandReports&Print Receipts=Receipt A&" + Root() + "REPORTS/standard/receipts/A.rtm",
+                                "Lists&Receipt Lists=Receipt A&" + Root() + "REPORTS/standard/receipts/A.rtm",
+                                "Lists&Receipt Lists=Receipt B&" + Root() + "REPORTS/standard/receipts/B.rtm"}));
 
   // The panel's Assign is off once the forms task holds its template.
   ShowTask("FormandReports", "Print Receipts", "receipts");

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "foundation/services/storage/qor_ibx_models_storage.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -12,8 +14,6 @@
 #include "reportframework/rules/report_run_state.h"
 #include "reportframework/rules/report_sql.h"
 #include "support/reportframework/rules/report_run_fixture.h"
-#include "data/storage/storage.h"
-#include "data/storage/work_guards.h"
 
 namespace {
 

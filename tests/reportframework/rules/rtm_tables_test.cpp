@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "data/storage/storage.h"
 #include "ground/db/transaction.h"
 #include "reportframework/rules/rtm_tables.h"
 #include "support/reportframework/rules/report_db_fixture.h"
-#include "data/storage/storage.h"
 
 namespace {
 

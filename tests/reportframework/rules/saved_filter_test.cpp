@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "reportframework/rules/filter_dialog_text.h"
-#include "support/reportframework/rules/list_lines.h"
-#include "support/reportframework/rules/report_db_fixture.h"
 #include "reportframework/rules/report_filter_business_rules.h"
 #include "reportframework/rules/temp_data_business_rules.h"
+#include "support/reportframework/rules/list_lines.h"
+#include "support/reportframework/rules/report_db_fixture.h"
 
 namespace {
 

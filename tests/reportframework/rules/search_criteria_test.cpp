@@ -141,11 +141,14 @@ TEST_F(SearchCriteriaTest, TaxSystemWhereTexts) {
          c.Villages = "V1,V2";
          c.PickListID = 12;
        },
-       " lower(p.ownersortname)  >= 'o''hara' and  lower(p.ownersortname)  <= 'smith" + std::string(35, 'z') + "' and "
-       " p.villagecode in ( 'V1','V2')  and p.parcelnbr in ( select KeyValue from sy_temp_data where TempDataID = 12)"},
+       " lower(p.ownersortname)  >= 'o''hara' and  lower(p.ownersortname)  <= 'smith" + std::string(35, 'z') +
+           "' and "
+           " p.villagecode in ( 'V1','V2')  and p.parcelnbr in ( select KeyValue from sy_temp_data where TempDataID = "
+           "12)"},
       {"address with only a street number", [](auto& c) { c.BeginStreetNbr = "12"; },
        " SubStr255(p.propsortaddr, 60, 67) >= '      12'"},
-      {"address by name and direction", [](auto& c) {
+      {"address by name and direction",
+       [](auto& c) {
          c.BeginStreetName = "main";
          c.BeginDirection = "n";
        },
@@ -157,7 +160,8 @@ TEST_F(SearchCriteriaTest, TaxSystemWhereTexts) {
          c.PropertyTypes = "R";
          c.HomesteadStatus = 4;
        },
-       " (p.parcelnbr in (select ParcelNbr from PARCELVALUES WHERE  schooldistrict in ( 'S1')  and  (homesteadpercent > "
+       " (p.parcelnbr in (select ParcelNbr from PARCELVALUES WHERE  schooldistrict in ( 'S1')  and  (homesteadpercent "
+       "> "
        "0) and (HomesteadPercent < 100)  and  (AsOfDate = (select min(AsOfDate) from parcelvalues pv where pv.TaxYear "
        "= 2024 and pv.Parcelnbr = p.parcelnbr))  and  (PropertyClass in (select PropertyClass from View_Classes WHERE  "
        "propertytype in ( 'R') )) )) "},

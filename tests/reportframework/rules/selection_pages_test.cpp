@@ -45,10 +45,8 @@ TEST(SelectByLines, TheClassLineByMode) {
     bool includeOnly, exclude, noRetired, noBLLs;
     std::vector<std::string> lines, included;
   } cases[] = {
-      {false, false, true, false, {"A", "B", "C"}, {}},
-      {false, false, false, false, {}, {}},
-      {false, false, false, true, {"A", "B", "C"}, {}},
-      {true, false, true, true, {"B"}, {"B"}},
+      {false, false, true, false, {"A", "B", "C"}, {}}, {false, false, false, false, {}, {}},
+      {false, false, false, true, {"A", "B", "C"}, {}}, {true, false, true, true, {"B"}, {"B"}},
       {false, true, false, false, {"B"}, {"A", "C"}},
   };
   for (const auto& c : cases) {

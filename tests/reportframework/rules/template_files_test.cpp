@@ -8,11 +8,11 @@
 #include "foundation/services/files/file_errors.h"
 #include "foundation/services/options/option_files.h"
 #include "platform/report/report_model.h"
-#include "support/reportframework/rules/list_lines.h"
 #include "reportframework/rules/report_files.h"
 #include "reportframework/rules/report_order.h"
 #include "reportframework/rules/report_text_checks.h"
 #include "reportframework/rules/template_caption.h"
+#include "support/reportframework/rules/list_lines.h"
 #include "support/reportframework/rules/template_fixture.h"
 
 namespace {
@@ -53,12 +53,9 @@ TEST_F(TemplateFilesTest, OnlyTheStandardTreeIsStandardAndItsCapitalOnlyIgnoring
     bool ignoreCase;
     bool standard;
   } cases[] = {
-      {reports + "standard/parcels/List.rtm", false, true},
-      {reports + "Standard/parcels/List.rtm", false, false},
-      {reports + "Standard/parcels/List.rtm", true, true},
-      {reports + "standard\\receipts\\Receipt1.rtm", false, true},
-      {"standard\\receipts\\Receipt1.rtm", false, true},
-      {"/custom/QV/standard.rtm", false, false},
+      {reports + "standard/parcels/List.rtm", false, true}, {reports + "Standard/parcels/List.rtm", false, false},
+      {reports + "Standard/parcels/List.rtm", true, true},  {reports + "standard\\receipts\\Receipt1.rtm", false, true},
+      {"standard\\receipts\\Receipt1.rtm", false, true},    {"/custom/QV/standard.rtm", false, false},
       {reports + "custom/List.rtm", true, false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsStandardReport(c.file, c.ignoreCase), c.standard) << c.file;
@@ -161,31 +158,30 @@ TEST_F(TemplateFilesTest, PageCountAndPageSetInAnyCaseNeedTwoPasses) {
     const char* line;
     bool onePass;
   } cases[] = {
-      {"    VarType = vtPageNo", true},
-      {"    VarType = VTPAGECOUNT", false},
-      {"    VarType = vtpagecount", false},
-      {"    VarType = vtPageSetDesc", false},
+      {"    VarType = vtPageNo", true},     {"    VarType = VTPAGECOUNT", false},
+      {"    VarType = vtpagecount", false}, {"    VarType = vtPageSetDesc", false},
       {"    VarType = vtPageSet", false},
   };
   for (const Case& c : cases) {
-    const std::string text = "object R: Report\n  Tag = 0\n  object V: SystemVariable\n" + std::string(c.line) +
-                             "\n  end\nend\n";
+    const std::string text =
+        "object R: Report\n  Tag = 0\n  object V: SystemVariable\n" + std::string(c.line) + "\n  end\nend\n";
     EXPECT_EQ(DoOnePassOnly(Write("p.rtm", text)), c.onePass) << c.line;
   }
   EXPECT_FALSE(DoOnePassOnly(Root() + "missing.rtm"));
 }
 
 TEST_F(TemplateFilesTest, BindingCaptionsAreFoundByTheirWholeUserName) {
-  const std::string path = Write("b.rtm",
-                                 "object R: Report\n  Tag = 0\n"
-                                 "  object B2: Label\n    UserName = 'RTMDMNAME2'\n    Caption = 'A%26B&C'\n  end\n"
-                                 "  object B5: Label\n    UserName = 'RTMDMNAME5'\n    Caption = 'FIVE'\n  end\n"
-                                 "  object B: Label\n    UserName = 'RtmDmName'\n    Caption = 'JxParcelDM&JX_RPT&HIDE'\n"
-                                 "    Caption = 'second'\n  end\n"
-                                 "  object S: Label\n    UserName = 'reportsortorder'\n    Caption = 'OwnerName;ParcelNbr'\n"
-                                 "  end\n"
-                                 "  object F: Field\n    DataField = 'ParcelNbr'\n  end\n"
-                                 "  object G: Field\n    DataField = 'OwnerName'\n  end\nend\n");
+  const std::string path =
+      Write("b.rtm",
+            "object R: Report\n  Tag = 0\n"
+            "  object B2: Label\n    UserName = 'RTMDMNAME2'\n    Caption = 'A%26B&C'\n  end\n"
+            "  object B5: Label\n    UserName = 'RTMDMNAME5'\n    Caption = 'FIVE'\n  end\n"
+            "  object B: Label\n    UserName = 'RtmDmName'\n    Caption = 'JxParcelDM&JX_RPT&HIDE'\n"
+            "    Caption = 'second'\n  end\n"
+            "  object S: Label\n    UserName = 'reportsortorder'\n    Caption = 'OwnerName;ParcelNbr'\n"
+            "  end\n"
+            "  object F: Field\n    DataField = 'ParcelNbr'\n  end\n"
+            "  object G: Field\n    DataField = 'OwnerName'\n  end\nend\n");
   EXPECT_EQ(GetDataModuleName(path, "RTMDMNAME"), "JXPARCELDM&JX_RPT&HIDE");
   EXPECT_EQ(GetDataModuleName(path, "RTMDMNAME3"), "");
   std::string options;

@@ -3,12 +3,12 @@
 // 2023 bill (2) of the same levies.
 #include <gtest/gtest.h>
 
+#include "data/storage/storage.h"
 #include "ground/db/database.h"
-#include "support/data/procedures/worked_example.h"
 #include "reportframework/rules/vns_routines.h"
+#include "support/data/procedures/worked_example.h"
 #include "support/reportframework/rules/report_db_fixture.h"
 #include "support/reportframework/rules/report_function_run.h"
-#include "data/storage/storage.h"
 
 namespace {
 

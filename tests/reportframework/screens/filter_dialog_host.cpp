@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "ui/controls/radio_group.h"
 #include "reportframework/screens/report_print_by_frames.h"
+#include "ui/controls/radio_group.h"
 
 TFilterDialogHost::TFilterDialogHost(bool twin, TTblSyTempDataBusinessRules* keyLists, QWidget* parent)
     : TVNSTabbedFilterForm("TFilterDialogHost", parent) {

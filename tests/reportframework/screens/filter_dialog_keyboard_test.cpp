@@ -7,16 +7,16 @@
 #include <QTableView>
 #include <QTest>
 
+#include "filter_dialog_fixture.h"
+#include "filter_dialog_host.h"
+#include "reportframework/rules/temp_data_business_rules.h"
+#include "reportframework/screens/parcel_pick_list_form.h"
+#include "reportframework/screens/report_print_by_frames.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/controls/read_only_buttons.h"
-#include "filter_dialog_fixture.h"
-#include "filter_dialog_host.h"
-#include "reportframework/screens/parcel_pick_list_form.h"
-#include "support/framework/screens/ui_test_support.h"
 #include "ui/widgets/latin1_text.h"
-#include "reportframework/rules/temp_data_business_rules.h"
-#include "reportframework/screens/report_print_by_frames.h"
 
 namespace {
 

@@ -5,21 +5,21 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/mask_edit.h"
-#include "reportframework/screens/parcel_number_edit.h"
-#include "ui/controls/radio_group.h"
-#include "ui/controls/read_only_buttons.h"
 #include "filter_dialog_fixture.h"
 #include "filter_dialog_host.h"
-#include "support/layout/layout_faults.h"
-#include "support/framework/screens/ui_test_support.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/filter_dialog_text.h"
-#include "support/reportframework/rules/list_lines.h"
 #include "reportframework/rules/report_filter_business_rules.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "reportframework/screens/report_print_by_frames.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/layout/layout_faults.h"
+#include "support/reportframework/rules/list_lines.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/radio_group.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -72,9 +72,9 @@ TEST_F(FilterDialogTest, NoFilterIsNeverStoredAndBadNamesAreRefused) {
   dialog.SaveFilterButtonClick();
   Dialogs.QueueInputQueryAnswer(false);
   dialog.SaveFilterButtonClick();
-  EXPECT_EQ(Shown(), (std::vector<std::string>{
-                         "You cannot save a filter with the name \"< New >.\"  Please enter a new one.",
-                         "You have not specified a filter name, please enter one."}));
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{"You cannot save a filter with the name \"< New >.\"  Please enter a new one.",
+                                      "You have not specified a filter name, please enter one."}));
   EXPECT_EQ(Dialogs.InputQueries().at(0).Caption, "Save Filter");
   EXPECT_EQ(Count("select count(*) from VNS_REPORTFILTERS"), 0);
 }
@@ -192,10 +192,10 @@ TEST_F(FilterDialogTest, SortChoicesOpenOneAfterTheOther) {
   TStringList lines;
   dialog.OrderByValuesAre(order, &lines);
   EXPECT_EQ(order, "OWNERSORTNAME, PARCELNBR");
-  EXPECT_EQ(Lines(lines), (std::vector<std::string>{"ORDERBY1=OWNERSORTNAME", "UIORDERBY=Owner Name",
-                                                    "UIORDERBY1=Owner Name", "ORDERBY2=PARCELNBR",
-                                                    "UIORDERBY=Parcel Number", "UIORDERBY2=Parcel Number",
-                                                    "ORDERBY=OWNERSORTNAME, PARCELNBR"}));
+  EXPECT_EQ(Lines(lines),
+            (std::vector<std::string>{"ORDERBY1=OWNERSORTNAME", "UIORDERBY=Owner Name", "UIORDERBY1=Owner Name",
+                                      "ORDERBY2=PARCELNBR", "UIORDERBY=Parcel Number", "UIORDERBY2=Parcel Number",
+                                      "ORDERBY=OWNERSORTNAME, PARCELNBR"}));
   dialog.SetDefaultSortOrder("PARCELNBR");
   EXPECT_EQ(dialog.SortByIncCombo[0]->Text(), "Parcel Number");
 

@@ -4,17 +4,17 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/mask_edit.h"
-#include "ui/controls/read_only_buttons.h"
 #include "filter_dialog_fixture.h"
 #include "filter_dialog_host.h"
-#include "support/framework/screens/ui_test_support.h"
-#include "ui/widgets/latin1_text.h"
-#include "support/reportframework/rules/list_lines.h"
 #include "reportframework/rules/temp_data_business_rules.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reportframework/screens/report_print_by_frames.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/list_lines.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <fstream>
 
 #include "filter_dialog_fixture.h"
+#include "reportframework/rules/temp_data_business_rules.h"
 #include "reportframework/screens/parcel_pick_list_form.h"
 #include "reportframework/screens/print_by_file_form.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "ui/widgets/latin1_text.h"
-#include "reportframework/rules/temp_data_business_rules.h"
 
 namespace {
 

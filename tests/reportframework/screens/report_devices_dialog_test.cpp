@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -10,21 +10,30 @@
 #include <vector>
 
 #include "platform/report/device.h"
-#include "ui/report/print_dialog.h"
-#include "ui/report/printer_device.h"
 #include "reportframework/rules/report_engine.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/report/print_dialog.h"
+#include "ui/report/printer_device.h"
 
 namespace {
 
 TEST(ReportDevicesDialog, PrintToFileOffersTheTwelveOwnCaptionsInTheirOrderAndNoArchive) {
   const report::PrintDialog dialog(ReportDevices(), 1, 1);
   std::vector<std::string> captions;
-  for (int i = 0; i < dialog.deviceBox()->count(); ++i) captions.push_back(dialog.deviceBox()->itemText(i).toStdString());
-  const std::vector<std::string> expected = {
-      "Rich Text (RTF)",  "Text File",         "Excel File",   "Portable Document Format (PDF)",
-      "Printer File",     "Comma Separated Values", "XHTML",   "HTML file",
-      "BMP Graphic file", "JPEG Graphic file", "Quattro File", "Lotus 123 File"};
+  for (int i = 0; i < dialog.deviceBox()->count(); ++i)
+    captions.push_back(dialog.deviceBox()->itemText(i).toStdString());
+  const std::vector<std::string> expected = {"Rich Text (RTF)",
+                                             "Text File",
+                                             "Excel File",
+                                             "Portable Document Format (PDF)",
+                                             "Printer File",
+                                             "Comma Separated Values",
+                                             "XHTML",
+                                             "HTML file",
+                                             "BMP Graphic file",
+                                             "JPEG Graphic file",
+                                             "Quattro File",
+                                             "Lotus 123 File"};
   EXPECT_EQ(captions, expected);
   EXPECT_EQ(ReportDevices().get("Comma Separated Values").filter, "CSV Files|*.CSV|All Files|*.*");
 }

@@ -50,10 +50,10 @@ TEST_F(DispatchPrintTest, AReceiptTemplateWithoutDialogPrintsItsRowsToPDF) {
       " PARCELNBR = '10-001-01'; AMOUNT = 12.50; suspend;"
       " PARCELNBR = '10-002-02'; AMOUNT = 7.25; suspend; end");
   const std::string pdf = Folder.File("receipt.pdf");
-  const TReportClassRegistration registration(
-      "TVNSQVRptReceiptExecUnit", [&](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
-        return std::make_unique<TPdfTestReport>(args.TemplateFile, pdf);
-      });
+  const TReportClassRegistration registration("TVNSQVRptReceiptExecUnit",
+                                              [&](const TReportConstruction& args) -> std::unique_ptr<TVNSQVReport> {
+                                                return std::make_unique<TPdfTestReport>(args.TemplateFile, pdf);
+                                              });
   const std::string path = Folder.File("receipt.rtm");
   std::ofstream(path, std::ios::binary)
       << "object Receipt: Report\n  Tag = 0\n  DataPipeline = ppDBParcels\n  PaperName = 'Letter'\n"

@@ -10,25 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/eventlog/storage_trx_logger.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ui/report/printer_device.h"
-#include "platform/report/table.h"
 #include "framework/screens/exception_handlers.h"
-#include "support/reportframework/rules/capture_device.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "platform/report/table.h"
 #include "reportframework/rules/form_print_entries.h"
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_over_tables.h"
 #include "reportframework/rules/sys_event_entries_print.h"
+#include "reportframework/screens/report_form_prints.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/capture_device.h"
 #include "support/reportframework/rules/preference_controls_fakes.h"
 #include "support/reportframework/rules/template_fixture.h"
 #include "support/reportframework/rules/test_receipt_form.h"
-#include "reportframework/screens/report_form_prints.h"
-#include "data/storage/storage.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/report/printer_device.h"
 
 namespace {
 
@@ -54,9 +54,8 @@ class ReportFormPrintsTest : public TaxRulesDatabaseTest {
     TaxRulesDatabaseTest::SetUp();
     program_ = std::make_unique<TTestProgramFolder>();
     previousDialogs_ = SetDialogService(&Dialogs);
-    previousHandler_ = SetApplicationExceptionHandler([this](const std::exception& error) {
-      Errors.push_back(error.what());
-    });
+    previousHandler_ =
+        SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
     program_->SetOption("ReportPreferences", "TaskListTypeKeyVals", "FormandReports");
   }
   void TearDown() override {
@@ -76,16 +75,16 @@ class ReportFormPrintsTest : public TaxRulesDatabaseTest {
         [this](const std::string& file, const std::string& mode, TStringList& criteria, bool printToPrinter,
                bool noDialog, const TStringList* keyList) {
           if (file == "fails.rtm") throw std::runtime_error("The dispatch failed");
-          Requests.push_back(file + "|" + mode + "|" + Join(criteria) + "|" + (keyList ? Join(*keyList) : "-") +
-                             "|" + (noDialog ? "no dialog" : "dialog") + "|" + (printToPrinter ? "printer" : "screen"));
+          Requests.push_back(file + "|" + mode + "|" + Join(criteria) + "|" + (keyList ? Join(*keyList) : "-") + "|" +
+                             (noDialog ? "no dialog" : "dialog") + "|" + (printToPrinter ? "printer" : "screen"));
         },
         RunTemplateOverTables, User);
   }
   // Prints over the program's dispatch.
   std::unique_ptr<TReportFormPrints> ProgramPrints() {
     return std::make_unique<TReportFormPrints>(
-        [](const std::string& file, const std::string& mode, TStringList& criteria, bool printToPrinter,
-           bool noDialog, const TStringList* keyList) {
+        [](const std::string& file, const std::string& mode, TStringList& criteria, bool printToPrinter, bool noDialog,
+           const TStringList* keyList) {
           EditViewExistingReport(file, mode, &criteria, printToPrinter, noDialog, keyList);
         },
         RunTemplateOverTables, User);
@@ -97,14 +96,16 @@ class ReportFormPrintsTest : public TaxRulesDatabaseTest {
   }
   // Receipt E0001041 of the worked example's bill: five lines of 1,411.95.
   void AddWorkedReceipt() {
-    Commit("insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, RECEIPTTYPE, PARCELNBR, TAXPERIOD, PAYOFFDATE, "
-           "LASTEDITDATE, LASTEDITUSER) values (1041, 'E0001041', 'R', '12-345-1', 'W24', date '2025-02-10', "
-           "current_timestamp, 'TEST')");
-    Commit("insert into QV_TAXRECEIPTDETAILS (RECORDID, TAXRECEIPTID, UITAXCODE, PAYMENT, LASTEDITDATE, LASTEDITUSER) "
-           "select r.ID, 1041, r.CODE, r.AMOUNT, current_timestamp, 'TEST' from ("
-           "select 1 ID, 'FEE' CODE, 13.53 AMOUNT from rdb$database union all "
-           "select 2, 'CNTY', 375.50 from rdb$database union all select 3, 'DRAIN', 45.00 from rdb$database union all "
-           "select 4, 'SCHOP', 898.76 from rdb$database union all select 5, 'TWP', 79.16 from rdb$database) r");
+    Commit(
+        "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, RECEIPTTYPE, PARCELNBR, TAXPERIOD, PAYOFFDATE, "
+        "LASTEDITDATE, LASTEDITUSER) values (1041, 'E0001041', 'R', '12-345-1', 'W24', date '2025-02-10', "
+        "current_timestamp, 'TEST')");
+    Commit(
+        "insert into QV_TAXRECEIPTDETAILS (RECORDID, TAXRECEIPTID, UITAXCODE, PAYMENT, LASTEDITDATE, LASTEDITUSER) "
+        "select r.ID, 1041, r.CODE, r.AMOUNT, current_timestamp, 'TEST' from ("
+        "select 1 ID, 'FEE' CODE, 13.53 AMOUNT from rdb$database union all "
+        "select 2, 'CNTY', 375.50 from rdb$database union all select 3, 'DRAIN', 45.00 from rdb$database union all "
+        "select 4, 'SCHOP', 898.76 from rdb$database union all select 5, 'TWP', 79.16 from rdb$database) r");
   }
 
   TScriptedDialogService Dialogs;
@@ -140,7 +141,9 @@ TEST_F(ReportFormPrintsTest, AFailedPrintReachesTheErrorDialogAndNeverTheSlot) {
       {[&] { prints->PrintReceiptFormForIDs("12", 0); }, NoReceiptFormMessage},
       {[&] { prints->PrintParcelFormForParcelNbr("12-345-1"); }, NoParcelFormMessage},
       {[&] { prints->PrintReceiptAppReport("010", "", "W24", false, 0); }, NoReceiptAppReportMessage},
-      {[&] { prints->RunReportOverTables(missing, "VIEW", {{"ppDBErrors", &errors}}); },
+      {[&] {
+         prints->RunReportOverTables(missing, "VIEW", {{"ppDBErrors", &errors}});
+       },
        "Unable to locate report " + missing},
       {[&] { prints->EditViewExistingReport("fails.rtm", "VIEW", TStringList(), TStringList(), true, false); },
        "The dispatch failed"},
@@ -205,8 +208,8 @@ TEST_F(ReportFormPrintsTest, AReceiptPrintsThroughTheDispatchToThePrinterInTheAs
   ASSERT_TRUE(Errors.empty()) << Errors.front();
   const std::string text = CommandOutput("pdftotext '" + pdf + "' -");
   EXPECT_EQ(Occurrences(text, "E0001041"), 2) << text;
-  for (const char* expected : {"Sample County", "02/10/2025", "12-345-1", "13.53", "375.50", "45.00", "898.76",
-                               "79.16", "1,411.95"})
+  for (const char* expected :
+       {"Sample County", "02/10/2025", "12-345-1", "13.53", "375.50", "45.00", "898.76", "79.16", "1,411.95"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   EXPECT_EQ(Lookup("select count(*) from SY_TEMP_DATA"), "0");
 

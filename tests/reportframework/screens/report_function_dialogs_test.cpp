@@ -11,17 +11,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/read_only_buttons.h"
-#include "support/framework/screens/ui_test_support.h"
-#include "ui/widgets/latin1_text.h"
-#include "support/reportframework/rules/report_function_run.h"
-#include "support/reportframework/rules/template_fixture.h"
 #include "reportframework/screens/report_function_windows.h"
 #include "reportframework/screens/report_letter_form.h"
 #include "reportframework/screens/report_options_form.h"
 #include "reportframework/screens/starting_label_form.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/report_function_run.h"
+#include "support/reportframework/rules/template_fixture.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "support/foundation/services/temp_folder.h"
 #include "foundation/services/options/mavrel_ini_file.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/qor_strings_scrambler.h"
 #include "platform/mail/mail_hand_off.h"
 #include "platform/mail/smtp_mail.h"
@@ -22,14 +22,14 @@
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/exception_handlers.h"
 #include "reportframework/rules/report_email_settings.h"
 #include "reportframework/rules/report_mail.h"
 #include "reportframework/screens/report_email_dialog.h"
 #include "reportframework/screens/report_email_panel.h"
-#include "support/mail/smtp_test_sink.h"
+#include "support/foundation/services/temp_folder.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/mail/smtp_test_sink.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 
@@ -87,9 +87,16 @@ TEST_F(ReportMailTest, TheSettingsAreCheckedBeforeTheyAreKept) {
   } cases[] = {
       {"mail.example.test", 0, "", "", {"You must enter a port number other than zero."}},
       {"", 0, "", "", {}},
-      {"mail.example.test", 465, "a", "b",
+      {"mail.example.test",
+       465,
+       "a",
+       "b",
        {"The passwords for the smtp server do not match, please retype passwords."}},
-      {"mail|example", 465, "", "", {"The server name and the user account may not hold \"|\", \"=\" or a line break."}},
+      {"mail|example",
+       465,
+       "",
+       "",
+       {"The server name and the user account may not hold \"|\", \"=\" or a line break."}},
   };
   for (const auto& c : cases) {
     TQorPrefsReportEmailExec settings(Options, false);
@@ -298,8 +305,9 @@ TEST_F(ReportMailFromPreviewTest, WithoutAServerTheReportGoesToTheMailProgramAsP
     const char* reason;
   } failures[] = {
       {ENOENT, "(xdg-email): it could not be started: No such file or directory."},
-      {-3, "(xdg-email): it ended with exit status 3 (no method available: no mail program is set up on this "
-           "computer)."},
+      {-3,
+       "(xdg-email): it ended with exit status 3 (no method available: no mail program is set up on this "
+       "computer)."},
   };
   for (const auto& failure : failures) {
     MailProgramAnswer = failure.answer;
@@ -445,8 +453,8 @@ TEST_F(ReportMailTest, TheTestMailGoesToTheUserAccountOverTlsAndAnUnknownCertifi
   EXPECT_EQ(mails[0].Recipients, std::vector<std::string>{Account});
   EXPECT_EQ(mails[0].Login, Account);
   EXPECT_EQ(mails[0].Password, SecretPassword);
-  for (const char* part : {"To: clerk@example.test\n", "Subject: Send Test Email Report\n",
-                           "Send Test Email Message", ".pdf\"", "JVBERi"})
+  for (const char* part :
+       {"To: clerk@example.test\n", "Subject: Send Test Email Report\n", "Send Test Email Message", ".pdf\"", "JVBERi"})
     EXPECT_TRUE(Holds(mails[0].Data, part)) << part << "\n" << mails[0].Data;
   EXPECT_EQ(Options.ReadString(ReportEmailSection, "HostServer", ""), "") << "the test stores nothing";
 

@@ -30,8 +30,8 @@ TEST(ReportMenusTest, QVGetsTenFolderEntriesAndAnotherWordNone) {
   MenuBarWithReports m;
   m.Menus.Execute("QV");
   EXPECT_EQ(m.Captions(), (std::vector<std::string>{"Labels", "Parcels", "Tax Bills", "Tax Collections", "Tax Receipts",
-                                                    "Tax Settlement", "Transactions", "Denials",
-                                                    "System Table Reports", "Custom..."}));
+                                                    "Tax Settlement", "Transactions", "Denials", "System Table Reports",
+                                                    "Custom..."}));
   EXPECT_EQ(m.Bar.actions().size(), 1) << "the entries go below the existing item";
   m.Reports->actions()[1]->trigger();
   m.Reports->actions()[9]->trigger();

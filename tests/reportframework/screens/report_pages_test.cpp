@@ -8,20 +8,20 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/qor_panel.h"
-#include "ui/controls/read_only_buttons.h"
 #include "filter_dialog_fixture.h"
-#include "support/framework/screens/ui_test_support.h"
-#include "ui/widgets/latin1_text.h"
 #include "report_pages_host.h"
-#include "support/reportframework/rules/list_lines.h"
-#include "ui/widgets/forms/gradients.h"
 #include "reportframework/screens/detail_totals_both_form.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reportframework/screens/mailing_label_frame.h"
 #include "reportframework/screens/notes_filter_frame.h"
 #include "reportframework/screens/within_authority_frame.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/list_lines.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/forms/gradients.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -42,15 +42,16 @@ class ReportPagesTest : public FilterDialogFixture {
                          "AUTHORITYCODE, LASTEDITDATE, LASTEDITUSER) values (") +
              levy[0] + ", '" + levy[1] + "', '" + levy[2] + "', '" + levy[1] + " levy', '" + levy[3] + "', '" +
              levy[4] + "', current_timestamp, 'TEST')");
-    Commit("insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY) "
-           "values (1, 13, '02', 'I', 'TAXUNIT')");
+    Commit(
+        "insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY) "
+        "values (1, 13, '02', 'I', 'TAXUNIT')");
     for (const char* category : {"GEN", "LEGAL"})
       Commit(std::string("insert into QV_NOTECATEGORIES (NOTECATEGORY, DESCRIPTION) values ('") + category +
              "', 'Notes')");
     Commit("delete from CONTACTCATEGORIES where CATEGORYCODE not in ('AGENT', 'OWNER', 'TBILL')");
     for (const char* category : {"AGENT", "OWNER", "TBILL"})
-      Commit(std::string("update or insert into CONTACTCATEGORIES (CATEGORYCODE, DESCRIPTION) values ('") +
-             category + "', '" + category + " name') matching (CATEGORYCODE)");
+      Commit(std::string("update or insert into CONTACTCATEGORIES (CATEGORYCODE, DESCRIPTION) values ('") + category +
+             "', '" + category + " name') matching (CATEGORYCODE)");
   }
 
   static std::vector<std::string> Listed(const QListWidget* list) {
@@ -84,7 +85,9 @@ TEST_F(ReportPagesTest, AuthorityLeviesAllOrSelectedAndRestored) {
   ChooseAuthority(frame, "COUNTY");
   ASSERT_EQ(frame.lbTaxes->count(), 3) << "method S is listed, method A never";
   EXPECT_FALSE(frame.lbTaxes->isEnabled());
-  const auto lines = [&frame] { return Lines(LinesOf([&frame](TStringList& l) { frame.GetSpecificControlsValues(l); })); };
+  const auto lines = [&frame] {
+    return Lines(LinesOf([&frame](TStringList& l) { frame.GetSpecificControlsValues(l); }));
+  };
   EXPECT_EQ(lines(), (std::vector<std::string>{"ALLAUTHORITIES=11/12/13"}));
 
   SelectTaxes(frame, {0, 2});

@@ -8,17 +8,17 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "ui/controls/layout_routines.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "support/foundation/services/temp_folder.h"
 #include "foundation/services/options/option_files.h"
-#include "ui/widgets/latin1_text.h"
-#include "reportframework/rules/report_selection_lists.h"
-#include "support/reportframework/rules/template_fixture.h"
 #include "reportframework/rules/report_files.h"
+#include "reportframework/rules/report_selection_lists.h"
 #include "reportframework/rules/template_scans.h"
 #include "reportframework/screens/app_report_selection_form.h"
+#include "support/foundation/services/temp_folder.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/template_fixture.h"
+#include "ui/controls/layout_routines.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -101,8 +101,9 @@ TEST_F(ReportSelectionFormTest, FoldersFollowTheSortOrderOrTheAlphabetAndCaption
   Standard("parcels/pclstats/p1.rtm", "Parcel Count");
   auto alphabetical = Started();
   EXPECT_EQ(TopNodes(alphabetical->tvReports), (std::vector<std::string>{"Collect", "Parcels", "Receipts"}));
-  EXPECT_EQ(Paths(alphabetical->Lists().All), (std::vector<std::string>{"Collect\\Collections", "Parcels\\Pclstats\\Parcel Count",
-                                                                       "Receipts\\Receipt Form"}));
+  EXPECT_EQ(
+      Paths(alphabetical->Lists().All),
+      (std::vector<std::string>{"Collect\\Collections", "Parcels\\Pclstats\\Parcel Count", "Receipts\\Receipt Form"}));
   Program->SetOption("ReportSortOrder", "1", "Receipts");
   Program->SetOption("ReportSortOrder", "2", "Collect");
   auto ordered = Started();
@@ -117,7 +118,7 @@ TEST_F(ReportSelectionFormTest, ClonesGetACopyCaptionFreeInTheirCustomFolder) {
   ASSERT_TRUE(Select(*form, "Taxbills\\Tbbills\\Tax Bill"));
   form->btnClone->click();
   EXPECT_EQ(Paths(form->Lists().Custom), (std::vector<std::string>{"Custom\\Taxbills\\Tbbills\\Copy (2) of Tax Bill",
-                                                                  "Custom\\Taxbills\\Tbbills\\Copy of Tax Bill"}));
+                                                                   "Custom\\Taxbills\\Tbbills\\Copy of Tax Bill"}));
   EXPECT_EQ(form->FullName(), "Custom\\Taxbills\\Tbbills\\Copy (2) of Tax Bill");
   const std::string second = form->ReportName();
   EXPECT_EQ(std::filesystem::path(second).parent_path().string() + "/", CustomFolder() + "taxbills/tbbills/");

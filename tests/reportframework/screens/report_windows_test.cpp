@@ -8,13 +8,13 @@
 #include <QToolBar>
 
 #include "platform/report/page.h"
-#include "ui/report/preview_window.h"
-#include "support/framework/screens/ui_test_support.h"
 #include "reportframework/rules/qv_rpt_common_exec1.h"
 #include "reportframework/rules/report_refilter.h"
-#include "support/reportframework/rules/report_run_fixture.h"
 #include "reportframework/screens/report_progress_form.h"
 #include "reportframework/screens/report_run_ui.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/report_run_fixture.h"
+#include "ui/report/preview_window.h"
 
 namespace {
 

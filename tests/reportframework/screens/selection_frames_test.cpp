@@ -7,28 +7,28 @@
 #include <QListWidget>
 #include <QRadioButton>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/currency_edits.h"
-#include "ground/values/date_texts.h"
-#include "ui/controls/read_only_buttons.h"
+#include <QTabWidget>
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "filter_dialog_fixture.h"
-#include "support/layout/layout_faults.h"
-#include "support/framework/screens/ui_test_support.h"
-#include "ui/widgets/latin1_text.h"
+#include "ground/values/date_texts.h"
 #include "reportframework/rules/search_criteria.h"
-#include "support/reportframework/rules/list_lines.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reportframework/screens/prop_class_list_frame.h"
-#include "reportframework/screens/report_print_by_frames.h"
 #include "reportframework/screens/report_actv_types_frame.h"
+#include "reportframework/screens/report_print_by_frames.h"
 #include "reportframework/screens/report_select_by_frame.h"
 #include "reportframework/screens/report_values_frame.h"
 #include "reportframework/screens/roll_type_frame.h"
 #include "reportframework/screens/tax_reports_filter_form.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/layout/layout_faults.h"
+#include "support/reportframework/rules/list_lines.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
-#include <QTabWidget>
+#include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -39,13 +39,17 @@ class SelectionFramesTest : public FilterDialogFixture {
   void SetUp() override {
     FilterDialogFixture::SetUp();
     for (const char* roll : {"R", "P", "TIF"})
-      Commit(std::string("update or insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, CERTIFICATEREQUIRED) values ('") +
-             roll + "', 'Roll " + roll + "', 'N') matching (TAXROLLCODE)");
+      Commit(
+          std::string("update or insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, CERTIFICATEREQUIRED) values ('") +
+          roll + "', 'Roll " + roll + "', 'N') matching (TAXROLLCODE)");
     Commit("delete from CLASSES");
     const struct {
       const char *code, *roll, *retired, *bll;
-    } classes[] = {{"201", "R", "N", "N"}, {"202", "R", "Y", "N"}, {"251", "P", "N", "N"},
-                   {"301", "P", "N", "Y"}, {"901", "TIF", "N", "N"}};
+    } classes[] = {{"201", "R", "N", "N"},
+                   {"202", "R", "Y", "N"},
+                   {"251", "P", "N", "N"},
+                   {"301", "P", "N", "Y"},
+                   {"901", "TIF", "N", "N"}};
     for (const auto& c : classes)
       Commit(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, RETIREDYN, "
                          "BUILDINGSONLEASEDLANDYN) values ('") +
@@ -55,9 +59,7 @@ class SelectionFramesTest : public FilterDialogFixture {
              "', 'Type " + type + "') matching (PROPERTYTYPE)");
   }
 
-  static std::vector<std::string> Listed(TQorListBoxFilterTopFrame& frame) {
-    return Lines(frame.GetListKeyValues());
-  }
+  static std::vector<std::string> Listed(TQorListBoxFilterTopFrame& frame) { return Lines(frame.GetListKeyValues()); }
 };
 
 void SelectKeys(TQorListBoxFilterTopFrame& frame, const std::vector<std::string>& keys) {
@@ -275,8 +277,8 @@ class TaxReportsDialogTest : public SelectionFramesTest {
   void SetUp() override {
     SelectionFramesTest::SetUp();
     ThisYear = DefaultValueYear(Storage()->CurrentDate());
-    for (const std::string& row : {std::string("2020, '2020-03-01'"), std::to_string(ThisYear) + ", '2020-03-01'",
-                                   std::string("2099, null")})
+    for (const std::string& row :
+         {std::string("2020, '2020-03-01'"), std::to_string(ThisYear) + ", '2020-03-01'", std::string("2099, null")})
       Commit("insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values (" +
              row.substr(0, row.find(',')) + ", '01', 'R', 'TEST'" + row.substr(row.find(',')) + ")");
   }
@@ -402,13 +404,17 @@ TEST_F(TaxReportsDialogTest, EveryPageShowsItsControlsWholeOnTheScreen) {
     std::vector<QWidget*> Controls;
   };
   const TPage pages[] = {
-      {"tax_filter_print_by", dialog->tbsPrintBy, "&Print By",
+      {"tax_filter_print_by",
+       dialog->tbsPrintBy,
+       "&Print By",
        {dialog->framePrintBy->rbParcels, dialog->framePrintBy->frameTaxUnits, dialog->framePrintBy->edtMultipliers,
         dialog->cbValueYear}},
       {"tax_filter_selection", dialog->tbsSelection, "Se&lection", {dialog->frameSelectBy}},
       {"tax_filter_values", dialog->tbsValues, "&Values", {dialog->frameValues}},
       {"tax_filter_activity_types", dialog->tbsActivityTypes, "Activity T&ypes", {dialog->frameActvTypes}},
-      {"tax_filter_order", dialog->OrderTabSheet, "O&rder",
+      {"tax_filter_order",
+       dialog->OrderTabSheet,
+       "O&rder",
        {dialog->SortByIncCombo[0], dialog->AscendingRadioButton[0], dialog->DescendingRadioButton[0],
         dialog->SortByIncCombo[3]}}};
   QTabWidget* tabs = dialog->FilterPageControl;

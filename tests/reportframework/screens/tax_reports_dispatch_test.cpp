@@ -3,15 +3,15 @@
 #include <QPushButton>
 #include <fstream>
 
-#include "support/framework/screens/ui_test_support.h"
 #include "reportframework/rules/report_class_registry.h"
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_filters.h"
-#include "support/reportframework/rules/list_lines.h"
-#include "support/reportframework/rules/report_dispatch_fixture.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reportframework/screens/report_print_by_frames.h"
 #include "reportframework/screens/tax_reports_filter_form.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/list_lines.h"
+#include "support/reportframework/rules/report_dispatch_fixture.h"
 #include "support/reportframework/screens/tax_dialog_test_report.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <QTest>
 #include <string>
 
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ground/values/string_list.h"
-#include "support/framework/screens/ui_test_support.h"
 #include "reportframework/rules/report_filter_dialogs.h"
 #include "reportframework/screens/tifa_district_form.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_filter_dialogs.h"
 #include "reportframework/rules/report_filter_options.h"
-#include "support/reports/rules/tax_bill_fixture.h"
 #include "reports/rules/taxbills/qv_rpt_combined_bill_exec.h"
 #include "reports/rules/taxperiod/qv_rpt_tax_sum_exec.h"
+#include "support/reports/rules/tax_bill_fixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class CombinedBillTest : public TaxBillReportsTest {
   // With a parcel, the dialog's search criteria hold it as the range.
   std::string PrintCombined(const std::vector<std::string>& lines, const std::string& parcel = "") {
     ReportFilterDialogs().ShowTaxReportsFilterForm = [lines, parcel](TStringList& criteria,
-                                                                    TTaxReportFilterOptions& options) {
+                                                                     TTaxReportFilterOptions& options) {
       EXPECT_TRUE(options.EnablePayoffDates);
       EXPECT_TRUE(options.HideTaxPeriod);
       for (const std::string& line : lines) criteria.Add(line);
@@ -64,8 +64,9 @@ TEST_F(CombinedBillTest, EachParcelShowsItsBillsPayoffsLinesAndReceiptsBeforeSet
 // A receipt paid on the settlement date is not before it; without a
 // settlement date every receipt of the year is listed.
 TEST_F(CombinedBillTest, AReceiptOnTheSettlementDateIsLeftOutAndNoSettlementDateListsAll) {
-  Commit("update QV_JXTAXRECEIPTS set PAYOFFDATE = (select max(SETTLEMENTDATE) from TAXUNITCONTROL"
-         " where TAXPERIOD = 'W24') where UIRECEIPTNBR = 'E0001042'");
+  Commit(
+      "update QV_JXTAXRECEIPTS set PAYOFFDATE = (select max(SETTLEMENTDATE) from TAXUNITCONTROL"
+      " where TAXPERIOD = 'W24') where UIRECEIPTNBR = 'E0001042'");
   PrintCombined({"CBTAXYEAR=2024"}, "12-345-2");
   EXPECT_EQ(Page(0).find("E0001042"), std::string::npos) << Page(0);
   Commit("update TAXUNITCONTROL set SETTLEMENTDATE = null where TAXPERIOD = 'W24'");
@@ -77,14 +78,15 @@ TEST_F(CombinedBillTest, AReceiptOnTheSettlementDateIsLeftOutAndNoSettlementDate
 // village: the receipt is listed once, held to the village's settlement date.
 TEST_F(CombinedBillTest, AVillageBillListsEachReceiptOnceAgainstItsVillagesSettlement) {
   Commit("update TAXBILLS set VILLAGECODE = 'V01' where PARCELNBR = '12-345-2'");
-  Commit("insert into TAXUNITCONTROL select RECORDID + 1000, null, TAXPERIOD, 'V01', ADMINFEERATE,"
-         " MINADMINFEE, BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, SETTLEMENTDATE, INTERESTRATE,"
-         " PENALTYRATE, ADMINFEEDISBURSETO, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, SENDPAYMENTTO_3,"
-         " SENDPAYMENTTO_4, INTERESTONADMINFEEYN, TAXROLLDATE, CALCBILLSDATE, SETTLEMENTIMPORTDATE,"
-         " SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR,"
-         " OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, PENALTYONADMINFEEYN, COLLECTAUTHDATE,"
-         " XFERPENALTYOWNRATEYN, XFERPENALTYRATE, XFERINTERESTOWNRATEYN from TAXUNITCONTROL"
-         " where TAXPERIOD = 'W24' and coalesce(VILLAGECODE, '') = ''");
+  Commit(
+      "insert into TAXUNITCONTROL select RECORDID + 1000, null, TAXPERIOD, 'V01', ADMINFEERATE,"
+      " MINADMINFEE, BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, SETTLEMENTDATE, INTERESTRATE,"
+      " PENALTYRATE, ADMINFEEDISBURSETO, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, SENDPAYMENTTO_3,"
+      " SENDPAYMENTTO_4, INTERESTONADMINFEEYN, TAXROLLDATE, CALCBILLSDATE, SETTLEMENTIMPORTDATE,"
+      " SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR,"
+      " OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, PENALTYONADMINFEEYN, COLLECTAUTHDATE,"
+      " XFERPENALTYOWNRATEYN, XFERPENALTYRATE, XFERINTERESTOWNRATEYN from TAXUNITCONTROL"
+      " where TAXPERIOD = 'W24' and coalesce(VILLAGECODE, '') = ''");
   PrintCombined({"CBTAXYEAR=2024"}, "12-345-2");
   const std::string page = Page(0);
   const size_t first = page.find("E0001042");

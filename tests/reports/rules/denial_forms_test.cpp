@@ -86,8 +86,8 @@ TEST_F(DenialFormsTest, TheMailingLabelsSkipDuplicateAddresses) {
   Commit("update TAXBILLS_DENIALS set OWNERCONTACTID = iif(PARCELNBR = '55-000-1', 81, 82)");
   for (const char* name : {"81, '55-000-1'", "82, '55-000-2'"})
     Commit(std::string("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, LASTEDITDATE, "
-                       "LASTEDITUSER, ISFROMCATEGORYCODE) values (") + name + ", 'OWNER', " + std::string(name, 2) +
-           ", current_timestamp, 'T', '')");
+                       "LASTEDITUSER, ISFROMCATEGORYCODE) values (") +
+           name + ", 'OWNER', " + std::string(name, 2) + ", current_timestamp, 'T', '')");
   const std::string text =
       Print("standard/denials/dnlrpts/DenialLabels.rtm", {"CBTAXYEAR=2022", "SKIPDUPS=TRUE", "Category_Always=OWNER"});
   ExpectPagesAsReviewed("denial_labels", 1);

@@ -10,11 +10,11 @@
 #include "reportframework/rules/report_filter_options.h"
 #include "reportframework/rules/report_progress.h"
 #include "reportframework/rules/rtm_tables.h"
-#include "support/reports/rules/denial_report_fixture.h"
 #include "reports/rules/denials/jx_rpt_denia_int_smry_form4142_exec.h"
 #include "reports/rules/denials/jx_rpt_denia_settlement_intr_smry_exec.h"
 #include "reports/rules/denials/jx_rpt_denials_exec.h"
 #include "support/reports/rules/bound_parameters.h"
+#include "support/reports/rules/denial_report_fixture.h"
 
 namespace {
 
@@ -95,24 +95,26 @@ TEST_F(DenialReportsTest, TheDenialBillsOfTheYearWithTheirPayoffAndInterestSplit
 // from the parcel, the class, the bill's values and recipient: each case
 // gives its inputs by position and the parcels it keeps.
 TEST_F(DenialReportsTest, TheTaxBillCriteriaSelectTheDenialBills) {
-  Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-         " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
-         " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
-         " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N',"
-         " '03W', '', '401', '401', '010', '', '', '', '', iif(PARCELNBR = '55-000-1', '2010-05-01', '2020-05-01'),"
-         " '', '1899-12-30', '', iif(PARCELNBR = '55-000-1', 'ELM ST', 'OAK ST'),"
-         " iif(PARCELNBR = '55-000-1', 2.5, 40), '1899-12-30', 0,"
-         " iif(PARCELNBR = '55-000-1', '2015-01-01', '2021-03-01'), TAXBILLID, '', '1899-12-30', '', '',"
-         " '2000-01-01' from TAXBILLS_DENIALS");
+  Commit(
+      "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+      " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+      " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+      " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N',"
+      " '03W', '', '401', '401', '010', '', '', '', '', iif(PARCELNBR = '55-000-1', '2010-05-01', '2020-05-01'),"
+      " '', '1899-12-30', '', iif(PARCELNBR = '55-000-1', 'ELM ST', 'OAK ST'),"
+      " iif(PARCELNBR = '55-000-1', 2.5, 40), '1899-12-30', 0,"
+      " iif(PARCELNBR = '55-000-1', '2015-01-01', '2021-03-01'), TAXBILLID, '', '1899-12-30', '', '',"
+      " '2000-01-01' from TAXBILLS_DENIALS");
   Commit("update CLASSES set TAXROLLCODE = 'R' where PROPERTYCLASS = '401'");
   Commit(
       "insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LASTEDITDATE, LASTEDITUSER) values (83, 'AGENT', "
       "'TAX AGENT', current_timestamp, 'T')");
   Commit("update TAXBILLS_DENIALS set TBILLCONTACTID = 83 where PARCELNBR = '55-000-2'");
   Commit("update TAXBILLDETAILS set LEVY_ORIGINAL = LEVY_CURRENT where TAXPERIOD = 'D22'");
-  Commit("update TAXBILLS_DENIALS set TAXABLE_CURRENT = 100000, TAXABLE_ORIGINAL = iif(PARCELNBR = '55-000-2', "
-         "90000, 100000), ASSESSED_ORIGINAL = ASSESSED_CURRENT, EQUALIZED_ORIGINAL = EQUALIZED_CURRENT, "
-         "HOMESTEADPERCENT_ORIGINAL = HOMESTEADPERCENT_CURRENT");
+  Commit(
+      "update TAXBILLS_DENIALS set TAXABLE_CURRENT = 100000, TAXABLE_ORIGINAL = iif(PARCELNBR = '55-000-2', "
+      "90000, 100000), ASSESSED_ORIGINAL = ASSESSED_CURRENT, EQUALIZED_ORIGINAL = EQUALIZED_CURRENT, "
+      "HOMESTEADPERCENT_ORIGINAL = HOMESTEADPERCENT_CURRENT");
   const std::vector<std::string> both{"55-000-1", "55-000-2"}, first{"55-000-1"}, twin{"55-000-2"}, none;
   const struct {
     const char* what;
@@ -152,25 +154,38 @@ TEST_F(DenialReportsTest, TheLabelsGiveANamePerCategoryAsTheTaxBillNamesDo) {
                {85, "55-000-2", "OTHER", "BOB OWNER", "9 OAK ST"}};
   for (const auto& n : names) {
     const std::string id = std::to_string(n.id);
-    Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, LABELLINE1, LABELLINE2, LABELLINE3, "
-           "LASTEDITDATE, LASTEDITUSER) values (" + id + ", '" + n.name + "', '" + n.name + "', '" + n.name + "', '" +
-           n.street + "', '" + (*n.street ? "TOWN MI 49001" : "") + "', current_timestamp, 'T')");
-    Commit("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, LASTEDITDATE, LASTEDITUSER, "
-           "ISFROMCATEGORYCODE) values (" + id + ", '" + n.parcel + "', '" + n.category + "', " + id +
-           ", current_timestamp, 'T', '')");
+    Commit(
+        "insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, LABELLINE1, LABELLINE2, LABELLINE3, "
+        "LASTEDITDATE, LASTEDITUSER) values (" +
+        id + ", '" + n.name + "', '" + n.name + "', '" + n.name + "', '" + n.street + "', '" +
+        (*n.street ? "TOWN MI 49001" : "") + "', current_timestamp, 'T')");
+    Commit(
+        "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, LASTEDITDATE, LASTEDITUSER, "
+        "ISFROMCATEGORYCODE) values (" +
+        id + ", '" + n.parcel + "', '" + n.category + "', " + id + ", current_timestamp, 'T', '')");
   }
   Commit("update TAXBILLS_DENIALS set OWNERCONTACTID = iif(PARCELNBR = '55-000-1', 81, 85)");
-  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('NAME.LABEL_DEFAULT_NAME', "
-         "'CURRENT RESIDENT') matching (OPTIONNAME)");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('NAME.LABEL_DEFAULT_NAME', "
+      "'CURRENT RESIDENT') matching (OPTIONNAME)");
   const struct {
     const char *what, *always, *ifDiff, *forced;
     std::vector<std::string> labels;
   } cases[] = {
-      {"owner always, the others if different", "'OWNER'", "'TBILL,MORTG,AGENT'", "'N'",
+      {"owner always, the others if different",
+       "'OWNER'",
+       "'TBILL,MORTG,AGENT'",
+       "'N'",
        {"55-000-1|1|ANN OWNER", "55-000-1|3|FIRST BANK"}},
-      {"forced", "'OWNER'", "'TBILL,MORTG,AGENT'", "'Y'",
+      {"forced",
+       "'OWNER'",
+       "'TBILL,MORTG,AGENT'",
+       "'Y'",
        {"55-000-1|1|ANN OWNER", "55-000-1|3|FIRST BANK", "55-000-2|0|CURRENT RESIDENT"}},
-      {"both always, in the list's order", "'MORTG,TBILL'", "null", "'N'",
+      {"both always, in the list's order",
+       "'MORTG,TBILL'",
+       "null",
+       "'N'",
        {"55-000-1|2|ANN OWNER", "55-000-1|1|FIRST BANK"}},
   };
   for (const auto& c : cases)

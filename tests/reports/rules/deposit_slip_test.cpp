@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "support/data/procedures/worked_example.h"
 #include "reportframework/rules/report_filter_options.h"
-#include "support/reports/rules/receipt_report_fixture.h"
 #include "reports/rules/receipts/qv_rpt_deposit_slip_exec.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/reports/rules/receipt_report_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 
@@ -18,7 +18,8 @@ namespace {
 class DepositSlipTest : public ReceiptReportTest {
  protected:
   std::vector<std::string> Slip(int beginDay, int endDay) {
-    TVNSQVRptDepositSlipExec slip(Program->Write("REPORTS/standard/receipts/DepositSlip.rtm", "object R: Report\nend\n"));
+    TVNSQVRptDepositSlipExec slip(
+        Program->Write("REPORTS/standard/receipts/DepositSlip.rtm", "object R: Report\nend\n"));
     TDeliquentBillsFilterOptions options;
     slip.AssignFilterFormProps(options);
     options.Criteria.BeginAccountingDate = EncodeDate(2025, 2, beginDay);
@@ -26,11 +27,12 @@ class DepositSlipTest : public ReceiptReportTest {
     slip.AssignProps(options);
     std::string where;
     for (char ch : slip.WhereText) where += ch == '\'' ? std::string("''") : std::string(1, ch);
-    return Rows("select UIRECEIPTNBR, coalesce(VOIDOFRECEIPTNBR, ''), cast(TOTALCASH as numeric(18,2)),"
-                " cast(TOTALCHECKS as numeric(18,2)), cast(TOTALCC as numeric(18,2)),"
-                " cast(TOTALOTHER as numeric(18,2)), CHECKCOUNT, cast(AMOUNTRECEIVED as numeric(18,2))"
-                " from QV_RPT_DEPOSITSLIP_EXEC('n', '" +
-                where + "') order by CASHORDER, UIRECEIPTNBR");
+    return Rows(
+        "select UIRECEIPTNBR, coalesce(VOIDOFRECEIPTNBR, ''), cast(TOTALCASH as numeric(18,2)),"
+        " cast(TOTALCHECKS as numeric(18,2)), cast(TOTALCC as numeric(18,2)),"
+        " cast(TOTALOTHER as numeric(18,2)), CHECKCOUNT, cast(AMOUNTRECEIVED as numeric(18,2))"
+        " from QV_RPT_DEPOSITSLIP_EXEC('n', '" +
+        where + "') order by CASHORDER, UIRECEIPTNBR");
   }
 };
 
@@ -40,19 +42,19 @@ class DepositSlipTest : public ReceiptReportTest {
 // money and given back by the void.
 TEST_F(DepositSlipTest, EachDaysSlipHoldsTheMoneyKeptThatDay) {
   Commit(WorkedExampleBillsSql(4, 3));
-  PostWithChange(1);                                             // E0001041: 1,413.25 cash, 1.30 change
-  const int voided = PostFullCash(4);                            // E0001042, voided on 02/12 by E0001045
+  PostWithChange(1);                                                            // E0001041: 1,413.25 cash, 1.30 change
+  const int voided = PostFullCash(4);                                           // E0001042, voided on 02/12 by E0001045
   const int check = PostOne(5, "2025-02-10", [](TQVTaxReceiptPayment& entry) {  // E0001043: check 1001
     entry.SetPaymentMethodID(2);
     entry.SetCheckNumber("1001");
     entry.SetCheckAmount(entry.GetTotalpayment());
   });
-  PostOne(6, "2025-02-12", [](TQVTaxReceiptPayment& entry) {    // E0001044: an e-payment batch's receipt
+  PostOne(6, "2025-02-12", [](TQVTaxReceiptPayment& entry) {  // E0001044: an e-payment batch's receipt
     entry.SetPaymentMethodID(4);
     entry.EPaymentRecordID = 77;
   });
   Void(voided);
-  Void(check);                                                    // E0001046: the check given back
+  Void(check);  // E0001046: the check given back
 
   struct Case {
     const char* days;
@@ -63,8 +65,7 @@ TEST_F(DepositSlipTest, EachDaysSlipHoldsTheMoneyKeptThatDay) {
       {"the first day, its void later",
        10,
        10,
-       {"E0001041||1411.95|0|0|0|0|1411.95", "E0001042||1411.95|0|0|0|0|1411.95",
-        "E0001043||0|1411.95|0|0|1|1411.95"}},
+       {"E0001041||1411.95|0|0|0|0|1411.95", "E0001042||1411.95|0|0|0|0|1411.95", "E0001043||0|1411.95|0|0|1|1411.95"}},
       {"the void's day",
        12,
        12,
@@ -87,15 +88,16 @@ TEST_F(DepositSlipTest, ACheckIsCountedOnceADayByItsNumberAndPosting) {
     entry.SetPaymentMethodID(2);
     entry.SetCheckNumber("2001");
   }
-  List->CommitPayments();                      // E0001041, E0001042
+  List->CommitPayments();                                     // E0001041, E0001042
   PostOne(1, "2025-02-10", [](TQVTaxReceiptPayment& entry) {  // E0001043
     entry.SetPayerNameAddress("OWNER 5");
     entry.SetPaymentMethodID(2);
     entry.SetCheckNumber("2001");
   });
   for (const char* receipt : {"E0001041", "E0001042"})
-    Void(std::stoi(Lookup(std::string("select TAXRECEIPTID from QV_JXTAXRECEIPTS where UIRECEIPTNBR = '") + receipt +
-                          "'").value_or("0")));  // E0001044, E0001045
+    Void(std::stoi(
+        Lookup(std::string("select TAXRECEIPTID from QV_JXTAXRECEIPTS where UIRECEIPTNBR = '") + receipt + "'")
+            .value_or("0")));  // E0001044, E0001045
 
   struct Case {
     const char* days;
@@ -105,8 +107,7 @@ TEST_F(DepositSlipTest, ACheckIsCountedOnceADayByItsNumberAndPosting) {
   const Case cases[] = {
       {"the day of the payments",
        10,
-       {"E0001041||0|1411.95|0|0|1|1411.95", "E0001042||0|1411.95|0|0|0|1411.95",
-        "E0001043||0|1411.95|0|0|1|1411.95"}},
+       {"E0001041||0|1411.95|0|0|1|1411.95", "E0001042||0|1411.95|0|0|0|1411.95", "E0001043||0|1411.95|0|0|1|1411.95"}},
       {"the day of the voids",
        12,
        {"E0001044|E0001041|0|-1411.95|0|0|-1|-1411.95", "E0001045|E0001042|0|-1411.95|0|0|0|-1411.95"}},

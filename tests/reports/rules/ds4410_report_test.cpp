@@ -13,15 +13,40 @@
 
 namespace {
 
-const char* const DS4410Inputs[] = {
-    "TABULATEFROM_IN", "TAXPERIOD_IN", "TABULATEFOR_IN", "BEGINPARCELNBR_IN", "ENDPARCELNBR_IN",
-    "FILTER_TAXUNIT_LIST", "FILTER_VILLAGE_LIST", "FILTER_DISTRICTSLIST", "FILTER_DISTRICTS_ANYYN",
-    "FILTER_DISTRICTS_ALLYN", "FILTER_PROPTYPE_LIST", "FILTER_CLASSESLIST", "FILTER_ROLLTYPES",
-    "FILTER_HOMESTEADSTATUS", "FILTER_TAXEXEMPTIONID_LIST", "FILTER_SCHOOL_LIST", "FILTER_TAXABLE_LOWER",
-    "FILTER_TAXABLE_UPPER", "FILTER_ASSESSED_LOWER", "FILTER_ASSESSED_UPPER", "FILTER_DESCRIBEDACRES_LOWER",
-    "FILTER_DESCRIBEDACRES_UPPER", "FILTER_SWAMPCODE", "FILTER_TAXYEAR", "FILTER_GETMBOR",
-    "FILTER_LASTEDITDATE_LOWER_IN", "FILTER_LASTEDITDATE_UPPER_IN", "FILTER_LASTEDITDATETYPE_IN", "FILTER_USERNAME1",
-    "FILTER_USERNAME2", "TABLEXLATES", "FILTER_TIFACODE", "TIFALIST_FORTOTALS", "DISTRICTLIST_FORTOTALS"};
+const char* const DS4410Inputs[] = {"TABULATEFROM_IN",
+                                    "TAXPERIOD_IN",
+                                    "TABULATEFOR_IN",
+                                    "BEGINPARCELNBR_IN",
+                                    "ENDPARCELNBR_IN",
+                                    "FILTER_TAXUNIT_LIST",
+                                    "FILTER_VILLAGE_LIST",
+                                    "FILTER_DISTRICTSLIST",
+                                    "FILTER_DISTRICTS_ANYYN",
+                                    "FILTER_DISTRICTS_ALLYN",
+                                    "FILTER_PROPTYPE_LIST",
+                                    "FILTER_CLASSESLIST",
+                                    "FILTER_ROLLTYPES",
+                                    "FILTER_HOMESTEADSTATUS",
+                                    "FILTER_TAXEXEMPTIONID_LIST",
+                                    "FILTER_SCHOOL_LIST",
+                                    "FILTER_TAXABLE_LOWER",
+                                    "FILTER_TAXABLE_UPPER",
+                                    "FILTER_ASSESSED_LOWER",
+                                    "FILTER_ASSESSED_UPPER",
+                                    "FILTER_DESCRIBEDACRES_LOWER",
+                                    "FILTER_DESCRIBEDACRES_UPPER",
+                                    "FILTER_SWAMPCODE",
+                                    "FILTER_TAXYEAR",
+                                    "FILTER_GETMBOR",
+                                    "FILTER_LASTEDITDATE_LOWER_IN",
+                                    "FILTER_LASTEDITDATE_UPPER_IN",
+                                    "FILTER_LASTEDITDATETYPE_IN",
+                                    "FILTER_USERNAME1",
+                                    "FILTER_USERNAME2",
+                                    "TABLEXLATES",
+                                    "FILTER_TIFACODE",
+                                    "TIFALIST_FORTOTALS",
+                                    "DISTRICTLIST_FORTOTALS"};
 
 using TInputs = std::map<std::string, std::string>;
 
@@ -39,10 +64,11 @@ class DS4410ReportTest : public ParcelReportTest {
  protected:
   // The tabulation's rows as "unit/class/levy:count:taxable:levied:captured:district".
   std::string Tabulated(const TInputs& inputs, const std::string& levy = "CNTY") {
-    return Lookup("select coalesce(list(TAXUNIT || '/' || PROPERTYCLASS || '/' || UITAXCODE || ':' || PARCELCOUNT || ':'"
-                  " || TAXABLE || ':' || cast(LEVIED as numeric(18,2)) || ':' || TIFACAPTUREDVALUE || ':' ||"
-                  " DISTRICTVALUE), '') from JX_RPT_DS4410A_EXEC(" + DS4410Args(inputs) + ") where UITAXCODE = '" +
-                  levy + "'")
+    return Lookup(
+               "select coalesce(list(TAXUNIT || '/' || PROPERTYCLASS || '/' || UITAXCODE || ':' || PARCELCOUNT || ':'"
+               " || TAXABLE || ':' || cast(LEVIED as numeric(18,2)) || ':' || TIFACAPTUREDVALUE || ':' ||"
+               " DISTRICTVALUE), '') from JX_RPT_DS4410A_EXEC(" +
+               DS4410Args(inputs) + ") where UITAXCODE = '" + levy + "'")
         .value_or("?");
   }
   // Prints the template with the dialogs' answers; its first page.
@@ -76,7 +102,9 @@ TEST_F(DS4410ReportTest, TheTabulationSumsTheBillsOfThePeriod) {
   totals["DISTRICTLIST_FORTOTALS"] = "'02'";
   EXPECT_EQ(Tabulated(totals), "010/201/CNTY:4:332868:1502.00:86434:166434");
   EXPECT_EQ(Lookup("select list(PARCELNBR || ':' || CAPTUREDVALUE) from (select PARCELNBR, CAPTUREDVALUE from"
-                   " RPT_DS4410_LEVIES(" + DS4410Args(totals) + ") where UITAXCODE = 'CNTY' and CAPTUREDVALUE > 0"
+                   " RPT_DS4410_LEVIES(" +
+                   DS4410Args(totals) +
+                   ") where UITAXCODE = 'CNTY' and CAPTUREDVALUE > 0"
                    " order by PARCELNBR)"),
             "12-345-2:33217,12-345-4:53217");
   // Read parcel by parcel when a criterion is given: the same sums.
@@ -88,8 +116,8 @@ TEST_F(DS4410ReportTest, TheTabulationSumsTheBillsOfThePeriod) {
   narrowed["FILTER_VILLAGE_LIST"] = "'V01'";
   EXPECT_EQ(Tabulated(narrowed), "010/201/CNTY:2:166434:751.00:0:0");
   // A bill's taxable value to use replaces the bill's; the report writes none.
-  const std::string bill = Lookup("select TAXBILLID from TAXBILLS where PARCELNBR = '12-345-1' and TAXPERIOD = 'W24'")
-                               .value_or("0");
+  const std::string bill =
+      Lookup("select TAXBILLID from TAXBILLS where PARCELNBR = '12-345-1' and TAXPERIOD = 'W24'").value_or("0");
   Commit("insert into DS4410TVS (DS4410RECORDID, TAXBILLID, TAXABLEVALUETOUSE, CREATEDATE, CREATEUSER) values (1, " +
          bill + ", 83000, '2025-01-01', 'CLERK')");
   EXPECT_EQ(Tabulated(w24), "010/201/CNTY:4:332651:1502.00:0:0");
@@ -106,28 +134,33 @@ TEST_F(DS4410ReportTest, TheTabulationSumsTheBillsOfThePeriod) {
 // above a T1 parcel's base captured on its non-school millage levies and
 // the value of the parcels in district 02.
 TEST_F(DS4410ReportTest, TheWholeTabulationMatchesTheBillsSummedApart) {
-  const std::string bill = Lookup("select TAXBILLID from TAXBILLS where PARCELNBR = '12-345-2' and TAXPERIOD = 'W24'")
-                               .value_or("0");
+  const std::string bill =
+      Lookup("select TAXBILLID from TAXBILLS where PARCELNBR = '12-345-2' and TAXPERIOD = 'W24'").value_or("0");
   Commit("insert into DS4410TVS (DS4410RECORDID, TAXBILLID, TAXABLEVALUETOUSE, CREATEDATE, CREATEUSER) values (1, " +
          bill + ", 90000, '2025-01-01', 'CLERK')");
   Commit("insert into DS4410TVS (DS4410RECORDID, TAXBILLID, TAXABLEVALUETOUSE, CREATEDATE, CREATEUSER) values (2, " +
          bill + ", 70000, '2025-01-02', 'CLERK')");
   // Settlement and original amounts apart from the current ones.
-  Commit("update TAXBILLDETAILS set LEVY_ORIGINAL = LEVY_ORIGINAL + 1.5, LEVY_SETTLEMENT = LEVY_SETTLEMENT - 0.25"
-         " where TAXBILLID = " + bill);
-  Commit("update TAXBILLS set TAXABLE_ORIGINAL = TAXABLE_ORIGINAL - 1000, TAXABLE_SETTLEMENT = TAXABLE_SETTLEMENT"
-         " - 500 where PARCELNBR = '12-345-4' and TAXPERIOD = 'W24'");
+  Commit(
+      "update TAXBILLDETAILS set LEVY_ORIGINAL = LEVY_ORIGINAL + 1.5, LEVY_SETTLEMENT = LEVY_SETTLEMENT - 0.25"
+      " where TAXBILLID = " +
+      bill);
+  Commit(
+      "update TAXBILLS set TAXABLE_ORIGINAL = TAXABLE_ORIGINAL - 1000, TAXABLE_SETTLEMENT = TAXABLE_SETTLEMENT"
+      " - 500 where PARCELNBR = '12-345-4' and TAXPERIOD = 'W24'");
   const auto rendered = [](const std::string& from) {
     return "select coalesce(list(TAXUNIT || '/' || coalesce(UNITNAME, '-') || '/' || VILLAGECODE || '/' ||"
            " PROPERTYCLASS || '/' || coalesce(UITAXCODE, '-') || '/' || coalesce(DESCRIPTION, '-') || ':' ||"
            " PARCELCOUNT || ':' || TAXABLE || ':' || LEVIED || ':' || TIFACAPTUREDVALUE || ':' || TIFACAPTUREDTAX ||"
-           " ':' || DISTRICTVALUE, ' | '), '') from (" + from + ")";
+           " ':' || DISTRICTVALUE, ' | '), '') from (" +
+           from + ")";
   };
   for (const char* column : {"CURRENT", "SETTLEMENT", "ORIGINAL"}) {
     for (const bool totals : {false, true}) {
       SCOPED_TRACE(std::string(column) + (totals ? " with totals" : ""));
       const std::string c = column;
-      TInputs inputs = {{"TABULATEFROM_IN", "'P'"}, {"TAXPERIOD_IN", "'W24'"}, {"TABULATEFOR_IN", "'" + c.substr(0, 1) + "'"}};
+      TInputs inputs = {
+          {"TABULATEFROM_IN", "'P'"}, {"TAXPERIOD_IN", "'W24'"}, {"TABULATEFOR_IN", "'" + c.substr(0, 1) + "'"}};
       if (totals) {
         inputs["TIFALIST_FORTOTALS"] = "'T1'";
         inputs["DISTRICTLIST_FORTOTALS"] = "'02'";
@@ -136,26 +169,37 @@ TEST_F(DS4410ReportTest, TheWholeTabulationMatchesTheBillsSummedApart) {
       const std::string district = totals ? "'02'" : "''";
       const std::string bills =
           "select b.TAXBILLID, b.PARCELNBR, b.TAXUNIT, b.PROPERTYCLASS, coalesce((select first 1 v.TAXABLEVALUETOUSE"
-          " from DS4410TVS v where v.TAXBILLID = b.TAXBILLID order by v.DS4410RECORDID desc), b.TAXABLE_" + c + ", 0)"
+          " from DS4410TVS v where v.TAXBILLID = b.TAXBILLID order by v.DS4410RECORDID desc), b.TAXABLE_" +
+          c +
+          ", 0)"
           " VALUETOUSE, (select x.BASEVALUE from PARCELTIFAS x where x.PARCELNBR = b.PARCELNBR and x.TIFACODE = " +
-          tifa + ") BASEVALUE, (select count(*) from PARCELDISTRICTS r where r.PARCELNBR = b.PARCELNBR and"
-          " r.DISTRICTCODE = " + district + ") INDISTRICT from TAXBILLS b where b.TAXPERIOD = 'W24'"
+          tifa +
+          ") BASEVALUE, (select count(*) from PARCELDISTRICTS r where r.PARCELNBR = b.PARCELNBR and"
+          " r.DISTRICTCODE = " +
+          district +
+          ") INDISTRICT from TAXBILLS b where b.TAXPERIOD = 'W24'"
           " and exists (select 1 from PARCELS p where p.PARCELNBR = b.PARCELNBR)";
       const std::string lines =
-          "select b.*, d.TAXID, t.UITAXCODE, t.DESCRIPTION, d.LEVY_" + c + " LEVY, iif(b.BASEVALUE is not null and"
+          "select b.*, d.TAXID, t.UITAXCODE, t.DESCRIPTION, d.LEVY_" + c +
+          " LEVY, iif(b.BASEVALUE is not null and"
           " t.CALCULATIONMETHOD in ('M', 'E') and coalesce(t.AUTHORITYCODE, '') <> 'SCHOOL', maxvalue(0,"
           " b.VALUETOUSE - b.BASEVALUE), null) CAPTURED, cast(coalesce(t.MILLAGERATE, 0) as numeric(18,6)) RATE"
-          " from (" + bills + ") b join TAXBILLDETAILS d on d.TAXBILLID = b.TAXBILLID left join TAXES t on"
+          " from (" +
+          bills +
+          ") b join TAXBILLDETAILS d on d.TAXBILLID = b.TAXBILLID left join TAXES t on"
           " t.TAXID = d.TAXID";
       const std::string apart =
           "select l.TAXUNIT, max(u.UNITNAME) UNITNAME, '' VILLAGECODE, l.PROPERTYCLASS, l.UITAXCODE,"
           " max(l.DESCRIPTION) DESCRIPTION, count(distinct l.PARCELNBR) PARCELCOUNT, sum(l.VALUETOUSE) TAXABLE,"
           " sum(l.LEVY) LEVIED, sum(coalesce(l.CAPTURED, 0)) TIFACAPTUREDVALUE, sum(cast(iif(l.CAPTURED is null, 0,"
-          " minvalue(l.LEVY, round(l.RATE * l.CAPTURED / 1000, 2))) as numeric(18,4))) TIFACAPTUREDTAX, sum(iif(l.INDISTRICT > 0,"
-          " l.VALUETOUSE, 0)) DISTRICTVALUE from (" + lines + ") l left join TAXUNITS u on u.TAXUNIT = l.TAXUNIT"
+          " minvalue(l.LEVY, round(l.RATE * l.CAPTURED / 1000, 2))) as numeric(18,4))) TIFACAPTUREDTAX, "
+          "sum(iif(l.INDISTRICT > 0,"
+          " l.VALUETOUSE, 0)) DISTRICTVALUE from (" +
+          lines +
+          ") l left join TAXUNITS u on u.TAXUNIT = l.TAXUNIT"
           " group by l.TAXUNIT, l.PROPERTYCLASS, l.UITAXCODE order by l.TAXUNIT, l.PROPERTYCLASS, min(l.TAXID)";
-      const std::string tabulated = Lookup(rendered("select * from JX_RPT_DS4410A_EXEC(" + DS4410Args(inputs) + ")"))
-                                        .value_or("?");
+      const std::string tabulated =
+          Lookup(rendered("select * from JX_RPT_DS4410A_EXEC(" + DS4410Args(inputs) + ")")).value_or("?");
       EXPECT_EQ(tabulated, Lookup(rendered(apart)).value_or("!"));
       EXPECT_NE(tabulated, "");
     }
@@ -215,12 +259,12 @@ TEST_F(DS4410ParametersTest, TheHeaderNamesTheTabulationAndTheWholeLists) {
     const char* labels;
     const char* values;
   } cases[] = {
-      {"Z", "2010", "C", "12-345-1", "12-345-4", "02", "Tabulate From:\r\nParcel Nbr Range:\r\nTIFA Code:",
-       "Current - 2010\r\n12-345-1 - 12-345-4\r\n02"},
+      {"Z", "2010", "C", "12-345-1", "12-345-4", "02",
+       "Tabulate From:\r\nParcel Nbr Range:\r\nTIFA Code:", "Current - 2010\r\n12-345-1 - 12-345-4\r\n02"},
       {"P", "W24", "C", "", "", "", "Tabulate From:\r\nTabulate For:", "Prior Tax Period - W24\r\nCurrent"},
       {"Y", "2024", "O", "", "", "", "Tabulate From:\r\nTabulate For:", "Prior Tax Year - 2024\r\nOriginal"},
-      {"P", "W24", "X", "", "12-3", " ", "Tabulate From:\r\nTabulate For:\r\nParcel Nbr Range:",
-       "Prior Tax Period - W24\r\n\r\n - 12-3"},
+      {"P", "W24", "X", "", "12-3", " ",
+       "Tabulate From:\r\nTabulate For:\r\nParcel Nbr Range:", "Prior Tax Period - W24\r\n\r\n - 12-3"},
   };
   for (const Case& c : cases) {
     const ds4410::THeaderLines lines = ds4410::HeaderLines(c.from, c.period, c.forValues, c.begin, c.end, c.tifa);
@@ -244,7 +288,8 @@ TEST_F(DS4410ParametersTest, TheHeaderNamesTheTabulationAndTheWholeLists) {
 // code, with no "," before the first.
 TEST_F(DS4410ParametersTest, TheExemptionsAreDescribedByTheirCodes) {
   const std::string known = Lookup("select first 1 TAXEXEMPTIONID from TAXESEXEMPTIONS order by 1").value_or("");
-  const std::string code = Lookup("select first 1 TAXEXEMPTIONCODE from TAXESEXEMPTIONS order by TAXEXEMPTIONID").value_or("");
+  const std::string code =
+      Lookup("select first 1 TAXEXEMPTIONCODE from TAXESEXEMPTIONS order by TAXEXEMPTIONID").value_or("");
   ASSERT_FALSE(known.empty());
   TVNSJXRptDS4410Report report(file_);
   report.TaxExemptionIDList = "99999," + known;
@@ -262,8 +307,8 @@ TEST_F(DS4410ParametersTest, TheCaptionsFollowTheLastCriteria) {
     for (const auto& [name, value] : report.PublishedProperties()) lines.Add(name + "=" + value);
     return lines;
   };
-  report.AssignUnitProperties(TStringList{"CKEXCLUDERETIRED=TRUE", "CKBBLLS=TRUE", "RBALLCLASSES=Y",
-                                          "RBALLACTVTYPES=N", "EDITDATETYPES=SPLITS", "EDTUSER2=CLERK"});
+  report.AssignUnitProperties(TStringList{"CKEXCLUDERETIRED=TRUE", "CKBBLLS=TRUE", "RBALLCLASSES=Y", "RBALLACTVTYPES=N",
+                                          "EDITDATETYPES=SPLITS", "EDTUSER2=CLERK"});
   EXPECT_EQ(published().Values("Property_Classes"), "Exclude Retired Classes");
   EXPECT_EQ(published().Values("Activity_Types"), "Split Date");
   EXPECT_EQ(published().Values("User_Names"), "CLERK");
@@ -278,11 +323,11 @@ TEST_F(DS4410ParametersTest, TheCaptionsFollowTheLastCriteria) {
 TEST_F(DS4410ReportTest, TheDS4410TemplatesPrintTheTabulation) {
   std::string text = Print("DS4410.rtm", TStringList{"CBTAXPERIOD=W24", "TabulateFrom=P", "TabulateFor=C"}, "T1");
   ExpectPagesAsReviewed("ds4410", 1);
-  for (const char* figure : {"Tabulate From:", "Prior Tax Period - W24", "Tabulate For:", "Current", "332,868",
-                             "$1,502.00", "86,434", "T1"})
+  for (const char* figure :
+       {"Tabulate From:", "Prior Tax Period - W24", "Tabulate For:", "Current", "332,868", "$1,502.00", "86,434", "T1"})
     EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
-  text = Print("DS4410_2010.rtm",
-               TStringList{"CBTAXPERIOD=2024", "CBTAXYEAR=2024", "TabulateFrom=Y", "TabulateFor=C"}, "");
+  text = Print("DS4410_2010.rtm", TStringList{"CBTAXPERIOD=2024", "CBTAXYEAR=2024", "TabulateFrom=Y", "TabulateFor=C"},
+               "");
   ExpectPagesAsReviewed("ds4410_2010", 1);
   for (const char* figure : {"Prior Tax Year - 2024", "12-345-1", "12-345-2", "12-345-3", "12-345-4"})
     EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;

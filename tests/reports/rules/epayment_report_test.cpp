@@ -11,8 +11,8 @@
 #include "reportframework/rules/report_filter_options.h"
 #include "reportframework/rules/report_filter_step.h"
 #include "reports/rules/epayments/qv_rpt_epay_exec.h"
-#include "support/reports/rules/receipt_report_fixture.h"
 #include "support/reports/rules/bound_parameters.h"
+#include "support/reports/rules/receipt_report_fixture.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ class EPaymentReportClassTest : public ReceiptReportTest {
   }
   std::string Ranges(const char* column) { return Report->RangesTable.value(0, column).AsText(); }
 
-  std::vector<std::string> Answer = {"CBTAXPERIOD=W24", "EDTBEGINPARCELNBR=", "EDTENDPARCELNBR=",
-                                     "CBESCROWAGENT=ESC01", "EDTBATCHNUMBER=1", "CKBTOPRINTER=FALSE"};
+  std::vector<std::string> Answer = {"CBTAXPERIOD=W24",     "EDTBEGINPARCELNBR=", "EDTENDPARCELNBR=",
+                                     "CBESCROWAGENT=ESC01", "EDTBATCHNUMBER=1",   "CKBTOPRINTER=FALSE"};
   std::string Template;
   std::unique_ptr<TVNSQVRptEPayExec> Report;
 

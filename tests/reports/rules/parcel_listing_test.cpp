@@ -3,31 +3,64 @@
 #include <map>
 #include <string>
 
-#include "ground/values/string_list.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/values/string_list.h"
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_filter_dialogs.h"
 #include "reportframework/rules/report_sql.h"
 #include "reports/rules/parcels/qv_rpt_parcel_exec.h"
 #include "support/reports/rules/parcel_report_fixture.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 
 namespace {
 
 // The inputs of the parcel listing in their order.
-const char* const ListingInputs[] = {
-    "GetNames_In", "BeginParcelNbr_In", "EndParcelNbr_In", "BeginOwnerName_In", "EndOwnerName_In",
-    "BeginPropStreetNbr_In", "BeginPropDirection_In", "BeginPropStreetName_In", "EndPropStreetNbr_In",
-    "EndPropDirection_In", "EndPropStreetName_In", "SplitDate_Lower", "SplitDate_Upper", "ParcelNbrList_In",
-    "Filter_TaxUnit_List", "Filter_Village_List", "Filter_DistrictsList", "Filter_Districts_AnyYN",
-    "Filter_Districts_AllYN", "Filter_LastEditDate_Lower_In", "Filter_LastEditDate_Upper_In",
-    "Filter_LastEditDateType_In", "Filter_UserName1", "Filter_UserName2", "Filter_TaxYear", "Filter_GetMbor",
-    "Filter_School_List", "Filter_PropType_List", "Filter_ClassesList", "Filter_RollTypes", "Filter_HomesteadStatus",
-    "Filter_TaxExemptionID_List", "Filter_Taxable_Lower", "Filter_Taxable_Upper", "Filter_Assessed_Lower",
-    "Filter_Assessed_Upper", "Filter_TransferDate_Lower", "Filter_TransferDate_Upper", "Filter_DescribedAcres_Lower",
-    "Filter_DescribedAcres_Upper", "TableXlates", "Filter_SwampCode", "Filter_PriorYearOnly", "NameRange_CatCode",
-    "NameTypeToGet_In"};
+const char* const ListingInputs[] = {"GetNames_In",
+                                     "BeginParcelNbr_In",
+                                     "EndParcelNbr_In",
+                                     "BeginOwnerName_In",
+                                     "EndOwnerName_In",
+                                     "BeginPropStreetNbr_In",
+                                     "BeginPropDirection_In",
+                                     "BeginPropStreetName_In",
+                                     "EndPropStreetNbr_In",
+                                     "EndPropDirection_In",
+                                     "EndPropStreetName_In",
+                                     "SplitDate_Lower",
+                                     "SplitDate_Upper",
+                                     "ParcelNbrList_In",
+                                     "Filter_TaxUnit_List",
+                                     "Filter_Village_List",
+                                     "Filter_DistrictsList",
+                                     "Filter_Districts_AnyYN",
+                                     "Filter_Districts_AllYN",
+                                     "Filter_LastEditDate_Lower_In",
+                                     "Filter_LastEditDate_Upper_In",
+                                     "Filter_LastEditDateType_In",
+                                     "Filter_UserName1",
+                                     "Filter_UserName2",
+                                     "Filter_TaxYear",
+                                     "Filter_GetMbor",
+                                     "Filter_School_List",
+                                     "Filter_PropType_List",
+                                     "Filter_ClassesList",
+                                     "Filter_RollTypes",
+                                     "Filter_HomesteadStatus",
+                                     "Filter_TaxExemptionID_List",
+                                     "Filter_Taxable_Lower",
+                                     "Filter_Taxable_Upper",
+                                     "Filter_Assessed_Lower",
+                                     "Filter_Assessed_Upper",
+                                     "Filter_TransferDate_Lower",
+                                     "Filter_TransferDate_Upper",
+                                     "Filter_DescribedAcres_Lower",
+                                     "Filter_DescribedAcres_Upper",
+                                     "TableXlates",
+                                     "Filter_SwampCode",
+                                     "Filter_PriorYearOnly",
+                                     "NameRange_CatCode",
+                                     "NameTypeToGet_In"};
 
 using TInputs = std::map<std::string, std::string>;
 
@@ -46,9 +79,11 @@ class ParcelListingTest : public ParcelReportTest {
   // "parcels|count|taxable|assessed|acres".
   std::string Listed(TInputs inputs) {
     if (!inputs.count("Filter_TaxYear")) inputs["Filter_TaxYear"] = "2024";
-    return Lookup("select list(PARCELNBR, ',') || '|' || count(*) || '|' || coalesce(sum(TAXABLE), 0) || '|' ||"
-                  " coalesce(sum(ASSESSED), 0) || '|' || cast(coalesce(sum(DESCRIBEDACRES), 0) as numeric(18,2))"
-                  " from (select * from JX_RPT_PARCEL_EXEC(" + ListingArgs(inputs) + ") order by PARCELNBR)")
+    return Lookup(
+               "select list(PARCELNBR, ',') || '|' || count(*) || '|' || coalesce(sum(TAXABLE), 0) || '|' ||"
+               " coalesce(sum(ASSESSED), 0) || '|' || cast(coalesce(sum(DESCRIBEDACRES), 0) as numeric(18,2))"
+               " from (select * from JX_RPT_PARCEL_EXEC(" +
+               ListingArgs(inputs) + ") order by PARCELNBR)")
         .value_or("");
   }
 
@@ -72,24 +107,29 @@ TEST_F(ParcelListingTest, TheSelectionKeepsTheParcelsEachCriterionNames) {
   } cases[] = {
       {{}, "12-345-1,12-345-2,12-345-3,12-345-4,20-100-1,20-100-2|6|286435|340000|19.25"},
       {{{"Filter_GetMbor", "'N'"}}, "12-345-1,12-345-2,12-345-3,12-345-4,20-100-1,20-100-2|6|288435|340000|19.25"},
-      {{{"Filter_TaxYear", "null"}, {"Filter_GetMbor", "'N'"}}, "12-345-1,12-345-2,12-345-3,12-345-4,20-100-1,20-100-2|6|288435|340000|19.25"},
+      {{{"Filter_TaxYear", "null"}, {"Filter_GetMbor", "'N'"}},
+       "12-345-1,12-345-2,12-345-3,12-345-4,20-100-1,20-100-2|6|288435|340000|19.25"},
       {{{"Filter_ClassesList", "'201,251,401'"}}, "12-345-1,12-345-2,12-345-3,12-345-4,20-100-1|5|266434|315000|14.25"},
       {{{"Filter_TaxUnit_List", "'010'"}}, "12-345-1,12-345-2,12-345-3,12-345-4|4|256434|305000|14.25"},
-      {{{"Filter_TaxUnit_List", "'010,020'"}}, "12-345-1,12-345-2,12-345-3,12-345-4,20-100-1,20-100-2|6|286435|340000|19.25"},
+      {{{"Filter_TaxUnit_List", "'010,020'"}},
+       "12-345-1,12-345-2,12-345-3,12-345-4,20-100-1,20-100-2|6|286435|340000|19.25"},
       {{{"Filter_Village_List", "'V01'"}}, "12-345-3,12-345-4|2|90000|105000|10.50"},
       {{{"Filter_School_List", "'33010'"}}, "12-345-1,12-345-2,20-100-2|3|186435|225000|8.75"},
       {{{"Filter_PropType_List", "'P'"}}, "20-100-1|1|10000|10000|0.00"},
       {{{"Filter_DistrictsList", "'01,02'"}, {"Filter_Districts_AnyYN", "'Y'"}},
        "12-345-1,12-345-2,12-345-3,20-100-2|4|236435|285000|9.25"},
       {{{"Filter_DistrictsList", "'01,02'"}, {"Filter_Districts_AllYN", "'Y'"}}, "12-345-2|1|83217|100000|2.50"},
-      {{{"Filter_Assessed_Lower", "0"}, {"Filter_Assessed_Upper", "50000"}}, "12-345-4,20-100-1,20-100-2|3|70001|80000|15.00"},
+      {{{"Filter_Assessed_Lower", "0"}, {"Filter_Assessed_Upper", "50000"}},
+       "12-345-4,20-100-1,20-100-2|3|70001|80000|15.00"},
       {{{"Filter_Taxable_Lower", "50000"}}, "12-345-1,12-345-2,12-345-3|3|216434|260000|4.25"},
       {{{"Filter_DescribedAcres_Lower", "0.5"}, {"Filter_DescribedAcres_Upper", "2.5"}},
        "12-345-1,12-345-2,12-345-3|3|216434|260000|4.25"},
       {{{"Filter_HomesteadStatus", "'I'"}}, "12-345-3,12-345-4,20-100-2|3|110001|130000|15.50"},
       {{{"Filter_HomesteadStatus", "'E'"}}, "12-345-1,12-345-2,20-100-1|3|176434|210000|3.75"},
-      {{{"BeginParcelNbr_In", "'12-345-2'"}, {"EndParcelNbr_In", "'12-345'"}}, "12-345-2,12-345-3,12-345-4|3|173217|205000|13.00"},
-      {{{"BeginOwnerName_In", "'OWNER 20'"}, {"EndOwnerName_In", "'owner 20'"}}, "20-100-1,20-100-2|2|30001|35000|5.00"},
+      {{{"BeginParcelNbr_In", "'12-345-2'"}, {"EndParcelNbr_In", "'12-345'"}},
+       "12-345-2,12-345-3,12-345-4|3|173217|205000|13.00"},
+      {{{"BeginOwnerName_In", "'OWNER 20'"}, {"EndOwnerName_In", "'owner 20'"}},
+       "20-100-1,20-100-2|2|30001|35000|5.00"},
       // No values of 2023: the parcels stay, with their own acres.
       {{{"Filter_PriorYearOnly", "'Y'"}}, "12-345-1,12-345-2,12-345-3,12-345-4,20-100-1,20-100-2|6|0|0|19.25"},
   };
@@ -154,10 +194,20 @@ TEST_F(ParcelListingTest, TheCountIsTheNumberOfListedRows) {
 TEST_F(ParcelListingTest, TheCriteriaBindTheirParametersAndDescribeTheFilter) {
   const std::string file = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
   TVNSQVRptParcelWithNameExec report(file);
-  TStringList criteria{"CBTAXYEAR=2024", "BEGINCURRENTASSESSED=0", "ENDCURRENTASSESSED=50000", "BEGINACREAGE=0",
-                       "ENDACREAGE=0.5", "Filter_DistrictsList=01,02", "Filter_Districts_AnyYN=Y",
-                       "Filter_Districts_AllYN=Y", "CKEXCLUDERETIRED=True", "RBALLCLASSES=Y", "EDTUSER2=ANNE",
-                       "Filter_HomesteadStatus=P", "FILTER_GETMBOR=Y", "TABLEXLATES=/ParcelDistricts=X/"};
+  TStringList criteria{"CBTAXYEAR=2024",
+                       "BEGINCURRENTASSESSED=0",
+                       "ENDCURRENTASSESSED=50000",
+                       "BEGINACREAGE=0",
+                       "ENDACREAGE=0.5",
+                       "Filter_DistrictsList=01,02",
+                       "Filter_Districts_AnyYN=Y",
+                       "Filter_Districts_AllYN=Y",
+                       "CKEXCLUDERETIRED=True",
+                       "RBALLCLASSES=Y",
+                       "EDTUSER2=ANNE",
+                       "Filter_HomesteadStatus=P",
+                       "FILTER_GETMBOR=Y",
+                       "TABLEXLATES=/ParcelDistricts=X/"};
   const TTaxReportFilterOptions options;
   report.TVNSQVRptCommonExec1::AssignUnitProperties(criteria, options);
   report.AssignUnitProperties(criteria);
@@ -208,15 +258,19 @@ TEST_F(ParcelListingTest, TheParcelListingPrintsTheParcelsAndTheirTotals) {
 // and with "Y" the parcels without one too.
 TEST_F(ParcelListingTest, TheTIFAAndCertificateListingsGiveARowPerDistrictAndCertificate) {
   const std::string year = ListingArgs({{"Filter_TaxYear", "2024"}});
-  EXPECT_EQ(Lookup("select list(PARCELNBR || ':' || TIFACODE || ':' || BASEVALUE || ':' || TAXABLE || ':' || CAPTUREDVALUE)"
-                   " from (select * from JX_RPT_PARCELS_TIFA_EXEC(" + year + ", 'T1', '') order by PARCELNBR)"),
-            "12-345-2:T1:50000:83217:33217,12-345-4:T1:30000:40000:10000");
+  EXPECT_EQ(
+      Lookup("select list(PARCELNBR || ':' || TIFACODE || ':' || BASEVALUE || ':' || TAXABLE || ':' || CAPTUREDVALUE)"
+             " from (select * from JX_RPT_PARCELS_TIFA_EXEC(" +
+             year + ", 'T1', '') order by PARCELNBR)"),
+      "12-345-2:T1:50000:83217:33217,12-345-4:T1:30000:40000:10000");
   EXPECT_EQ(Lookup("select count(*) from JX_RPT_PARCELS_TIFA_EXEC(" + year + ", 'T9', '')"), "0");
   EXPECT_EQ(Lookup("select list(PARCELNBR || ':' || CERTIFICATETYPE || ':' || CERTIFICATENBR)"
-                   " from JX_RPT_PARCELS_IFTCFT_EXEC(" + year + ", 'N')"),
+                   " from JX_RPT_PARCELS_IFTCFT_EXEC(" +
+                   year + ", 'N')"),
             "20-100-1:IFT-N:2020-001");
-  EXPECT_EQ(Lookup("select count(*) || ':' || count(CERTIFICATETYPE) from JX_RPT_PARCELS_IFTCFT_EXEC(" + year + ", 'Y')"),
-            "6:1");
+  EXPECT_EQ(
+      Lookup("select count(*) || ':' || count(CERTIFICATETYPE) from JX_RPT_PARCELS_IFTCFT_EXEC(" + year + ", 'Y')"),
+      "6:1");
 }
 
 // A land-bank template skips the TIFA dialog and passes "y"; any other an

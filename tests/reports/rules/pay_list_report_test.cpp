@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ground/values/string_list.h"
-#include "support/reports/rules/receipt_report_fixture.h"
 #include "reports/rules/receipts/qv_payment_list.h"
+#include "support/reports/rules/receipt_report_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 
@@ -101,8 +101,9 @@ TEST_F(PayListReportTest, AListWithoutASelectedBillGivesNoRowsButCountsItsBills)
 }
 
 TEST_F(PayListReportTest, TheAgentIsThatOfThePayListsBatch) {
-  Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
-         "('ESC01', 'First Escrow Co', 4, 1, 'N')");
+  Commit(
+      "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
+      "('ESC01', 'First Escrow Co', 4, 1, 'N')");
   Commit("insert into QV_EPAYMENTBATCH (BATCHNBR, TAXPERIOD, AGENTCODE) values (31, 'W24', 'ESC01')");
   struct Case {
     int batch;

@@ -16,8 +16,7 @@ TReceiptFilterValues OnW24() {
   return values;
 }
 
-const char* const Comments =
-    " and (COMMENTS NOT CONTAINING 'WG Edit') and (COMMENTS NOT CONTAINING 'WG Bill Edited')";
+const char* const Comments = " and (COMMENTS NOT CONTAINING 'WG Edit') and (COMMENTS NOT CONTAINING 'WG Bill Edited')";
 
 TEST(ReceiptFilterWhere, EachBoxAddsItsConditionAsALiteralOfItsColumn) {
   struct Case {
@@ -103,11 +102,12 @@ TEST(ReceiptFilterLines, TheFrameAndDialogLinesInTheirOrder) {
   lines.Add("CKBWGEDIT=FALSE");
   AddReceiptFrameLines(values, lines);
   AddReceiptDialogLines(values, lines);
-  EXPECT_EQ(lines.Text(), TStringList({"CKBWGEDIT=N", "RECEIPTSTATUS=PARTIAL", "PRINTSUBTOTALS=O", "REGULAR=Y", "BOR=Y",
-                                       "SPLIT=N", "OTHER=Y", "BEGINPARCELNBR=", "ENDPARCELNBR=12z34zzzzzzzzzzzzzzzzzzzz",
-                                       "RPT_NAMECATEGORY=OWNER", "RECEIPTTAXUNIT=010", "RPT_PAYTYPES=1,2",
-                                       "RPT_PAYTYPEITEMS=CASH - Cash,CHECK - Check"})
-                              .Text());
+  EXPECT_EQ(
+      lines.Text(),
+      TStringList({"CKBWGEDIT=N", "RECEIPTSTATUS=PARTIAL", "PRINTSUBTOTALS=O", "REGULAR=Y", "BOR=Y", "SPLIT=N",
+                   "OTHER=Y", "BEGINPARCELNBR=", "ENDPARCELNBR=12z34zzzzzzzzzzzzzzzzzzzz", "RPT_NAMECATEGORY=OWNER",
+                   "RECEIPTTAXUNIT=010", "RPT_PAYTYPES=1,2", "RPT_PAYTYPEITEMS=CASH - Cash,CHECK - Check"})
+          .Text());
   values.TaxUnit = "All Tax Units";
   TStringList all;
   AddReceiptDialogLines(values, all);
@@ -143,7 +143,8 @@ TEST(ReceiptFilterSorts, TheSecondAndThirdSortFollowTheChoiceAboveThem) {
   int selected = -1;
   EXPECT_EQ(Captions(ReceiptSortBy2Items("Receipt Number", selected)), std::vector<std::string>{"<None>"});
   const auto afterParcel = ReceiptSortBy2Items("Parcel Number", selected);
-  EXPECT_EQ(Captions(afterParcel), (std::vector<std::string>{"Payer Name", "Receipt Number", "Owner Name", "Tax Bill Name"}));
+  EXPECT_EQ(Captions(afterParcel),
+            (std::vector<std::string>{"Payer Name", "Receipt Number", "Owner Name", "Tax Bill Name"}));
   EXPECT_STREQ(afterParcel[selected].Caption, "Owner Name");
   const auto afterOwner = ReceiptSortBy2Items("Owner Name", selected);
   EXPECT_STREQ(afterOwner[selected].Caption, "Receipt Number");

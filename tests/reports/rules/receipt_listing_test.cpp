@@ -10,10 +10,10 @@
 #include "reportframework/rules/report_filters.h"
 #include "reportframework/rules/report_sql.h"
 #include "reportframework/rules/rtm_tables.h"
-#include "support/reports/rules/receipt_report_fixture.h"
 #include "reports/rules/receipts/qv_rpt_deposit_slip_exec.h"
 #include "reports/rules/receipts/qv_rpt_rcpt_exec.h"
 #include "reports/rules/receipts/qv_rpt_receipt_exec_unit.h"
+#include "support/reports/rules/receipt_report_fixture.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ using report::Value;
 // The receipt rows of JX_RPT_RCPT_EXEC for a period: number, cash, checks,
 // card, net; totals "N" leaves the paid-by columns null.
 std::string ListingSql(const std::string& period, const std::string& doTotals) {
-  std::string sql = "select UIRECEIPTNBR, TOTALCASH, TOTALCHECKS, TOTALCC, NETTOTALWITHREFUND from JX_RPT_RCPT_EXEC('" +
-                    period + "'";
+  std::string sql =
+      "select UIRECEIPTNBR, TOTALCASH, TOTALCHECKS, TOTALCC, NETTOTALWITHREFUND from JX_RPT_RCPT_EXEC('" + period + "'";
   for (int i = 0; i < 30; ++i) sql += ", null";
   return sql + ", '" + doTotals + "')";
 }
@@ -50,21 +50,25 @@ class ReceiptListingTest : public ReceiptReportTest {
 
 TEST_F(ReceiptListingTest, EveryRowSplitsItsMoneyByKindACardReceiptWhollyAsCard) {
   PostFiveReceipts();
-  Commit("insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, INHERENTYN,"
-         " PAYMENTCATEGORYID) values (6, 'VISA', 'Credit Card', 'N', 'N', 2)");
+  Commit(
+      "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, INHERENTYN,"
+      " PAYMENTCATEGORYID) values (6, 'VISA', 'Credit Card', 'N', 'N', 2)");
   Commit("update QV_JXTAXRECEIPTS set PAYMENTMETHODID = 6 where UIRECEIPTNBR = 'E0001043'");
-  EXPECT_EQ(Rows(ListingSql("W24", "Y")),
-            (std::vector<std::string>{"E0001041|1411.95|0|0|1411.95", "E0001042|0|500|0|500",
-                                      "E0001043|0|0|1482.56|1482.56", "E0001044|1411.95|0|0|1411.95",
-                                      "E0001045|-1411.95|0|0|-1411.95"}));
+  EXPECT_EQ(
+      Rows(ListingSql("W24", "Y")),
+      (std::vector<std::string>{"E0001041|1411.95|0|0|1411.95", "E0001042|0|500|0|500", "E0001043|0|0|1482.56|1482.56",
+                                "E0001044|1411.95|0|0|1411.95", "E0001045|-1411.95|0|0|-1411.95"}));
   EXPECT_EQ(Rows(ListingSql("W24", "N")).at(1), "E0001042||||500") << "totals N: no paid-by columns";
 }
 
 TEST_F(ReceiptListingTest, PeriodTotalsSumTheRowsOfEachPeriod) {
   report::Table rows;
-  rows.defineColumns({{"TaxPeriod", ColumnType::String, 3}, {"TotalChecks", ColumnType::Currency, 0},
-                      {"TotalCash", ColumnType::Currency, 0}, {"TotalCC", ColumnType::Currency, 0},
-                      {"ChangeReturned", ColumnType::Currency, 0}, {"Overpayment", ColumnType::Currency, 0},
+  rows.defineColumns({{"TaxPeriod", ColumnType::String, 3},
+                      {"TotalChecks", ColumnType::Currency, 0},
+                      {"TotalCash", ColumnType::Currency, 0},
+                      {"TotalCC", ColumnType::Currency, 0},
+                      {"ChangeReturned", ColumnType::Currency, 0},
+                      {"Overpayment", ColumnType::Currency, 0},
                       {"NetTotalWithRefund", ColumnType::Currency, 0}});
   for (auto [period, cash] : {std::pair{"S24", "10.00"}, {"W24", "20.00"}, {"S24", "30.50"}})
     rows.append()
@@ -78,10 +82,10 @@ TEST_F(ReceiptListingTest, PeriodTotalsSumTheRowsOfEachPeriod) {
   const report::Table& totals = Report->PeriodTotals.Data();
   std::vector<std::string> got;
   for (size_t i = 0; i < totals.size(); ++i)
-    got.push_back(totals.value(i, "TaxPeriod").AsText() + "|" + std::to_string(totals.value(i, "RecCount").AsInteger()) +
-                  "|" + MoneyOf(totals.value(i, "TotalCash")).ToString() + "|" +
-                  MoneyOf(totals.value(i, "TotalChecks")).ToString() + "|" +
-                  MoneyOf(totals.value(i, "TotalCC")).ToString());
+    got.push_back(
+        totals.value(i, "TaxPeriod").AsText() + "|" + std::to_string(totals.value(i, "RecCount").AsInteger()) + "|" +
+        MoneyOf(totals.value(i, "TotalCash")).ToString() + "|" + MoneyOf(totals.value(i, "TotalChecks")).ToString() +
+        "|" + MoneyOf(totals.value(i, "TotalCC")).ToString());
   EXPECT_EQ(got, (std::vector<std::string>{"S24|2|40.5|2|0", "W24|1|20|1|0"}));
 }
 
@@ -168,12 +172,15 @@ TEST_F(ReceiptListingTest, DenialInterestIsSplitByTheDeniersSharesTheLocalUnitTa
     const char* amount;
     const char* denier;
     const char* split;  // county|local|state
-  } cases[] = {{"382.50", "S", "0|191.25|191.25"}, {"100.00", "T", "33.33|33.34|33.33"},
-               {"10.01", "C", "10.01|0|0"},        {"10.01", "X", "0|10.01|0"},
+  } cases[] = {{"382.50", "S", "0|191.25|191.25"},
+               {"100.00", "T", "33.33|33.34|33.33"},
+               {"10.01", "C", "10.01|0|0"},
+               {"10.01", "X", "0|10.01|0"},
                {"0", "S", "0|0|0"}};
   for (const Case& c : cases)
     EXPECT_EQ(Rows(std::string("select COUNTYINTERESTAMT, TOWNSHIPINTERESTAMT, STATEINTERESTAMT from "
-                               "JX_RPT_DENIAL_INTDISTRIB(") + c.amount + ", '" + c.denier + "')")
+                               "JX_RPT_DENIAL_INTDISTRIB(") +
+                   c.amount + ", '" + c.denier + "')")
                   .at(0),
               c.split)
         << c.amount << " denied by " << c.denier;
@@ -185,17 +192,19 @@ TEST_F(ReceiptListingTest, DenialInterestIsSplitByTheDeniersSharesTheLocalUnitTa
 TEST_F(ReceiptListingTest, ThePaidDenialsInterestAndDeniedPeriodComeFromItsBillAndReceipt) {
   PostFiveReceipts();
   const int receipt = PostDenialInFull();
-  const std::string totals = "select TAXYEAR, INTERESTPAID, LOINTERESTPAID, COINTERESTPAID, STINTERESTPAID from "
-                             "JX_RPT_RCPT_INTDISTRIB_TOTALS(";
+  const std::string totals =
+      "select TAXYEAR, INTERESTPAID, LOINTERESTPAID, COINTERESTPAID, STINTERESTPAID from "
+      "JX_RPT_RCPT_INTDISTRIB_TOTALS(";
   EXPECT_EQ(Rows(totals + std::to_string(receipt) + ", null, 'Y')"),
             std::vector<std::string>{"2020|382.5|191.25|0|191.25"});
   EXPECT_EQ(Rows(totals + "0, " + std::to_string(DenialBill) + ", 'N')"),
             std::vector<std::string>{"|382.5|191.25|0|191.25"});
   EXPECT_TRUE(Rows(totals + "1, null, 'Y')").empty()) << "a regular receipt";
-  EXPECT_EQ(Rows("select DENIALTAXPERIOD, TAXYEAR, ORIGINAL_PREQAGPC, NEW_PREQAGPC, ORIGINALLEVY, NEWLEVY, DENIEDAMOUNT,"
-                 " PENALTY, INTEREST, PAID, DUE from JX_RPT_DENIAL_DETAIL_EXEC(" +
-                 std::to_string(DenialBill) + ", 0, 'N')"),
-            std::vector<std::string>{"W20|2020|100|0|0|1800|1800|54|382.5|1800|0"});
+  EXPECT_EQ(
+      Rows("select DENIALTAXPERIOD, TAXYEAR, ORIGINAL_PREQAGPC, NEW_PREQAGPC, ORIGINALLEVY, NEWLEVY, DENIEDAMOUNT,"
+           " PENALTY, INTEREST, PAID, DUE from JX_RPT_DENIAL_DETAIL_EXEC(" +
+           std::to_string(DenialBill) + ", 0, 'N')"),
+      std::vector<std::string>{"W20|2020|100|0|0|1800|1800|54|382.5|1800|0"});
 }
 
 }  // namespace

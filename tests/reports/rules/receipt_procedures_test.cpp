@@ -4,25 +4,49 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/tdatetime.h"
 #include "data/procedures/procedure_results.h"
-#include "support/reports/rules/receipt_report_fixture.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "ground/values/tdatetime.h"
+#include "support/reports/rules/receipt_report_fixture.h"
 
 namespace {
 
 // The inputs of the receipt procedures in their order.
-const char* const ReceiptInputs[] = {"TaxPeriod_In", "Filter_TaxUnit", "BeginYear_In", "EndYear_In",
-                                     "BegAccntDate_In", "EndAccntDate_In", "BegPayoffDate_in", "EndPayoffDate_in",
-                                     "BegReceiptNbr_in", "EndReceiptNbr_in", "BegParcelNbr_In", "EndParcelNbr_In",
-                                     "NameRange_CatCode", "BeginName_In", "EndName_In", "Filter_ReceiptStatus",
-                                     "Filter_Username1", "Filter_ReceiptType_RegularYN", "Filter_ReceiptType_BORYN",
-                                     "Filter_ReceiptType_SplitYN", "Filter_ReceiptType_OtherYN", "ParcelNbrList_In",
-                                     "Filter_PropType_List", "Filter_Classes_List", "Filter_RollTypes",
-                                     "Filter_HomesteadStatus", "Filter_TaxExemptionID_List", "Filter_School_List",
-                                     "Paytypelist_In", "Filter_OverPaymentsYN", "Countonlyyn", "DoPayDetail_In",
-                                     "TaxReceiptIDList_In", "AppName"};
+const char* const ReceiptInputs[] = {"TaxPeriod_In",
+                                     "Filter_TaxUnit",
+                                     "BeginYear_In",
+                                     "EndYear_In",
+                                     "BegAccntDate_In",
+                                     "EndAccntDate_In",
+                                     "BegPayoffDate_in",
+                                     "EndPayoffDate_in",
+                                     "BegReceiptNbr_in",
+                                     "EndReceiptNbr_in",
+                                     "BegParcelNbr_In",
+                                     "EndParcelNbr_In",
+                                     "NameRange_CatCode",
+                                     "BeginName_In",
+                                     "EndName_In",
+                                     "Filter_ReceiptStatus",
+                                     "Filter_Username1",
+                                     "Filter_ReceiptType_RegularYN",
+                                     "Filter_ReceiptType_BORYN",
+                                     "Filter_ReceiptType_SplitYN",
+                                     "Filter_ReceiptType_OtherYN",
+                                     "ParcelNbrList_In",
+                                     "Filter_PropType_List",
+                                     "Filter_Classes_List",
+                                     "Filter_RollTypes",
+                                     "Filter_HomesteadStatus",
+                                     "Filter_TaxExemptionID_List",
+                                     "Filter_School_List",
+                                     "Paytypelist_In",
+                                     "Filter_OverPaymentsYN",
+                                     "Countonlyyn",
+                                     "DoPayDetail_In",
+                                     "TaxReceiptIDList_In",
+                                     "AppName"};
 
 using TInputs = std::map<std::string, std::string>;
 
@@ -55,9 +79,10 @@ class ReceiptProceduresTest : public ReceiptReportTest {
     AfterReturn = PostAfterReturn();
     Reversal = Void(Full);
     // A denial period's "other" receipt with a refund due, written as it stands.
-    Commit("insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, TAXPERIOD, RECEIPTTYPE, PARCELNBR, TAXYETDUE, "
-           "OVERPAYMENT, ACCOUNTINGDATE, LASTEDITDATE, LASTEDITUSER) values (9000, 'E0009000', 'D24', 'M', "
-           "'12-345-9', 0, 88.05, date '2025-06-01', current_timestamp, 'TEST')");
+    Commit(
+        "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, TAXPERIOD, RECEIPTTYPE, PARCELNBR, TAXYETDUE, "
+        "OVERPAYMENT, ACCOUNTINGDATE, LASTEDITDATE, LASTEDITUSER) values (9000, 'E0009000', 'D24', 'M', "
+        "'12-345-9', 0, 88.05, date '2025-06-01', current_timestamp, 'TEST')");
   }
 
   std::vector<std::string> Numbers(const TInputs& inputs) {
@@ -84,9 +109,11 @@ TEST_F(ReceiptProceduresTest, TheCriteriaKeepTheReceiptsTheyName) {
       {"a payment-date range, both ends kept",
        {{"BegPayoffDate_in", "'2025-02-20'"}, {"EndPayoffDate_in", "'2025-03-05'"}},
        {"E0001042", "E0001043"}},
-      {"receipt numbers, inclusive", {{"BegReceiptNbr_in", "'E0001042'"}, {"EndReceiptNbr_in", "'E0001043'"}},
+      {"receipt numbers, inclusive",
+       {{"BegReceiptNbr_in", "'E0001042'"}, {"EndReceiptNbr_in", "'E0001043'"}},
        {"E0001042", "E0001043"}},
-      {"tax years", {{"BeginYear_In", "2024"}, {"EndYear_In", "2024"}},
+      {"tax years",
+       {{"BeginYear_In", "2024"}, {"EndYear_In", "2024"}},
        {"E0001041", "E0001042", "E0001043", "E0001044"}},
       {"PAID", {{"Filter_ReceiptStatus", "'PAID'"}}, {"E0001041", "E0001043", "E0001044", "E0009000"}},
       {"PARTIAL", {{"Filter_ReceiptStatus", "'PARTIAL'"}}, {"E0001042"}},
@@ -104,15 +131,18 @@ TEST_F(ReceiptProceduresTest, TheCriteriaKeepTheReceiptsTheyName) {
         {"Filter_ReceiptType_OtherYN", "'Y'"}},
        {"E0009000"}},
       {"refund due", {{"Filter_OverPaymentsYN", "'Y'"}}, {"E0009000"}},
-      {"a parcel range", {{"BegParcelNbr_In", "'12-345-2'"}, {"EndParcelNbr_In", "'12-345-3'"}},
+      {"a parcel range",
+       {{"BegParcelNbr_In", "'12-345-2'"}, {"EndParcelNbr_In", "'12-345-3'"}},
        {"E0001042", "E0001043"}},
-      {"an owner name range", {{"NameRange_CatCode", "'OWNER'"}, {"BeginName_In", "'owner 3'"},
-                               {"EndName_In", "'OWNER 3'"}}, {"E0001043"}},
+      {"an owner name range",
+       {{"NameRange_CatCode", "'OWNER'"}, {"BeginName_In", "'owner 3'"}, {"EndName_In", "'OWNER 3'"}},
+       {"E0001043"}},
       {"a class list", {{"Filter_Classes_List", "'''201'', 999'"}}, {"E0001041", "E0001042", "E0001043", "E0001044"}},
       {"a class list holding a quote", {{"Filter_Classes_List", "'201'''' or 1=1 --'"}}, {}},
       {"a roll type of no class", {{"Filter_RollTypes", "'XX'"}}, {}},
       {"a blank list: all", {{"Filter_School_List", "' , / '"}}, all},
-      {"a list split by slashes", {{"Filter_Classes_List", "'999/201'"}},
+      {"a list split by slashes",
+       {{"Filter_Classes_List", "'999/201'"}},
        {"E0001041", "E0001042", "E0001043", "E0001044"}},
       {"a tax unit", {{"Filter_TaxUnit", "'010'"}}, {"E0001041", "E0001042", "E0001043", "E0001044"}},
       {"a year of no period", {{"BeginYear_In", "2025"}}, {}},
@@ -127,8 +157,9 @@ TEST_F(ReceiptProceduresTest, TheCriteriaKeepTheReceiptsTheyName) {
       {"a property type list", {{"Filter_PropType_List", "'r'"}}, {"E0001041", "E0001042", "E0001043", "E0001044"}},
       {"a school list", {{"Filter_School_List", "'33010'"}}, {}},
       {"an exemption list", {{"Filter_TaxExemptionID_List", "'5'"}}, {}},
-      {"a payer name range", {{"NameRange_CatCode", "'PAYEE'"}, {"BeginName_In", "'owner 2'"},
-                              {"EndName_In", "'owner 2'"}}, {"E0001042"}},
+      {"a payer name range",
+       {{"NameRange_CatCode", "'PAYEE'"}, {"BeginName_In", "'owner 2'"}, {"EndName_In", "'owner 2'"}},
+       {"E0001042"}},
       {"a tax-bill name range over blank names", {{"NameRange_CatCode", "'TBILL'"}, {"BeginName_In", "'A'"}}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Numbers(c.inputs), c.expected) << c.what;
@@ -162,7 +193,8 @@ TEST_F(ReceiptProceduresTest, AKeyListPrintsItsReceiptsLineByLineTheFeeFirst) {
 }
 
 TEST_F(ReceiptProceduresTest, ReceiptsByAuthoritySpreadTheTaxOverTheAuthorityColumns) {
-  for (const char* values : {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'Schools', 3", "'TWP', 'Township', 4"})
+  for (const char* values :
+       {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'Schools', 3", "'TWP', 'Township', 4"})
     Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values + ")");
   const std::string list = std::to_string(KeyList({Full}));
   const std::string columns = "UIRECEIPTNBR, PAID_1, PAID_2, PAID_3, PAID_4, PAID_5, PAID_12, AMOUNTRECEIVED";
@@ -206,9 +238,14 @@ TEST_F(ReceiptStatisticsProcedureTest, ListsAreReadItemByItemABlankListHoldingAl
     const char* item;
     const char* holds;
   } cases[] = {
-      {"'201,202'", "'202'", "1"},         {"'''201'' / ''202'''", "'202'", "1"}, {"'201/2020'", "'202'", "0"},
-      {"' '", "'202'", "1"},               {"null", "'202'", "1"},               {"' , / '", "'x'", "1"},
-      {"'a'' or ''1''=''1'", "'a'", "0"}, {"'r1, R2'", "'r2'", "1"},
+      {"'201,202'", "'202'", "1"},
+      {"'''201'' / ''202'''", "'202'", "1"},
+      {"'201/2020'", "'202'", "0"},
+      {"' '", "'202'", "1"},
+      {"null", "'202'", "1"},
+      {"' , / '", "'x'", "1"},
+      {"'a'' or ''1''=''1'", "'a'", "0"},
+      {"'r1, R2'", "'r2'", "1"},
   };
   for (const Case& c : cases) EXPECT_EQ(Holds(c.list, c.item), c.holds) << c.list << " holds " << c.item;
   Commit("insert into SY_TEMP_DATA (TEMPDATAID, KEYVALUE) values (55, '12-345-2')");
@@ -218,8 +255,9 @@ TEST_F(ReceiptStatisticsProcedureTest, ListsAreReadItemByItemABlankListHoldingAl
 }
 
 TEST_F(ReceiptStatisticsProcedureTest, TheSectionsHoldTheLinesTheKindsAndTheGrandTotals) {
-  const std::string columns = "SECTION, TAXPERIOD, UITAXCODE, DESCRIPTION, TYPE_REGULAR, PENALTY, INTEREST, "
-                              "PAYMENT, TOTALADJUSTMENT, PAYMENTMINUSOVERUNDER, COLLECTFEEPAID, GRANDTOTAL_COUNT";
+  const std::string columns =
+      "SECTION, TAXPERIOD, UITAXCODE, DESCRIPTION, TYPE_REGULAR, PENALTY, INTEREST, "
+      "PAYMENT, TOTALADJUSTMENT, PAYMENTMINUSOVERUNDER, COLLECTFEEPAID, GRANDTOTAL_COUNT";
   // The grand totals (section 1) add up to the 3,394.51 received: 31.85 + 887.76 + 106.39 + 2,124.87 +
   // 187.16 + 56.48; the voided receipt and its reversal net to nothing.
   EXPECT_EQ(Statistics({{"TaxPeriod_In", "'W24'"}}, columns),
@@ -237,9 +275,11 @@ TEST_F(ReceiptStatisticsProcedureTest, TheSectionsHoldTheLinesTheKindsAndTheGran
                 "1|W24|TWP|Township|185.55|0.82|0.79|187.16|0|187.16|56.48|5",
                 "1|W24||Collection Fee|0|0|0|56.48|0|56.48|56.48|5",
             }));
-  EXPECT_EQ(Statistics({{"TaxPeriod_In", "'W24'"}, {"Filter_ReceiptType_RegularYN", "'N'"},
-                        {"Filter_ReceiptType_BORYN", "'Y'"}}, "SECTION, DESCRIPTION, PAYMENT, GRANDTOTAL_COUNT"),
-            (std::vector<std::string>{"1|Collection Fee|0|0"}))
+  EXPECT_EQ(
+      Statistics(
+          {{"TaxPeriod_In", "'W24'"}, {"Filter_ReceiptType_RegularYN", "'N'"}, {"Filter_ReceiptType_BORYN", "'Y'"}},
+          "SECTION, DESCRIPTION, PAYMENT, GRANDTOTAL_COUNT"),
+      (std::vector<std::string>{"1|Collection Fee|0|0"}))
       << "no receipt of the kinds asked: only the collection-fee row, counting none";
 }
 

@@ -8,9 +8,9 @@
 
 #include "ground/values/string_list.h"
 #include "reportframework/rules/report_filter_options.h"
-#include "support/reports/rules/receipt_report_fixture.h"
 #include "reports/rules/receipts/qv_rpt_receipt_exec_unit.h"
 #include "support/reports/rules/bound_parameters.h"
+#include "support/reports/rules/receipt_report_fixture.h"
 
 namespace {
 
@@ -48,22 +48,22 @@ TEST_F(ReceiptReportClassTest, AListPrintBindsTheListAndLeavesEveryFilterNull) {
   auto report = Make({"TaxReceiptIDList_In=42"}, "42");
   EXPECT_EQ(report->RegularYN + report->BORYN + report->SplitYN + report->OtherYN, "") << "absent kinds read empty";
   EXPECT_EQ(report->qrySQL().ParamCount(), 0u);
-  EXPECT_EQ(BoundParameters(*report), (std::vector<std::string>{"Filter_OverPaymentsYN=N", "Countonlyyn=N",
-                                                                "DoPayDetail_In=Y", "TaxReceiptIDList_In=42",
-                                                                "AppName=QV"}));
+  EXPECT_EQ(BoundParameters(*report),
+            (std::vector<std::string>{"Filter_OverPaymentsYN=N", "Countonlyyn=N", "DoPayDetail_In=Y",
+                                      "TaxReceiptIDList_In=42", "AppName=QV"}));
   EXPECT_EQ(report->qrySQL().ParamCount(), 34u);
   EXPECT_EQ(report->ReportDM->Copies, 1) << "JX.RECEIPT.NUMBER";
 }
 
 TEST_F(ReceiptReportClassTest, CriteriaReachTheirParametersAndBadOnesStopTheRunBeforeAnySql) {
-  auto report = Make({"CBTAXPERIOD=W24", "CBTAXUNIT=ALL TAX UNITS", "EDTBEGINACNTDATE=2/11/2025",
-                      "EDTBEGINTAXYEAR=2024", "REGULAR=Y", "BOR=N", "PRINTFROMFILE2= 12 ", "PICKLIST2=13",
-                      "Filter_ClassesList='201'"});
+  auto report =
+      Make({"CBTAXPERIOD=W24", "CBTAXUNIT=ALL TAX UNITS", "EDTBEGINACNTDATE=2/11/2025", "EDTBEGINTAXYEAR=2024",
+            "REGULAR=Y", "BOR=N", "PRINTFROMFILE2= 12 ", "PICKLIST2=13", "Filter_ClassesList='201'"});
   report->RefilterOptions = "&ORDER2TAXCODE&OVERPAY";
   const std::vector<std::string> bound = BoundParameters(*report);
-  for (const char* expected : {"TaxPeriod_In=W24", "BeginYear_In=2024", "BegAccntDate_In=2025-02-11",
-                               "Filter_ReceiptType_RegularYN=Y", "Filter_ReceiptType_BORYN=N",
-                               "ParcelNbrList_In=12,13", "Filter_Classes_List='201'", "Filter_OverPaymentsYN=Y"})
+  for (const char* expected :
+       {"TaxPeriod_In=W24", "BeginYear_In=2024", "BegAccntDate_In=2025-02-11", "Filter_ReceiptType_RegularYN=Y",
+        "Filter_ReceiptType_BORYN=N", "ParcelNbrList_In=12,13", "Filter_Classes_List='201'", "Filter_OverPaymentsYN=Y"})
     EXPECT_NE(std::find(bound.begin(), bound.end(), expected), bound.end()) << expected;
   for (const std::string& line : bound) EXPECT_NE(line.rfind("Filter_TaxUnit", 0), 0u) << "ALL TAX UNITS is no unit";
 
@@ -97,7 +97,8 @@ TEST_F(ReceiptReportClassTest, TheCountAsksItsProcedureForTheCountAndRestoresThe
     const char* line;
     int count;
   } dated[] = {{"EDTBEGINACNTDATE=2/10/2025", 2}, {"EDTBEGINACNTDATE=2/11/2025", 0}, {"EDTENDPAYOFFDATE=2/9/2025", 0}};
-  for (const Dated& d : dated) EXPECT_EQ(Make({d.line})->GetReportRecordCount(), d.count) << d.line << " bound as a date";
+  for (const Dated& d : dated)
+    EXPECT_EQ(Make({d.line})->GetReportRecordCount(), d.count) << d.line << " bound as a date";
 
   report->SetProcedureName("NO_SUCH_PROCEDURE");
   EXPECT_ANY_THROW(report->GetReportRecordCount());
@@ -117,12 +118,14 @@ TEST_F(ReceiptReportClassTest, TheRangesRowShowsTheCriteriaReadably) {
     const char* column;
     std::string expected;
   } cases[] = {
-      {{"EDTBEGINRECEIPTNBR=1000", "EDTENDRECEIPTNBR=zzzzzzzz"}, "RangePline1",
+      {{"EDTBEGINRECEIPTNBR=1000", "EDTENDRECEIPTNBR=zzzzzzzz"},
+       "RangePline1",
        "Begin Receipt Nbr: \r\nEnd Receipt Nbr: "},
       {{"EDTBEGINRECEIPTNBR=1000", "EDTENDRECEIPTNBR=zzzzzzzz"}, "RangePline2", "1000\r\nzzzzzzzz"},
       {{"EDTENDRECEIPTNBR=zzzzzzzz"}, "RangePline1", ""},
       {{"BEGINPARCELNBR=12-345-1", "EDTENDPARCELNBR=  -   - "}, "RangePline1", "Begin Parcel Nbr: "},
-      {{"RPT_NAMECATEGORY=TBILL", "EDTBEGINOWNERNAME=A", "EDTBEGINACNTDATE=2/1/2025"}, "RangePline1",
+      {{"RPT_NAMECATEGORY=TBILL", "EDTBEGINOWNERNAME=A", "EDTBEGINACNTDATE=2/1/2025"},
+       "RangePline1",
        "Begin Account Date: \r\n Begin Tbill Name: "},
       {{"EDTBEGINTAXYEAR=2009", "EDTENDTAXYEAR=2009"}, "YearRange", "2009"},
       {{"EDTBEGINTAXYEAR=2008", "EDTENDTAXYEAR=0"}, "YearRange", ">= 2008"},
@@ -136,8 +139,9 @@ TEST_F(ReceiptReportClassTest, TheRangesRowShowsTheCriteriaReadably) {
       {{"REGULAR=Y", "BOR=N"}, "IncludeVals", "Y&N&&"},
       {{}, "AppName", "QV"},
   };
-  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-         "('JX.PARCEL.PARCEL_FORMAT', '>99-999-9;1; ', 'Parcel Number Format') matching (OPTIONNAME)");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+      "('JX.PARCEL.PARCEL_FORMAT', '>99-999-9;1; ', 'Parcel Number Format') matching (OPTIONNAME)");
   for (const Case& c : cases) {
     auto report = Make(c.lines);
     std::string lines;
@@ -187,7 +191,8 @@ TEST_F(ReceiptReportClassTest, ThePublishedDescriptionsNameTheCriteria) {
       {{"PICKLIST2=12", "PRINTFILENAME=parcels.txt"}, "Parcel_Number_Range", "From File: parcels.txt"},
       {{"PICKLIST2=12"}, "Parcel_Number_Range", "From List"},
       {{"BEGINPARCELNBR=12-345-1"}, "Parcel_Number_Range", "12-345-1 to "},
-      {{"CKEXCLUDERETIRED=TRUE", "RBALLCLASSES=Y", "Filter_ClassesList=201"}, "Property_Classes",
+      {{"CKEXCLUDERETIRED=TRUE", "RBALLCLASSES=Y", "Filter_ClassesList=201"},
+       "Property_Classes",
        "Exclude Retired Classes"},
       {{"Filter_ClassesList=201"}, "Property_Classes", "201"},
       {{"EDTBEGINACNTDATE=2/1/2025", "EDTENDACNTDATE=2/28/2025"}, "Accounting_Date_Range", "2/1/2025 to 2/28/2025"},

@@ -8,8 +8,8 @@
 #include "reportframework/rules/parcel_report_data_module.h"
 #include "reportframework/rules/report_filter_options.h"
 #include "reportframework/rules/report_sql.h"
-#include "support/reports/rules/receipt_report_fixture.h"
 #include "reports/rules/receipts/qv_rpt_rcpt_stats_exec.h"
+#include "support/reports/rules/receipt_report_fixture.h"
 
 namespace {
 

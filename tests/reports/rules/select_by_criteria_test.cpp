@@ -105,10 +105,7 @@ TEST(SelectByCriteria, TheParcelConditionsPlaceTheValuesTheExemptionsAndTheDistr
   };
   const Case cases[] = {
       {"no selection", {}, {"qv_parcels"}, ""},
-      {"one type, no value year",
-       {"Filter_PropTypeList2='R'"},
-       {"qv_parcels"},
-       " and PropertyType in ('R')"},
+      {"one type, no value year", {"Filter_PropTypeList2='R'"}, {"qv_parcels"}, " and PropertyType in ('R')"},
       {"a roll type alone over the values of a year",
        {"Filter_RollTypes=RP"},
        {"qv_parcels", false, "2024", "Y"},
@@ -147,19 +144,22 @@ TEST(SelectByCriteria, TheReadableTextNamesEachRestrictionOnItsOwnLine) {
   };
   const std::vector<Case> cases = {
       {{"RBALLCLASSES=Y"}, "", ""},
-      {{"Filter_PropTypeList2='P','R'", "Filter_TaxExemptionID_List=3,7", "Filter_HomesteadStatus=P",
-        "RBALLCLASSES=N", "Filter_ClassesList2='201','401'"},
+      {{"Filter_PropTypeList2='P','R'", "Filter_TaxExemptionID_List=3,7", "Filter_HomesteadStatus=P", "RBALLCLASSES=N",
+        "Filter_ClassesList2='201','401'"},
        " Roll Type = Real",
        "Property Type in (P,R)\r\nTax Exemption Type in (PRE,QAG)\r\n Roll Type = Real\r\nPRE/QAg = Partial\r\n"
        "PropertyClass in (201,401)"},
       {{"RBALLCLASSES=Y", "CKBBLLS=TRUE", "CKEXCLUDERETIRED=TRUE"}, "", "Exclude Retired, BLL & LHI Classes"},
-      {{"RBALLCLASSES=Y", "CKBBLLS=FALSE", "CKEXCLUDERETIRED=TRUE", "Filter_HomesteadStatus=E"}, "",
+      {{"RBALLCLASSES=Y", "CKBBLLS=FALSE", "CKEXCLUDERETIRED=TRUE", "Filter_HomesteadStatus=E"},
+       "",
        "PRE/QAg = No\r\nExclude Retired Classes"},
       {{"RBALLCLASSES=Y", "CKBBLLS=TRUE", "Filter_HomesteadStatus=I"}, "", "PRE/QAg = Full\r\nExclude BLL & LHIs"},
-      {{"RBALLCLASSES=Y", "Filter_DistrictsList=01/02", "Filter_Districts_AnyYN=Y"}, "",
+      {{"RBALLCLASSES=Y", "Filter_DistrictsList=01/02", "Filter_Districts_AnyYN=Y"},
+       "",
        "Districts = 01 or Districts = 02"},
       {{"RBALLCLASSES=Y", "Filter_DistrictsList=01/02/03", "Filter_Districts_AllYN=Y", "Filter_HomesteadStatus=A"},
-       "", "PRE/QAg = Yes\r\nDistricts = 01 and Districts = 02 and Districts = 03"},
+       "",
+       "PRE/QAg = Yes\r\nDistricts = 01 and Districts = 02 and Districts = 03"},
       // A district list with neither "any" nor "all" restricts nothing.
       {{"RBALLCLASSES=Y", "Filter_DistrictsList=01/02"}, "", ""},
   };

@@ -5,8 +5,8 @@
 
 #include "ground/values/string_list.h"
 #include "reportframework/rules/report_dispatch.h"
-#include "support/reports/rules/parcel_report_fixture.h"
 #include "reports/rules/system/jx_system_tables_exec.h"
+#include "support/reports/rules/parcel_report_fixture.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ TEST_F(SystemTablesTest, EachCodeTablePrintsItsRows) {
     TStringList criteria;
     EditViewExistingReport(Report(std::string("standard/system/") + c.file), "VIEW", &criteria, true, true, nullptr);
     const std::string text = PdfPages(Capture->Files.back()).at(0);
-    for (const char* expected : c.texts) EXPECT_NE(text.find(expected), std::string::npos) << c.file << ": " << expected;
+    for (const char* expected : c.texts)
+      EXPECT_NE(text.find(expected), std::string::npos) << c.file << ": " << expected;
   }
 }
 
@@ -57,7 +58,8 @@ TEST_F(SystemTablesTest, EachCodeTablePrintsItsRows) {
 // the run before any SQL names it.
 TEST_F(SystemTablesTest, ANameThatIsNoTableOrViewIsRefused) {
   for (const char* word : {"JX_SYSTEMTABLE( NO_SUCH_VIEW )", "JX_SYSTEMTABLE( CLASSES C, RDB$DATABASE )"}) {
-    const std::string file = Program->Write("REPORTS/custom.rtm", "object R: Report\n  object Binding: Label\n"
+    const std::string file = Program->Write("REPORTS/custom.rtm",
+                                            "object R: Report\n  object Binding: Label\n"
                                             "    UserName = 'RTMDMNAME'\n    Caption = 'JXPARCELDM&" +
                                                 std::string(word) + "'\n  end\nend\n");
     TStringList criteria;

@@ -12,9 +12,9 @@
 #include "reportframework/rules/report_run_state.h"
 #include "reportframework/rules/report_run_ui.h"
 #include "reports/rules/names/duplicate_addresses.h"
-#include "support/reports/rules/tax_bill_fixture.h"
 #include "reports/rules/taxbills/jx_rpt_tax_bill_export_exec.h"
 #include "reports/rules/taxbills/qv_rpt_tax_bill_with_names_exec.h"
+#include "support/reports/rules/tax_bill_fixture.h"
 
 namespace {
 
@@ -29,19 +29,22 @@ class TaxBillNamesTest : public TaxBillReportsTest {
     AddName(703, "MORTG", "FIRST BANK", "BANK", "", "");
     Commit("update TAXBILLS set OWNERCONTACTID = 701 where PARCELNBR = '12-345-1'");
   }
-  void AddName(int id, const char* category, const char* name, const char* last, const char* street,
-               const char* city) {
+  void AddName(int id, const char* category, const char* name, const char* last, const char* street, const char* city) {
     const std::string n = std::to_string(id);
-    Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, LABELLINE1, LABELLINE2, LABELLINE3, LASTEDITDATE,"
-           " LASTEDITUSER) values (" + n + ", '" + name + "', '" + last + "', '" + name + "', '" + street + "', '" +
-           city + "', current_timestamp, 'TEST')");
-    Commit("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, LASTEDITDATE, LASTEDITUSER,"
-           " ISFROMCATEGORYCODE) values (" + n + ", '12-345-1', '" + category + "', " + n +
-           ", current_timestamp, 'TEST', '')");
+    Commit(
+        "insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME, LABELLINE1, LABELLINE2, LABELLINE3, LASTEDITDATE,"
+        " LASTEDITUSER) values (" +
+        n + ", '" + name + "', '" + last + "', '" + name + "', '" + street + "', '" + city +
+        "', current_timestamp, 'TEST')");
+    Commit(
+        "insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, LASTEDITDATE, LASTEDITUSER,"
+        " ISFROMCATEGORYCODE) values (" +
+        n + ", '12-345-1', '" + category + "', " + n + ", current_timestamp, 'TEST', '')");
   }
   // The names report of W24 with the mailing-label criteria given.
   std::unique_ptr<TVNSQVRptTaxBillWithNamesExec> Names(const std::vector<std::string>& lines) {
-    auto report = std::make_unique<TVNSQVRptTaxBillWithNamesExec>(Program->Write("REPORTS/n.rtm", "object R: Report\nend\n"));
+    auto report =
+        std::make_unique<TVNSQVRptTaxBillWithNamesExec>(Program->Write("REPORTS/n.rtm", "object R: Report\nend\n"));
     TStringList criteria{"CBTAXPERIOD=W24"};
     for (const std::string& line : lines) criteria.Add(line);
     TTaxReportFilterOptions options;
@@ -132,7 +135,8 @@ TEST_F(TaxBillNamesTest, TheNamesOfTheChosenCategoriesAreCounted) {
   };
   for (const Case& c : cases) {
     Commit(std::string("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values "
-                       "('NAME.LABEL_DEFAULT_NAME', '") + c.defaultName + "') matching (OPTIONNAME)");
+                       "('NAME.LABEL_DEFAULT_NAME', '") +
+           c.defaultName + "') matching (OPTIONNAME)");
     EXPECT_EQ(Names(c.lines)->GetReportRecordCount(), c.count) << c.lines[0] << " " << c.defaultName;
   }
 }

@@ -6,8 +6,8 @@
 #include "reportframework/rules/form_print_entries.h"
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_filter_dialogs.h"
-#include "support/reports/rules/tax_bill_fixture.h"
 #include "reports/rules/taxbills/qv_rpt_tax_bill_exec.h"
+#include "support/reports/rules/tax_bill_fixture.h"
 
 namespace {
 
@@ -15,7 +15,9 @@ namespace {
 TEST_F(TaxBillReportsTest, TheTaxBillsListPrintsTheSelectedBillOnTheShippedForm) {
   TFormPrintEntries entries(
       [](const std::string& file, const std::string& mode, TStringList& criteria, bool printToPrinter, bool noDialog,
-         const TStringList* keyList) { EditViewExistingReport(file, mode, &criteria, printToPrinter, noDialog, keyList); },
+         const TStringList* keyList) {
+        EditViewExistingReport(file, mode, &criteria, printToPrinter, noDialog, keyList);
+      },
       User);
   Store().SetTestDate(EncodeDate(2025, 2, 20));
   entries.ViewTaxBillSingleRecordReport("W24", "12-345-2");
@@ -45,27 +47,26 @@ TEST_F(TaxBillReportsTest, TheTaxBillShowsItsLinesReceiptsBalanceAndPayoffs) {
 // each millage line takes from it (at most its levy; none for flat levies,
 // homestead school levies or a school authority's) and the net tax.
 TEST_F(TaxBillReportsTest, TheLevyLinesComeNumberedInLineOrderWithTheTaxOnTheCapturedValue) {
-  Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE,"
-         " SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN)"
-         " values (105, 'AAA', 'W24', 'School debt', 'M', 2, 0, 'Y', 'SCHOOL', 'Y', 'Y')");
-  Commit("insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL,"
-         " LEVY_SETTLEMENT) select TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY, LEVY, LEVY from (select TAXBILLID,"
-         " PARCELNBR, TAXPERIOD, 103 TAXID, 1.00 LEVY from TAXBILLS where TAXBILLID = 1 union all select TAXBILLID,"
-         " PARCELNBR, TAXPERIOD, 105, 2.00 from TAXBILLS where TAXBILLID = 1)");
+  Commit(
+      "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE,"
+      " SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN)"
+      " values (105, 'AAA', 'W24', 'School debt', 'M', 2, 0, 'Y', 'SCHOOL', 'Y', 'Y')");
+  Commit(
+      "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL,"
+      " LEVY_SETTLEMENT) select TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY, LEVY, LEVY from (select TAXBILLID,"
+      " PARCELNBR, TAXPERIOD, 103 TAXID, 1.00 LEVY from TAXBILLS where TAXBILLID = 1 union all select TAXBILLID,"
+      " PARCELNBR, TAXPERIOD, 105, 2.00 from TAXBILLS where TAXBILLID = 1)");
   const std::string columns =
       "select UIDETAILORDER, UITAXCODE, LEVY_CURRENT, coalesce(CAPTUREDTAX, -1), coalesce(NETTAX, -1) from "
       "QV_RPT_TAXBILL_DETAIL_EXEC(1, ";
   EXPECT_EQ(Rows(columns + "0)"),
-            (std::vector<std::string>{"1|FEE|13.53|-1|-1", "2|AAA|2|-1|-1", "3|CNTY|375.5|-1|-1",
-                                      "4|DRAIN|45|-1|-1", "5|SCHOP|898.76|-1|-1", "6|TWP|79.16|-1|-1",
-                                      "7|TWP|1|-1|-1"}));
-  EXPECT_EQ(Rows(columns + "20000)"),
-            (std::vector<std::string>{"1|FEE|13.53|0|13.53", "2|AAA|2|0|2",
-                                      "3|CNTY|375.5|90.25|285.25", "4|DRAIN|45|0|45",
-                                      "5|SCHOP|898.76|0|898.76", "6|TWP|79.16|19.02|60.14",
-                                      "7|TWP|1|1|0"}));
-  EXPECT_EQ(Rows(columns + "100000) where UITAXCODE = 'CNTY'"),
-            (std::vector<std::string>{"3|CNTY|375.5|375.5|0"}));
+            (std::vector<std::string>{"1|FEE|13.53|-1|-1", "2|AAA|2|-1|-1", "3|CNTY|375.5|-1|-1", "4|DRAIN|45|-1|-1",
+                                      "5|SCHOP|898.76|-1|-1", "6|TWP|79.16|-1|-1", "7|TWP|1|-1|-1"}));
+  EXPECT_EQ(
+      Rows(columns + "20000)"),
+      (std::vector<std::string>{"1|FEE|13.53|0|13.53", "2|AAA|2|0|2", "3|CNTY|375.5|90.25|285.25", "4|DRAIN|45|0|45",
+                                "5|SCHOP|898.76|0|898.76", "6|TWP|79.16|19.02|60.14", "7|TWP|1|1|0"}));
+  EXPECT_EQ(Rows(columns + "100000) where UITAXCODE = 'CNTY'"), (std::vector<std::string>{"3|CNTY|375.5|375.5|0"}));
 }
 
 }  // namespace
@@ -131,8 +132,9 @@ class TaxBillRunTest : public TaxBillReportsTest {
 // an amount due, partial parcel numbers or user parameters count the rows of
 // the bill procedure itself, which applies them.
 TEST_F(TaxBillRunTest, TheCountIsTheSummarysUnlessACriterionOfTheBillProcedureIsGiven) {
-  Commit("insert into SY_RPT_PARAMS (PARAM_ID, PARAM_USER_ID, PARAM_TYPE, PARAM_NAME, PARAM_VALUE_STRING)"
-         " values (9001, 77, 'string', 'BANKRUPTCY', 'O')");
+  Commit(
+      "insert into SY_RPT_PARAMS (PARAM_ID, PARAM_USER_ID, PARAM_TYPE, PARAM_NAME, PARAM_VALUE_STRING)"
+      " values (9001, 77, 'string', 'BANKRUPTCY', 'O')");
   Commit("update TAXBILLS set JXBILLINGTYPE = 1 where TAXBILLID = 3");
   struct Case {
     std::vector<std::string> lines;
@@ -186,10 +188,12 @@ TEST_F(TaxBillRunTest, ThePerBillStatementsFollowTheTemplatesWordsAndTheYears) {
   } cases[] = {
       {{}, "", "Select * from QV_RPT_TAXBILL_DETAIL_EXEC(:TaxBillID, 0)"},
       {{}, "SKIPFEEADD", "Select * from QV_RPT_TAXBILL_DETAIL_EXEC(:TaxBillID, 0) where AuthorityCode <> 'FEEADD'"},
-      {{"EDTENDTAXYEAR=2007"}, "DODETAILBYPARCEL",
+      {{"EDTENDTAXYEAR=2007"},
+       "DODETAILBYPARCEL",
        "Select * from QV_RPT_TBILLDETAIL_BYPRCL_EXEC(:ParcelNbr, 0, 0) where  TaxYear <= 2007 order by TaxYear, "
        "uitaxcode"},
-      {{"EDTBEGINTAXYEAR=2005", "EDTENDTAXYEAR=2007"}, "DODETAILBYPARCEL&SKIPFEEADD",
+      {{"EDTBEGINTAXYEAR=2005", "EDTENDTAXYEAR=2007"},
+       "DODETAILBYPARCEL&SKIPFEEADD",
        "Select * from QV_RPT_TBILLDETAIL_BYPRCL_EXEC(:ParcelNbr, 0, 0) where  TaxYear >= 2005 and  TaxYear <= 2007 "
        "and AuthorityCode <> 'FEEADD' order by TaxYear, uitaxcode"},
   };

@@ -1,43 +1,75 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ground/values/string_list.h"
-#include "support/data/procedures/worked_example.h"
 #include "reportframework/rules/parcel_report_data_module.h"
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_filter_dialogs.h"
+#include "reportframework/rules/report_filter_options.h"
 #include "reportframework/rules/report_filter_step.h"
 #include "reportframework/rules/report_refilter.h"
-#include "reportframework/rules/report_filter_options.h"
 #include "reportframework/rules/report_sql.h"
-#include "support/reports/rules/report_forms_fixture.h"
 #include "reports/rules/taxbills/qv_rpt_tax_within_auth_exec.h"
 #include "reports/rules/taxperiod/qv_rpt_tax_bala_exec.h"
 #include "reports/rules/taxperiod/qv_rpt_tax_by_author_exec.h"
 #include "reports/rules/taxperiod/qv_rpt_tax_stats_exec.h"
 #include "reports/rules/taxperiod/qv_rpt_tax_sum_exec.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/reports/rules/report_forms_fixture.h"
 
 namespace {
 
 // The inputs of the tax-bill selection in their order.
-const char* const SelectionInputs[] = {
-    "TaxPeriod_In", "BeginParcelNbr_In", "EndParcelNbr_In", "BeginOwnerName_In", "EndOwnerName_In",
-    "BeginPropStreetNbr_In", "BeginPropDirection_In", "BeginPropStreetName_In", "EndPropStreetNbr_In",
-    "EndPropDirection_In", "EndPropStreetName_In", "SplitDate_Lower", "SplitDate_Upper", "ParcelNbrList_In",
-    "Filter_TaxUnit_List", "Filter_Village_List", "Filter_DistrictsList", "Filter_Districts_AnyYN",
-    "Filter_Districts_AllYN", "Filter_LastEditDate_Lower_In", "Filter_LastEditDate_Upper_In",
-    "Filter_LastEditDateType_In", "Filter_UserName1", "Filter_UserName2", "Filter_Schools_List",
-    "Filter_PropType_List", "Filter_Classes_List", "Filter_RollTypes", "Filter_Taxable_Lower", "Filter_Taxable_Upper",
-    "Filter_Assessed_Lower", "Filter_Assessed_Upper", "Filter_TransferDate_Lower", "Filter_TransferDate_Upper",
-    "Filter_DescribedAcres_Lower", "Filter_DescribedAcres_Upper", "Filter_DeferredYN", "Filter_PaymentStatus",
-    "Filter_TBill_ChangedOnlyYN", "Filter_TBill_ZeroLevyYN", "Filter_TBill_TaxAdviceYN", "Filter_TIFACode",
-    "NameRange_CatCode", "NameTypeToGet_In"};
+const char* const SelectionInputs[] = {"TaxPeriod_In",
+                                       "BeginParcelNbr_In",
+                                       "EndParcelNbr_In",
+                                       "BeginOwnerName_In",
+                                       "EndOwnerName_In",
+                                       "BeginPropStreetNbr_In",
+                                       "BeginPropDirection_In",
+                                       "BeginPropStreetName_In",
+                                       "EndPropStreetNbr_In",
+                                       "EndPropDirection_In",
+                                       "EndPropStreetName_In",
+                                       "SplitDate_Lower",
+                                       "SplitDate_Upper",
+                                       "ParcelNbrList_In",
+                                       "Filter_TaxUnit_List",
+                                       "Filter_Village_List",
+                                       "Filter_DistrictsList",
+                                       "Filter_Districts_AnyYN",
+                                       "Filter_Districts_AllYN",
+                                       "Filter_LastEditDate_Lower_In",
+                                       "Filter_LastEditDate_Upper_In",
+                                       "Filter_LastEditDateType_In",
+                                       "Filter_UserName1",
+                                       "Filter_UserName2",
+                                       "Filter_Schools_List",
+                                       "Filter_PropType_List",
+                                       "Filter_Classes_List",
+                                       "Filter_RollTypes",
+                                       "Filter_Taxable_Lower",
+                                       "Filter_Taxable_Upper",
+                                       "Filter_Assessed_Lower",
+                                       "Filter_Assessed_Upper",
+                                       "Filter_TransferDate_Lower",
+                                       "Filter_TransferDate_Upper",
+                                       "Filter_DescribedAcres_Lower",
+                                       "Filter_DescribedAcres_Upper",
+                                       "Filter_DeferredYN",
+                                       "Filter_PaymentStatus",
+                                       "Filter_TBill_ChangedOnlyYN",
+                                       "Filter_TBill_ZeroLevyYN",
+                                       "Filter_TBill_TaxAdviceYN",
+                                       "Filter_TIFACode",
+                                       "NameRange_CatCode",
+                                       "NameTypeToGet_In"};
 
 using TInputs = std::map<std::string, std::string>;
 
@@ -59,14 +91,16 @@ class TaxPeriodReportsTest : public ReportFormsTest {
  protected:
   void SetUp() override {
     ReportFormsTest::SetUp();
-    for (const char* values : {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'School', 3",
-                               "'TWP', 'Township', 4"})
-      Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values + ")");
+    for (const char* values :
+         {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'School', 3", "'TWP', 'Township', 4"})
+      Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values +
+             ")");
     PostFiveReceipts();
     Commit("update TAXES set REPORTTITLE = UITAXCODE");
     // The bills' levies were computed on the exemption percent at every stage.
-    Commit("update TAXBILLS set HOMESTEADPERCENT_ORIGINAL = HOMESTEADPERCENT_CURRENT,"
-           " HOMESTEADPERCENT_SETTLEMENT = HOMESTEADPERCENT_CURRENT");
+    Commit(
+        "update TAXBILLS set HOMESTEADPERCENT_ORIGINAL = HOMESTEADPERCENT_CURRENT,"
+        " HOMESTEADPERCENT_SETTLEMENT = HOMESTEADPERCENT_CURRENT");
     AddParcelsOfTheBills();
   }
 
@@ -88,11 +122,14 @@ class TaxPeriodReportsTest : public ReportFormsTest {
 // Each criterion keeps the bills it names; a null criterion keeps them all.
 TEST_F(TaxPeriodReportsTest, TheSelectionKeepsTheBillsEachCriterionNames) {
   Commit("update TAXBILLS set DEFERREDYN = 'Y', VILLAGECODE = 'V1', SCHOOLDISTRICT = '33010' where TAXBILLID = 2");
-  Commit("update TAXBILLS set ASSESSED_CURRENT = 60000, ASSESSED_ORIGINAL = 60000, TAXABLE_CURRENT = 40000, TAXABLE_ORIGINAL = 40000"
-         " where TAXBILLID = 3");
+  Commit(
+      "update TAXBILLS set ASSESSED_CURRENT = 60000, ASSESSED_ORIGINAL = 60000, TAXABLE_CURRENT = 40000, "
+      "TAXABLE_ORIGINAL = 40000"
+      " where TAXBILLID = 3");
   Commit("update TAXBILLS set OWNERCONTACTID = 7, TBILLCONTACTID = 8, TBILLSORTNAME = 'AGENT' where TAXBILLID = 4");
-  Commit("update PARCELS set SPLITDATE = '2024-06-01', DESCRIBEDACRES = 40, PROPSORTADDR = 'OAK ST'"
-         " where PARCELNBR = '12-345-3'");
+  Commit(
+      "update PARCELS set SPLITDATE = '2024-06-01', DESCRIBEDACRES = 40, PROPSORTADDR = 'OAK ST'"
+      " where PARCELNBR = '12-345-3'");
   Commit("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-345-1', '01', 1)");
   Commit("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-345-2', '01', 1)");
   Commit("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-345-2', '02', 1)");
@@ -197,11 +234,20 @@ TEST_F(TaxPeriodReportsTest, TheColumnListDecidesTheDerivedFlags) {
 TEST_F(TaxPeriodReportsTest, TheCriteriaBindTheirParametersAndDescribeTheFilter) {
   const std::string file = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
   TVNSQVRptTaxSumExec report(file);
-  TStringList criteria{"CBTAXPERIOD=W24",      "BEGINCURRENTASSESSED=0",      "ENDCURRENTASSESSED=50000",
-                       "EDTBEGINDATEOFSPLIT=1/1/2024", "EDTENDDATEOFSPLIT=12/31/2024", "Filter_DistrictsList=01,02",
-                       "Filter_Districts_AnyYN=Y", "Filter_Districts_AllYN=Y", "CKEXCLUDERETIRED=TRUE",
-                       "CKBBLLS=TRUE",         "RBALLCLASSES=Y",              "Filter_PaymentStatus=R",
-                       "EDTUSER2=ANNE",        "CBTAXYEAR=2024"};
+  TStringList criteria{"CBTAXPERIOD=W24",
+                       "BEGINCURRENTASSESSED=0",
+                       "ENDCURRENTASSESSED=50000",
+                       "EDTBEGINDATEOFSPLIT=1/1/2024",
+                       "EDTENDDATEOFSPLIT=12/31/2024",
+                       "Filter_DistrictsList=01,02",
+                       "Filter_Districts_AnyYN=Y",
+                       "Filter_Districts_AllYN=Y",
+                       "CKEXCLUDERETIRED=TRUE",
+                       "CKBBLLS=TRUE",
+                       "RBALLCLASSES=Y",
+                       "Filter_PaymentStatus=R",
+                       "EDTUSER2=ANNE",
+                       "CBTAXYEAR=2024"};
   const TTaxReportFilterOptions options;
   report.TVNSQVRptCommonExec1::AssignUnitProperties(criteria, options);
   report.AssignUnitProperties(criteria, options);
@@ -240,8 +286,8 @@ TEST_F(TaxPeriodReportsTest, TheTaxSummaryListsThePeriodsBillsWithTheirLevyPaidA
 // The levies over the authority columns, the fee under the township; the
 // chosen levies in their own columns; one authority's levies by tax code.
 TEST_F(TaxPeriodReportsTest, TheLeviesSpreadOverTheAuthoritiesTheChosenLeviesAndOneAuthority) {
-  ExpectAmounts(Print("TaxByAuth.rtm"), {"County", "Drain", "School", "Township", "$1,502.00", "$180.00",
-                                         "$3,595.04", "$370.76", "$5,647.80"});
+  ExpectAmounts(Print("TaxByAuth.rtm"),
+                {"County", "Drain", "School", "Township", "$1,502.00", "$180.00", "$3,595.04", "$370.76", "$5,647.80"});
   ExpectPagesAsReviewed("taxes_by_authority", 1);
   ExpectAmounts(Print("TaxUserSel.rtm", {"TaxIDList_In=101/103"}), {"CNTY", "TWP", "$1,502.00", "$316.64"});
   ExpectPagesAsReviewed("taxes_of_selected_levies", 1);
@@ -254,9 +300,9 @@ TEST_F(TaxPeriodReportsTest, TheLeviesSpreadOverTheAuthoritiesTheChosenLeviesAnd
 TEST_F(TaxPeriodReportsTest, TheStatisticsShowEachLevysLevyPaidDueAndTheProjections) {
   const std::string text = Print("TBillSts.rtm");
   ExpectPagesAsReviewed("tax_bill_statistics", 1);
-  ExpectAmounts(text, {"$1,502.00", "$880.13", "$621.87", "$3.87", "$3.76", "$54.12", "$31.71", "$22.41", "$180.00",
-                       "$105.48", "$74.52", "$3,595.04", "$2,106.61", "$1,488.43", "$316.64", "$185.55", "$131.09",
-                       "$2,338.32"});
+  ExpectAmounts(
+      text, {"$1,502.00", "$880.13", "$621.87", "$3.87", "$3.76", "$54.12", "$31.71", "$22.41", "$180.00", "$105.48",
+             "$74.52", "$3,595.04", "$2,106.61", "$1,488.43", "$316.64", "$185.55", "$131.09", "$2,338.32"});
   ExpectAmounts(Print("TBillSts.rtm", {"EDTUNPAIDPEN=3"}), {"$18.66"});
 }
 
@@ -264,8 +310,9 @@ TEST_F(TaxPeriodReportsTest, TheStatisticsShowEachLevysLevyPaidDueAndTheProjecti
 // grand totals counts the bills that carry it (a drain on one bill counts 1).
 TEST_F(TaxPeriodReportsTest, TheStatisticsOfTwoUnitsNameTheUnitAndCountEachLevysBills) {
   Commit("update TAXBILLS set TAXUNIT = '020' where PARCELNBR = '12-345-4'");
-  Commit("delete from TAXBILLDETAILS where TAXID = (select TAXID from TAXES where UITAXCODE = 'DRAIN')"
-         " and TAXBILLID <> (select min(TAXBILLID) from TAXBILLS where TAXPERIOD = 'W24')");
+  Commit(
+      "delete from TAXBILLDETAILS where TAXID = (select TAXID from TAXES where UITAXCODE = 'DRAIN')"
+      " and TAXBILLID <> (select min(TAXBILLID) from TAXBILLS where TAXPERIOD = 'W24')");
   const std::string text = Print("TBillSts.rtm");
   ExpectPagesAsReviewed("tax_bill_statistics_two_units", 1);
   const size_t grand = text.find("Grand Totals");
@@ -285,8 +332,10 @@ TEST_F(TaxPeriodReportsTest, TheStatisticsOfTwoUnitsNameTheUnitAndCountEachLevys
   for (const char* code : {"CNTY", "DRAIN", "SCHOP", "TWP"})
     EXPECT_EQ(counts[code], Lookup("select count(distinct d.TAXBILLID) from TAXBILLDETAILS d join TAXES t on t.TAXID ="
                                    " d.TAXID where d.TAXPERIOD = 'W24' and t.UITAXCODE = '" +
-                                   std::string(code) + "'").value_or("?"))
-        << code << "\n" << text.substr(grand);
+                                   std::string(code) + "'")
+                                .value_or("?"))
+        << code << "\n"
+        << text.substr(grand);
   EXPECT_EQ(counts["DRAIN"], "1");
 }
 
@@ -320,7 +369,8 @@ TEST_F(TaxPeriodReportsTest, TheTIFAStatisticsCaptureTheMillageAboveTheDistricts
 TEST_F(TaxPeriodReportsTest, TheStateCategoriesCarryTheLevyTotalsAndTheBalance) {
   for (const auto& [authority, category] : {std::pair{"CNTY", "COUNTY"}, std::pair{"DRAIN", "SPECIAL"},
                                             std::pair{"SCHOOL", "SCHOOL"}, std::pair{"TWP", "TOWNSHIP"}})
-    Commit(std::string("update TAXAUTHORITIES set COMMENTS = '") + category + "' where AUTHORITYCODE = '" + authority + "'");
+    Commit(std::string("update TAXAUTHORITIES set COMMENTS = '") + category + "' where AUTHORITYCODE = '" + authority +
+           "'");
   Commit("update TAXBILLS set SCHOOLDISTRICT = '33010'");
   // A special assessment with a rate is still no levy total.
   Commit("update TAXES set MILLAGERATE = 1 where UITAXCODE = 'DRAIN'");
@@ -391,8 +441,9 @@ class TaxStatisticsSplitTest : public TaxPeriodReportsTest {
     for (size_t i = 0; i < grand.size(); ++i) {
       const report::Value value = grand.value(i, column);
       rows.push_back(grand.value(i, "Description").AsText() + "|" + grand.value(i, "UITaxCode").AsText() + "|" +
-                     (value.IsNull() ? "" : value.Type() == report::ValueType::Integer ? std::to_string(value.AsInteger())
-                                                                                       : MoneyOf(value).ToString()));
+                     (value.IsNull()                               ? ""
+                      : value.Type() == report::ValueType::Integer ? std::to_string(value.AsInteger())
+                                                                   : MoneyOf(value).ToString()));
     }
     return rows;
   }
@@ -411,8 +462,12 @@ class TaxStatisticsSplitTest : public TaxPeriodReportsTest {
 };
 
 TEST_F(TaxStatisticsSplitTest, SectionOneLinesMergeByDescriptionInMoneyAndTheCountIsTheLastLines) {
-  Split({{1, "County", "100.10", "0", 4}, {1, "", "1.00", "0", 4}, {1, "County", "0.20", "0", 5},
-         {2, "County", "100.30", "0", 4}, {2, "County", "1.00", "0", 4}, {3, "County", "100.30", "0", 4}});
+  Split({{1, "County", "100.10", "0", 4},
+         {1, "", "1.00", "0", 4},
+         {1, "County", "0.20", "0", 5},
+         {2, "County", "100.30", "0", 4},
+         {2, "County", "1.00", "0", 4},
+         {3, "County", "100.30", "0", 4}});
   EXPECT_EQ(Grand("Levy_Current"), (std::vector<std::string>{"County|U3|100.3", "|U2|1"}))
       << "one row per description, its codes the last merged line's; an empty description a row of its own";
   EXPECT_EQ(Grand("IntPenAdjust"), (std::vector<std::string>{"County|U3|0.6", "|U2|0.3"}))
@@ -472,8 +527,11 @@ TEST_F(TaxStatisticsSplitTest, TheBalanceMergesByItsSortOrderAndTheTIFAStopsAtTh
   EXPECT_EQ(PlaceOf(balance, 39), "2/10") << "later pages as long as the first";
 
   TVNSQVRptTaxStatsTIFAExec tifa(Report("standard/taxbills/tbtotals/TIFAStats.rtm"));
-  Split(tifa, {{1, "County", "100.00", "0", std::nullopt}, {2, "County", "100.00", "0", std::nullopt},
-               {3, "County", "100.00", "0", std::nullopt}, {2, "Late", "1.00", "0", std::nullopt}},
+  Split(tifa,
+        {{1, "County", "100.00", "0", std::nullopt},
+         {2, "County", "100.00", "0", std::nullopt},
+         {3, "County", "100.00", "0", std::nullopt},
+         {2, "Late", "1.00", "0", std::nullopt}},
         false);
   EXPECT_EQ(Rows(tifa.GrandTotalsTable, "GrandTotal_Count"), std::vector<std::string>{"County|U1|-1"});
   EXPECT_EQ(Rows(tifa.SummaryTotalsTable, "Levy_Current"), std::vector<std::string>{"County|U2|100"})
@@ -489,11 +547,11 @@ TEST_F(TaxStatisticsSplitTest, ABalanceRefilterThatDoesNotGoOnKeepsThePreviousTo
   const std::vector<std::string> before = Rows(balance.GrandTotalsTable, "Levy_Current");
   ASSERT_EQ(before.size(), 5u);
   const TReportRefilterStep previous = ReportRefilterStep();
-  SetReportRefilterStep([](TVNSQVReport& report, TStringList& lines, bool, bool, const std::string&,
-                           const TStringList*) {
-    lines.Add("CBTAXPERIOD=S99");
-    return AssignUnitProperties(report, lines, false, false, "", nullptr);
-  });
+  SetReportRefilterStep(
+      [](TVNSQVReport& report, TStringList& lines, bool, bool, const std::string&, const TStringList*) {
+        lines.Add("CBTAXPERIOD=S99");
+        return AssignUnitProperties(report, lines, false, false, "", nullptr);
+      });
   Dialogs.QueueMessageAnswer(mrOk);
   bool goOn = true;
   balance.ReFilterReport(goOn);
@@ -506,13 +564,15 @@ TEST_F(TaxStatisticsSplitTest, ABalanceRefilterThatDoesNotGoOnKeepsThePreviousTo
 // The chosen levies' report always carries the owner's mailing lines, its
 // columns in the order of the list.
 TEST_F(TaxPeriodReportsTest, TheChosenLeviesComeWithTheOwnersMailingLines) {
-  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, ZIPCODE, LASTEDITDATE, LASTEDITUSER)"
-         " values (77, 'OWNER 2', 'OWNER 2', '12 MAIN ST', '49001', current_timestamp, 'TEST')");
+  Commit(
+      "insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, ZIPCODE, LASTEDITDATE, LASTEDITUSER)"
+      " values (77, 'OWNER 2', 'OWNER 2', '12 MAIN ST', '49001', current_timestamp, 'TEST')");
   Commit("update TAXBILLS set OWNERCONTACTID = 77 where TAXBILLID = 2");
   std::string nulls;
   for (int i = 0; i < 48; ++i) nulls += "null, ";
   EXPECT_EQ(Lookup("select MAILINGADDRESS2 || '|' || MAILINGZIPCODE || '|' || LEVY_1 || '|' || LEVY_2 || '|' || LEVY_3"
-                   " from JX_RPT_TAX_USERSELECTED_EXEC('W24', " + nulls + "12, '103/101') where TAXBILLID = 2")
+                   " from JX_RPT_TAX_USERSELECTED_EXEC('W24', " +
+                   nulls + "12, '103/101') where TAXBILLID = 2")
                 .value_or(""),
             "12 MAIN ST|49001|79.1600|375.5000|0.0000");
 }

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "ground/values/string_list.h"
-#include "support/data/procedures/worked_example.h"
 #include "reportframework/rules/report_dispatch.h"
 #include "reports/rules/criteria/cert_exemptions_criteria.h"
 #include "reports/rules/install_tax_reports.h"
+#include "support/data/procedures/worked_example.h"
 #include "support/reportframework/rules/pdf_print_capture.h"
 #include "support/reports/rules/receipt_report_fixture.h"
 #include "support/reports/rules/tax_roll_fixture.h"

@@ -36,9 +36,10 @@ class VNSParcelReportTest : public ParcelReportTest {
   }
   // The rows as "parcel:taxable" and the count row.
   std::string Selected(const std::string& countOnly, const std::string& where) {
-    return Lookup("select list(coalesce(PARCELNBR, '-') || ':' || coalesce(TAXABLE, NBROFRECORDS)) from"
-                  " (select * from VNS_RPT_PARCEL_EXEC('" + countOnly + "', 'Y', 'OWNER', 'Y', 2024, '" + where +
-                  "', '') order by PARCELNBR)")
+    return Lookup(
+               "select list(coalesce(PARCELNBR, '-') || ':' || coalesce(TAXABLE, NBROFRECORDS)) from"
+               " (select * from VNS_RPT_PARCEL_EXEC('" +
+               countOnly + "', 'Y', 'OWNER', 'Y', 2024, '" + where + "', '') order by PARCELNBR)")
         .value_or("?");
   }
   std::string Print(const std::string& file) {
@@ -59,8 +60,9 @@ TEST_F(VNSParcelReportTest, TheProcedureCountsOrListsTheParcelsOfTheCondition) {
   EXPECT_EQ(Selected("Y", ""), "-:6");
   EXPECT_EQ(Selected("Y", " p.taxunit in ( ''020'') "), "-:2");
   EXPECT_EQ(Selected("N", " p.taxunit in ( ''020'') "), "20-100-1:10000,20-100-2:20001");
-  EXPECT_EQ(Lookup("select list(DISTRICTCODE || ':' || DESCRIPTION) from QV_RPT_DISTRICTS_FORPARCEL_EXEC('12-345-2', '')"),
-            "01:District 01,02:District 02");
+  EXPECT_EQ(
+      Lookup("select list(DISTRICTCODE || ':' || DESCRIPTION) from QV_RPT_DISTRICTS_FORPARCEL_EXEC('12-345-2', '')"),
+      "01:District 01,02:District 02");
   EXPECT_EQ(Lookup("select list(DISTRICTCODE) from QV_RPT_DISTRICTS_FORPARCEL_EXEC('12-345-2', '02')"), "02");
 }
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "ground/values/string_list.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
+#include "reports/screens/jx_delinquent_bills_filter_form.h"
+#include "reports/screens/qv_report_receipt_frame.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reports/rules/receipt_report_fixture.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/read_only_buttons.h"
-#include "ground/values/string_list.h"
-#include "support/framework/screens/ui_test_support.h"
 #include "ui/widgets/latin1_text.h"
-#include "reportframework/screens/list_box_filter_top_frame.h"
-#include "support/reports/rules/receipt_report_fixture.h"
-#include "reports/screens/jx_delinquent_bills_filter_form.h"
-#include "reports/screens/qv_report_receipt_frame.h"
 
 namespace {
 
@@ -100,21 +100,27 @@ TEST_F(DelinquentBillsDialogTest, TheSortModesOfferTheirOwnItems) {
   };
   const std::vector<std::string> none = {"<None>"};
   const Case cases[] = {
-      {"by tax year", [](TDeliquentBillsFilterOptions&) {},
+      {"by tax year",
+       [](TDeliquentBillsFilterOptions&) {},
        {{"Tax Year"},
         {"Receipt Number", "Accounting Date", "Payoff Date", "Payer Name", "Parcel Number", "Owner Name",
          "Tax Bill Name"},
         none,
         none},
        {true, false, false, false}},
-      {"by tax year and period", [](TDeliquentBillsFilterOptions& o) { o.SortByTaxPeriod = true; },
-       {{"Tax Year"}, {"Tax Period"}, {"Parcel Number", "Payer Name", "Receipt Number", "Owner Name", "Tax Bill Name"},
+      {"by tax year and period",
+       [](TDeliquentBillsFilterOptions& o) { o.SortByTaxPeriod = true; },
+       {{"Tax Year"},
+        {"Tax Period"},
+        {"Parcel Number", "Payer Name", "Receipt Number", "Owner Name", "Tax Bill Name"},
         none},
        {true, true, false, false}},
-      {"by accounting date", [](TDeliquentBillsFilterOptions& o) { o.OrderDatePeriod = true; },
+      {"by accounting date",
+       [](TDeliquentBillsFilterOptions& o) { o.OrderDatePeriod = true; },
        {{"Accounting Date"}, {"Tax Period"}, {"Receipt Number"}, none},
        {true, true, true, true}},
-      {"by parcel or owner", [](TDeliquentBillsFilterOptions& o) { o.ParcelOwnerSort = true; },
+      {"by parcel or owner",
+       [](TDeliquentBillsFilterOptions& o) { o.ParcelOwnerSort = true; },
        {{"Parcel Number", "Owner Name"}, none, none, none},
        {false, true, true, true}},
   };

@@ -5,18 +5,18 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/read_only_buttons.h"
 #include "ground/values/string_list.h"
-#include "support/framework/screens/ui_test_support.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/criteria_lists.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reports/rules/criteria/denial_criteria.h"
-#include "support/reports/rules/denial_report_fixture.h"
 #include "reports/screens/vns_manage_pa_filter_form.h"
 #include "reports/screens/vns_report_denials_frame.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reports/rules/denial_report_fixture.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 

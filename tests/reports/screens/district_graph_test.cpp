@@ -22,17 +22,16 @@
 #include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ground/dbtesting/test_database.h"
-#include "support/framework/screens/ui_test_support.h"
 #include "reportframework/rules/report_filter_dialogs.h"
 #include "reportframework/rules/report_filter_options.h"
 #include "reportframework/screens/report_progress_form.h"
-#include "support/reportframework/rules/pdf_print_capture.h"
-#include "support/reports/rules/parcel_report_fixture.h"
 #include "reports/screens/install_tax_reports_ui.h"
 #include "reports/screens/jx_district_statistics_graph_frame.h"
 #include "reports/screens/jx_tax_bill_stats_graph_frame.h"
 #include "reports/screens/qor_graph_frame.h"
-#include "reports/support/parcel_report_fixture.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/pdf_print_capture.h"
+#include "support/reports/rules/parcel_report_fixture.h"
 
 namespace {
 

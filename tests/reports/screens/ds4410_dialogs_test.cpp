@@ -8,20 +8,20 @@
 #include <memory>
 #include <string>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "foundation/services/options/option_files.h"
+#include "ground/values/string_list.h"
+#include "ground/values/tdatetime.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
+#include "reportframework/screens/parcel_number_edit.h"
+#include "reports/screens/jx_ds4410_report_filter_form.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reports/rules/parcel_report_fixture.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/controls/read_only_buttons.h"
-#include "foundation/services/options/option_files.h"
-#include "ground/values/string_list.h"
-#include "reportframework/screens/parcel_number_edit.h"
-#include "support/framework/screens/ui_test_support.h"
 #include "ui/widgets/latin1_text.h"
-#include "reportframework/screens/list_box_filter_top_frame.h"
-#include "support/reports/rules/parcel_report_fixture.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "ground/values/tdatetime.h"
-#include "reports/screens/jx_ds4410_report_filter_form.h"
 
 namespace {
 
@@ -58,8 +58,9 @@ class DS4410DialogsTest : public ParcelReportTest {
 // The 2010 form's choices; "Current" lists assessment years keyed by their
 // official dates, "Prior Tax Year" the periods' years with Tabulate For.
 TEST_F(DS4410DialogsTest, TheTabulateFromChoicesAndTheirYearsOrPeriods) {
-  Commit("insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
-         "(2024, '010', 'R', 'TEST', '2024-03-01')");
+  Commit(
+      "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
+      "(2024, '010', 'R', 'TEST', '2024-03-01')");
   TJXDS4410ReportFilterFOrm dialog;
   TDS4410InputOptions input;
   input.Report2010 = true;
@@ -99,7 +100,8 @@ TEST_F(DS4410DialogsTest, TheTabulateFromChoicesAndTheirYearsOrPeriods) {
 TEST_F(DS4410DialogsTest, JanuaryPreselectsTheYearBefore) {
   for (const char* year : {"2023", "2024", "2025"})
     Commit(std::string("insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
-                       " values (") + year + ", '010', 'R', 'TEST', '" + year + "-03-01')");
+                       " values (") +
+           year + ", '010', 'R', 'TEST', '" + year + "-03-01')");
   struct Case {
     int year, month;
     const char* selected;

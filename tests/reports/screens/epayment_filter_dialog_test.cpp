@@ -4,14 +4,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ground/values/string_list.h"
+#include "reports/screens/qv_epayments_filter_form.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reports/rules/receipt_report_fixture.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/controls/read_only_buttons.h"
-#include "ground/values/string_list.h"
-#include "support/framework/screens/ui_test_support.h"
 #include "ui/widgets/latin1_text.h"
-#include "support/reports/rules/receipt_report_fixture.h"
-#include "reports/screens/qv_epayments_filter_form.h"
 
 namespace {
 
@@ -19,8 +19,9 @@ class EPaymentFilterDialogTest : public ReceiptReportTest {
  protected:
   void SetUp() override {
     ReceiptReportTest::SetUp();
-    Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
-           "('ESC01', 'First Escrow Co', 4, 1, 'N')");
+    Commit(
+        "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
+        "('ESC01', 'First Escrow Co', 4, 1, 'N')");
   }
   static TEPaymentFilterOptions Options(const std::string& words, TStringList start = {}) {
     TEPaymentFilterOptions options;

@@ -4,9 +4,11 @@
 #include <tuple>
 #include <vector>
 
-#include "ground/values/string_list.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "ground/db/statement.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/values/string_list.h"
 #include "reportframework/rules/form_print_entries.h"
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_filter_dialogs.h"
@@ -18,8 +20,6 @@
 #include "reports/rules/parcels/qv_rpt_parcel_notes_exec.h"
 #include "reports/rules/parcels/qv_rpt_parcel_tbill_exec.h"
 #include "support/reports/rules/parcel_report_fixture.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 
 namespace {
 
@@ -89,8 +89,8 @@ TEST_F(ParcelDataReportTest, TheCountAndTheMainQueryTakeTheirOwnParameters) {
   report.ServerYear = 2026;
   report.MailingLabelMode = true;
   report.OrderBy1 = "MailingZipCode";
-  Prepare(report, TStringList{"Category_Always=OWNER", "Category_IfDiff=TBILL",
-                              "StartingColumn=14", "SKIPDUPS=True", "SKIPBLANKADDR=FALSE"});
+  Prepare(report, TStringList{"Category_Always=OWNER", "Category_IfDiff=TBILL", "StartingColumn=14", "SKIPDUPS=True",
+                              "SKIPBLANKADDR=FALSE"});
   EXPECT_EQ(report.qrySQL().ParamCount(), 53u);
   EXPECT_EQ(report.qrySQL().ParamByName("GetNames_In").AsText(), "Y");
   EXPECT_EQ(report.qrySQL().ParamByName("GetParcelNames_In").AsText(), "Y");
@@ -117,8 +117,7 @@ TEST_F(ParcelDataReportTest, TheCountAndTheMainQueryTakeTheirOwnParameters) {
   history.RefilterOptions = "&DOTBILLHIST";
   history.OrderBy1 = "TaxYear";
   history.OrderBy2 = "ParcelNbr";
-  Prepare(history, TStringList{"CBTAXYEAR=2024", "EDTBEGINTAXYEAR=2022",
-                               "EDTENDTAXYEAR=2024'"});
+  Prepare(history, TStringList{"CBTAXYEAR=2024", "EDTBEGINTAXYEAR=2022", "EDTENDTAXYEAR=2024'"});
   EXPECT_EQ(history.OrderBy, "parcelnbr");
   EXPECT_TRUE(history.qrySQL().ParamByName("Filter_TaxYear").IsNull());
   // A year that is no whole number asks for no bound at all.
@@ -133,14 +132,17 @@ TEST_F(ParcelDataReportTest, TheCountAndTheMainQueryTakeTheirOwnParameters) {
 // tax-bill names, which the procedure gives for each parcel: label lines,
 // the street line (else the post-office box) and the city line.
 TEST_F(ParcelDataReportTest, AllNamesSelectsTheOwnerAddressAndTaxBillNames) {
-  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, STREETNUMBER, STREETNAME, CITY, STATE,"
-         " ZIPCODE) values (9101, 'PROPERTY', 'PROPERTY', '200 MAIN', '200', 'MAIN', 'ALPHA', 'MI', '49001')");
-  Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, POBOX, CITY, STATE, ZIPCODE)"
-         " values (9102, 'BANK ESCROW', 'BANK ESCROW', 'PO BOX 12', '12', 'BETA', 'MI', '49002')");
+  Commit(
+      "insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, STREETNUMBER, STREETNAME, CITY, STATE,"
+      " ZIPCODE) values (9101, 'PROPERTY', 'PROPERTY', '200 MAIN', '200', 'MAIN', 'ALPHA', 'MI', '49001')");
+  Commit(
+      "insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, POBOX, CITY, STATE, ZIPCODE)"
+      " values (9102, 'BANK ESCROW', 'BANK ESCROW', 'PO BOX 12', '12', 'BETA', 'MI', '49002')");
   Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1) values (9103, 'LATER BANK', 'LATER BANK')");
   for (const char* link : {"'ADDR', 9101, 'N'", "'TBILL', 9102, 'N'", "'TBILL', 9103, 'Y'"})
     Commit(std::string("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID, ISADDITIONALYN,"
-                       " ISFROMCATEGORYCODE) values (0, '12-345-2', ") + link + ", '')");
+                       " ISFROMCATEGORYCODE) values (0, '12-345-2', ") +
+           link + ", '')");
 
   TVNSQVRptParcelTbillExec report(TemplateFile());
   report.DefaultsGiven = true;
@@ -155,8 +157,8 @@ TEST_F(ParcelDataReportTest, AllNamesSelectsTheOwnerAddressAndTaxBillNames) {
   for (const char* name : {"OwnerSortName", "OwnerLabelLine4", "OwnerZipCode", "AddrAddress1", "AddrCitySTZip",
                            "TBillSortName", "TBillZipCode"})
     EXPECT_NE(report.ColumnSelectList.find(name), std::string::npos) << name << " in " << report.ColumnSelectList;
-  report.qrySQL().SetSql(ReportSelectSql(report.ColumnSelectList, report.ProcedureName, report.ParameterList,
-                                         "") + " order by ParcelNbr");
+  report.qrySQL().SetSql(ReportSelectSql(report.ColumnSelectList, report.ProcedureName, report.ParameterList, "") +
+                         " order by ParcelNbr");
   report.SetParameters();
 
   db::Transaction transaction(Db());
@@ -180,9 +182,9 @@ TEST_F(ParcelDataReportTest, AllNamesSelectsTheOwnerAddressAndTaxBillNames) {
 // question asked, leaves the dialog's own.
 TEST_F(ParcelDataReportTest, AYesForASplitParcelSetsTheSplitDefaults) {
   TVNSQVRptParcelTbillExec report(TemplateFile());
-  for (const auto& [words, yes, split] : {std::tuple{"&ASKISFORSPLITS", true, true},
-                                          std::tuple{"&ASKISFORSPLITS", false, false},
-                                          std::tuple{"&DOTBILLHIST", true, false}}) {
+  for (const auto& [words, yes, split] :
+       {std::tuple{"&ASKISFORSPLITS", true, true}, std::tuple{"&ASKISFORSPLITS", false, false},
+        std::tuple{"&DOTBILLHIST", true, false}}) {
     SCOPED_TRACE(std::string(words) + (yes ? " yes" : " no"));
     int asked = 0;
     ReportFilterDialogs().AskIsForSplits = [&asked, yes = yes] { return ++asked, yes; };
@@ -203,9 +205,9 @@ TEST_F(ParcelDataReportTest, AYesForASplitParcelSetsTheSplitDefaults) {
 // in label mode a row per name, the same label block of one parcel once.
 TEST_F(ParcelDataReportTest, TheParcelDataProceduresGiveTheParcelsCodesBillsAndNames) {
   const std::string extra = ", null, null, null, 'N', 0, 'N', null, null";
-  EXPECT_EQ(Rows("select PARCELNBR, TAXABLE, ASSESSED from QV_RPT_PARCELDATA_EXEC(" + ParcelArgs("'12-345-2'") + extra +
-                 ")"),
-            (std::vector<std::string>{"12-345-2|83217|100000"}));
+  EXPECT_EQ(
+      Rows("select PARCELNBR, TAXABLE, ASSESSED from QV_RPT_PARCELDATA_EXEC(" + ParcelArgs("'12-345-2'") + extra + ")"),
+      (std::vector<std::string>{"12-345-2|83217|100000"}));
   EXPECT_EQ(Rows("select CODETYPE, CODE, MULTIPLIER from QV_RPT_CODES_UNION_EXEC('12-345-2')"),
             (std::vector<std::string>{"District|01|1", "District|02|1.5"}));
   EXPECT_EQ(Rows("select TAXPERIOD, TAXYEAR, LEVY_CURRENT, PAID_CURRENT, DUE_CURRENT"
@@ -234,9 +236,10 @@ TEST_F(ParcelDataReportTest, TheParcelDataProceduresGiveTheParcelsCodesBillsAndN
 // The notes of the parcels by their words, alert and secured flags; a
 // secured note only for a user holding the right to view it.
 TEST_F(ParcelDataReportTest, TheNotesProcedureChoosesNotesByWordsAndFlags) {
-  Commit("insert into PARCELNOTES (RECORDID, PARCELNBR, NOTECATEGORY, CREATEDATE, CREATEUSER, LASTEDITDATE,"
-         " LASTEDITUSER, ISSECUREYN, TEXT, AUTOEXPIREDATE, ALERT, SOURCEAPP) values (2, '12-345-2', 'GENERAL',"
-         " '2024-06-04', 'ANNE', '2024-06-04', 'ANNE', 'Y', 'Lien tax sale pending', '1899-12-30', 'N', 'WG')");
+  Commit(
+      "insert into PARCELNOTES (RECORDID, PARCELNBR, NOTECATEGORY, CREATEDATE, CREATEUSER, LASTEDITDATE,"
+      " LASTEDITUSER, ISSECUREYN, TEXT, AUTOEXPIREDATE, ALERT, SOURCEAPP) values (2, '12-345-2', 'GENERAL',"
+      " '2024-06-04', 'ANNE', '2024-06-04', 'ANNE', 'Y', 'Lien tax sale pending', '1899-12-30', 'N', 'WG')");
   auto notes = [this](const std::string& noteArgs) {
     std::string args = "'N', null, null";
     for (int i = 3; i < 45; ++i) args += i == 24 ? ", 2024" : ", null";
@@ -282,7 +285,8 @@ TEST_F(ParcelDataReportTest, TheNotesCaptionsDescribeTheNotesPage) {
     Prepare(report, criteria);
     EXPECT_EQ(report.GetNoteContents(), c.contents) << c.lines[0];
     EXPECT_EQ(report.GetAlert(), c.alert) << c.lines[0];
-    EXPECT_EQ(report.qrySQL().ParamByName("AlertYN_In").AsText(), c.lines.size() > 2 ? c.alert[0] == 'Y' ? "Y" : "N" : "");
+    EXPECT_EQ(report.qrySQL().ParamByName("AlertYN_In").AsText(),
+              c.lines.size() > 2 ? c.alert[0] == 'Y' ? "Y" : "N" : "");
     EXPECT_EQ(report.qrySQL().ParamByName("GetNames_In").AsText(), "N");
   }
   report.RefilterOptions = "&SHOWNOTESTAB&GETNAMES";
@@ -295,8 +299,8 @@ TEST_F(ParcelDataReportTest, TheNotesCaptionsDescribeTheNotesPage) {
 // as typed.
 TEST_F(ParcelDataReportTest, TheContactHistoryTakesNoTaxYearAndNamesAsTyped) {
   TVNSQVRptParcelContactHistoryExec report(TemplateFile());
-  Prepare(report, TStringList{"CBTAXYEAR=2024", "EDTBEGINOWNERNAME=Smith", "EDTENDOWNERNAME=Taylor",
-                              "Category_Always=OWNER"});
+  Prepare(report,
+          TStringList{"CBTAXYEAR=2024", "EDTBEGINOWNERNAME=Smith", "EDTENDOWNERNAME=Taylor", "Category_Always=OWNER"});
   EXPECT_EQ(report.qrySQL().ParamCount(), 20u);
   EXPECT_TRUE(report.qrySQL().ParamByName("Filter_TaxYear").IsNull());
   EXPECT_EQ(report.qrySQL().ParamByName("BeginOwnerName_In").AsText(), "Smith");
@@ -310,7 +314,9 @@ TEST_F(ParcelDataReportTest, TheContactHistoryTakesNoTaxYearAndNamesAsTyped) {
 TEST_F(ParcelDataReportTest, TheParcelScreensPrintPrintsTheParcelDataForm) {
   TFormPrintEntries entries(
       [](const std::string& file, const std::string& mode, TStringList& criteria, bool printToPrinter, bool noDialog,
-         const TStringList* keyList) { EditViewExistingReport(file, mode, &criteria, printToPrinter, noDialog, keyList); },
+         const TStringList* keyList) {
+        EditViewExistingReport(file, mode, &criteria, printToPrinter, noDialog, keyList);
+      },
       User);
   Store().SetTestDate(EncodeDate(2026, 3, 2));
   entries.PrintParcelFormForParcelNbr("12-345-2");
@@ -324,8 +330,9 @@ TEST_F(ParcelDataReportTest, TheParcelScreensPrintPrintsTheParcelDataForm) {
 // Mailing labels from label 14, the second OWNER 2 block left out.
 TEST_F(ParcelDataReportTest, TheMailingLabelsStartAtTheLabelAskedAndSkipDuplicates) {
   InstallReportFunctions();  // as QV's start-up does
-  const std::string text = Print("pcldata/PrclLabels.rtm", {"CBTAXYEAR=2024", "FILTER_GETMBOR=Y", "Category_Always=OWNER",
-                                                             "StartingColumn=14", "SKIPDUPS=TRUE"});
+  const std::string text =
+      Print("pcldata/PrclLabels.rtm",
+            {"CBTAXYEAR=2024", "FILTER_GETMBOR=Y", "Category_Always=OWNER", "StartingColumn=14", "SKIPDUPS=TRUE"});
   ExpectPagesAsReviewed("parcel_labels", 1);
   EXPECT_EQ(text.find("12-345-3"), std::string::npos) << text;
   for (const char* line : {"NEW OWNER", "OWNER 2", "OWNER 4", "7 ELM ST"})

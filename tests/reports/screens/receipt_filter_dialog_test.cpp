@@ -5,15 +5,15 @@
 #include <QPushButton>
 
 #include "ground/values/string_list.h"
-#include "support/framework/screens/ui_test_support.h"
 #include "reportframework/rules/qv_rpt_search_criteria.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
-#include "support/reports/rules/receipt_report_fixture.h"
 #include "reports/screens/filter_controls.h"
 #include "reports/screens/jx_delinquent_bills_filter_form.h"
 #include "reports/screens/qv_receipt_filter_form.h"
 #include "reports/screens/qv_report_receipt_frame.h"
 #include "reports/screens/qv_report_select_by_frame.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reports/rules/receipt_report_fixture.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/read_only_buttons.h"

@@ -6,18 +6,18 @@
 
 #include <string>
 
-#include "ui/controls/read_only_buttons.h"
 #include "ground/values/string_list.h"
-#include "support/framework/screens/ui_test_support.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_filter_options.h"
 #include "reports/rules/criteria/renzone_criteria.h"
 #include "reports/rules/parcels/qv_rpt_renzone_exec.h"
+#include "reports/screens/vns_select_renzone_form.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/reports/rules/bound_parameters.h"
 #include "support/reports/rules/parcel_report_fixture.h"
 #include "support/reports/rules/parcel_rows.h"
-#include "reports/screens/vns_select_renzone_form.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -40,9 +40,10 @@ class RenZoneReportTest : public ParcelReportTest {
   std::string Zoned(const std::string& condition, int year) {
     std::string literal;
     for (char c : condition) literal += c == '\'' ? std::string("''") : std::string(1, c);
-    return Lookup("select coalesce(list(PARCELNBR || ':' || LEVYXCODE || ':' || EXEMPTPERCENT || ':' || TAXABLE || ':'"
-                  " || EXEMPTVALUE || ':' || OUTSIDEZONE), '') from QV_RPT_RENZONE_EXEC('n', '" + literal + "', " +
-                  std::to_string(year) + ")")
+    return Lookup(
+               "select coalesce(list(PARCELNBR || ':' || LEVYXCODE || ':' || EXEMPTPERCENT || ':' || TAXABLE || ':'"
+               " || EXEMPTVALUE || ':' || OUTSIDEZONE), '') from QV_RPT_RENZONE_EXEC('n', '" +
+               literal + "', " + std::to_string(year) + ")")
         .value_or("?");
   }
 
@@ -88,8 +89,7 @@ TEST_F(RenZoneReportTest, TheProcedureGivesTheZonesShareOfTheYear) {
     const char* share;
   } cases[] = {{2019, "0"}, {2023, "100"}, {2024, "75"}, {2025, "50"}, {2026, "25"}, {2027, "0"}};
   for (const Case& c : cases)
-    EXPECT_EQ(Lookup("select EXEMPTPERCENT from QV_RPT_RENZONE_EXEC('n', '', " + std::to_string(c.year) + ")"),
-              c.share)
+    EXPECT_EQ(Lookup("select EXEMPTPERCENT from QV_RPT_RENZONE_EXEC('n', '', " + std::to_string(c.year) + ")"), c.share)
         << c.year;
   // Only zones: the other levy exemption is no row; the dialog's condition
   // keeps its parcels.
@@ -101,8 +101,8 @@ TEST_F(RenZoneReportTest, TheProcedureGivesTheZonesShareOfTheYear) {
 TEST_F(RenZoneReportTest, TheReportTakesTheDialogsAndDescribesThem) {
   const std::string file = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
   TVNSQVRptRenZoneExec report(file);
-  report.RunCriteria = TStringList{"CBTAXYEAR=2024", "CKBTOPRINTER=True", "Filter_DistrictsList=01",
-                                   "Filter_Districts_AnyYN=Y", "Filter_Village=", "Filter_VillageList= V01 "};
+  report.RunCriteria = TStringList{"CBTAXYEAR=2024",           "CKBTOPRINTER=True", "Filter_DistrictsList=01",
+                                   "Filter_Districts_AnyYN=Y", "Filter_Village=",   "Filter_VillageList= V01 "};
   TTaxReportFilterOptions options;
   options.SearchCriteria.TaxUnits = "'010'";
   report.AssignProperties(options);
@@ -162,7 +162,8 @@ TEST_F(RenZoneReportTest, TheRenaissanceZoneTemplatePrintsTheZonesParcels) {
   ASSERT_FALSE(Capture->Files.empty());
   const std::string text = PdfPages(Capture->Files.back()).at(0);
   ExpectPagesAsReviewed("renzone", 1);
-  for (const char* figure : {"12-345-3", "RZ1", "2020", "2026", "75 %", "50,000", "37,500", "12,500", "RenZones", "Active"})
+  for (const char* figure :
+       {"12-345-3", "RZ1", "2020", "2026", "75 %", "50,000", "37,500", "12,500", "RenZones", "Active"})
     EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
   const size_t printed = Capture->Files.size();
   OnNextModalOf<TVNSSelectRenzoneForm>([](TVNSSelectRenzoneForm* dialog) {

@@ -13,25 +13,25 @@
 #include "cashiering/rules/epayment_error_exec.h"
 #include "cashiering/rules/escrow_batch_posting.h"
 #include "cashiering/rules/escrow_payment_loader.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "ground/values/string_list.h"
-#include "support/data/procedures/worked_example.h"
 #include "reportframework/rules/form_print_entries.h"
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_filter_dialogs.h"
 #include "reportframework/rules/report_filter_options.h"
-#include "data/storage/storage.h"
-#include "data/storage/work_guards.h"
-#include "data/procedures/procedure_results.h"
-#include "support/reportframework/rules/preference_controls_fakes.h"
 #include "reportframework/screens/report_printing.h"
 #include "reports/rules/install_tax_reports.h"
-#include "support/reportframework/rules/pdf_print_capture.h"
-#include "support/reports/rules/report_forms_fixture.h"
 #include "reports/screens/qv_receipt_filter_form.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/reportframework/rules/pdf_print_capture.h"
+#include "support/reportframework/rules/preference_controls_fakes.h"
+#include "support/reports/rules/report_forms_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ class ShippedFormsTest : public ReportFormsTest {
   // The form prints as the screens reach them.
   TFormPrintEntries Entries() {
     return TFormPrintEntries(
-        [](const std::string& file, const std::string& mode, TStringList& criteria, bool printToPrinter,
-           bool noDialog, const TStringList* keyList) {
+        [](const std::string& file, const std::string& mode, TStringList& criteria, bool printToPrinter, bool noDialog,
+           const TStringList* keyList) {
           EditViewExistingReport(file, mode, &criteria, printToPrinter, noDialog, keyList);
         },
         User);
@@ -62,8 +62,9 @@ class ShippedFormsTest : public ReportFormsTest {
     Commit(WorkedExampleBillsSql(5, 2));
     // The parcels of the bills that have none, as the posting load looks them up.
     AddParcelsOfTheBills();
-    Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
-           "('ESC01', 'First Escrow Co', 4, 1, 'N')");
+    Commit(
+        "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
+        "('ESC01', 'First Escrow Co', 4, 1, 'N')");
     TProcedureWork work(Store());
     Store().EpaymentbatchIu(1, "EPayments", "U", "W24", "ESC01", Currency(), 0, Currency(), Currency(), Currency(),
                             Currency(), "", EncodeDate(2025, 2, 10), "CLERK", 0, 0, 0, "escrow.txt");
@@ -108,8 +109,9 @@ class ShippedFormsTest : public ReportFormsTest {
   }
   // The delinquent bills dialog answered with accounting dates and payment
   // methods, as a clerk fills it; the previous entry is given back.
-  std::function<bool(TDeliquentBillsFilterOptions&, TStringList&)> AnswerDelinquentDialog(TDateTime begin, TDateTime end,
-                                                                                         std::string methods) {
+  std::function<bool(TDeliquentBillsFilterOptions&, TStringList&)> AnswerDelinquentDialog(TDateTime begin,
+                                                                                          TDateTime end,
+                                                                                          std::string methods) {
     auto previous = ReportFilterDialogs().ShowDeliquentBillsFilterForm;
     ReportFilterDialogs().ShowDeliquentBillsFilterForm = [=](TDeliquentBillsFilterOptions& options, TStringList&) {
       options.Criteria.Clear();
@@ -135,7 +137,6 @@ class ShippedFormsTest : public ReportFormsTest {
     EditViewExistingReport(Report(relative), "VIEW", &values, true, false, &toolLines);
     ReportFilterDialogs().ShowEPaymentReportsFilterForm = previous;
   }
-
 };
 
 TEST_F(ShippedFormsTest, EachPostedReceiptPrintsItsForm) {
@@ -149,7 +150,9 @@ TEST_F(ShippedFormsTest, EachPostedReceiptPrintsItsForm) {
     const char* name;
     std::vector<const char*> texts;
   } cases[] = {
-      {[&] { return full; }, "receipt_e0001041", {"Sample County", "E0001041", "02/10/2025", "12-345-1", "$1,411.95", "Paid in Full"}},
+      {[&] { return full; },
+       "receipt_e0001041",
+       {"Sample County", "E0001041", "02/10/2025", "12-345-1", "$1,411.95", "Paid in Full"}},
       {[&] { return partial; }, "receipt_e0001042", {"$500.00", "1001", "$926.37", "Partial Payment"}},
       {[&] { return afterReturn; }, "receipt_e0001043", {"$14.13", "$56.48", "$1,482.56"}},
       {[&] { return change; }, "receipt_e0001044", {"$1,413.25", "$1.30"}},
@@ -159,7 +162,8 @@ TEST_F(ShippedFormsTest, EachPostedReceiptPrintsItsForm) {
     PrintReceipts(std::to_string(c.id()));
     ExpectPagesAsReviewed(c.name, 1);
     const std::string text = PdfPages(Capture->Files.back()).at(0);
-    for (const char* expected : c.texts) EXPECT_NE(text.find(expected), std::string::npos) << c.name << ": " << expected;
+    for (const char* expected : c.texts)
+      EXPECT_NE(text.find(expected), std::string::npos) << c.name << ": " << expected;
   }
   EXPECT_EQ(Capture->Copies, std::vector<int>(5, 1)) << "JX.RECEIPT.NUMBER";
 
@@ -184,8 +188,9 @@ TEST_F(ShippedFormsTest, ThePayListPrintsItsBillsByParcelNumber) {
 }
 
 TEST_F(ShippedFormsTest, TheEPaymentPayListShowsTheAgentTheBatchAndTheTenderedAmounts) {
-  Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
-         "('ESC01', 'First Escrow Co', 4, 1, 'N')");
+  Commit(
+      "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
+      "('ESC01', 'First Escrow Co', 4, 1, 'N')");
   Commit("insert into QV_EPAYMENTBATCH (BATCHNBR, TAXPERIOD, AGENTCODE) values (31, 'W24', 'ESC01')");
   NewList(EncodeDate(2025, 2, 10));
   Add(1);
@@ -204,7 +209,8 @@ TEST_F(ShippedFormsTest, ThePostingMessagesPrintWithTheirBatch) {
   InstallReportFormPrints();
   TVNSQVEPayErrorExec errors(Report("other/EPayError.rtm"));
   errors.SaveErrors("W24", "First Escrow Co",
-                    {{"12-345-1", "WARNING:Parcel is in import file twice."}, {"12-345-9", "ERROR:Bill not found"}}, 31);
+                    {{"12-345-1", "WARNING:Parcel is in import file twice."}, {"12-345-9", "ERROR:Bill not found"}},
+                    31);
   errors.ViewReport();
   ExpectPagesAsReviewed("epayment_messages", 1);
   const std::string text = PdfPages(Capture->Files.back()).at(0);
@@ -218,8 +224,9 @@ TEST_F(ShippedFormsTest, EditRTMOpensThePayListInTheDesignerSavingOnlyWithTheRig
   ProgramPayList() = std::move(List);
   for (const bool granted : {true, false}) {
     if (granted)
-      Commit("update or insert into SY_ATH_GROUPS_RIGHTS (GROUP_CODE, RIGHT_CODE) values ('QV_STAFF', "
-             "'QV_Edit_Reports') matching (GROUP_CODE, RIGHT_CODE)");
+      Commit(
+          "update or insert into SY_ATH_GROUPS_RIGHTS (GROUP_CODE, RIGHT_CODE) values ('QV_STAFF', "
+          "'QV_Edit_Reports') matching (GROUP_CODE, RIGHT_CODE)");
     GrantRights(granted);
     Ui.Designs = 0;
     TStringList none;
@@ -242,7 +249,8 @@ TEST_F(ShippedFormsTest, TheReceiptStatisticsShowTheLinesAndTheGrandTotalsOfTheP
 // The same receipts over the authority columns: County, Drain, School and
 // Township, the fee under its levy's authority.
 TEST_F(ShippedFormsTest, TheReceiptsByAuthoritySpreadThePeriodsReceiptsOverTheAuthorities) {
-  for (const char* values : {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'School', 3", "'TWP', 'Township', 4"})
+  for (const char* values :
+       {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'School', 3", "'TWP', 'Township', 4"})
     Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values + ")");
   PostFiveReceipts();
   TStringList criteria{"CBTAXPERIOD=W24"};
@@ -276,12 +284,14 @@ TEST_F(ShippedFormsTest, TheEPaymentBatchListsEveryImportedRowWithItsComments) {
 TEST_F(ShippedFormsTest, TheEPaymentBatchPrintsALoadedLinesWarningWhole) {
   Commit(WorkedExampleBillsSql(5, 2));
   AddParcelsOfTheBills();
-  Commit("insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
-         "('ESC01', 'First Escrow Co', 4, 1, 'N')");
+  Commit(
+      "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
+      "('ESC01', 'First Escrow Co', 4, 1, 'N')");
   const std::string agentFile = ::testing::TempDir() + "escrow_short.txt";
   {
     std::ofstream out(agentFile, std::ios::binary);
-    for (auto [parcel, paid] : {std::pair<std::string, std::string>{"12-345-5", "1411.95"}, {"12-345-6", "1000.00"},
+    for (auto [parcel, paid] : {std::pair<std::string, std::string>{"12-345-5", "1411.95"},
+                                {"12-345-6", "1000.00"},
                                 {"99-999-9", "100.00"}}) {
       std::string line(530, ' ');
       line.replace(0, parcel.size(), parcel);
@@ -292,8 +302,7 @@ TEST_F(ShippedFormsTest, TheEPaymentBatchPrintsALoadedLinesWarningWhole) {
   ASSERT_EQ(TEPaymentsBusinessRules().ImportFileAsNewBatch(agentFile, "W24", "ESC01", 0), 1);
   std::remove(agentFile.c_str());
   PostEscrowBatchOne();
-  const std::string warning =
-      Lookup("select COMMENT_PAYMENT from EPAYMENTS where PARCELNBR = '12-345-6'").value_or("");
+  const std::string warning = Lookup("select COMMENT_PAYMENT from EPAYMENTS where PARCELNBR = '12-345-6'").value_or("");
   ASSERT_EQ(warning, "Payment Amount is less than the amount due by $411.95.") << "the bill's own shortfall";
   EXPECT_EQ(Lookup("select UNDERAGE from EPAYMENTS where PARCELNBR = '12-345-6'"), "411.95");
 
@@ -374,16 +383,26 @@ TEST_F(ShippedFormsTest, TheDepositSlipListsTheSpansReceiptsVoidedLaterOrNotWith
   };
   // E0001044 was taken on 02/10 and voided by E0001045 on 02/12.
   const std::vector<Case> cases = {
-      {"deposit_slip", EncodeDate(2025, 2, 10), EncodeDate(2025, 3, 5), "",
+      {"deposit_slip",
+       EncodeDate(2025, 2, 10),
+       EncodeDate(2025, 3, 5),
+       "",
        {"E0001041", "E0001042", "E0001043", "E0001044", "E0001045", "1001", "1002", "$1,894.51", "$1,500.00",
         "$3,394.51", "02/10/2025 to 03/05/2025"},
        {}},
-      {"", EncodeDate(2025, 2, 10), EncodeDate(2025, 2, 10), "", {"E0001041", "E0001044", "$2,823.90"},
+      {"",
+       EncodeDate(2025, 2, 10),
+       EncodeDate(2025, 2, 10),
+       "",
+       {"E0001041", "E0001044", "$2,823.90"},
        {"E0001042", "E0001043", "E0001045"}},
-      {"", EncodeDate(2025, 2, 12), EncodeDate(2025, 2, 12), "", {"E0001045", "($1,411.95)"},
-       {"E0001041", "E0001044"}},
-      {"", EncodeDate(2025, 2, 10), EncodeDate(2025, 3, 5), "2",
-       {"E0001042", "E0001043", "$1,500.00", "$482.56", "$1,982.56"}, {"E0001041", "$1,411.95"}},
+      {"", EncodeDate(2025, 2, 12), EncodeDate(2025, 2, 12), "", {"E0001045", "($1,411.95)"}, {"E0001041", "E0001044"}},
+      {"",
+       EncodeDate(2025, 2, 10),
+       EncodeDate(2025, 3, 5),
+       "2",
+       {"E0001042", "E0001043", "$1,500.00", "$482.56", "$1,982.56"},
+       {"E0001041", "$1,411.95"}},
   };
   for (const Case& c : cases) {
     auto previous = AnswerDelinquentDialog(c.begin, c.end, c.methods);
@@ -391,7 +410,8 @@ TEST_F(ShippedFormsTest, TheDepositSlipListsTheSpansReceiptsVoidedLaterOrNotWith
     EditViewExistingReport(Report("standard/receipts/DepositSlip.rtm"), "VIEW", &criteria, true, false, nullptr);
     ReportFilterDialogs().ShowDeliquentBillsFilterForm = previous;
     const std::string text = PdfPages(Capture->Files.back()).at(0);
-    for (const char* expected : c.present) EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    for (const char* expected : c.present)
+      EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     for (const char* left : c.absent) EXPECT_EQ(text.find(left), std::string::npos) << left << "\n" << text;
     if (*c.name) ExpectPagesAsReviewed(c.name, 1);
   }
@@ -507,7 +527,8 @@ TEST_F(ShippedFormsTest, APaidDenialPrintsItsDenialReceiptAndListsWithItsDeniedP
     return true;
   };
   TStringList criteria;
-  EditViewExistingReport(Report("standard/denials/dnlcoll/DenialRcptList.rtm"), "VIEW", &criteria, true, false, nullptr);
+  EditViewExistingReport(Report("standard/denials/dnlcoll/DenialRcptList.rtm"), "VIEW", &criteria, true, false,
+                         nullptr);
   ReportFilterDialogs().ShowReceiptFilterForm = previous;
   ExpectPagesAsReviewed("denial_receipt_listing", 1);
   text = PdfPages(Capture->Files.back()).at(0);

@@ -17,17 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ground/dbtesting/test_database.h"
 #include "platform/report/table.h"
-#include "support/framework/screens/ui_test_support.h"
 #include "reportframework/rules/report_filter_dialogs.h"
 #include "reportframework/rules/report_filter_options.h"
+#include "reports/screens/jx_tax_bill_stats_graph_frame.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/reportframework/rules/report_run_fixture.h"
 #include "support/reports/rules/report_forms_fixture.h"
-#include "reports/screens/jx_tax_bill_stats_graph_frame.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 
 namespace {
 

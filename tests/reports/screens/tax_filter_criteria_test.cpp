@@ -66,9 +66,7 @@ TEST(EditDateCriteria, EachModeOffersItsActivities) {
         "Sale Date", "Split Date", "Transfers"}},
       {"owner history, pay dates too", owners, {"Re-assignment/Ownership Change"}},
       {"DS4410 decides before parcel", ds4410, {"Parcel General Information Edits", "Split Date"}},
-      {"denial",
-       denial,
-       {"Parcel Note Auto Expire Date", "Parcel Note Changes", "Parcel Note Date", "Tax Bill Edits"}},
+      {"denial", denial, {"Parcel Note Auto Expire Date", "Parcel Note Changes", "Parcel Note Date", "Tax Bill Edits"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Captions(OfferedActivityRows(c.modes)), c.captions) << c.name;
 }
@@ -161,8 +159,8 @@ TEST(TaxBillOptionsCriteria, LinesTextCriteriaAndParameters) {
   state.ExcludeXNPHP = true;
   TStringList lines;
   AddTaxBillOptionsLines(state, lines);
-  EXPECT_EQ(Lines(lines), (std::vector<std::string>{"CHANGEDONLY=Y", "DEFERONLY=N", "Filter_PaymentStatus=R",
-                                                    "EDTUNPAIDINT=1.5"}));
+  EXPECT_EQ(Lines(lines),
+            (std::vector<std::string>{"CHANGEDONLY=Y", "DEFERONLY=N", "Filter_PaymentStatus=R", "EDTUNPAIDINT=1.5"}));
   EXPECT_EQ(TaxBillOptionsEnglish(state),
             "Include Changed Tax Bills Only\r\nDeferred - No\r\nPayment Status - Partial\r\nAmount Due >= $25.00\r\n"
             "Exclude XNPHP = Yes");

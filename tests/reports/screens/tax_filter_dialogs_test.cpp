@@ -11,20 +11,12 @@
 #include <QGroupBox>
 
 #include "cashiering/screens/tax_bill_quick_search_form.h"
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/radio_group.h"
-#include "ui/controls/read_only_buttons.h"
 #include "ground/values/string_list.h"
-#include "support/framework/screens/ui_test_support.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/report_param_criteria.h"
 #include "reportframework/screens/mailing_label_frame.h"
 #include "reportframework/screens/prop_class_list_frame.h"
 #include "reportframework/screens/report_print_by_frames.h"
 #include "reportframework/screens/within_authority_frame.h"
-#include "support/reports/rules/receipt_report_fixture.h"
 #include "reports/screens/qv_parcels_filter_form.h"
 #include "reports/screens/qv_report_edit_date_frame.h"
 #include "reports/screens/qv_report_select_by_frame.h"
@@ -32,6 +24,14 @@
 #include "reports/screens/qv_report_values_frame.h"
 #include "reports/screens/qv_tax_reports_setup_form.h"
 #include "reports/screens/qv_tbc_filter_frame.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reports/rules/receipt_report_fixture.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/radio_group.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -86,9 +86,9 @@ TEST_F(TaxFilterDialogsTest, ATaxBillReportsDefaultsGiveTheFramesLinesAndTheFirs
   TStringList lines;
   dialog.WriteOutput(lines, options);
   const std::pair<const char*, const char*> expected[] = {
-      {"CBTAXPERIOD", "W24"},       {"UIORDERBY1", "Parcel Number"}, {"ORDERBY1", "parcelnbr"},
-      {"UIORDERBY", "Parcel Number"}, {"ORDERBY", "parcelnbr"},      {"UIORDERBY2", "<None>"},
-      {"EDITDATETYPES", ""},        {"RBALLACTVTYPES", "Y"},         {"BEGINCURRENTASSESSED", "0"},
+      {"CBTAXPERIOD", "W24"},         {"UIORDERBY1", "Parcel Number"}, {"ORDERBY1", "parcelnbr"},
+      {"UIORDERBY", "Parcel Number"}, {"ORDERBY", "parcelnbr"},        {"UIORDERBY2", "<None>"},
+      {"EDITDATETYPES", ""},          {"RBALLACTVTYPES", "Y"},         {"BEGINCURRENTASSESSED", "0"},
   };
   for (const auto& [name, value] : expected) EXPECT_EQ(lines.Values(name), value) << name;
   EXPECT_EQ(options.SearchCriteria.TaxPeriod, "W24");
@@ -274,8 +274,9 @@ TEST_F(TaxFilterDialogsTest, OkRefusesWhatIsMissingAndCancelStillWritesTheLines)
 }
 
 TEST_F(TaxFilterDialogsTest, TheReadableTextSearchCriteriaAndSavedUserParameters) {
-  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.TBC.BILLINGTYPE', 'Y') "
-         "matching (OPTIONNAME)");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.TBC.BILLINGTYPE', 'Y') "
+      "matching (OPTIONNAME)");
   TQVTaxReportParamCriteria params;
   TTaxReportFilterOptions options;
   options.ShowBankruptcy = true;
@@ -300,7 +301,8 @@ TEST_F(TaxFilterDialogsTest, TheReadableTextSearchCriteriaAndSavedUserParameters
   TStringList lines;
   dialog.WriteOutput(lines, options);
   EXPECT_EQ(options.EnglishSQL,
-            "Tax Period = W24\r\nExclude Retired Classes\r\nDeferred - Yes\r\nPayment Status - Paid\r\n TaxYear = 2024\r\nAssessed <= 5000\r\n"
+            "Tax Period = W24\r\nExclude Retired Classes\r\nDeferred - Yes\r\nPayment Status - Paid\r\n TaxYear = "
+            "2024\r\nAssessed <= 5000\r\n"
             "Current/Final Value for Tax Year\r\nTax Bill Edits Last Edit Date >= 01/01/2024 and Tax Bill Edits Last "
             "Edit Date <= 12/31/2024\r\n");
   EXPECT_EQ(options.SearchCriteria.TaxYear, "2024");
@@ -349,12 +351,13 @@ TEST_F(TaxFilterDialogsTest, TheFramesEdgeCases) {
 }
 
 TEST_F(TaxFilterDialogsTest, SplitDateSelectsTheParcelSplitThatYearAlone) {
-  Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-         " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
-         " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
-         " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W',"
-         " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
-         " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS");
+  Commit(
+      "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+      " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+      " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+      " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W',"
+      " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
+      " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS");
   Commit("update PARCELS set SPLITDATE = '2024-06-01' where PARCELNBR = '12-345-2'");
   TQVReportEditDateFrame frame;
   frame.Modes.ParcelActivitiesOnly = true;
@@ -424,8 +427,9 @@ TEST_F(TaxFilterDialogsTest, TheAdvancedFilterListsTheDeferredBillAndASavedFilte
 }
 
 TEST_F(TaxFilterDialogsTest, WithBankruptciesTrackedTheTaxBillOptionsPageGivesTheChoices) {
-  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.TBC.BILLINGTYPE', 'Y') "
-         "matching (OPTIONNAME)");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.TBC.BILLINGTYPE', 'Y') "
+      "matching (OPTIONNAME)");
   Commit("update TAXBILLS set JXBILLINGTYPE = 1 where PARCELNBR = '12-345-1'");
   Commit("update TAXBILLS set DEFERREDYN = 'Y' where PARCELNBR in ('12-345-1', '12-345-3')");
   TQVParcelsFilterForm dialog;

@@ -6,21 +6,21 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/read_only_buttons.h"
 #include "ground/values/string_list.h"
-#include "support/framework/screens/ui_test_support.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reportframework/screens/roll_type_frame.h"
 #include "reports/rules/criteria/cert_exemptions_criteria.h"
 #include "reports/rules/criteria/tax_roll_unit_entries.h"
-#include "support/reports/rules/receipt_report_fixture.h"
-#include "support/reports/rules/tax_roll_fixture.h"
 #include "reports/rules/taxroll/qv_rpt_tax_roll_levy.h"
 #include "reports/screens/qv_cert_exemptions_filter_form.h"
 #include "reports/screens/qv_tax_roll_general_filter_form.h"
 #include "reports/screens/qv_tax_roll_levy_filter_form.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reports/rules/receipt_report_fixture.h"
+#include "support/reports/rules/tax_roll_fixture.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
 
 namespace {
 

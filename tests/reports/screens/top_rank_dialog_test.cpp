@@ -4,15 +4,15 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "ground/values/string_list.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
+#include "reports/rules/parcels/qv_rpt_top_rank_exec.h"
+#include "reports/screens/qv_top_rank_filter_form.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reports/rules/receipt_report_fixture.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/read_only_buttons.h"
-#include "ground/values/string_list.h"
-#include "support/framework/screens/ui_test_support.h"
-#include "reportframework/screens/list_box_filter_top_frame.h"
-#include "reports/rules/parcels/qv_rpt_top_rank_exec.h"
-#include "support/reports/rules/receipt_report_fixture.h"
-#include "reports/screens/qv_top_rank_filter_form.h"
 
 namespace {
 

@@ -17,19 +17,26 @@ std::string SevenDigits(long long value) {
   return std::string(7 - digits.size(), '0') + digits;
 }
 
-
 // One execute block making bills first..end-1 of n.
 void BuildBillBlock(db::Database& database, db::Transaction& transaction, int first, int end, const std::string& n,
                     const std::string& p) {
   db::Statement block(database, &transaction);
   block.ExecuteText(
       "execute block as\n"
-      "  declare i integer = " + std::to_string(first) + "; declare parcel varchar(25); declare owner varchar(40); declare bill integer;\n"
+      "  declare i integer = " +
+      std::to_string(first) +
+      "; declare parcel varchar(25); declare owner varchar(40); declare bill integer;\n"
       "  declare contact integer; declare tax integer; declare levy numeric(18,4);\n"
       "begin\n"
-      "  while (i < " + std::to_string(end) + ") do begin\n"
-      "    parcel = '47-' || lpad(mod(cast(i as bigint) * " + std::to_string(ParcelStride) + ", " + n + "), 7, '0');\n"
-      "    owner = 'OWNER ' || lpad(mod(cast(i as bigint) * " + std::to_string(OwnerStride) + ", " + n + "), 7, '0');\n"
+      "  while (i < " +
+      std::to_string(end) +
+      ") do begin\n"
+      "    parcel = '47-' || lpad(mod(cast(i as bigint) * " +
+      std::to_string(ParcelStride) + ", " + n +
+      "), 7, '0');\n"
+      "    owner = 'OWNER ' || lpad(mod(cast(i as bigint) * " +
+      std::to_string(OwnerStride) + ", " + n +
+      "), 7, '0');\n"
       "    insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,\n"
       "      TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,\n"
       "      OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,\n"
@@ -44,13 +51,19 @@ void BuildBillBlock(db::Database& database, db::Transaction& transaction, int fi
       "    insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, OWNERSORTNAME, TBILLSORTNAME, TAXUNIT, VILLAGECODE,\n"
       "      ADMINFEEYN, PROPERTYCLASS, DEFERREDYN, TAXABLE_CURRENT, TAXABLE_ORIGINAL, TAXABLE_SETTLEMENT,\n"
       "      HOMESTEAD_CURRENT, HOMESTEAD_ORIGINAL, HOMESTEAD_SETTLEMENT, HOMESTEADPERCENT_CURRENT)\n"
-      "    values (0, :parcel, " + p + ", :owner, :owner, '01', '', 'Y', '401', 'N', 83217, 83217, 83217,\n"
+      "    values (0, :parcel, " +
+      p +
+      ", :owner, :owner, '01', '', 'Y', '401', 'N', 83217, 83217, 83217,\n"
       "      33286.8, 33286.8, 33286.8, 40) returning TAXBILLID into :bill;\n"
       "    for select TAXID, case UITAXCODE when 'FEE' then 13.53 when 'CNTY' then 375.50 when 'DRAIN' then 45\n"
       "        when 'SCHOP' then 898.76 else 79.16 end\n"
-      "      from TAXES where TAXPERIOD = " + p + " into :tax, :levy do\n"
+      "      from TAXES where TAXPERIOD = " +
+      p +
+      " into :tax, :levy do\n"
       "      insert into TAXBILLDETAILS (TAXBILLDETAILID, TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT,\n"
-      "        LEVY_ORIGINAL, LEVY_SETTLEMENT) values (0, :bill, :parcel, " + p + ", :tax, :levy, :levy, :levy);\n"
+      "        LEVY_ORIGINAL, LEVY_SETTLEMENT) values (0, :bill, :parcel, " +
+      p +
+      ", :tax, :levy, :levy, :levy);\n"
       "    i = i + 1;\n"
       "  end\n"
       "end");
@@ -72,9 +85,10 @@ void BuildTaxBills(db::Database& database, int count, const std::string& period)
   for (const char* levy : {"'FEE', 'Administration fee', 'A', 0", "'CNTY', 'County operating', 'M', 4.5123",
                            "'DRAIN', 'Drain assessment', 'S', 0", "'SCHOP', 'School operating', 'H', 18",
                            "'TWP', 'Township operating', 'M', 0.9512"}) {
-    levies.ExecuteText("insert into TAXES (TAXID, TAXPERIOD, UITAXCODE, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE,"
-                       " PENALTYYN, INTERESTYN) values (0, " +
-                       p + ", " + levy + ", 'Y', 'Y')");
+    levies.ExecuteText(
+        "insert into TAXES (TAXID, TAXPERIOD, UITAXCODE, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE,"
+        " PENALTYYN, INTERESTYN) values (0, " +
+        p + ", " + levy + ", 'Y', 'Y')");
   }
   transaction.Commit();
   // Blocks of a few thousand bills, each committed: one block for every bill

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "foundation/services/model/custom_models.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/model/custom_models.h"
 #include "ground/values/string_list.h"
 #include "support/taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/rules/tax_period_unit.h"

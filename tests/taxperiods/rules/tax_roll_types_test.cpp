@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "taxperiods/rules/tax_roll_types.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
+#include "taxperiods/rules/tax_roll_types.h"
 
 namespace {
 

@@ -8,15 +8,13 @@
 
 #include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/screens/create_clone_tax_period_tool_form.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/widgets/forms/form_classes.h"
-#include "data/storage/storage.h"
-#include "taxperiods/screens/create_clone_tax_period_tool_form.h"
-#include "support/taxperiods/rules/tax_period_fixture.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 
@@ -83,8 +81,7 @@ TEST_F(CreateCloneTaxPeriodToolTest, SeasonsListTheirYearsAndTheButtonFollowsThe
     EXPECT_EQ(CloneYears(form), c.years) << c.letter;
     EXPECT_EQ(form.cbCloneYear->currentText().toStdString(), "") << "a season change empties the clone year";
     EXPECT_EQ(form.cbCloneYear->isEnabled(), std::string(c.years) != "") << c.letter;
-    EXPECT_EQ(form.cbCloneYear->palette().color(QPalette::Base) == buttonFace, std::string(c.years) == "")
-        << c.letter;
+    EXPECT_EQ(form.cbCloneYear->palette().color(QPalette::Base) == buttonFace, std::string(c.years) == "") << c.letter;
     EXPECT_TRUE(form.btnClone->isEnabled());
     EXPECT_EQ(form.btnClone->text().toStdString(), "C&reate");
   }

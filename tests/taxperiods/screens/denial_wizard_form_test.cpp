@@ -3,34 +3,34 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <memory>
 #include <string>
 
-#include "ui/controls/edit_mode_setter.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/combo_routines.h"
-#include "taxrules/rules/taxbills/custom_tax_bill_business_rules.h"
-#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "data/storage/storage.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/screens/combo_routines.h"
 #include "parcels/screens/contact_select_frame.h"
-#include "taxperiods/screens/denial_tax_bills_select_frame.h"
-#include "taxperiods/screens/denial_wizard_general_frame.h"
-#include "taxperiods/screens/denial_wizard_form.h"
-#include "taxperiods/screens/denial_wizard_header_frame.h"
-#include "taxperiods/screens/denial_wizard_summary_frame.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxperiods/rules/denial_bill_fixture.h"
+#include "support/taxperiods/screens/denial_wizard_steps.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
-#include "support/taxperiods/screens/denial_wizard_steps.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "taxperiods/screens/denial_tax_bills_select_frame.h"
+#include "taxperiods/screens/denial_wizard_form.h"
+#include "taxperiods/screens/denial_wizard_general_frame.h"
+#include "taxperiods/screens/denial_wizard_header_frame.h"
+#include "taxperiods/screens/denial_wizard_summary_frame.h"
+#include "taxrules/rules/taxbills/custom_tax_bill_business_rules.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 
@@ -176,7 +176,8 @@ TEST_F(DenialWizardTest, AnEditAsksForAVoidReasonBeforeItSaves) {
 std::vector<int32_t> gConfirmedReceipts;
 
 void RecordEditReceipts(TQVCustomTaxBillBusinessRules& rules, QWidget*) {
-  for (const TQVTaxBillEditResultReceipt& receipt : *rules.EditResults) gConfirmedReceipts.push_back(receipt.TaxReceiptID);
+  for (const TQVTaxBillEditResultReceipt& receipt : *rules.EditResults)
+    gConfirmedReceipts.push_back(receipt.TaxReceiptID);
 }
 
 TEST_F(DenialWizardTest, AnEditAfterAPartPaymentConfirmsTheReceiptsItMadeAndAnEditWithoutShowsNone) {
@@ -235,9 +236,10 @@ TEST_F(DenialWizardTest, AWizardMadeByItsClassNameRaisesABillAndASaveTheProcedur
   // Another user's trigger makes the procedure fail half way, after the bill's row, while its flag is set.
   Commit("insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('TEST.REFUSE', 'Y')");
   Commit("create exception E_TEST_REFUSED 'Levy lines refused'");
-  Commit("create trigger TEST_REFUSE_DETAILS for TAXBILLDETAILS before insert as begin "
-         "if (exists(select 1 from QV_SYSOPTIONS where OPTIONNAME = 'TEST.REFUSE')) then exception E_TEST_REFUSED; "
-         "end");
+  Commit(
+      "create trigger TEST_REFUSE_DETAILS for TAXBILLDETAILS before insert as begin "
+      "if (exists(select 1 from QV_SYSOPTIONS where OPTIONNAME = 'TEST.REFUSE')) then exception E_TEST_REFUSED; "
+      "end");
   EXPECT_ANY_THROW(wizard->FormFinishActionExecute());
   EXPECT_TRUE(wizard->isVisible()) << "the wizard stays open";
   EXPECT_EQ(Value("select count(*) from TAXBILLS_DENIALS"), "0") << "nothing committed";
@@ -272,7 +274,8 @@ TEST_F(DenialWizardTest, TheOwnerSelectorShowsTheBillsOwnerAndAChosenContactBeco
   EXPECT_EQ(Rules->GetDenialBill()->GetCurrentPrevOwnerID(), "Y87");
   EXPECT_EQ(owner.edtFullName->text().toStdString(), "PRIOR BOB");
   const auto* w20 = Rules->GetDenialBill()->GetPeriods()->GetPeriodItem("W20");
-  EXPECT_TRUE(w20 == nullptr || !w20->GetIsGroupedPC()) << "the periods are rebuilt for Bob: Alice's bill is not denied";
+  EXPECT_TRUE(w20 == nullptr || !w20->GetIsGroupedPC())
+      << "the periods are rebuilt for Bob: Alice's bill is not denied";
 }
 
 }  // namespace

@@ -5,14 +5,14 @@
 #include <QTest>
 #include <string>
 
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "ground/values/string_list.h"
 #include "framework/screens/combo_routines.h"
-#include "taxperiods/screens/new_tax_roll_form.h"
-#include "support/taxperiods/rules/tax_period_fixture.h"
-#include "taxrules/rules/taxunits/vns_tax_unit_village.h"
+#include "ground/values/string_list.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/taxperiods/rules/tax_period_fixture.h"
+#include "taxperiods/screens/new_tax_roll_form.h"
+#include "taxrules/rules/taxunits/vns_tax_unit_village.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <string>
 
-#include "support/framework/screens/fake_main_window.h"
 #include "framework/screens/vns_main_form_interfaces.h"
+#include "support/framework/screens/fake_main_window.h"
 
 // A hosted screen with a selected bill (or none), and the main window that
 // hosts it, registered for the test's life.

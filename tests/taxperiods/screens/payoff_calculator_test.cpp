@@ -8,18 +8,18 @@
 #include <memory>
 #include <string>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/currency_edits.h"
 #include "data/models/prefixed_tables/qv_taxbill_parcel_owners.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "data/storage/storage.h"
-#include "taxperiods/screens/payoff_calculator_form.h"
-#include "taxperiods/rules/payoff_estimate.h"
-#include "support/taxrules/rules/pay_list_fixture.h"
 #include "payoff_calculator_fixture.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/pay_list_fixture.h"
+#include "taxperiods/rules/payoff_estimate.h"
+#include "taxperiods/screens/payoff_calculator_form.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/payments/tax_receipt_payment.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 
@@ -48,9 +48,8 @@ class PayoffCalculatorTest : public PayListTest {
     std::string text;
     for (QLineEdit* edit :
          {static_cast<QLineEdit*>(column.edtPayoffDate), static_cast<QLineEdit*>(column.edtPayment),
-          column.edtTaxAmountPaidValue, column.edtAdminFeePaidValue, column.edtPenaltyPaidValue,
-          column.edtNbrMonths, column.edtInterestRate, column.edtInterestPaidValue, column.edtCountyCollectFee,
-          column.edtTotalTaxBill})
+          column.edtTaxAmountPaidValue, column.edtAdminFeePaidValue, column.edtPenaltyPaidValue, column.edtNbrMonths,
+          column.edtInterestRate, column.edtInterestPaidValue, column.edtCountyCollectFee, column.edtTotalTaxBill})
       text += (text.empty() ? "" : " ") + edit->text().toStdString();
     return text;
   }
@@ -137,15 +136,11 @@ TEST(PayoffMonths, CountsEachMonthOrFractionFromTheBeginInterestMonth) {
     TDateTime begin, payoff;
     int months;
   } cases[] = {
-      {EncodeDate(2025, 1, 15), EncodeDate(2025, 3, 1), 3},
-      {EncodeDate(2025, 3, 1), EncodeDate(2025, 3, 1), 1},
-      {EncodeDate(2025, 3, 1), EncodeDate(2025, 3, 31), 1},
-      {EncodeDate(2025, 3, 1), EncodeDate(2025, 2, 28), 0},
-      {EncodeDate(2024, 11, 30), EncodeDate(2025, 2, 1), 4},
-      {0, EncodeDate(2025, 2, 1), 0},
+      {EncodeDate(2025, 1, 15), EncodeDate(2025, 3, 1), 3},  {EncodeDate(2025, 3, 1), EncodeDate(2025, 3, 1), 1},
+      {EncodeDate(2025, 3, 1), EncodeDate(2025, 3, 31), 1},  {EncodeDate(2025, 3, 1), EncodeDate(2025, 2, 28), 0},
+      {EncodeDate(2024, 11, 30), EncodeDate(2025, 2, 1), 4}, {0, EncodeDate(2025, 2, 1), 0},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(MonthsBetweenEx(c.begin, c.payoff), c.months) << c.begin << " " << c.payoff;
+  for (const auto& c : cases) EXPECT_EQ(MonthsBetweenEx(c.begin, c.payoff), c.months) << c.begin << " " << c.payoff;
   const auto dates = PayoffDatesFrom(EncodeDate(2024, 12, 15));
   EXPECT_EQ(dates[1], EncodeDate(2025, 1, 1));
   EXPECT_EQ(dates[2], EncodeDate(2025, 2, 1));

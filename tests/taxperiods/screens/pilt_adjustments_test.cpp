@@ -5,17 +5,17 @@
 #include <QLabel>
 #include <QTreeWidget>
 
-#include "ui/controls/key_value_combo.h"
-#include "ground/values/text_basics.h"
-#include "framework/screens/exception_handlers.h"
-#include "ui/widgets/latin1_text.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
-#include "taxperiods/screens/pilt_adjustments_form.h"
-#include "taxperiods/screens/tax_bill_batch_pages.h"
-#include "support/taxrules/rules/tax_bill_commit_fixture.h"
+#include "framework/screens/exception_handlers.h"
+#include "ground/values/text_basics.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/tax_bill_commit_fixture.h"
+#include "taxperiods/screens/pilt_adjustments_form.h"
+#include "taxperiods/screens/tax_bill_batch_pages.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -94,11 +94,13 @@ TEST_F(PILTAdjustmentsTest, TheWizardListsTheBillAndFinishWritesItOffToWhatWasPa
   EXPECT_TRUE(form.ReloadOnClose);
   const std::string receipt = Lookup("select TAXRECEIPTID from QV_JXTAXRECEIPTS where RECEIPTTYPE = 'M'").value_or("0");
   EXPECT_EQ(Lookup("select cast(TAXPAID as numeric(18,2)) || '/' || cast(ADMINFEEPAID as numeric(18,2)) from "
-                   "QV_JXTAXRECEIPTS where TAXRECEIPTID = " + receipt),
+                   "QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
+                   receipt),
             "917.49/8.88");
   EXPECT_EQ(CommitReceiptLines(std::stoi(receipt)), "8.88 246.37 29.52 589.67 51.93");
   EXPECT_EQ(Lookup("select count(*) || '/' || cast(sum(PAYMENT) as numeric(18,2)) from QV_TAXRECEIPTDETAILS where "
-                   "TAXRECEIPTID = " + receipt),
+                   "TAXRECEIPTID = " +
+                   receipt),
             "5/926.37");
   EXPECT_EQ(Due(), "0.00");
 }
@@ -150,9 +152,10 @@ TEST_F(PILTAdjustmentsTest, AFailingBillEndsTheRunKeepingTheBillsBeforeItAndChan
   EXPECT_EQ(edits(1) + "/" + edits(2), "1/0");
 
   // A refusal after the bill was read leaves no transaction open behind it.
-  Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
-         "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (105, 'NEW', 'W24', 'New levy', 'M', 1, "
-         "0, 'Y', 'UNKNOWN', 'Y', 'Y')");
+  Commit(
+      "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+      "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (105, 'NEW', 'W24', 'New levy', 'M', 1, "
+      "0, 'Y', 'UNKNOWN', 'Y', 'Y')");
   batch.BillIDs = {2};
   EXPECT_EQ(failure(batch), "Your Tax Levy Definitions need updating before any Edits may be processed.");
   EXPECT_FALSE(Store().Transaction().Active());

@@ -7,16 +7,16 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
-#include "ui/controls/key_value_combo.h"
-#include "ground/values/text_basics.h"
-#include "ground/db/database.h"
-#include "ui/widgets/latin1_text.h"
-#include "support/data/procedures/worked_example.h"
 #include "data/storage/storage.h"
+#include "ground/db/database.h"
+#include "ground/values/text_basics.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxperiods/screens/tax_bill_batch_pages.h"
 #include "taxperiods/screens/tax_bill_flags_form.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -28,16 +28,17 @@ class TaxBillFlagsTest : public TaxRulesDatabaseTest {
     Commit("update TAXBILLS set TAXUNIT = '040'");
     Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('040', 'Birch Township')");
     Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W23', 'Winter 2023', 2023)");
-    Commit("execute block as declare i integer = 1; begin while (i <= 4) do begin "
-           "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN, "
-           "PROPERTYCLASS) values (10 + :i, '12-345-' || :i, 'W23', 'N', 'OWNER', '040', 'Y', '201'); "
-           "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL, "
-           "LEVY_SETTLEMENT) values (10 + :i, '12-345-' || :i, 'W23', 101, 100, 100, 100); "
-           "if (i < 4) then begin "
-           "insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR, "
-           "PROPERTYCLASS) values (:i, '12-345-' || :i, 2023, '2024-03-01', 0, '', '201'); "
-           "insert into WGTAXBILLBASE (WGTAXBILLBASEID, DELINQUENTID, TAXBILLID, TAXPERIOD) "
-           "values (:i, :i, :i, 'W24'); end i = i + 1; end end");
+    Commit(
+        "execute block as declare i integer = 1; begin while (i <= 4) do begin "
+        "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN, "
+        "PROPERTYCLASS) values (10 + :i, '12-345-' || :i, 'W23', 'N', 'OWNER', '040', 'Y', '201'); "
+        "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL, "
+        "LEVY_SETTLEMENT) values (10 + :i, '12-345-' || :i, 'W23', 101, 100, 100, 100); "
+        "if (i < 4) then begin "
+        "insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, LASTRECEIPTNBR, "
+        "PROPERTYCLASS) values (:i, '12-345-' || :i, 2023, '2024-03-01', 0, '', '201'); "
+        "insert into WGTAXBILLBASE (WGTAXBILLBASEID, DELINQUENTID, TAXBILLID, TAXPERIOD) "
+        "values (:i, :i, :i, 'W24'); end i = i + 1; end end");
   }
   static std::vector<std::string> Parcels(const std::vector<TJxTbillFlagsResult>& rows) {
     std::vector<std::string> parcels;
@@ -73,9 +74,10 @@ TEST_F(TaxBillFlagsTest, TheBatchDescribesItsSelectionAndRefusesOneWithoutPeriod
 TEST_F(TaxBillFlagsTest, UpdateFlagsTheBillsRequiringItAndAFailureFlagsNothing) {
   // The third bill's flag is refused while the marker row -99 is there.
   Commit("create exception E_FLAG_TEST 'refused'");
-  Commit("create trigger FLAG_TEST for TAXBILLFLAGS before insert as begin "
-         "if (new.TAXBILLID = 3 and exists(select 1 from SY_TEMP_DATA where TEMPDATAID = -99)) then "
-         "exception E_FLAG_TEST; end");
+  Commit(
+      "create trigger FLAG_TEST for TAXBILLFLAGS before insert as begin "
+      "if (new.TAXBILLID = 3 and exists(select 1 from SY_TEMP_DATA where TEMPDATAID = -99)) then "
+      "exception E_FLAG_TEST; end");
   Commit("insert into SY_TEMP_DATA (TEMPDATAID, KEYVALUE) values (-99, 'refuse')");
   TJXTaxBillEDitFlags batch;
   batch.CreateBatch("PRIOR", "C", "040", "W24", "", "D", 0);
@@ -116,8 +118,8 @@ TEST_F(TaxBillFlagsTest, TheWizardPreviewsByTheChosenFlagUpdatesAndGoesBackToThe
     QRadioButton* button;
     const char* state;
     int lines;
-  } choices[] = {{form.rbFlaggedY, "Y", 0}, {form.rbFlaggedN, "N", 3}, {form.rbAnyFlag, "A", 3},
-                 {form.rbRequiringUpdate, "C", 3}};
+  } choices[] = {
+      {form.rbFlaggedY, "Y", 0}, {form.rbFlaggedN, "N", 3}, {form.rbAnyFlag, "A", 3}, {form.rbRequiringUpdate, "C", 3}};
   for (const auto& c : choices) {
     c.button->click();
     EXPECT_EQ(form.Batch()->FlagState, c.state);
@@ -139,8 +141,9 @@ TEST_F(TaxBillFlagsTest, TheWizardPreviewsByTheChosenFlagUpdatesAndGoesBackToThe
 
 TEST_F(TaxBillFlagsTest, AFailedUpdateKeepsThePreviewAndFlagsNothing) {
   Commit("create exception E_FLAG_TEST 'refused'");
-  Commit("create trigger FLAG_TEST for TAXBILLFLAGS before insert as begin "
-         "if (new.TAXBILLID = 2) then exception E_FLAG_TEST; end");
+  Commit(
+      "create trigger FLAG_TEST for TAXBILLFLAGS before insert as begin "
+      "if (new.TAXBILLID = 2) then exception E_FLAG_TEST; end");
   TJXTaxBillEditFlagsForm form;
   form.ChangePage(1);
   ASSERT_EQ(form.PageControl->currentWidget(), form.tsPreview);

@@ -20,7 +20,7 @@
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/screens/combo_routines.h"
-#include "data/storage/storage.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/rules/tax_roll_setup_saves.h"
 #include "taxperiods/screens/tax_levy_definitions_view.h"
@@ -29,12 +29,12 @@
 #include "taxperiods/screens/tax_roll_setup_pages.h"
 #include "taxperiods/screens/tax_roll_setup_quick_search_form.h"
 #include "taxperiods/screens/tax_unit_control_frame.h"
-#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 
 std::string Quoted(std::string text) {
-  for (std::size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2)) text.insert(at, 1, '\'');
+  for (std::size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2))
+    text.insert(at, 1, '\'');
   return text;
 }
 
@@ -62,12 +62,13 @@ class TaxRollSetUpFormTest : public TaxPeriodFixture {
     Rights = std::make_unique<TQorIbxAuthDataModule>(Db(), "qv");
     QorIbxAuthDataModule = Rights.get();
     AddControlRow("W23", "040", "'1899-12-30'");
-    Commit("insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION, BILLINGDATE) "
-           "values ('V23', 2023, 'Village 2023', '2023-12-01')");
+    Commit(
+        "insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION, BILLINGDATE) "
+        "values ('V23', 2023, 'Village 2023', '2023-12-01')");
     AddControlRow("V23", "121", "'1899-12-30'", "VILLAGECODE");
     AddVillageMessage("V23", "121", "SHORT", SummerMessageMarker);
     for (const char* levy : {"803, 'FEE', 'W23', 'Fee', 'A', 0, 0", "804, 'SPCL', 'W23', 'Special', 'S', 0, 0",
-                           "805, 'FLAT', 'W23', 'Flat', 'F', 0, 12.5"})
+                             "805, 'FLAT', 'W23', 'Flat', 'F', 0, 12.5"})
       Commit(std::string("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, "
                          "MILLAGERATE, FLATRATE, LASTEDITDATE, LASTEDITUSER) values (") +
              levy + ", current_timestamp, 'TEST')");
@@ -123,9 +124,10 @@ class TaxRollSetUpFormTest : public TaxPeriodFixture {
     return Text("select " + column + " from TAXUNITCONTROL where " + where);
   }
   std::string Message(const std::string& unitColumn, const std::string& code, const std::string& type) {
-    return Text("select list(cast(m.TEXT as varchar(200)), '|') from TAXUNITMESSAGES u join TAXBILLMESSAGES m on "
-                "m.MESSAGEID = u.MESSAGEID where m.MESSAGETYPE = '" + type + "' and u." + unitColumn + " = '" +
-                code + "'");
+    return Text(
+        "select list(cast(m.TEXT as varchar(200)), '|') from TAXUNITMESSAGES u join TAXBILLMESSAGES m on "
+        "m.MESSAGEID = u.MESSAGEID where m.MESSAGETYPE = '" +
+        type + "' and u." + unitColumn + " = '" + code + "'");
   }
   std::string LastMessage() const { return Dialogs.Messages().empty() ? "" : Dialogs.Messages().back().Message; }
 
@@ -301,9 +303,9 @@ TEST_F(TaxRollSetUpFormTest, CopyToAllReachesThePeriodsOtherUnits) {
   Dialogs.QueueMessageAnswer(mrOk);
   pages.btnCopyGLAccounts->click();
   EXPECT_EQ(LastMessage(), "Account Numbers for 2 Tax Unit(s) have been updated.");
-  EXPECT_EQ(Control("list(ADMINTAXACCOUNTNBR || '/' || OTHERPAYACCOUNTNBR, '|')",
-                    "TAXPERIOD = 'W23' and TAXUNIT <> '010'"),
-            "101-000-123.45/O'Brien 1|101-000-123.45/O'Brien 1");
+  EXPECT_EQ(
+      Control("list(ADMINTAXACCOUNTNBR || '/' || OTHERPAYACCOUNTNBR, '|')", "TAXPERIOD = 'W23' and TAXUNIT <> '010'"),
+      "101-000-123.45/O'Brien 1|101-000-123.45/O'Brien 1");
   EXPECT_EQ(Control("ADMINTAXACCOUNTNBR", "TAXPERIOD = 'V23'"), "");
 
   // The only row of its period: nothing to copy to, nothing reported.
@@ -320,8 +322,9 @@ TEST_F(TaxRollSetUpFormTest, CopyToAllReachesThePeriodsOtherUnits) {
 
 TEST_F(TaxRollSetUpFormTest, ACopyToAllThatFailsIsShownAndChangesNoRow) {
   Commit("create exception E_TEST_REFUSED 'refused'");
-  Commit("create trigger TEST_REFUSE_MESSAGE for TAXUNITMESSAGES active before insert position 5 as begin "
-         "if (new.TAXUNIT = '040') then exception E_TEST_REFUSED 'unit 040 refused'; end");
+  Commit(
+      "create trigger TEST_REFUSE_MESSAGE for TAXUNITMESSAGES active before insert position 5 as begin "
+      "if (new.TAXUNIT = '040') then exception E_TEST_REFUSED 'unit 040 refused'; end");
   SearchFor("W", "23");
   Show("010");
   Form->pages->setCurrentIndex(TQVTaxRollSetUpPages::PageHeadings);
@@ -418,7 +421,8 @@ TEST_F(TaxRollSetUpFormTest, LevyViewListsRatesByMethodAndSavesThePageShown) {
   EXPECT_FALSE(levies.cbRenZone->isEnabled());
   levies.edtFlatRate->setText("7.25");
   Form->btnSaveClick();
-  EXPECT_EQ(Text("select CALCULATIONMETHOD || '|' || FLATRATE || '|' || cast(coalesce(MILLAGERATE, 0) as numeric(9, 4)) || '|' || "
+  EXPECT_EQ(Text("select CALCULATIONMETHOD || '|' || FLATRATE || '|' || cast(coalesce(MILLAGERATE, 0) as numeric(9, "
+                 "4)) || '|' || "
                  "SUBJECTTORENZONEYN from TAXES where TAXID = 802"),
             "F|7.2500|0.0000|N");
   EXPECT_EQ(levies.SelectedTaxCode(), "LIB");
@@ -446,7 +450,9 @@ TEST_F(TaxRollSetUpFormTest, LevyViewListsRatesByMethodAndSavesThePageShown) {
   SetComboKeyValue(levies.cbAuthority, "TWP");
   levies.edtMillageRate->setText("1.25");
   Form->btnSaveClick();
-  EXPECT_EQ(Text("select CALCULATIONMETHOD || '|' || cast(MILLAGERATE as numeric(9, 4)) from TAXES where UITAXCODE = 'ROAD'"), "M|1.2500");
+  EXPECT_EQ(
+      Text("select CALCULATIONMETHOD || '|' || cast(MILLAGERATE as numeric(9, 4)) from TAXES where UITAXCODE = 'ROAD'"),
+      "M|1.2500");
   EXPECT_EQ(Dialogs.Messages().size(), 0u) << LastMessage();
 }
 
@@ -539,8 +545,9 @@ TEST_F(TaxRollSetUpFormTest, SavingADescriptionLeavesFourDecimalRatesUnchanged) 
 }
 
 TEST_F(TaxRollSetUpFormTest, RestrictionsShowAllRequiredAndCodesGoneFromTheirTable) {
-  Commit("insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY, OPERATION) "
-         "values (0, 805, 'GONE', 'I', 'SPECIAL', 'A')");
+  Commit(
+      "insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY, OPERATION) "
+      "values (0, 805, 'GONE', 'I', 'SPECIAL', 'A')");
   SearchFor("W", "23");
   Show("010");
   Form->ViewClick(TQVTaxRollSetUpForm::ViewLevies);

@@ -6,17 +6,17 @@
 #include <functional>
 #include <string>
 
-#include "ui/controls/calendar_edit.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/model/custom_models.h"
 #include "framework/rules/business_rule_errors.h"
-#include "data/storage/storage.h"
-#include "data/storage/work_guards.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "support/taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/rules/tax_period_unit.h"
 #include "taxperiods/rules/tax_period_unit_search.h"
 #include "taxperiods/screens/tax_unit_control_frame.h"
-#include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/calendar_edit.h"
 
 namespace {
 
@@ -112,9 +112,8 @@ TEST_F(TaxUnitControlFrameTest, MovingTheRollDateOfAnActiveRollIsConfirmed) {
     EXPECT_EQ(frame.Validate(), c.accepted) << c.newDate;
     EXPECT_EQ(Dialogs.Messages().size(), before + (c.asked ? 1 : 0)) << c.newDate;
     if (c.asked) {
-      EXPECT_EQ(Dialogs.Messages().back().Message.rfind(c.newDate == 0 ? "Removing the tax roll date"
-                                                                        : "Changing the tax roll date to 01/16/2024",
-                                                        0),
+      EXPECT_EQ(Dialogs.Messages().back().Message.rfind(
+                    c.newDate == 0 ? "Removing the tax roll date" : "Changing the tax roll date to 01/16/2024", 0),
                 0u);
     }
   }

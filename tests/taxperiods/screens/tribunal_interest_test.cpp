@@ -7,13 +7,13 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "data/storage/storage.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
+#include "taxperiods/rules/tribunal_interest.h"
+#include "taxperiods/screens/tribunal_calculator_form.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
-#include "data/storage/storage.h"
-#include "taxperiods/screens/tribunal_calculator_form.h"
-#include "support/framework/screens/ui_test_support.h"
-#include "taxperiods/rules/tribunal_interest.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {
 
@@ -26,8 +26,10 @@ class TribunalInterestTest : public TaxRulesDatabaseTest {
     AddRate(2, "2004-07-01", "6.0");
   }
   void AddRate(int id, const char* date, const char* rate) {
-    Commit("insert into TRIBUNALINTERESTRATES (INTERESTRATEID, EFFECTIVEDATE, AVERAGEINTRATE, LASTEDITDATE, "
-           "LASTEDITUSER) values (" + std::to_string(id) + ", '" + date + "', " + rate + ", '2004-01-01', 'T')");
+    Commit(
+        "insert into TRIBUNALINTERESTRATES (INTERESTRATEID, EFFECTIVEDATE, AVERAGEINTRATE, LASTEDITDATE, "
+        "LASTEDITUSER) values (" +
+        std::to_string(id) + ", '" + date + "', " + rate + ", '2004-01-01', 'T')");
   }
   static std::string Computed(TDateTime begin, TDateTime end, const char* principal) {
     TTblTribunalInterestRateBusinessRules rules;

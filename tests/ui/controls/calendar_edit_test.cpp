@@ -1,13 +1,13 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/popup_calendar.h"
 #include "controls_test_support.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/null_values.h"
 #include "ground/values/regional_formats.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/popup_calendar.h"
 
 namespace {
 

@@ -53,10 +53,7 @@ TEST(CalendarMonth, PopupValueRules) {
     const char* text;
     TDateTime date;
   } cases[] = {
-      {"", NullDate},
-      {"  / / ", NullDate},
-      {"--", NullDate},
-      {"01/05/2007", EncodeDate(2007, 1, 5)},
+      {"", NullDate},     {"  / / ", NullDate}, {"--", NullDate}, {"01/05/2007", EncodeDate(2007, 1, 5)},
       {"rubbish", today},
   };
   for (const auto& c : cases) {

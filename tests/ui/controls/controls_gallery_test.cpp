@@ -6,6 +6,9 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
+#include "controls_test_support.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/values/date_texts.h"
 #include "ui/controls/bevel_button.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
@@ -16,9 +19,6 @@
 #include "ui/controls/qor_panel.h"
 #include "ui/controls/radio_group.h"
 #include "ui/controls/read_only_buttons.h"
-#include "controls_test_support.h"
-#include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "ground/values/date_texts.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
+#include "controls_test_support.h"
 #include "ui/controls/edit_grid_editors.h"
 #include "ui/controls/edit_grid_list_view.h"
 #include "ui/controls/edit_grid_panel.h"
-#include "controls_test_support.h"
 
 namespace {
 
@@ -107,9 +107,9 @@ TEST_F(EditGridTest, EnterAtTheEndOfTheLastRow) {
     const char* focus;  // "first", "next"
   };
   const Case cases[] = {
-      {"", "5", 1, "first"},   // required column empty: no row
-      {"", "", 1, "next"},     // blank row: on to the next control
-      {"A1", "5", 2, "first"}, // valid: a new row
+      {"", "5", 1, "first"},    // required column empty: no row
+      {"", "", 1, "next"},      // blank row: on to the next control
+      {"A1", "5", 2, "first"},  // valid: a new row
   };
   for (const auto& c : cases) {
     Grid->Clear();

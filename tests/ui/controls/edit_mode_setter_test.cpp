@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "controls_test_support.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/edit_mode_setter.h"
@@ -19,7 +20,6 @@
 #include "ui/controls/radio_group.h"
 #include "ui/controls/read_only_buttons.h"
 #include "ui/controls/row_edit_grid.h"
-#include "controls_test_support.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QtTest/QTest>
 #include <stdexcept>
 
-#include "ui/controls/combo_reload.h"
-#include "ui/controls/inc_combo.h"
 #include "controls_test_support.h"
 #include "foundation/services/observers/vns_observer.h"
+#include "ui/controls/combo_reload.h"
+#include "ui/controls/inc_combo.h"
 
 namespace {
 

@@ -11,9 +11,8 @@ TEST(IncSearch, ItemsSplitIntoCellsAtTabsElseSemicolons) {
     bool exists;
     const char* cell;
   } cases[] = {
-      {"10\tTen", 0, true, "10"}, {"10\tTen", 1, true, "Ten"}, {"10\tTen", 2, false, ""},
-      {"A;B", 0, true, "A"},      {"A;B", 1, true, "B"},       {"a;b\tc", 0, true, "a;b"},
-      {"Plain", 0, true, "Plain"},
+      {"10\tTen", 0, true, "10"}, {"10\tTen", 1, true, "Ten"}, {"10\tTen", 2, false, ""},   {"A;B", 0, true, "A"},
+      {"A;B", 1, true, "B"},      {"a;b\tc", 0, true, "a;b"},  {"Plain", 0, true, "Plain"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);
@@ -33,14 +32,10 @@ TEST(IncSearch, ComparisonFoldsAccentsAndIgnoresCase) {
     const char* candidate;
     bool caseSensitive, exact, found;
   } cases[] = {
-      {"sm", "Smith", false, false, true},
-      {"sm", "Smith", true, false, false},
-      {"smith", "Smith", false, true, true},
-      {"smit", "Smith", false, true, false},
-      {"", "Smith", false, false, false},
-      {"jose", "jos\xE9", false, false, true},
-      {"\xFC", "u", false, true, true},
-      {"\xF1", "n", false, false, false},  // other accents stay
+      {"sm", "Smith", false, false, true},      {"sm", "Smith", true, false, false},
+      {"smith", "Smith", false, true, true},    {"smit", "Smith", false, true, false},
+      {"", "Smith", false, false, false},       {"jose", "jos\xE9", false, false, true},
+      {"\xFC", "u", false, true, true},         {"\xF1", "n", false, false, false},  // other accents stay
       {"smithx", "Smith", false, false, false},
   };
   for (const auto& c : cases) {

@@ -4,8 +4,8 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
-#include "ui/controls/key_value_combo.h"
 #include "controls_test_support.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

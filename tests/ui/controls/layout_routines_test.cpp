@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/layout_routines.h"
-#include "ui/controls/page_control.h"
 #include "ground/values/string_list.h"
 #include "support/ui/widgets/qt_test_support.h"
+#include "ui/controls/layout_routines.h"
+#include "ui/controls/page_control.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST_F(ListFitTest, SpareWidthGoesToOneColumn) {
   AdjustListViewColumnWidths(&List, 1, false);
   EXPECT_EQ(List.columnWidth(1), 100 + 400 - 300 - 4);
   AdjustListViewColumnWidths(&List, 7, false);  // out of range: the last
-  EXPECT_EQ(List.columnWidth(2), 100);  // no spare width left
+  EXPECT_EQ(List.columnWidth(2), 100);          // no spare width left
 }
 
 TEST_F(ListFitTest, ScrollBarTakesItsWidthWhenRowsOverflow) {

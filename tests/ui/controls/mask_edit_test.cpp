@@ -2,8 +2,8 @@
 
 #include <QtTest/QTest>
 
-#include "ui/controls/mask_edit.h"
 #include "controls_test_support.h"
+#include "ui/controls/mask_edit.h"
 
 namespace {
 

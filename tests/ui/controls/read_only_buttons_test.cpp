@@ -7,10 +7,10 @@
 #include <functional>
 #include <stdexcept>
 
+#include "controls_test_support.h"
 #include "ui/controls/qor_panel.h"
 #include "ui/controls/radio_group.h"
 #include "ui/controls/read_only_buttons.h"
-#include "controls_test_support.h"
 
 namespace {
 
@@ -20,9 +20,13 @@ constexpr QRgb Red = 0xffff0000;
 constexpr QRgb White = 0xffffffff;
 
 // Distinct colours, so that each part of the read-only paint can be found.
-TQorReadOnlyColours MarkedColours() { return {QColor(Yellow), QColor(0, 0, 128), QColor(White), QColor(Red), QColor(Green)}; }
+TQorReadOnlyColours MarkedColours() {
+  return {QColor(Yellow), QColor(0, 0, 128), QColor(White), QColor(Red), QColor(Green)};
+}
 
-QRgb PixelAt(QWidget* widget, int x, int y) { return widget->grab().toImage().pixel(x, y); }
+QRgb PixelAt(QWidget* widget, int x, int y) {
+  return widget->grab().toImage().pixel(x, y);
+}
 
 int CountPixels(const QImage& image, QRect area, QRgb colour) {
   int count = 0;
@@ -91,7 +95,7 @@ TEST_F(ReadOnlyButtonsTest, ReadOnlyPaintShowsAFramedBoxWithACheckMarkAndTheCapt
   EXPECT_EQ(image.pixel(0, 2), Green);      // frame of the box at 0..13, 2..15
   EXPECT_EQ(image.pixel(12, 14), Green);
   EXPECT_GT(CountPixels(image, QRect(1, 3, 12, 12), Red), 5);  // check mark
-  EXPECT_GT(CountNavyText(image, QRect(16, 2, 60, 16)), 10);  // caption
+  EXPECT_GT(CountNavyText(image, QRect(16, 2, 60, 16)), 10);   // caption
 
   Check->SetAlignment(taLeftJustify);
   const QImage right = Check->grab().toImage();

@@ -3,8 +3,8 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
-#include "ui/controls/row_edit_grid.h"
 #include "controls_test_support.h"
+#include "ui/controls/row_edit_grid.h"
 
 namespace {
 

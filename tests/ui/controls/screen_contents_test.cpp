@@ -5,13 +5,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ground/values/string_list.h"
+#include "support/ui/widgets/qt_test_support.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/inc_combo.h"
 #include "ui/controls/radio_group.h"
 #include "ui/controls/read_only_buttons.h"
 #include "ui/controls/screen_contents.h"
-#include "ground/values/string_list.h"
-#include "support/ui/widgets/qt_test_support.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ TEST_F(ScreenContentsTest, MissingLinesRestoreAsEmptyValues) {
 }
 
 TEST_F(ScreenContentsTest, CheckBoxesReadTrueInAnyCase) {
-  const std::pair<const char*, bool> cases[] = {{"t", true}, {"T", true},  {"true", true}, {"TRUE", true},
+  const std::pair<const char*, bool> cases[] = {{"t", true},  {"T", true},    {"true", true}, {"TRUE", true},
                                                 {"1", false}, {"yes", false}, {"", false},    {"TRUEX", false}};
   for (auto [value, checked] : cases) {
     Paid->setChecked(!checked);

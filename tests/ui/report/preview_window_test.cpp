@@ -14,13 +14,13 @@
 #include <filesystem>
 
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "support/layout/layout_faults.h"
 #include "platform/report/builtin_functions.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
+#include "support/layout/layout_faults.h"
 #include "support/platform/report/report_fixture.h"
 #include "ui/report/page_view.h"
 #include "ui/report/preview_window.h"

@@ -10,11 +10,11 @@
 #include <fstream>
 
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "support/layout/layout_faults.h"
 #include "platform/report/builtin_functions.h"
 #include "platform/report/device.h"
 #include "platform/report/function_registry.h"
 #include "platform/report/pipeline.h"
+#include "support/layout/layout_faults.h"
 #include "support/platform/report/report_fixture.h"
 #include "ui/report/code_editor.h"
 #include "ui/report/data_panel.h"

@@ -4,8 +4,8 @@
 #include <QDialog>
 
 #include "foundation/services/dialogs/cursor_stack.h"
-#include "ui/widgets/show_dialog.h"
 #include "support/ui/widgets/qt_test_support.h"
+#include "ui/widgets/show_dialog.h"
 
 namespace {
 

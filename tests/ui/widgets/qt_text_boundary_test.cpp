@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const ScreenFolders[] = {"apps",        "src/ui/controls", "src/ui/widgets", "src/framework/screens",
-                                     "src/cashiering", "src/program", "src/parcels", "src/admin"};
+const char* const ScreenFolders[] = {"apps",           "src/ui/controls", "src/ui/widgets", "src/framework/screens",
+                                     "src/cashiering", "src/program",     "src/parcels",    "src/admin"};
 const char* const Utf8Conversions[] = {"toStdString", "fromStdString", "toUtf8", "fromUtf8"};
 const char* const TheOneConversion = "src/ui/widgets/latin1_text.h";
 

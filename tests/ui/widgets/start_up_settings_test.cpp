@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "support/ui/widgets/qt_test_support.h"
 #include "ui/widgets/display_info.h"
 #include "ui/widgets/short_date_format.h"
-#include "support/ui/widgets/qt_test_support.h"
 
 namespace {
 

@@ -89,8 +89,8 @@ TEST_F(VNSWebExpProcessTest, ExitCodesOutputFilesAndLogOfTheBuiltProgram) {
   const ProcessResult failed = RunProgram(logIn, environment);
   EXPECT_EQ(failed.exitCode, 1) << failed.output;
   EXPECT_NE(failed.output.find("Unable to find directory \"" + Folder().Path() +
-                              "/gone\": set the Destination Path on QV's Web Export page (Edit > Adjust System "
-                              "Preferences, Application Configuration)."),
+                               "/gone\": set the Destination Path on QV's Web Export page (Edit > Adjust System "
+                               "Preferences, Application Configuration)."),
             std::string::npos)
       << failed.output;
   EXPECT_NE(LogText(state).find("VNSWebExp: the web export failed"), std::string::npos);

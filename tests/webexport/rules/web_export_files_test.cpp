@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/files/program_info.h"
 #include "foundation/services/logging/log_file.h"
 #include "ground/db/database.h"
 #include "ground/db/transaction.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "web_export_fixture.h"
 #include "webexport/rules/jx_web_export.h"
 #include "webexport/rules/vns_web_exp.h"
@@ -33,7 +33,8 @@ class WebExportFilesTest : public WebExportDatabaseTest {
   void SetUp() override {
     WebExportDatabaseTest::SetUp();
     Db().DefaultTransaction().Start();
-    Db().ExecuteImmediate(ReadFileText(std::string(TAX_SOURCE_DIR) + "/tests/webexport/rules/web_export_files_fixture.sql"));
+    Db().ExecuteImmediate(
+        ReadFileText(std::string(TAX_SOURCE_DIR) + "/tests/webexport/rules/web_export_files_fixture.sql"));
     Db().DefaultTransaction().Commit();
     AddControl("W23", "010", "", "2023-12-01", "2024-03-01");
     AddControl("W24", "010", "", "2024-12-01", "2025-03-01");

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "support/schema/tax_schema.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "ground/values/tdatetime.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/values/tdatetime.h"
 
 inline TDateTime Day(int year, int month, int day) {
   return EncodeDate(year, month, day);

@@ -5,9 +5,9 @@
 #include <numeric>
 #include <string>
 
-#include "ground/values/qor_typinfo.h"
 #include "data/models/qor_expose_pk.h"
 #include "data/models/row_family_registry.h"
+#include "ground/values/qor_typinfo.h"
 #include "row_defaults_fixture.h"
 
 namespace {

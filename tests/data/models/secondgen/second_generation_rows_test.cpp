@@ -12,11 +12,11 @@
 #include "data/models/prefixed_tables/qv_sysoptions.h"
 #include "data/models/prefixed_tables/qv_taxbill_parcel_owners.h"
 #include "data/models/rows/parcelnotes.h"
-#include "row_defaults_fixture.h"
 #include "data/models/views/view_assessmentyearcontrol.h"
 #include "data/models/views/view_distinctstreets.h"
 #include "data/models/views/view_taxbills.h"
 #include "data/models/views/view_taxbills_denials.h"
+#include "row_defaults_fixture.h"
 
 namespace {
 

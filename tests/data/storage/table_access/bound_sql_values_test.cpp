@@ -3,10 +3,10 @@
 #include <string>
 
 #include "data/dictionary/sql_literals.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
 #include "data/storage/table_access/bound_sql_values.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
 
 namespace {
 

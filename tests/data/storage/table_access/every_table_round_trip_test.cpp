@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "data/dictionary/domain_catalogue.h"
-#include "ground/values/qor_typinfo.h"
 #include "data/models/table_model_registry.h"
+#include "ground/values/qor_typinfo.h"
 #include "table_access_fixture.h"
 
 namespace {
@@ -88,8 +88,9 @@ TEST_F(EveryTableTest, ANewRowOfEveryTableIsWrittenAndReadBackEqual) {
     FillWithSamples(row, table);
     if (table.Table == "SY_RPT_FILTERS_DETAIL") {
       // Its filter is a row of a prefixed table, which the unit of work does not write.
-      db::Statement(Db()).ExecuteText("insert into VNS_REPORTFILTERS (FILTER_ID, FILTER_CONTEXT, FILTER_NAME) values (" +
-                                      std::to_string(GetPropValue(row, "FilterId").AsInteger()) + ", 'C', 'N')");
+      db::Statement(Db()).ExecuteText(
+          "insert into VNS_REPORTFILTERS (FILTER_ID, FILTER_CONTEXT, FILTER_NAME) values (" +
+          std::to_string(GetPropValue(row, "FilterId").AsInteger()) + ", 'C', 'N')");
       Db().DefaultTransaction().Commit();
     }
   }

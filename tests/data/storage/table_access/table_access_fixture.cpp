@@ -1,9 +1,9 @@
 #include "table_access_fixture.h"
 
 #include "data/dictionary/domain_catalogue.h"
-#include "ground/values/qor_typinfo.h"
 #include "data/models/table_model_registry.h"
 #include "ground/db/transaction.h"
+#include "ground/values/qor_typinfo.h"
 
 bool SetByTheDatabase(const TTableColumnInfo& column, const TDomainInfo& domain) {
   return domain.SqlLiteral == TSqlLiteralKind::None || domain.SqlLiteral == TSqlLiteralKind::CurrentTimestamp ||

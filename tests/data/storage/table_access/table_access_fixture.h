@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "support/schema/tax_schema.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
 #include "data/storage/storage.h"
 #include "data/storage/table_readers.h"
 #include "data/storage/table_writers.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "support/schema/tax_schema.h"
 
 struct TTableModelInfo;
 struct TTableColumnInfo;

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "ground/values/null_values.h"
 #include "data/models/rows/parcelnotes.h"
 #include "data/models/table_model_registry.h"
+#include "ground/values/null_values.h"
 #include "table_access_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/null_values.h"
 #include "data/models/rows/parcelnotes.h"
+#include "ground/values/null_values.h"
 #include "table_access_fixture.h"
 
 namespace {

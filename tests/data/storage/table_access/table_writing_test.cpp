@@ -115,7 +115,7 @@ TEST_F(TableWritingTest, AnUpdateOfARecordChangedElsewhereSinceItWasReadRollsBac
   struct Case {
     const char* elsewhere;  // what another user did after our read
     bool conflict;
-    const char* stored;     // the note's TAXYEAR and NOTECATEGORY afterwards
+    const char* stored;  // the note's TAXYEAR and NOTECATEGORY afterwards
   };
   const Case cases[] = {
       {"update PARCELNOTES set TAXYEAR = 2021", true, "2021 GEN"},
@@ -165,12 +165,15 @@ TEST_F(TableWritingTest, AnUpdateOfARecordChangedElsewhereSinceItWasReadRollsBac
 }
 
 TEST_F(TableWritingTest, ARowDeletedAndAddedAgainWithItsKeyLeavesTheDatabasesColumnAlone) {
-  Execute("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) "
-          "values ('R', 'Real', 'N', 'Y', 'N')");
-  Execute("insert into TAXESEXEMPTIONS (TAXEXEMPTIONID, TAXEXEMPTIONCODE, DESCRIPTION, ACTIVEYN, INHERENTYN) "
-          "values (1, 'E1', 'Exempt', 'Y', 'N')");
-  Execute("insert into PVTCHANGEREASONS (CHANGEREASONID, CHGREASONCODE, CHGTYPE, NAME, INHERENTYN) "
-          "values (1, 'C', 'NW', 'Reason', 'N')");
+  Execute(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) "
+      "values ('R', 'Real', 'N', 'Y', 'N')");
+  Execute(
+      "insert into TAXESEXEMPTIONS (TAXEXEMPTIONID, TAXEXEMPTIONCODE, DESCRIPTION, ACTIVEYN, INHERENTYN) "
+      "values (1, 'E1', 'Exempt', 'Y', 'N')");
+  Execute(
+      "insert into PVTCHANGEREASONS (CHANGEREASONID, CHGREASONCODE, CHGTYPE, NAME, INHERENTYN) "
+      "values (1, 'C', 'NW', 'Reason', 'N')");
   ASSERT_TRUE(TTaxrolltypesEnumerator::CreatePK(*storage, "R")->MoveNext());
   storage->TaxrolltypesWorking->DeletePK("R");
   TCustomTaxrolltype* rollType = storage->TaxrolltypesWorking->Add();

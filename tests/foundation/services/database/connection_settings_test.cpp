@@ -3,10 +3,10 @@
 #include "foundation/services/database/data_folders.h"
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/database/sql_trace_settings.h"
-#include "support/foundation/services/temp_script_folder.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/options/ini_file.h"
 #include "ground/db/database.h"
+#include "support/foundation/services/temp_script_folder.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "foundation/services/database/abort_exception.h"
 #include "fake_statement_executor.h"
+#include "foundation/services/database/abort_exception.h"
 #include "foundation/services/database/sql_script_count_tag.h"
 #include "support/foundation/services/temp_script_folder.h"
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "foundation/services/database/qor_ibx_data_module.h"
-#include "support/foundation/services/temp_script_folder.h"
 #include "foundation/services/options/ini_file.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
+#include "support/foundation/services/temp_script_folder.h"
 
 // A new empty database in a temporary folder, option files beside it, and
 // upgrade scripts written by the test into the same folder.

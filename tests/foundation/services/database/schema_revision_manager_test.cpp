@@ -6,12 +6,12 @@
 
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/database/schema_manager_exception.h"
-#include "schema_manager_fixture.h"
-#include "trace_viewer.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_upgrade_script.h"
 #include "foundation/services/storage/qor_ibx_models_storage.h"
 #include "ground/db/database_error.h"
+#include "schema_manager_fixture.h"
+#include "trace_viewer.h"
 
 namespace {
 

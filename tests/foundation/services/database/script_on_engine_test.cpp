@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "foundation/database/temp_script_folder.h"
 #include "foundation/services/database/firebird_statement_executor.h"
 #include "foundation/services/database/ibx_sql_script_interpreter.h"
-#include "support/foundation/services/temp_script_folder.h"
 #include "ground/db/database_error.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/test_database.h"
+#include "support/foundation/services/temp_script_folder.h"
 
 namespace {
 

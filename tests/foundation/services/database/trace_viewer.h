@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "support/foundation/services/temp_folder.h"
 #include "foundation/services/logging/trace.h"
+#include "support/foundation/services/temp_folder.h"
 
 // Listens where the trace viewer would, with the runtime folder moved to
 // Folder for the life of the object.

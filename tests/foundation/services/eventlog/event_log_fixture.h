@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/tdatetime.h"
-#include "support/schema/tax_schema.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/values/tdatetime.h"
+#include "support/schema/tax_schema.h"
 
 // One row of SY_EVT_ENTRIES as another connection sees it.
 struct TStoredEntry {

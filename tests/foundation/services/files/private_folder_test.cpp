@@ -28,8 +28,10 @@ class TTemporaryFolderOfTheTest {
     setenv("TMPDIR", folder_.Path().c_str(), 1);
   }
   ~TTemporaryFolderOfTheTest() {
-    if (previous_) setenv("TMPDIR", previous_->c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (previous_)
+      setenv("TMPDIR", previous_->c_str(), 1);
+    else
+      unsetenv("TMPDIR");
   }
   const TempFolder& Folder() const { return folder_; }
 

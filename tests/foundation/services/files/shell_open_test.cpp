@@ -59,7 +59,7 @@ TEST(ShellOpen, TheFirstInstalledCandidateIsFoundOnPathWithItsArguments) {
   WriteRecordingProgram(late, "settings");
   WriteRecordingProgram(late, "editor");
   WriteRecordingProgram(early, "editor");
-  WriteTextFile(early / "viewer", "not a program");  // not executable
+  WriteTextFile(early / "viewer", "not a program");        // not executable
   std::filesystem::create_directories(early / "browser");  // a folder
   const ScopedEnvironment path("PATH", ":" + early.Path() + "::" + late.Path());
   struct Case {

@@ -3,12 +3,12 @@
 #include <sstream>
 
 #include "foundation/services/database/sql_script.h"
-#include "support/foundation/services/temp_folder.h"
-#include "random_texts.h"
 #include "foundation/services/options/ini_errors.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_upgrade_script.h"
 #include "foundation/services/options/profile_document.h"
+#include "random_texts.h"
+#include "support/foundation/services/temp_folder.h"
 
 namespace {
 

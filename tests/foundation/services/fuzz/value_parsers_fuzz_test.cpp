@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "random_texts.h"
+#include "ground/db/database_location.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/db_url.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/qor_strings_money_dates.h"
-#include "ground/db/database_location.h"
+#include "random_texts.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ TEST(ValueParsersFuzz, MoneyTextsAgreeWithEachOther) {
 }
 
 TEST(ValueParsersFuzz, DateTextsNeverFailOutsideTheirErrors) {
-  TRandomTexts texts({"0", "1", "2", "12", "31", "2004", "99999", "/", "-", ".", " ", ":", "Jan", "feb", "AM", "PM", "x"});
+  TRandomTexts texts(
+      {"0", "1", "2", "12", "31", "2004", "99999", "/", "-", ".", " ", ":", "Jan", "feb", "AM", "PM", "x"});
   for (int round = 0; round < FuzzRounds; ++round) {
     const std::string text = texts.Next();
     SCOPED_TRACE(text);

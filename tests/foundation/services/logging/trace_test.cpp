@@ -8,9 +8,9 @@
 #include <cstring>
 #include <regex>
 
-#include "support/foundation/services/temp_folder.h"
 #include "foundation/services/logging/stopwatch.h"
 #include "ground/values/tdatetime.h"
+#include "support/foundation/services/temp_folder.h"
 
 namespace {
 

@@ -17,14 +17,14 @@
 #include "foundation/services/files/file_checksum.h"
 #include "foundation/services/metadata/archive_threads.h"
 #include "foundation/services/metadata/backup_restore.h"
-#include "support/foundation/services/metadata_fixture.h"
 #include "foundation/services/metadata/metadata_services.h"
-#include "ground/values/date_texts.h"
 #include "ground/db/database.h"
 #include "ground/db/event_dispatcher.h"
 #include "ground/db/statement.h"
 #include "ground/dbtesting/dispatch_until.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/values/date_texts.h"
+#include "support/foundation/services/metadata_fixture.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ class ArchiveServiceTest : public MetadataTest {
   TQorDbArchive BackUp(const std::string& aliasName) {
     DbArchiveService->BackupAlias(aliasName, "", "");
     for (int i = 0; i < DbArchiveService->Archives().Count(); ++i)
-      if (DbArchiveService->Archives().GetItem(i).AliasName == aliasName) return DbArchiveService->Archives().GetItem(i);
+      if (DbArchiveService->Archives().GetItem(i).AliasName == aliasName)
+        return DbArchiveService->Archives().GetItem(i);
     ADD_FAILURE() << "no archive of " << aliasName;
     return {};
   }
@@ -260,7 +261,9 @@ TEST_F(ArchiveServiceTest, ABackupOfAnotherKindOfDatabaseNeverReplacesTheAliasDa
       {"Foreign", parcels, {}, "holds no schema revisions"},
       {"Payroll", parcels, {"insert into SY_SCH_REVISIONS values ('PAYROLL', 5)"}, "none of the schemas TAX of"},
       {"Newer", parcels, {"insert into SY_SCH_REVISIONS values ('TAX', 6)"}, "newer version"},
-      {"Invoices", "create table INVOICES (ID integer)", {"insert into SY_SCH_REVISIONS values ('TAX', 5)"},
+      {"Invoices",
+       "create table INVOICES (ID integer)",
+       {"insert into SY_SCH_REVISIONS values ('TAX', 5)"},
        "the table PARCELS is missing"},
   };
   for (const auto& c : cases) {

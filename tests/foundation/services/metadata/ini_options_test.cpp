@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/foundation/services/metadata_fixture.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/metadata/mmd_storage.h"
-#include "ground/values/assertion_failed.h"
 #include "ground/db/statement.h"
+#include "ground/values/assertion_failed.h"
+#include "support/foundation/services/metadata_fixture.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "support/foundation/services/temp_folder.h"
 #include "foundation/services/metadata/admin_password_store.h"
-#include "support/foundation/services/metadata_fixture.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/metadata/mmd_storage.h"
 #include "foundation/services/options/option_files.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
+#include "support/foundation/services/metadata_fixture.h"
+#include "support/foundation/services/temp_folder.h"
 
 namespace {
 

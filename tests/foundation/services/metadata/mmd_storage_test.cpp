@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "foundation/services/files/local_clock.h"
-#include "support/foundation/services/metadata_fixture.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/metadata/mmd_storage.h"
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
 #include "ground/db/statement.h"
+#include "support/foundation/services/metadata_fixture.h"
 
 using namespace mmd;
 

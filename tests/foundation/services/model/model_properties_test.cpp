@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "test_rows.h"
 #include "ground/values/qor_typinfo.h"
+#include "test_rows.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include "../model/test_rows.h"
 #include "foundation/services/observers/cached_custom_model.h"
 #include "foundation/services/observers/vns_table_alerter.h"
-#include "support/schema/tax_schema.h"
 #include "ground/db/database.h"
 #include "ground/db/database_events.h"
 #include "ground/db/event_dispatcher.h"
 #include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/dbtesting/dispatch_until.h"
 #include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

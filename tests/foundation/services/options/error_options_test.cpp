@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/foundation/services/temp_folder.h"
 #include "foundation/services/options/option_files.h"
+#include "support/foundation/services/temp_folder.h"
 
 namespace {
 

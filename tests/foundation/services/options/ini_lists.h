@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "support/foundation/services/list_lines.h"
 #include "foundation/services/options/custom_ini_file.h"
+#include "support/foundation/services/list_lines.h"
 
 // The lists of an option file as vectors, for comparing in tests.
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include "ini_lists.h"
 
-#include "support/foundation/services/temp_folder.h"
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/options/option_file_places.h"
+#include "support/foundation/services/temp_folder.h"
 
 namespace {
 

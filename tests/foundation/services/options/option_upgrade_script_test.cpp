@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include "ini_lists.h"
 
-#include "support/foundation/services/temp_folder.h"
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/options/ini_errors.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
+#include "support/foundation/services/temp_folder.h"
 
 namespace {
 

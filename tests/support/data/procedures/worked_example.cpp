@@ -37,8 +37,11 @@ END)";
 }
 
 std::string WorkedExampleBillsSql(int first, int count) {
-  return "EXECUTE BLOCK AS\nDECLARE I INTEGER = " + std::to_string(first) + ";\nDECLARE PARCEL VARCHAR(25);\nBEGIN\n"
-         "  WHILE (I < " + std::to_string(first + count) + ") DO\n  BEGIN\n"
+  return "EXECUTE BLOCK AS\nDECLARE I INTEGER = " + std::to_string(first) +
+         ";\nDECLARE PARCEL VARCHAR(25);\nBEGIN\n"
+         "  WHILE (I < " +
+         std::to_string(first + count) +
+         ") DO\n  BEGIN\n"
          "    PARCEL = '12-345-' || :I;\n"
          "    INSERT INTO TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN,\n"
          "        PROPERTYCLASS, TAXABLE_CURRENT, TAXABLE_ORIGINAL, TAXABLE_SETTLEMENT, HOMESTEADPERCENT_CURRENT)\n"

@@ -18,8 +18,7 @@ namespace {
 // test program and shared by its suites.
 db::testing::DatabaseTemplate& MetadataDatabaseTemplate() {
   static db::testing::DatabaseTemplate metadata(
-      "metadata",
-      db::testing::DatabaseTemplate::FileBuilder([](const std::string& file) {
+      "metadata", db::testing::DatabaseTemplate::FileBuilder([](const std::string& file) {
         // Folders of its own, so that no test's folders depend on which
         // suite happened to make the template.
         db::testing::TempFolder folder;

@@ -1,9 +1,9 @@
 #include "security_database.h"
 
-#include "support/schema/tax_schema.h"
 #include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
 #include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
+#include "support/schema/tax_schema.h"
 
 bool MayRun(db::Database& connection, const std::string& sql) {
   try {

@@ -20,7 +20,8 @@ class TempFolder {
  public:
   TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "taxtest-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("Cannot create a temporary folder from " + pattern);
+    if (mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("Cannot create a temporary folder from " + pattern);
     path_ = pattern;
   }
   ~TempFolder() {

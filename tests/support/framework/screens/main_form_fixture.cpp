@@ -5,11 +5,11 @@
 
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/option_files.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/qor_main_form_report_sync.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
 #include "support/schema/tax_schema.h"
 
 TScriptedMainWindow::TScriptedMainWindow() {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "support/foundation/services/temp_script_folder.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "support/foundation/services/metadata_fixture.h"
-#include "ground/values/string_list.h"
 #include "framework/screens/qor_main_form.h"
+#include "ground/values/string_list.h"
+#include "support/foundation/services/metadata_fixture.h"
+#include "support/foundation/services/temp_script_folder.h"
 
 namespace db {
 class Database;

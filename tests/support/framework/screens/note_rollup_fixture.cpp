@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/rules/business_rules.h"
 #include "data/models/rows/parcelnotes.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "data/storage/storage.h"
 #include "data/storage/table_readers.h"
+#include "framework/rules/business_rules.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "support/schema/tax_schema.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 
@@ -57,7 +57,9 @@ std::unique_ptr<TQORKeyedSearch> MakeNoteSearch(TStorage& storage, TNoteSearchPr
                });
 }
 
-db::testing::DatabaseTemplate* NoteRollupFixture::Template() { return &TaxSchemaTemplate(); }
+db::testing::DatabaseTemplate* NoteRollupFixture::Template() {
+  return &TaxSchemaTemplate();
+}
 
 void NoteRollupFixture::SetUp() {
   DatabaseTest::SetUp();

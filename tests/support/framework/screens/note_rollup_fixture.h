@@ -6,8 +6,8 @@
 
 #include "framework/rules/keyed_search.h"
 #include "framework/rules/view_service.h"
-#include "ground/dbtesting/test_database.h"
 #include "framework/screens/business_rollup_form.h"
+#include "ground/dbtesting/test_database.h"
 #include "ui_test_support.h"
 
 class TFormClassRegistration;

@@ -1,12 +1,12 @@
 #include "gl_export_fixture.h"
 
-#include "ground/values/currency.h"
-#include "ground/values/tdatetime.h"
-#include "ground/db/database.h"
-#include "ground/db/transaction.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/database.h"
+#include "ground/db/transaction.h"
+#include "ground/values/currency.h"
+#include "ground/values/tdatetime.h"
 #include "support/data/procedures/worked_example.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "support/foundation/services/temp_folder.h"
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/options/option_files.h"
 #include "platform/mail/mail_hand_off.h"
+#include "support/foundation/services/temp_folder.h"
 
 // The support tools over a program sandbox: App and User option files and a
 // log file and temporary folder of their own, the scripted dialogs, and the mail hand-off's links

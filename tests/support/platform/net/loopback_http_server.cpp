@@ -118,13 +118,13 @@ void LoopbackHttpServer::Answer(int connection) {
   }
   if (!found) resource = {"Not Found", 404, "Not Found"};
   if (resource.Status != 200) {
-    SendAll(connection, "HTTP/1.1 " + std::to_string(resource.Status) + " " + resource.Reason +
-                            "\r\nContent-Length: " + std::to_string(resource.Body.size()) + "\r\nConnection: close\r\n\r\n" +
-                            resource.Body);
+    SendAll(connection, "HTTP/1.1 " + std::to_string(resource.Status) + " " + resource.Reason + "\r\nContent-Length: " +
+                            std::to_string(resource.Body.size()) + "\r\nConnection: close\r\n\r\n" + resource.Body);
     return;
   }
   const std::size_t start =
-      request.RangeStart > 0 ? std::min<std::size_t>(static_cast<std::size_t>(request.RangeStart), resource.Body.size()) : 0;
+      request.RangeStart > 0 ? std::min<std::size_t>(static_cast<std::size_t>(request.RangeStart), resource.Body.size())
+                             : 0;
   std::string body = resource.Body.substr(start);
   std::string head = start > 0 ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + std::to_string(start) + "-" +
                                      std::to_string(resource.Body.size() - 1) + "/" +

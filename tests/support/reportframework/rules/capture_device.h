@@ -55,8 +55,8 @@ class TScopedCaptureDevice {
   ~TScopedCaptureDevice() {
     ReportDevices().add(previous_ ? *previous_
                                   : report::DeviceInfo{name_, "", "", []() -> std::unique_ptr<report::Device> {
-                                      throw report::DeviceError("The test's device is gone");
-                                    }});
+                                                         throw report::DeviceError("The test's device is gone");
+                                                       }});
   }
   TScopedCaptureDevice(const TScopedCaptureDevice&) = delete;
   TScopedCaptureDevice& operator=(const TScopedCaptureDevice&) = delete;

@@ -29,8 +29,8 @@ class TRecordingFormPrints : public IFormPrints {
   }
   void ViewTaxBillSingleRecordReport(const std::string&, const std::string&) override {}
   void PrintParcelFormForParcelNbr(const std::string& parcelNbr) override { ParcelPrints.push_back(parcelNbr); }
-  void PrintReceiptAppReport(const std::string& taxUnit, const std::string& village, const std::string& taxPeriod,
-                             bool, int batchID) override {
+  void PrintReceiptAppReport(const std::string& taxUnit, const std::string& village, const std::string& taxPeriod, bool,
+                             int batchID) override {
     ReceiptAppPrints.push_back(taxUnit + "/" + village + "/" + taxPeriod + "/" + std::to_string(batchID));
   }
   void EditViewExistingReport(const std::string& templatePath, const std::string& mode, const TStringList&,

@@ -11,8 +11,11 @@ void ReportDbTest::AddParcel(const std::string& parcelNbr, const std::string& ow
       " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
       " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
       " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('" +
-      parcelNbr + "', '01', '02N', '03W', '', '401', '401', '01', '', '33020', '33020', '', '1899-12-30', '',"
-      " '1899-12-30', '" + ownerSortName + "', 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', 1, '', '1899-12-30',"
+      parcelNbr +
+      "', '01', '02N', '03W', '', '401', '401', '01', '', '33020', '33020', '', '1899-12-30', '',"
+      " '1899-12-30', '" +
+      ownerSortName +
+      "', 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', 1, '', '1899-12-30',"
       " '', '', '2000-01-01')");
 }
 
@@ -20,7 +23,9 @@ void ReportDbTest::DeleteParcel(const std::string& parcelNbr) {
   Commit("delete from PARCELS where PARCELNBR = '" + parcelNbr + "'");
 }
 
-int ReportDbTest::Count(const std::string& sql) { return std::stoi(Lookup(sql).value_or("0")); }
+int ReportDbTest::Count(const std::string& sql) {
+  return std::stoi(Lookup(sql).value_or("0"));
+}
 
 std::vector<std::string> ReportDbTest::SortedColumn(const std::string& sql) {
   db::Transaction transaction(Db());

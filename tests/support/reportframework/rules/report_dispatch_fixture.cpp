@@ -29,7 +29,9 @@ void TTestReport::ViewReport() {
   if (OnView) OnView(*this);
 }
 
-void TTestReport::EditReport() { ++log_.Edits; }
+void TTestReport::EditReport() {
+  ++log_.Edits;
+}
 
 void ReportDispatchTest::SetUp() {
   ReportDbTest::SetUp();
@@ -99,7 +101,8 @@ std::string ReportDispatchTest::Template(const std::string& caption, const std::
   const std::string path = Folder.File(name);
   std::ofstream file(path, std::ios::binary);
   file << "object R: Report\n  Tag = 0\n";
-  if (!caption.empty()) file << "  object B: Label\n    UserName = 'RTMDMNAME'\n    Caption = '" << caption << "'\n  end\n";
+  if (!caption.empty())
+    file << "  object B: Label\n    UserName = 'RTMDMNAME'\n    Caption = '" << caption << "'\n  end\n";
   file << "  object Detail: DetailBand\n    Height = 0.5\n  end\nend\n";
   return path;
 }

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/string_list.h"
 #include "ground/dbtesting/temp_folder.h"
+#include "ground/values/string_list.h"
+#include "report_db_fixture.h"
 #include "reportframework/rules/qv_rpt_common_exec1.h"
 #include "reportframework/rules/report_class_registry.h"
 #include "reportframework/rules/report_filter_dialogs.h"
 #include "reportframework/rules/report_filter_hooks.h"
 #include "reportframework/rules/report_filter_options.h"
-#include "report_db_fixture.h"
 
 // What a test report saw, kept after the dispatch freed it.
 struct TTestReportLog {

@@ -6,8 +6,8 @@
 #include "ground/db/transaction.h"
 #include "platform/report/device.h"
 #include "platform/report/pipeline.h"
-#include "reportframework/rules/report_engine.h"
 #include "report_test_procedure.h"
+#include "reportframework/rules/report_engine.h"
 #include "support/schema/tax_schema.h"
 
 int ReportRunTest::ScreenPrints = 0;

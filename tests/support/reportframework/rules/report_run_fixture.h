@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "reportframework/rules/report_run_ui.h"
 #include "report_db_fixture.h"
+#include "reportframework/rules/report_run_ui.h"
 
 // A progress that presses Cancel once the rows fetched reach CancelAtRows
 // (0: never) and keeps every counter text it showed.

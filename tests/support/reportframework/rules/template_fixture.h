@@ -37,9 +37,7 @@ class TemplateFilesTest : public ::testing::Test {
   void TearDown() override { program_.reset(); }
 
   std::string Root() const { return program_->Root(); }
-  std::string Write(const std::string& relative, const std::string& text) {
-    return program_->Write(relative, text);
-  }
+  std::string Write(const std::string& relative, const std::string& text) { return program_->Write(relative, text); }
   std::string Read(const std::string& path) const { return program_->Read(path); }
   // A template of three lines with that caption line ("" for none) and tag.
   static std::string Template(const std::string& captionLine, const std::string& tag = "0");

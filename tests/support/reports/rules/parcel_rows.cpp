@@ -23,18 +23,22 @@ const TParcelRow Parcels[] = {
     {"20-100-2", "020", "", "33010", "402", 20001, 25000, "5.00", 20001},
 };
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+std::string Quoted(const std::string& text) {
+  return "'" + text + "'";
+}
 
 // The parcel's row when it has none, owned by "OWNER <parcel>".
 std::string ParcelRow(const TParcelRow& row, int id) {
   return "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
          " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
          " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
-         " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select " + Quoted(row.Parcel) +
+         " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select " +
+         Quoted(row.Parcel) +
          ", '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'OWNER " +
          row.Parcel + "', 'MILL RD', 0, '1899-12-30', 0, '1899-12-30', " + std::to_string(id) +
          ", '', '1899-12-30', '', '', '2000-01-01' from RDB$DATABASE where not exists"
-         " (select 1 from PARCELS where PARCELNBR = " + Quoted(row.Parcel) + ")";
+         " (select 1 from PARCELS where PARCELNBR = " +
+         Quoted(row.Parcel) + ")";
 }
 
 // A value row of 2024 as of the given date.
@@ -43,11 +47,12 @@ std::string ValueRow(const TParcelRow& row, const char* asOf, int taxable) {
   return "insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
          " HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, PROPERTYCLASS,"
          " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
-         " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values (" + Quoted(row.Parcel) + ", " + Quoted(asOf) +
-         ", 1, " + std::to_string(taxable) + ", " + std::to_string(row.Assessed) + ", " + std::to_string(row.Assessed) +
-         ", " + std::to_string(taxable) + ", " + std::to_string(row.Homestead) + ", " + percent +
-         ", '2024-03-01', 'CLERK', 0, '', 2024, " + Quoted(row.Class) + ", " + Quoted(row.School) + ", " +
-         Quoted(row.School) + ", '', 0, 'Y', " + row.Acres + ", '1899-12-30', '1899-12-30', 0, '')";
+         " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values (" +
+         Quoted(row.Parcel) + ", " + Quoted(asOf) + ", 1, " + std::to_string(taxable) + ", " +
+         std::to_string(row.Assessed) + ", " + std::to_string(row.Assessed) + ", " + std::to_string(taxable) + ", " +
+         std::to_string(row.Homestead) + ", " + percent + ", '2024-03-01', 'CLERK', 0, '', 2024, " + Quoted(row.Class) +
+         ", " + Quoted(row.School) + ", " + Quoted(row.School) + ", '', 0, 'Y', " + row.Acres +
+         ", '1899-12-30', '1899-12-30', 0, '')";
 }
 
 std::string District(const char* parcel, const char* code, const char* multiplier) {
@@ -95,34 +100,40 @@ std::vector<std::string> ParcelFixtureSql() {
         "(9003, 'OWNER 2', 'OWNER 2', '100 MAIN ST', 'SAMPLE, MI 49000', '100', 'MAIN', 'ST', '49000')",
         "(9004, 'OWNER 4', 'OWNER 4', '7 ELM ST', 'SAMPLE, MI 49000', '7', 'ELM', 'ST', '49000')"})
     sql.push_back(std::string("insert into QV_CONTACTS (CONTACTID, SORTNAME, LABELLINE1, LABELLINE2, LABELLINE3,"
-                              " STREETNUMBER, STREETNAME, STREETTYPE, ZIPCODE) values ") + contact);
+                              " STREETNUMBER, STREETNAME, STREETTYPE, ZIPCODE) values ") +
+                  contact);
   sql.push_back("update QV_CONTACTS set CITY = 'SAMPLE', STATE = 'MI' where CONTACTID between 9001 and 9004");
   for (const char* link : {"'12-345-1', 'OWNER', 9001", "'12-345-2', 'OWNER', 9003", "'12-345-3', 'OWNER', 9003",
                            "'12-345-4', 'OWNER', 9004"})
     sql.push_back(std::string("insert into PARCELCONTACTS (RECORDID, PARCELNBR, CATEGORYCODE, CONTACTID,"
-                              " ISFROMCATEGORYCODE) values (0, ") + link + ", '')");
+                              " ISFROMCATEGORYCODE) values (0, ") +
+                  link + ", '')");
   sql.push_back("execute procedure PARCEL_NAMES.SET_NAME('12-345-1', 'OWNER', 9002, '2024-05-01')");
-  sql.push_back("insert into PARCELNOTES (RECORDID, PARCELNBR, NOTECATEGORY, CREATEDATE, CREATEUSER, LASTEDITDATE,"
-                " LASTEDITUSER, ISSECUREYN, TEXT, AUTOEXPIREDATE, ALERT, SOURCEAPP) values (1, '12-345-1', 'GENERAL',"
-                " '2024-06-03', 'CLERK', '2024-06-03', 'CLERK', 'N', 'Lien filed', '1899-12-30', 'Y', 'JX')");
-  sql.push_back("insert into PARCELIFTCFTS (RECORDID, PARCELNBR, CERTIFICATETYPE, BASEVALUE, LASTEDITDATE, LASTEDITUSER,"
-                " CERTIFICATENBR, BASEYEAR, COMMENTS, EXPIRATIONYEAR) values (1, '20-100-1', 'IFT-N', 8000,"
-                " '2024-03-01', 'CLERK', '2020-001', 2020, '', 2032)");
+  sql.push_back(
+      "insert into PARCELNOTES (RECORDID, PARCELNBR, NOTECATEGORY, CREATEDATE, CREATEUSER, LASTEDITDATE,"
+      " LASTEDITUSER, ISSECUREYN, TEXT, AUTOEXPIREDATE, ALERT, SOURCEAPP) values (1, '12-345-1', 'GENERAL',"
+      " '2024-06-03', 'CLERK', '2024-06-03', 'CLERK', 'N', 'Lien filed', '1899-12-30', 'Y', 'JX')");
+  sql.push_back(
+      "insert into PARCELIFTCFTS (RECORDID, PARCELNBR, CERTIFICATETYPE, BASEVALUE, LASTEDITDATE, LASTEDITUSER,"
+      " CERTIFICATENBR, BASEYEAR, COMMENTS, EXPIRATIONYEAR) values (1, '20-100-1', 'IFT-N', 8000,"
+      " '2024-03-01', 'CLERK', '2020-001', 2020, '', 2032)");
   return sql;
 }
 
 std::vector<std::string> RenaissanceZoneFixtureSql() {
-  return {"insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN,"
-          " REPORTLABEL) values ('RENZN', 'Renaissance zone', '', 'Y', 'Ren Zone')",
-          "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, DEFAULTSTARTTAXYEAR,"
-          " LEVYXMETHOD) values ('RZ1', 'Riverside zone', 2026, 'I', '', 2020, 'RENZN')",
-          "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
-          " LASTEDITUSER) values ('12-345-3', 'RZ1', 2026, 'I', 2020, '2024-03-01', 'CLERK')"};
+  return {
+      "insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN,"
+      " REPORTLABEL) values ('RENZN', 'Renaissance zone', '', 'Y', 'Ren Zone')",
+      "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, DEFAULTSTARTTAXYEAR,"
+      " LEVYXMETHOD) values ('RZ1', 'Riverside zone', 2026, 'I', '', 2020, 'RENZN')",
+      "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
+      " LASTEDITUSER) values ('12-345-3', 'RZ1', 2026, 'I', 2020, '2024-03-01', 'CLERK')"};
 }
 
 std::vector<std::string> NonZoneExemptionFixtureSql() {
-  return {"insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, DEFAULTSTARTTAXYEAR,"
-          " LEVYXMETHOD) values ('XN1', 'Not a zone', 0, 'I', '', 2020, 'XNPHP')",
-          "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
-          " LASTEDITUSER) values ('12-345-1', 'XN1', 0, 'I', 2020, '2024-03-01', 'CLERK')"};
+  return {
+      "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, DEFAULTSTARTTAXYEAR,"
+      " LEVYXMETHOD) values ('XN1', 'Not a zone', 0, 'I', '', 2020, 'XNPHP')",
+      "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
+      " LASTEDITUSER) values ('12-345-1', 'XN1', 0, 'I', 2020, '2024-03-01', 'CLERK')"};
 }

@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-#include "ground/values/tdatetime.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
-#include "support/data/procedures/denial_example.h"
-#include "support/data/procedures/worked_example.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/values/tdatetime.h"
+#include "support/data/procedures/denial_example.h"
+#include "support/data/procedures/worked_example.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 
@@ -27,8 +27,9 @@ void ReceiptReportTest::SetUp() {
   Program = std::make_unique<TTestProgramFolder>();
   previousDialogs_ = SetDialogService(&Dialogs);
   previousUi_ = SetReportRunUi(&Ui);
-  Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-         "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+      "('SYS.DEFAULT_COUNTY_NAME', 'Sample County', 'County') matching (OPTIONNAME)");
   Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'Sample Township')");
 }
 
@@ -112,14 +113,15 @@ int ReceiptReportTest::PostDenialInFull() {
 }
 
 int ReceiptReportTest::AddUnpaidDenialTwin() {
-  Commit("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, PROPERTYCLASS, TAXABLE_CURRENT, "
-         "HOMESTEADPERCENT_CURRENT, HOMESTEAD_CURRENT) values (21, '55-000-2', 'W20', '010', '401', 100000, 100, 100000)");
+  Commit(
+      "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, PROPERTYCLASS, TAXABLE_CURRENT, "
+      "HOMESTEADPERCENT_CURRENT, HOMESTEAD_CURRENT) values (21, '55-000-2', 'W20', '010', '401', 100000, 100, 100000)");
   Commit("insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID) values (21, '55-000-2', 'W20', 201)");
   int twin = 0;
   {
     TProcedureWork work(Store());
-    twin = Store().WgTbilldenialNewExec("55-000-2", EncodeDate(2022, 6, 10), "D22", "D", "C", "N", "Y", "N", "", "N",
-                                        0, "", 0, "", "N", "/W20=0/", Money("18.00"), "N");
+    twin = Store().WgTbilldenialNewExec("55-000-2", EncodeDate(2022, 6, 10), "D22", "D", "C", "N", "Y", "N", "", "N", 0,
+                                        "", 0, "", "N", "/W20=0/", Money("18.00"), "N");
     work.Apply();
   }
   // The fixture has no parcel rows to take the unit from.
@@ -142,7 +144,8 @@ std::vector<std::string> ReceiptReportTest::Rows(const std::string& sql) {
   std::vector<std::string> rows;
   for (query.Execute(); !query.Eof(); query.Next()) {
     std::string row;
-    for (size_t i = 0; i < query.FieldCount(); ++i) row += (i ? "|" : "") + query.Fields(static_cast<int>(i)).AsString();
+    for (size_t i = 0; i < query.FieldCount(); ++i)
+      row += (i ? "|" : "") + query.Fields(static_cast<int>(i)).AsString();
     rows.push_back(row);
   }
   query.Close();

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "support/reportframework/rules/preference_controls_fakes.h"
-#include "support/reportframework/rules/pdf_print_capture.h"
 #include "receipt_report_fixture.h"
+#include "support/reportframework/rules/pdf_print_capture.h"
+#include "support/reportframework/rules/preference_controls_fakes.h"
 
 // The shipped templates under the test program's report folder, the tax
 // reports installed, and every print captured as PDF.

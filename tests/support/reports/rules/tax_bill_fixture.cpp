@@ -6,22 +6,25 @@
 
 void TaxBillReportsTest::SetUp() {
   ReportFormsTest::SetUp();
-  for (const char* values : {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'School', 3",
-                             "'TWP', 'Township', 4"})
+  for (const char* values :
+       {"'CNTY', 'County', 1", "'DRAIN', 'Drain', 2", "'SCHOOL', 'School', 3", "'TWP', 'Township', 4"})
     Commit(std::string("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values (") + values + ")");
   PostFiveReceipts();
   Commit("update TAXES set REPORTTITLE = UITAXCODE");
-  Commit("update TAXUNITCONTROL set SENDPAYMENTTO_1 = 'Sample County Treasurer', SENDPAYMENTTO_2 = '100 Main St',"
-         " SENDPAYMENTTO_3 = 'Sample, MI 49000'");
-  Commit("update TAXBILLS set HOMESTEADPERCENT_ORIGINAL = HOMESTEADPERCENT_CURRENT,"
-         " HOMESTEADPERCENT_SETTLEMENT = HOMESTEADPERCENT_CURRENT");
-  Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-         " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
-         " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
-         " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N',"
-         " '03W', '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME,"
-         " 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01'"
-         " from TAXBILLS b where not exists (select 1 from PARCELS p where p.PARCELNBR = b.PARCELNBR)");
+  Commit(
+      "update TAXUNITCONTROL set SENDPAYMENTTO_1 = 'Sample County Treasurer', SENDPAYMENTTO_2 = '100 Main St',"
+      " SENDPAYMENTTO_3 = 'Sample, MI 49000'");
+  Commit(
+      "update TAXBILLS set HOMESTEADPERCENT_ORIGINAL = HOMESTEADPERCENT_CURRENT,"
+      " HOMESTEADPERCENT_SETTLEMENT = HOMESTEADPERCENT_CURRENT");
+  Commit(
+      "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+      " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+      " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+      " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N',"
+      " '03W', '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME,"
+      " 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01'"
+      " from TAXBILLS b where not exists (select 1 from PARCELS p where p.PARCELNBR = b.PARCELNBR)");
 }
 
 std::string TaxBillReportsTest::Print(const std::string& file, const std::vector<std::string>& lines) {

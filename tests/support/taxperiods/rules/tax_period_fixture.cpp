@@ -21,42 +21,47 @@ void TaxPeriodFixture::SetUp() {
       "insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, DEFAULTADMINFEERATE, DEFAULTMINADMIN, "
       "TREASURER_1, TREASURER_2, TREASURER_3, TREASURER_4) values ('040', 'Cedar Township', 'N', 1.0, 2.5, "
       "'Cedar Treasurer', '40 Main St', 'Cedar MI 49000', '')");
-  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT, SUMMERSETTLEMENTYN, TREASURER_1) "
-         "values ('121', 'Village of Elm', '010', 'N', 'Elm Clerk')");
-  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT, SUMMERSETTLEMENTYN) "
-         "values ('122', 'Village of Fir', '010', 'Y')");
-  Commit("insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION, BILLINGDATE) "
-         "values ('W23', 2023, 'Winter 2023', '2023-12-01')");
+  Commit(
+      "insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT, SUMMERSETTLEMENTYN, TREASURER_1) "
+      "values ('121', 'Village of Elm', '010', 'N', 'Elm Clerk')");
+  Commit(
+      "insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT, SUMMERSETTLEMENTYN) "
+      "values ('122', 'Village of Fir', '010', 'Y')");
+  Commit(
+      "insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION, BILLINGDATE) "
+      "values ('W23', 2023, 'Winter 2023', '2023-12-01')");
   AddControlRow("W23", "010", kNoDate);
   AddControlRow("W23", "020", "'2023-05-01'");
   for (const char* levy : {"801, 'SCH'", "802, 'LIB'"})
     Commit(std::string("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, "
                        "MILLAGERATE, LASTEDITDATE, LASTEDITUSER) values (") +
            levy + ", 'W23', 'Levy', 'M', 4.5123, current_timestamp, 'TEST')");
-  Commit("insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY, OPERATION) "
-         "values (0, 801, '33020', 'I', 'SCHOOL', 'A')");
-  Commit("insert into QV_TAXESPARCELRANGES (RECORDID, TAXID, BEGINPARCELNBR, ENDPARCELNBR, INCLUDEOREXCLUDE) "
-         "values (0, 802, '10-001', '10-099', 'I')");
+  Commit(
+      "insert into QV_TAXESDISTRICTS (RECORDID, TAXID, DISTRICTCODE, INCLUDEOREXCLUDE, CATEGORY, OPERATION) "
+      "values (0, 801, '33020', 'I', 'SCHOOL', 'A')");
+  Commit(
+      "insert into QV_TAXESPARCELRANGES (RECORDID, TAXID, BEGINPARCELNBR, ENDPARCELNBR, INCLUDEOREXCLUDE) "
+      "values (0, 802, '10-001', '10-099', 'I')");
   AddMessage("W23", "010", "WGPriorYR", "2022 taxes were turned over as delinquent to the County Treasurer. ");
   AddMessage("W23", "020", "WGPriorYR", "See the treasurer");
   AddMessage("W23", "010", "HEADING1", "Alden Township");
 }
 
-void TaxPeriodFixture::AddControlRow(const std::string& period, const std::string& unit,
-                                     const std::string& collectAuth, const std::string& unitColumn) {
-  Commit(
-      "insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, " + unitColumn + ", ADMINFEERATE, MINADMINFEE, INTERESTRATE, "
-      "PENALTYRATE, BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, TAXROLLDATE, SETTLEMENTDATE, "
-      "CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINFEETAXID, SENDPAYMENTTO_1, "
-      "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, PENALTYONADMINFEEYN, "
-      "XFERPENALTYOWNRATEYN, XFERPENALTYRATE, XFERINTERESTOWNRATEYN, COLLECTAUTHDATE, ADMINTAXACCOUNTNBR, "
-      "ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, "
-      "CASHDEBITACCOUNTNBR) values (0, '" +
-      period + "', '" + unit +
-      "', 1.0, 3.5, 1.0, 3.0, '2024-03-01', '2024-02-15', '2024-02-15', '2023-12-01', '2024-03-01', "
-      "'2023-11-20', '2024-03-05', '2024-03-10', 0, 'Treasurer " +
-      unit + "', 'PO Box " + unit + "', 'Town MI', '', 'Y', 'N', 'N', 0.5, 'Y', " + collectAuth +
-      ", '', '', '', '', '', '', '')");
+void TaxPeriodFixture::AddControlRow(const std::string& period, const std::string& unit, const std::string& collectAuth,
+                                     const std::string& unitColumn) {
+  Commit("insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, " + unitColumn +
+         ", ADMINFEERATE, MINADMINFEE, INTERESTRATE, "
+         "PENALTYRATE, BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, TAXROLLDATE, SETTLEMENTDATE, "
+         "CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINFEETAXID, SENDPAYMENTTO_1, "
+         "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, PENALTYONADMINFEEYN, "
+         "XFERPENALTYOWNRATEYN, XFERPENALTYRATE, XFERINTERESTOWNRATEYN, COLLECTAUTHDATE, ADMINTAXACCOUNTNBR, "
+         "ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, "
+         "CASHDEBITACCOUNTNBR) values (0, '" +
+         period + "', '" + unit +
+         "', 1.0, 3.5, 1.0, 3.0, '2024-03-01', '2024-02-15', '2024-02-15', '2023-12-01', '2024-03-01', "
+         "'2023-11-20', '2024-03-05', '2024-03-10', 0, 'Treasurer " +
+         unit + "', 'PO Box " + unit + "', 'Town MI', '', 'Y', 'N', 'N', 0.5, 'Y', " + collectAuth +
+         ", '', '', '', '', '', '', '')");
 }
 
 void TaxPeriodFixture::AddMessage(const std::string& period, const std::string& unit, const std::string& type,

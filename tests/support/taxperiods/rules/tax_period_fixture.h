@@ -26,8 +26,7 @@ class TaxPeriodFixture : public TaxRulesDatabaseTest {
   // While refused, the engine refuses every new control row of the unit
   // ("unit 040 refused"), as a constraint of the database would.
   void RefuseNewControlRows(const std::string& unit, bool refused);
-  void AddMessage(const std::string& period, const std::string& unit, const std::string& type,
-                  const std::string& text);
+  void AddMessage(const std::string& period, const std::string& unit, const std::string& type, const std::string& text);
 
  private:
   bool FRefusalTrigger = false;

@@ -1,12 +1,12 @@
 #include "pay_list_fixture.h"
 
+#include "data/storage/storage.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
-#include "data/storage/storage.h"
+#include "support/data/procedures/worked_example.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
-#include "support/data/procedures/worked_example.h"
 
 PayListTest::PayListTest() = default;
 PayListTest::~PayListTest() = default;

@@ -1,9 +1,9 @@
 #include "tax_bill_commit_fixture.h"
 
-#include "ground/values/tdatetime.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "ground/values/tdatetime.h"
 
 namespace {
 
@@ -28,15 +28,18 @@ void TaxBillCommitTest::SetUp() {
 }
 
 std::string TaxBillCommitTest::CommitReceiptLines(int32_t receiptId) {
-  return Lookup("select list(cast(PAYMENT as numeric(18,2)), ' ') from (select PAYMENT from QV_TAXRECEIPTDETAILS "
-                "where TAXRECEIPTID = " + std::to_string(receiptId) + " order by RECORDID)")
+  return Lookup(
+             "select list(cast(PAYMENT as numeric(18,2)), ' ') from (select PAYMENT from QV_TAXRECEIPTDETAILS "
+             "where TAXRECEIPTID = " +
+             std::to_string(receiptId) + " order by RECORDID)")
       .value_or("");
 }
 
 std::string TaxBillCommitTest::StoredLevies(int32_t bill) {
-  return Lookup("select list(cast(LEVY_ORIGINAL as numeric(18,2)) || '/' || cast(LEVY_CURRENT as numeric(18,2)), "
-                "' ') from (select * from TAXBILLDETAILS where TAXBILLID = " + std::to_string(bill) +
-                " order by TAXID)")
+  return Lookup(
+             "select list(cast(LEVY_ORIGINAL as numeric(18,2)) || '/' || cast(LEVY_CURRENT as numeric(18,2)), "
+             "' ') from (select * from TAXBILLDETAILS where TAXBILLID = " +
+             std::to_string(bill) + " order by TAXID)")
       .value_or("");
 }
 
@@ -52,8 +55,8 @@ void TaxBillCommitTest::PostPartialPayment() {
   TProcedureWork work(Store());
   Store().JxTaxpayPostpaymentExecUi(1, "R", "12-345-1", "W24", "S", feb20, feb20, "OWNER", "", "", "", "",
                                     p.TOTALPAYMENT, p.TOTALTAXPAYMENT, p.TOTALADMINFEE, p.TOTALPENALTY, Currency(),
-                                    p.TOTALPAYMENT, Currency(), p.TOTALPAYMENT, p.TAXYETDUE, p.TOTALPAYMENT,
-                                    Currency(), Currency(), Currency(), p.TOTALPAYMENT, Currency(), p.TAXDETAIL_LIST,
-                                    "=0/", stamp, 1, 0, Currency());
+                                    p.TOTALPAYMENT, Currency(), p.TOTALPAYMENT, p.TAXYETDUE, p.TOTALPAYMENT, Currency(),
+                                    Currency(), Currency(), p.TOTALPAYMENT, Currency(), p.TAXDETAIL_LIST, "=0/", stamp,
+                                    1, 0, Currency());
   work.Apply();
 }

@@ -5,9 +5,9 @@
 
 #include "data/models/views/view_taxbills_denials.h"
 
+#include "data/storage/storage.h"
 #include "ground/values/tdatetime.h"
 #include "support/data/procedures/worked_example.h"
-#include "data/storage/storage.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 
 void TaxBillEditTest::SetUp() {
@@ -27,7 +27,8 @@ TQVTaxBill& TaxBillEditTest::LoadBill() {
   Bill = dynamic_cast<TQVTaxBill*>(Store().TViewTaxbillsDenials_ByPK(1));
   if (Bill == nullptr) {
     TCustomViewTaxbillsDenial* row = Store().TViewTaxbillsDenials_ByPK(1);
-    throw std::logic_error(std::string("bill 1 is not read as an editable bill: ") + (row ? typeid(*row).name() : "none"));
+    throw std::logic_error(std::string("bill 1 is not read as an editable bill: ") +
+                           (row ? typeid(*row).name() : "none"));
   }
   Rules = std::make_unique<TQVTaxBillBusinessRules>(Bill);
   Rules->OnAskQuestion = [this](TQORCustomBusinessRules&, const std::string& question, TMsgDlgButtons, int& answer) {

@@ -5,12 +5,12 @@
 #include "foundation/services/metadata/metadata_services.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 
-db::testing::DatabaseTemplate* TaxRulesDatabaseTest::Template() { return &TaxSchemaTemplate(); }
+db::testing::DatabaseTemplate* TaxRulesDatabaseTest::Template() {
+  return &TaxSchemaTemplate();
+}
 
 void TaxRulesDatabaseTest::SetUp() {
   DatabaseTest::SetUp();
@@ -26,7 +26,9 @@ void TaxRulesDatabaseTest::TearDown() {
   DatabaseTest::TearDown();
 }
 
-TStorage& TaxRulesDatabaseTest::Store() { return *Storage(); }
+TStorage& TaxRulesDatabaseTest::Store() {
+  return *Storage();
+}
 
 void TaxRulesDatabaseTest::Commit(const std::string& sql) {
   db::Transaction transaction(Db());

@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "data/storage/storage.h"
 #include "foundation/services/observers/vns_table_alerter.h"
-#include "ground/values/tdatetime.h"
 #include "ground/db/database_events.h"
 #include "ground/db/event_dispatcher.h"
 #include "ground/dbtesting/dispatch_until.h"
-#include "data/storage/storage.h"
+#include "ground/values/tdatetime.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/assessmentyears/assessment_year_control_rules.h"
 #include "taxrules/rules/assessmentyears/cached_ayc.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {
 

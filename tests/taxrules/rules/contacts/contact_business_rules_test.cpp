@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "ground/values/string_list.h"
-#include "framework/rules/business_rule_errors.h"
 #include "data/models/rows/imp_contact.h"
-#include "ground/db/database_error.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/values/string_list.h"
 #include "support/schema/tax_schema.h"
 #include "taxrules/rules/contacts/contact.h"
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ground/values/qor_typinfo.h"
-#include "ground/values/string_list.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/values/qor_typinfo.h"
+#include "ground/values/string_list.h"
 #include "support/schema/tax_schema.h"
 
 namespace {

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "foundation/services/observers/vns_table_alerter.h"
 #include "ground/db/database_events.h"
 #include "ground/db/event_dispatcher.h"
 #include "ground/dbtesting/dispatch_until.h"
-#include "data/storage/storage.h"
-#include "data/storage/work_guards.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/levies/cached_taxes_exemptions.h"
 #include "taxrules/rules/levies/tax.h"
 #include "taxrules/rules/levies/tax_business_rules.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {
 
@@ -72,9 +72,9 @@ TEST_F(TaxBusinessRulesTest, NewLevyGetsAGeneratedIdAndOnlyRateOrRuleChangesCoun
   TLevyDefinition levy = SchoolLevy();
   EXPECT_FALSE(Save(levy));
   ASSERT_GT(levy.TaxID, 0);
-  EXPECT_EQ(Lookup("select PENALTYYN || INTERESTYN || UITAXCODE from TAXES where TAXID = " +
-                   std::to_string(levy.TaxID)),
-            "YYSCH");
+  EXPECT_EQ(
+      Lookup("select PENALTYYN || INTERESTYN || UITAXCODE from TAXES where TAXID = " + std::to_string(levy.TaxID)),
+      "YYSCH");
 
   levy.Description = "School operating levy";
   levy.UITaxCode = "SCO";
@@ -187,8 +187,8 @@ TEST_F(TaxBusinessRulesTest, ParcelRangesFollowTheListsAndReadBack) {
 TEST_F(TaxBusinessRulesTest, DeletingALevyOnBillsIsRefusedAndCancelled) {
   TLevyDefinition levy = SchoolLevy();
   Save(levy);
-  Commit("insert into TAXBILLDETAILS (TAXBILLDETAILID, TAXBILLID, TAXID) values (1, 1, " +
-         std::to_string(levy.TaxID) + ")");
+  Commit("insert into TAXBILLDETAILS (TAXBILLDETAILID, TAXBILLID, TAXID) values (1, 1, " + std::to_string(levy.TaxID) +
+         ")");
   EXPECT_ANY_THROW(Rules.DeleteLevy(levy.TaxID));
   EXPECT_FALSE(Store().Transaction().Active());
 
@@ -218,10 +218,12 @@ TEST_F(TaxBusinessRulesTest, FailedSaveKeepsTheServersText) {
 }
 
 TEST_F(TaxBusinessRulesTest, ActiveExemptionsAreRebuiltAfterTheirChangeEvent) {
-  Commit("insert into TAXESEXEMPTIONS (TAXEXEMPTIONID, TAXEXEMPTIONCODE, DESCRIPTION, ACTIVEYN) "
-         "values (1, 'HS', 'Homestead', 'Y')");
-  Commit("insert into TAXESEXEMPTIONS (TAXEXEMPTIONID, TAXEXEMPTIONCODE, DESCRIPTION, ACTIVEYN) "
-         "values (2, 'RZ', 'Renaissance zone', 'N')");
+  Commit(
+      "insert into TAXESEXEMPTIONS (TAXEXEMPTIONID, TAXEXEMPTIONCODE, DESCRIPTION, ACTIVEYN) "
+      "values (1, 'HS', 'Homestead', 'Y')");
+  Commit(
+      "insert into TAXESEXEMPTIONS (TAXEXEMPTIONID, TAXEXEMPTIONCODE, DESCRIPTION, ACTIVEYN) "
+      "values (2, 'RZ', 'Renaissance zone', 'N')");
   TVNSTableAlerter alerter;
   db::DatabaseEvents events(Store().Database());
   events.SetEvents({"vns_chg_txmp"});

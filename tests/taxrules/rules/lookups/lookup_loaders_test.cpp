@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "data/storage/storage.h"
 #include "ground/values/qor_classes.h"
 #include "ground/values/string_list.h"
 #include "ground/values/tdatetime.h"
-#include "data/storage/storage.h"
+#include "support/taxrules/rules/parser_fixture.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/lookups/key_value_list.h"
 #include "taxrules/rules/lookups/lookup_loader_support.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/lookups/tax_utilities.h"
-#include "support/taxrules/rules/parser_fixture.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/taxunits/vns_tax_unit_village.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "taxrules/rules/lookups/tax_utilities.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
+#include "taxrules/rules/lookups/tax_utilities.h"
 
 namespace {
 

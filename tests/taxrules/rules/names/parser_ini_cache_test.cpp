@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/foundation/services/temp_folder.h"
 #include "foundation/services/options/ini_file.h"
 #include "ground/values/assertion_failed.h"
-#include "taxrules/rules/names/name_adrs_parsers.h"
+#include "support/foundation/services/temp_folder.h"
 #include "support/taxrules/rules/parser_fixture.h"
+#include "taxrules/rules/names/name_adrs_parsers.h"
 
 namespace {
 

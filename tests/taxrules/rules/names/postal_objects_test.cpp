@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "ground/values/qor_typinfo.h"
 #include "data/procedures/procedure_results.h"
+#include "ground/values/qor_typinfo.h"
+#include "support/taxrules/rules/parser_fixture.h"
 #include "taxrules/rules/names/mailing_address.h"
 #include "taxrules/rules/names/name_adrs_parsers.h"
-#include "support/taxrules/rules/parser_fixture.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/rules/names/postal_address.h"
 #include "taxrules/rules/names/postal_name.h"

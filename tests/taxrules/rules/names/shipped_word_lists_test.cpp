@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ground/values/text_basics.h"
+#include "support/taxrules/rules/parser_fixture.h"
 #include "taxrules/rules/names/address_parser.h"
 #include "taxrules/rules/names/full_name_parser.h"
-#include "support/taxrules/rules/parser_fixture.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/rules/names/proper_case.h"
 
@@ -51,8 +51,8 @@ TEST_F(ShippedWordListsTest, BoxSpellingsAndACommaAfterTheCityGiveTheSameParts) 
                           "Post Office Box 55", "BOX 55", "POBOX 55"}) {
     for (const char* city : {"LANSING, MI 48933", "LANSING MI 48933", "LANSING,MI 48933"}) {
       addresses.SplitStrings(ListOf({box, city}), lines);
-      EXPECT_EQ(LinesOf(lines), (std::vector<std::string>{"POBOX=55", "ZIPCODE=48933", "CITY=LANSING", "STATE=MI",
-                                                          "COUNTRY="}))
+      EXPECT_EQ(LinesOf(lines),
+                (std::vector<std::string>{"POBOX=55", "ZIPCODE=48933", "CITY=LANSING", "STATE=MI", "COUNTRY="}))
           << box << " / " << city;
     }
     EXPECT_EQ(Trim(addresses.RemovePOBox(box)), "55") << box;

@@ -6,7 +6,6 @@
 #include "data/models/prefixed_tables/qv_contacts.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/values/tdatetime.h"
-#include "data/models/prefixed_tables/qv_contacts.h"
 #include "support/taxrules/rules/parcel_fixture.h"
 #include "taxrules/rules/parcels/tbl_parcel_children.h"
 #include "taxrules/rules/parcels/tbl_parcel_district.h"

@@ -3,19 +3,19 @@
 #include <memory>
 #include <string>
 
-#include "foundation/services/security/qor_ibx_auth_data_module.h"
-#include "ground/values/string_list.h"
-#include "ground/values/tdatetime.h"
 #include "data/models/views/view_parcel_districtswithjoin.h"
-#include "ground/db/database.h"
-#include "ground/dbtesting/test_database.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/values/string_list.h"
+#include "ground/values/tdatetime.h"
+#include "support/taxrules/rules/parcel_fixture.h"
 #include "taxrules/rules/contacts/contact.h"
 #include "taxrules/rules/names/mailing_address.h"
 #include "taxrules/rules/parcels/parcel.h"
 #include "taxrules/rules/parcels/parcel_business_rules.h"
-#include "support/taxrules/rules/parcel_fixture.h"
 #include "taxrules/rules/parcels/parcel_view_rows.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "ground/values/assertion_failed.h"
-#include "ground/values/tdatetime.h"
-#include "framework/rules/business_rule_errors.h"
 #include "data/models/rows/parcelvalues.h"
 #include "data/storage/storage.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/tdatetime.h"
 #include "support/taxrules/rules/parcel_fixture.h"
 #include "taxrules/rules/parcels/tbl_parcel_value.h"
 

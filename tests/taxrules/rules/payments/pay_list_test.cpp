@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/services/dialogs/msg_dlg_types.h"
-#include "taxrules/rules/payments/pay_list_batch_reads.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
+#include "taxrules/rules/payments/pay_list_batch_reads.h"
 #include "taxrules/rules/payments/pay_list_types.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "framework/rules/business_rule_errors.h"
 #include "data/storage/storage.h"
+#include "framework/rules/business_rule_errors.h"
+#include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/agents/epayment_agent_rules.h"
 #include "taxrules/rules/billviews/tax_bill_parcel_owner_view.h"
-#include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/payment_method.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "framework/rules/business_rule_errors.h"
 #include "data/models/prefixed_tables/qv_taxreceiptdetails.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
+#include "framework/rules/business_rule_errors.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"

@@ -3,15 +3,15 @@
 #include <chrono>
 #include <string>
 
-#include "foundation/services/observers/vns_table_alerter.h"
 #include "data/models/views/view_distinctstreets.h"
+#include "data/storage/storage.h"
+#include "foundation/services/observers/vns_table_alerter.h"
 #include "ground/db/database_events.h"
 #include "ground/db/event_dispatcher.h"
 #include "ground/dbtesting/dispatch_until.h"
-#include "data/storage/storage.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/reference/cached_reference_lists.h"
 #include "taxrules/rules/reference/classe.h"
-#include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {
 

@@ -15,12 +15,9 @@ TEST(FormatMaskTextTest, PlacesValueCharactersIntoTheMask) {
     const char* expected;
   };
   const Case cases[] = {
-      {">AAA-AAA;1; ", "", "   -   "},
-      {">AAA-AAA;1;_", "ab1-2", "AB1-2__"},
-      {">AAA-AAA;0; ", "ab1234", "AB1-234"},
-      {"\\C\\O>AA-AA;0; ", "1234", "CO12-34"},
-      {"<LL>LL;0;*", "ABcd", "abCD"},
-      {"000", "12345", "123"},
+      {">AAA-AAA;1; ", "", "   -   "},       {">AAA-AAA;1;_", "ab1-2", "AB1-2__"},
+      {">AAA-AAA;0; ", "ab1234", "AB1-234"}, {"\\C\\O>AA-AA;0; ", "1234", "CO12-34"},
+      {"<LL>LL;0;*", "ABcd", "abCD"},        {"000", "12345", "123"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatMaskText(c.mask, c.value), c.expected) << c.mask << " " << c.value;
 }

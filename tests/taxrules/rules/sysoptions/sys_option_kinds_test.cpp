@@ -44,14 +44,14 @@ TEST_F(SysOptionKindsTest, StoredTextsReadThroughTheirKinds) {
        [](TCustomSysOption& o) { return SysOptionMoneyText(o.GetReceiptMaxChange()); }, "-5"},
       {"JX.RECEIPT.SUMMARY_MAXIMUMCHANGERETURNED", "$1,250.50",
        [](TCustomSysOption& o) { return SysOptionMoneyText(o.GetReceiptMaxChange()); }, "1250.5"},
-      {"JX.DENIAL.ADMINFEERATE", "$5", [](TCustomSysOption& o) { return SysOptionMoneyText(o.GetDenialAdminFeeRate()); },
-       "0"},
+      {"JX.DENIAL.ADMINFEERATE", "$5",
+       [](TCustomSysOption& o) { return SysOptionMoneyText(o.GetDenialAdminFeeRate()); }, "0"},
       {"JX.DENIAL.ADMINFEERATE", "1.25",
        [](TCustomSysOption& o) { return SysOptionMoneyText(o.GetDenialAdminFeeRate()); }, "1.25"},
       {"JX.WEBEXP.SETTLEDATE1", "03/01/2024", [](TCustomSysOption& o) { return SysOptionDateText(o.GetSettleDate1()); },
        "03/01/2024"},
-      {"JX.WEBEXP.SETTLEDATE1", "not a date",
-       [](TCustomSysOption& o) { return SysOptionDateText(o.GetSettleDate1()); }, ""},
+      {"JX.WEBEXP.SETTLEDATE1", "not a date", [](TCustomSysOption& o) { return SysOptionDateText(o.GetSettleDate1()); },
+       ""},
       {"VNS.NAME_FORMAT", "", [](TCustomSysOption& o) { return o.GetNameFormat(); }, ""},
       {"JX.WEBEXP.LASTTAXPERIOD", "W24X", [](TCustomSysOption& o) { return o.GetLastTaxPeriod(); }, "W24"},
       {"VNS.SYSALERT", "  Closed Friday  ", [](TCustomSysOption& o) { return o.GetVNSSysAlert(); }, "Closed Friday"},
@@ -123,8 +123,7 @@ TEST_F(SysOptionKindsTest, SettersStoreLocaleFreeTextUnderTheUpperCaseKey) {
                    "'JX.RECEIPT.SUMMARY_MAXIMUMCHANGERETURNED'"),
             "1234.5");
   Option.SetSettleDate1(EncodeDate(2024, 3, 1));
-  EXPECT_EQ(Lookup("select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = 'JX.WEBEXP.SETTLEDATE1'"),
-            "03/01/2024");
+  EXPECT_EQ(Lookup("select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = 'JX.WEBEXP.SETTLEDATE1'"), "03/01/2024");
   Option.SetSettleDate1(0);
   EXPECT_EQ(Lookup("select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = 'JX.WEBEXP.SETTLEDATE1'"), "");
 
@@ -164,16 +163,31 @@ TEST_F(SysOptionKindsTest, EveryKeyReadsItsDefaultAndStoresItsDescription) {
   for (const TSysOptionKey& key : SysOptionKeys()) {
     std::string expected = key.Default;
     switch (key.Kind) {
-      case TSysOptionKind::YesNo: expected = SysOptionFlagText(SysOptionYesNo(key.Default)); break;
-      case TSysOptionKind::NotN: expected = SysOptionFlagText(SysOptionNotN(key.Default)); break;
+      case TSysOptionKind::YesNo:
+        expected = SysOptionFlagText(SysOptionYesNo(key.Default));
+        break;
+      case TSysOptionKind::NotN:
+        expected = SysOptionFlagText(SysOptionNotN(key.Default));
+        break;
       case TSysOptionKind::IntegerOr0:
-      case TSysOptionKind::StrictInteger: expected = std::to_string(SysOptionInteger(key.Default, 0)); break;
-      case TSysOptionKind::IntegerOr1: expected = std::to_string(SysOptionInteger(key.Default, 1)); break;
+      case TSysOptionKind::StrictInteger:
+        expected = std::to_string(SysOptionInteger(key.Default, 0));
+        break;
+      case TSysOptionKind::IntegerOr1:
+        expected = std::to_string(SysOptionInteger(key.Default, 1));
+        break;
       case TSysOptionKind::Money:
-      case TSysOptionKind::PlainMoney: expected = SysOptionMoneyText(SysOptionPlainMoney(key.Default)); break;
-      case TSysOptionKind::DataFolder: expected = DefaultDataPath() + key.Default + "/"; break;
-      case TSysOptionKind::CopyMode: expected = std::string(key.Default) == "L" ? "2" : "0"; break;
-      default: break;
+      case TSysOptionKind::PlainMoney:
+        expected = SysOptionMoneyText(SysOptionPlainMoney(key.Default));
+        break;
+      case TSysOptionKind::DataFolder:
+        expected = DefaultDataPath() + key.Default + "/";
+        break;
+      case TSysOptionKind::CopyMode:
+        expected = std::string(key.Default) == "L" ? "2" : "0";
+        break;
+      default:
+        break;
     }
     if (std::string(key.Key).find("IMAGE_PATH") != std::string::npos ||
         std::string(key.Key).find("IMAGE.PATH") != std::string::npos)
@@ -182,9 +196,9 @@ TEST_F(SysOptionKindsTest, EveryKeyReadsItsDefaultAndStoresItsDescription) {
     EXPECT_EQ(key.ReadAsText(Option), expected) << key.Key;
     if (!key.Description) continue;
     key.WriteBack(Option);
-    EXPECT_EQ(Lookup("select OPTIONDESCRIPTION from QV_SYSOPTIONS where OPTIONNAME = upper('" + std::string(key.Key) +
-                     "')"),
-              key.Description)
+    EXPECT_EQ(
+        Lookup("select OPTIONDESCRIPTION from QV_SYSOPTIONS where OPTIONNAME = upper('" + std::string(key.Key) + "')"),
+        key.Description)
         << key.Key;
   }
 }

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "data/storage/storage.h"
 #include "foundation/services/observers/vns_table_alerter.h"
-#include "ground/values/string_list.h"
 #include "ground/db/database_events.h"
 #include "ground/db/event_dispatcher.h"
 #include "ground/dbtesting/dispatch_until.h"
-#include "data/storage/storage.h"
+#include "ground/values/string_list.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "taxrules/rules/sysoptions/sys_options_ini_file.h"
@@ -71,8 +71,9 @@ TEST_F(SysOptionsCacheTest, WithCachingOffEveryReadQueries) {
 
 TEST_F(SysOptionsCacheTest, FailedWriteOfItsOwnTransactionIsRolledBack) {
   Commit("create exception E_TEST_REFUSED 'refused'");
-  Commit("create trigger QV_SYSOPTIONS_REFUSE for QV_SYSOPTIONS before insert or update as begin "
-         "if (new.OPTIONNAME = 'SYS.REFUSED') then exception E_TEST_REFUSED; end");
+  Commit(
+      "create trigger QV_SYSOPTIONS_REFUSE for QV_SYSOPTIONS before insert or update as begin "
+      "if (new.OPTIONNAME = 'SYS.REFUSED') then exception E_TEST_REFUSED; end");
   TCustomSysOption option;
   EXPECT_ANY_THROW(option.SetSystemOption("SYS.REFUSED", "x", ""));
   EXPECT_FALSE(Store().Transaction().Active());
@@ -109,9 +110,9 @@ TEST_F(SysOptionsCacheTest, LongIniNamesAreStoredUnderTheirFirst50Characters) {
   Store().StartProcedures();
   file->UpdateFile();
   Store().ApplyProcedures(false);
-  EXPECT_EQ(Lookup("select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = '" +
-                   ("INI.Section=" + key).substr(0, 50) + "'"),
-            "v");
+  EXPECT_EQ(
+      Lookup("select OPTIONVALUE from QV_SYSOPTIONS where OPTIONNAME = '" + ("INI.Section=" + key).substr(0, 50) + "'"),
+      "v");
 }
 
 }  // namespace

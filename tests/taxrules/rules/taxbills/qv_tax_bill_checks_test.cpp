@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "ground/values/qor_typinfo.h"
 #include "data/models/prefixed_tables/wg_rollxfer_bills.h"
+#include "data/storage/storage.h"
+#include "ground/values/qor_typinfo.h"
 #include "ground/values/string_list.h"
 #include "ground/values/tdatetime.h"
-#include "data/storage/storage.h"
+#include "support/taxrules/rules/tax_bill_edit_fixture.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_exceptions.h"
-#include "support/taxrules/rules/tax_bill_edit_fixture.h"
 
 namespace {
 
@@ -44,23 +44,27 @@ std::string Joined(const TStringList& lines) {
 class TaxBillChecksTest : public TaxBillEditTest {
  protected:
   void AddParcel() {
-    Commit("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-           " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
-           " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
-           " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('12-345-1', '', '', '', '',"
-           " '201', '', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'OWNER 1', '', 0, '1899-12-30', 0,"
-           " '1899-12-30', 1, '', '1899-12-30', '', '', '2000-01-01')");
+    Commit(
+        "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+        " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+        " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+        " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('12-345-1', '', '', '', '',"
+        " '201', '', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'OWNER 1', '', 0, '1899-12-30', 0,"
+        " '1899-12-30', 1, '', '1899-12-30', '', '', '2000-01-01')");
   }
 
   // The parcel's nonprofit-housing levy exemption from 2024 on.
   void AddXNPHPExemption() {
     AddParcel();
-    Commit("insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN,"
-           " REPORTLABEL) values ('XNPHP', 'Nonprofit housing', '', 'N', 'NPHP')");
-    Commit("insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXMETHOD, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS,"
-           " DEFAULTSTARTTAXYEAR) values ('NPHP', 'Nonprofit housing', 'XNPHP', 0, 'I', '', 0)");
-    Commit("insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR) values"
-           " ('12-345-1', 'NPHP', 0, 'I', 2024)");
+    Commit(
+        "insert into LEVYXCODEMETHODS (LEVYXCODEMETHOD, LEVYXMETHODNAME, LEVYXMETHODDESCP, ENDYEARISREQUIREDYN,"
+        " REPORTLABEL) values ('XNPHP', 'Nonprofit housing', '', 'N', 'NPHP')");
+    Commit(
+        "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXMETHOD, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS,"
+        " DEFAULTSTARTTAXYEAR) values ('NPHP', 'Nonprofit housing', 'XNPHP', 0, 'I', '', 0)");
+    Commit(
+        "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR) values"
+        " ('12-345-1', 'NPHP', 0, 'I', 2024)");
   }
 };
 
@@ -91,11 +95,13 @@ TEST_F(TaxBillChecksTest, ValueChecks) {
 
 TEST_F(TaxBillChecksTest, AFlatRateLevyByDistrictNeedsTheParcelsDistricts) {
   AddParcel();
-  Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
-         "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN, USEDISTRICTMULTIPLIERYN, DISTRICTFORMULTIPLIER) "
-         "values (106, 'SWR', 'W24', 'Sewer', 'F', 0, 10, 'N', 'TWP', 'Y', 'Y', 'Y', 'MULT')");
-  Commit("insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL, "
-         "LEVY_SETTLEMENT) values (1, '12-345-1', 'W24', 106, 10, 10, 10)");
+  Commit(
+      "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+      "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN, USEDISTRICTMULTIPLIERYN, DISTRICTFORMULTIPLIER) "
+      "values (106, 'SWR', 'W24', 'Sewer', 'F', 0, 10, 'N', 'TWP', 'Y', 'Y', 'Y', 'MULT')");
+  Commit(
+      "insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT, LEVY_ORIGINAL, "
+      "LEVY_SETTLEMENT) values (1, '12-345-1', 'W24', 106, 10, 10, 10)");
   EditBill();
   Bill->BO_SetTaxexemptionidcurrent(1);
   TStringList messages;
@@ -112,8 +118,9 @@ TEST_F(TaxBillChecksTest, ANewNonprofitHousingExemptionRecalculatesTheBillWhenTh
   EXPECT_ANY_THROW(Rules->BeginEdit());
   EXPECT_EQ(Rules->GetMode(), TQVTaxBillMode::tbmView);
   ASSERT_EQ(Questions.size(), 1u);
-  EXPECT_EQ(Questions[0],
-            "Bill will be recalculated to apply new or changed Levy Exemptions\r\n\r\nAre you sure you want to continue?");
+  EXPECT_EQ(
+      Questions[0],
+      "Bill will be recalculated to apply new or changed Levy Exemptions\r\n\r\nAre you sure you want to continue?");
 
   Answer = 6;
   EditBill();
@@ -163,8 +170,7 @@ TEST_F(TaxBillChecksTest, NameListsAreReadOnceAndCannotBeWritten) {
   EXPECT_EQ(owner.Count(), 6);
   EXPECT_EQ(Bill->RecipientNameAddress().Count(), 6);
   for (const std::function<void()>& write : std::vector<std::function<void()>>{
-           [&] { Bill->SetOwnerNameAddress(TStringList()); },
-           [&] { Bill->SetRecipientNameAddress(TStringList()); },
+           [&] { Bill->SetOwnerNameAddress(TStringList()); }, [&] { Bill->SetRecipientNameAddress(TStringList()); },
            [&] { SetPropValue(*Bill, "AssessedSettlement", Variant(int32_t{5})); },
            [&] { SetPropValue(*Bill, "NonHomesteadCurrent", Variant(Money("5"))); },
            [&] { SetPropValue(*Bill, "Taxexemptionidoriginal", Variant(int32_t{1})); }}) {
@@ -239,8 +245,7 @@ TEST_F(TaxBillChecksTest, CodesMustBeGivenAndKnown) {
   const std::vector<Case> cases{
       {"blank class", [&] { Bill->BO_SetPropertyclass("   "); }, "A property class must be specified", false},
       {"unknown class", [&] { Bill->BO_SetPropertyclass("999"); }, "Invalid class specified.", true},
-      {"blank school district", [&] { Bill->BO_SetSchooldistrict(" "); }, "A school district must be specified",
-       false},
+      {"blank school district", [&] { Bill->BO_SetSchooldistrict(" "); }, "A school district must be specified", false},
       {"blank period", [&] { Bill->BO_SetTaxperiod(""); }, "A tax period must be specified.", true},
   };
   for (const Case& c : cases) {

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/services/database/abort_exception.h"
-#include "ground/values/assertion_failed.h"
-#include "ground/values/tdatetime.h"
-#include "ground/db/database_error.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/database/abort_exception.h"
+#include "ground/db/database_error.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/tdatetime.h"
+#include "support/taxrules/rules/tax_bill_edit_fixture.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_exceptions.h"
-#include "support/taxrules/rules/tax_bill_edit_fixture.h"
 
 namespace {
 
@@ -89,9 +89,10 @@ TEST_F(TaxBillEditTest, BeforeTheTaxRollDateTheClerkIsAsked) {
 }
 
 TEST_F(TaxBillEditTest, LevyDefinitionsOfAnUnknownAuthorityStopTheEdit) {
-  Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
-         "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (105, 'NEW', 'W24', 'New levy', 'M', 1, "
-         "0, 'Y', 'UNKNOWN', 'Y', 'Y')");
+  Commit(
+      "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+      "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (105, 'NEW', 'W24', 'New levy', 'M', 1, "
+      "0, 'Y', 'UNKNOWN', 'Y', 'Y')");
   LoadBill();
   EXPECT_EQ(Raised<std::runtime_error>([&] { Rules->BeginEdit(); }),
             "Your Tax Levy Definitions need updating before any Edits may be processed.");
@@ -152,15 +153,16 @@ TEST_F(TaxBillEditTest, TheHomesteadSplitRoundsHalvesToEven) {
 TEST_F(TaxBillEditTest, ABillOnADenialBillKeepsItsExemption) {
   Commit("set generator jx_taxbills_id to 100");
   Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('D24', 'Denial 2024', 2024)");
-  Commit("insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, "
-         "SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, "
-         "ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, "
-         "ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (2, 'D24', '010', 0, '', '', '', '', "
-         "current_date, current_timestamp, current_timestamp, '', '', '', '', '', '', '', current_date)");
+  Commit(
+      "insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, "
+      "SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, "
+      "ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, "
+      "ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (2, 'D24', '010', 0, '', '', '', '', "
+      "current_date, current_timestamp, current_timestamp, '', '', '', '', '', '', '', current_date)");
   {
     TProcedureWork work(Store());
-    Store().WgTbilldenialNewExec("12-345-1", EncodeDate(2025, 1, 10), "D24", "D", "T", "N", "Y", "N", "", "N", 0, "",
-                                 0, "", "N", "/W24=0/", Currency(), "N");
+    Store().WgTbilldenialNewExec("12-345-1", EncodeDate(2025, 1, 10), "D24", "D", "T", "N", "Y", "N", "", "N", 0, "", 0,
+                                 "", "N", "/W24=0/", Currency(), "N");
     work.Apply();
   }
   ASSERT_EQ(Lookup("select count(*) from TAXBILLS_DENIALS where PARCELNBR = '12-345-1'"), "1");
@@ -208,9 +210,10 @@ TEST_F(TaxBillEditTest, NothingToRecomputeKeepsTheLinesAndTheMarkers) {
 }
 
 TEST_F(TaxBillEditTest, LevyEdits) {
-  Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
-         "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (105, 'LIB', 'W24', 'Library', 'M', 1, 0, "
-         "'Y', 'LIB', 'Y', 'Y')");
+  Commit(
+      "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+      "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (105, 'LIB', 'W24', 'Library', 'M', 1, 0, "
+      "'Y', 'LIB', 'Y', 'Y')");
   struct Case {
     const char* what;
     std::function<void(TQVTaxBill&)> edit;
@@ -250,9 +253,10 @@ TEST_F(TaxBillEditTest, LevyEdits) {
 }
 
 TEST_F(TaxBillEditTest, ALevyAddedInTheEditFollowsTheValuesWhateverTheOrder) {
-  Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
-         "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (105, 'LIB', 'W24', 'Library', 'M', 1, 0, "
-         "'Y', 'LIB', 'Y', 'Y')");
+  Commit(
+      "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+      "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (105, 'LIB', 'W24', 'Library', 'M', 1, 0, "
+      "'Y', 'LIB', 'Y', 'Y')");
   struct Case {
     const char* what;
     std::function<void(TQVTaxBill&)> edit;
@@ -271,9 +275,10 @@ TEST_F(TaxBillEditTest, ALevyAddedInTheEditFollowsTheValuesWhateverTheOrder) {
   }
 
   // No stored levy depends on the equalized value: only the added one changes.
-  Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
-         "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (106, 'EQL', 'W24', 'On equalized', 'E', "
-         "1, 0, 'N', 'LIB', 'Y', 'Y')");
+  Commit(
+      "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+      "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (106, 'EQL', 'W24', 'On equalized', 'E', "
+      "1, 0, 'N', 'LIB', 'Y', 'Y')");
   EditBill();
   Bill->AddLevy(106);
   Bill->BO_SetAssessedCurrent(90000);
@@ -281,9 +286,10 @@ TEST_F(TaxBillEditTest, ALevyAddedInTheEditFollowsTheValuesWhateverTheOrder) {
 }
 
 TEST_F(TaxBillEditTest, LevyEditRefusals) {
-  Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
-         "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (901, 'FEE2', 'W24', 'Second fee', 'A', "
-         "0, 0, 'N', 'TWP', 'N', 'N')");
+  Commit(
+      "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+      "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (901, 'FEE2', 'W24', 'Second fee', 'A', "
+      "0, 0, 'N', 'TWP', 'N', 'N')");
   EditBill();
   try {
     Bill->AddLevy(101);
@@ -293,8 +299,8 @@ TEST_F(TaxBillEditTest, LevyEditRefusals) {
     EXPECT_TRUE(error.FocusField);
   }
   EXPECT_EQ(Raised<std::runtime_error>([&] { Bill->AddLevy(901); }), "Cannot add admin fee levy type");
-  for (const std::function<void()>& call : std::vector<std::function<void()>>{
-           [&] { Bill->EditLevy(777, Money("1")); }, [&] { Bill->DeleteLevy(777); }})
+  for (const std::function<void()>& call :
+       std::vector<std::function<void()>>{[&] { Bill->EditLevy(777, Money("1")); }, [&] { Bill->DeleteLevy(777); }})
     EXPECT_EQ(Raised<std::runtime_error>(call), "TaxID does not exist within bill");
   EXPECT_EQ(Lines(), OriginalLines);
 }
@@ -311,8 +317,9 @@ TEST_F(TaxBillEditTest, EqualizationFactors) {
 
   // A loaded bill takes its factors from its values; an original equalized
   // value without an original assessed value is dropped.
-  Commit("update TAXBILLS set ASSESSED_CURRENT = 100, EQUALIZED_CURRENT = 50, EQUALIZED_ORIGINAL = 7 where "
-         "TAXBILLID = 1");
+  Commit(
+      "update TAXBILLS set ASSESSED_CURRENT = 100, EQUALIZED_CURRENT = 50, EQUALIZED_ORIGINAL = 7 where "
+      "TAXBILLID = 1");
   LoadBill();
   EXPECT_EQ(Bill->GetEqualizationFactorCurrent(), 0.5);
   EXPECT_EQ(Bill->GetEqualizedOriginal(), 0);
@@ -348,17 +355,18 @@ TEST_F(TaxBillEditTest, ATaxUnitNeedsAControlRowInAnAllowedCycle) {
   EXPECT_EQ(Bill->GetTaxunit(), "010");
 
   // Unit 020's period was settled on 2025-02-01.
-  Commit("insert into TAXUNITCONTROL (RECORDID, TAXUNIT, TAXPERIOD, ADMINFEERATE, MINADMINFEE, BEGININTERESTDATE, "
-         "BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, SETTLEMENTDATE, INTERESTRATE, PENALTYRATE, ADMINFEETAXID, "
-         "SENDPAYMENTTO_1, SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, TAXROLLDATE, "
-         "CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, "
-         "ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, "
-         "PENALTYONADMINFEEYN, COLLECTAUTHDATE) select 2, '020', TAXPERIOD, ADMINFEERATE, MINADMINFEE, "
-         "BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, DATE '2025-02-01', INTERESTRATE, PENALTYRATE, "
-         "ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, "
-         "TAXROLLDATE, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, "
-         "ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, "
-         "CASHDEBITACCOUNTNBR, PENALTYONADMINFEEYN, COLLECTAUTHDATE from TAXUNITCONTROL where RECORDID = 1");
+  Commit(
+      "insert into TAXUNITCONTROL (RECORDID, TAXUNIT, TAXPERIOD, ADMINFEERATE, MINADMINFEE, BEGININTERESTDATE, "
+      "BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, SETTLEMENTDATE, INTERESTRATE, PENALTYRATE, ADMINFEETAXID, "
+      "SENDPAYMENTTO_1, SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, TAXROLLDATE, "
+      "CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, "
+      "ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, "
+      "PENALTYONADMINFEEYN, COLLECTAUTHDATE) select 2, '020', TAXPERIOD, ADMINFEERATE, MINADMINFEE, "
+      "BEGININTERESTDATE, BEGINPENALTYDATE, DEFERMENTEXPIRESDATE, DATE '2025-02-01', INTERESTRATE, PENALTYRATE, "
+      "ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, INTERESTONADMINFEEYN, "
+      "TAXROLLDATE, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, "
+      "ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, "
+      "CASHDEBITACCOUNTNBR, PENALTYONADMINFEEYN, COLLECTAUTHDATE from TAXUNITCONTROL where RECORDID = 1");
   try {
     Bill->BO_SetTaxUnit("020");
     FAIL() << "a unit in a cycle the edit does not allow was accepted";

@@ -3,13 +3,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "ground/values/tdatetime.h"
-#include "ground/db/database_error.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
-#include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
+#include "ground/db/database_error.h"
+#include "ground/values/tdatetime.h"
 #include "support/taxrules/rules/tax_bill_commit_fixture.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ TEST_F(TaxBillCommitTest, AnEditCommitStoresTheLeviesWithOneReceipt) {
   EXPECT_EQ(result.InsertAmount, Money("52.86"));
   EXPECT_EQ(result.ParcelNbr, "12-345-1");
   EXPECT_EQ(CommitReceiptLines(result.TaxReceiptID), "0.52 14.52 34.76 3.06");
-  EXPECT_EQ(Lookup("select RECEIPTTYPE from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
-                   std::to_string(result.TaxReceiptID)),
-            "B");
+  EXPECT_EQ(
+      Lookup("select RECEIPTTYPE from QV_JXTAXRECEIPTS where TAXRECEIPTID = " + std::to_string(result.TaxReceiptID)),
+      "B");
   EXPECT_EQ(StoredLevies(), "375.50/360.98 898.76/864.00 79.16/76.10 45.00/45.00 13.53/13.01");
   EXPECT_FALSE(Bill->DenialAffected);
 
@@ -155,11 +155,13 @@ TEST_F(TaxBillCommitTest, AnIFTClassWithoutACertificateGetsOneWithTheEdit) {
 
 TEST_F(TaxBillCommitTest, AnEditOfLeviesADenialBillRefersToIsMarked) {
   Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('D24', 'Denial 2024', 2024)");
-  Commit("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN, "
-         "PROPERTYCLASS, TAXABLE_CURRENT, HOMESTEADPERCENT_CURRENT) values (99, '12-345-1', 'D24', 'N', 'OWNER', "
-         "'010', 'Y', '201', 0, 0)");
-  Commit("insert into TAXBILLDENIALPERIODDETAILS (DENIALTAXBILLID, TAXPERIOD, PARCELNBR) values (99, 'W24', "
-         "'12-345-1')");
+  Commit(
+      "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN, "
+      "PROPERTYCLASS, TAXABLE_CURRENT, HOMESTEADPERCENT_CURRENT) values (99, '12-345-1', 'D24', 'N', 'OWNER', "
+      "'010', 'Y', '201', 0, 0)");
+  Commit(
+      "insert into TAXBILLDENIALPERIODDETAILS (DENIALTAXBILLID, TAXPERIOD, PARCELNBR) values (99, 'W24', "
+      "'12-345-1')");
   EditBill();
   Bill->BO_SetTaxableCurrent(80000);
   Rules->CommitEdit("", "M");
@@ -167,9 +169,10 @@ TEST_F(TaxBillCommitTest, AnEditOfLeviesADenialBillRefersToIsMarked) {
 }
 
 TEST_F(TaxBillCommitTest, ALevyAddedBeforeAValueChangeIsStoredRecomputed) {
-  Commit("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
-         "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (105, 'LIB', 'W24', 'Library', 'M', 1, 0, "
-         "'Y', 'LIB', 'Y', 'Y')");
+  Commit(
+      "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
+      "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (105, 'LIB', 'W24', 'Library', 'M', 1, 0, "
+      "'Y', 'LIB', 'Y', 'Y')");
   EditBill();
   Bill->AddLevy(105);
   EXPECT_EQ(Bill->LevyCurrent, Money("1496.01"));

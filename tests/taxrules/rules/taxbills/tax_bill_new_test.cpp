@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "ground/values/string_list.h"
 #include "data/storage/storage.h"
+#include "ground/values/string_list.h"
+#include "support/taxrules/rules/tax_bill_commit_fixture.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_exceptions.h"
-#include "support/taxrules/rules/tax_bill_commit_fixture.h"
 #include "taxrules/rules/taxbills/tax_bill_new_info.h"
 
 namespace {
@@ -124,10 +124,12 @@ TEST_F(TaxBillNewTest, NewBillRefusals) {
 TEST_F(TaxBillNewTest, APeriodChangeLoadsThatYearsValuesBeforeTheLevies) {
   Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('S25', 'Summer 2025', 2025)");
   CopyControl(3, "010", "S25");
-  Commit("execute procedure TAX_IMPORT.WRITE_VALUE('12-345-2', 2024, date '2024-03-01', 1, 0, 60000, 60000, 50000, "
-         "0, 0, 0)");
-  Commit("execute procedure TAX_IMPORT.WRITE_VALUE('12-345-2', 2025, date '2025-03-01', 1, 0, 80000, 80000, 70000, "
-         "0, 0, 0)");
+  Commit(
+      "execute procedure TAX_IMPORT.WRITE_VALUE('12-345-2', 2024, date '2024-03-01', 1, 0, 60000, 60000, 50000, "
+      "0, 0, 0)");
+  Commit(
+      "execute procedure TAX_IMPORT.WRITE_VALUE('12-345-2', 2025, date '2025-03-01', 1, 0, 80000, 80000, 70000, "
+      "0, 0, 0)");
   NewBill("12-345-2");  // the newest valid period first
   EXPECT_EQ(Bill->GetTaxperiod(), "S25");
   EXPECT_EQ(Bill->GetTaxableCurrent(), 70000);
@@ -144,9 +146,10 @@ TEST_F(TaxBillNewTest, AFailedNewBillCommitKeepsNewModeAndChangesNothing) {
   Bill->BO_SetTaxableCurrent(50000);
   Bill->AddLevy(101);
   // Another clerk adds the parcel's bill meanwhile.
-  Commit("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN, "
-         "PROPERTYCLASS, TAXABLE_CURRENT, TAXABLE_ORIGINAL, TAXABLE_SETTLEMENT, HOMESTEADPERCENT_CURRENT) values "
-         "(50, '12-345-9', 'W24', 'N', '', '010', 'Y', '201', 1, 1, 1, 0)");
+  Commit(
+      "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, ADMINFEEYN, "
+      "PROPERTYCLASS, TAXABLE_CURRENT, TAXABLE_ORIGINAL, TAXABLE_SETTLEMENT, HOMESTEADPERCENT_CURRENT) values "
+      "(50, '12-345-9', 'W24', 'N', '', '010', 'Y', '201', 1, 1, 1, 0)");
   EXPECT_NE(RefusalOf([&] { Rules->CommitNew("", "M"); }), "nothing raised");
   EXPECT_EQ(Rules->GetMode(), TQVTaxBillMode::tbmNew);
   EXPECT_EQ(Rules->GetEditReceiptCount(), 0);

@@ -4,18 +4,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/services/database/abort_exception.h"
-#include "ground/values/qor_typinfo.h"
-#include "ground/values/tdatetime.h"
-#include "ground/values/string_list.h"
 #include "data/models/prefixed_tables/qv_contacts.h"
 #include "data/storage/storage.h"
+#include "foundation/services/database/abort_exception.h"
+#include "ground/values/qor_typinfo.h"
+#include "ground/values/string_list.h"
+#include "ground/values/tdatetime.h"
+#include "support/taxrules/rules/tax_bill_commit_fixture.h"
 #include "taxrules/rules/names/full_name_parser.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/rules/names/postal_name.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
-#include "support/taxrules/rules/tax_bill_commit_fixture.h"
 #include "taxrules/rules/taxbills/tax_bill_split_info.h"
 
 namespace {

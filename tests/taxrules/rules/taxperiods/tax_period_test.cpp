@@ -3,10 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/services/model/custom_models.h"
-#include "ground/values/assertion_failed.h"
-#include "ground/values/qor_typinfo.h"
-#include "ground/values/tdatetime.h"
 #include "data/models/table_models.h"
 #include "data/models/views/view_taxes.h"
 #include "data/models/views/view_taxunitcontrol.h"
@@ -14,6 +10,10 @@
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/model/custom_models.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/qor_typinfo.h"
+#include "ground/values/tdatetime.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/taxperiods/billing_cycle.h"
 #include "taxrules/rules/taxperiods/tax_period.h"
@@ -237,9 +237,9 @@ TEST_F(TaxPeriodTest, AClonedPeriodIsNamedForItsOwnYear) {
   period.SetTaxperiod("W20");
   for (const char* clone : {"W25", "W95"}) {
     period.CloneToNewPeriod(clone, true, false, false);
-    EXPECT_EQ(Lookup(std::string("select DESCRIPTION || '/' || TAXYEAR from TAXPERIODS where TAXPERIOD = '") + clone +
-                     "'"),
-              TTaxPeriod::DefaultDescription(clone) + "/" + std::to_string(TaxPeriodToYear(clone)));
+    EXPECT_EQ(
+        Lookup(std::string("select DESCRIPTION || '/' || TAXYEAR from TAXPERIODS where TAXPERIOD = '") + clone + "'"),
+        TTaxPeriod::DefaultDescription(clone) + "/" + std::to_string(TaxPeriodToYear(clone)));
   }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/services/model/custom_models.h"
 #include "data/models/views/view_taxunitcontrol.h"
+#include "foundation/services/model/custom_models.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/taxunits/vns_tax_unit_villages.h"
 
@@ -22,13 +22,14 @@ class TaxUnitVillagesTest : public TaxRulesDatabaseTest {
     Control("S24", "020");
   }
   void Control(const std::string& period, const std::string& unit) {
-    Commit("insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, "
-           "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, "
-           "SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, "
-           "OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (0, '" +
-           period + "', '" + unit +
-           "', 1, '', '', '', '', current_date, current_timestamp, current_timestamp, '', '', '', '', '', '', '', "
-           "current_date)");
+    Commit(
+        "insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, "
+        "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, "
+        "SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, "
+        "OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (0, '" +
+        period + "', '" + unit +
+        "', 1, '', '', '', '', current_date, current_timestamp, current_timestamp, '', '', '', '', '', '', '', "
+        "current_date)");
   }
   static std::vector<std::string> Serialized(const TVNSTaxUnitVillages& list) {
     std::vector<std::string> items;
@@ -66,8 +67,7 @@ TEST_F(TaxUnitVillagesTest, LoadsByKindAndPeriodAndNeverListCode000) {
 
 TEST_F(TaxUnitVillagesTest, ControlRowsListEachUnitOnceWithItsDescription) {
   TCustomModels rows([] { return std::make_unique<TCustomViewTaxunitcontrol>(); });
-  for (const char* unit : {"010", "010", "020"})
-    static_cast<TCustomViewTaxunitcontrol*>(rows.Add())->SetTaxunit(unit);
+  for (const char* unit : {"010", "010", "020"}) static_cast<TCustomViewTaxunitcontrol*>(rows.Add())->SetTaxunit(unit);
   List.LoadFromTUCs(rows);
   EXPECT_EQ(Serialized(List), (std::vector<std::string>{"N010", "N020"}));
   EXPECT_EQ(List.GetVNSItem(1).UIDescription, "020 - Unit 020");

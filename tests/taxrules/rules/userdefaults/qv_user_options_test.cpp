@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "data/storage/storage.h"
 #include "foundation/services/options/option_files.h"
 #include "ground/values/string_list.h"
-#include "data/storage/storage.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxrules/rules/taxunits/vns_tax_unit_village.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"

@@ -13,13 +13,13 @@
 #include <thread>
 
 #include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "support/foundation/services/metadata_fixture.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/security/administrator_log_in.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/test_database.h"
+#include "support/foundation/services/metadata_fixture.h"
 #include "support/layout/layout_faults.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/forms/gradients.h"
