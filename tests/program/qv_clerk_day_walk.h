@@ -22,6 +22,7 @@
 #include "queries/procedures/worked_example.h"
 #include "qv_main_form_fixture.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui/widgets/qt_dialog_service.h"
 #include "ui_test_support.h"
 
