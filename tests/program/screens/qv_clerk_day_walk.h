@@ -23,6 +23,7 @@
 #include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui/widgets/qt_dialog_service.h"
 
 namespace clerk_day {
