@@ -28,6 +28,7 @@
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
+#include "in_engine_posting.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/schema/tax_schema.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"

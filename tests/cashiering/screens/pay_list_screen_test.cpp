@@ -43,6 +43,8 @@
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
 #include "ui/controls/mask_edit.h"
 
 namespace {

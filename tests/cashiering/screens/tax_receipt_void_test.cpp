@@ -10,12 +10,15 @@
 
 #include "cashiering/screens/tax_receipt_void_form.h"
 #include "data/storage/storage.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/layout/layout_faults.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

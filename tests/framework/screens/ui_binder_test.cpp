@@ -7,10 +7,16 @@
 
 #include "framework/rules/binding_manager.h"
 #include "framework/screens/binding_walk.h"
+#include "framework/screens/control_values.h"
+#include "framework/screens/grid_data_source.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/tdatetime.h"
 #include "own_control_stand_ins.h"
 #include "sample_binding.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/layout/layout_faults.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
 
 namespace {
 

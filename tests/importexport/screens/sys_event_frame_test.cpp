@@ -10,6 +10,8 @@
 #include "reportframework/rules/form_prints.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/schema/tax_schema.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/forms/control_colors.h"
 
 namespace {
 

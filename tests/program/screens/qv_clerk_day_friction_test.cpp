@@ -27,6 +27,11 @@
 #include "cashiering/screens/tax_bill_quick_search_form.h"
 #include "cashiering/screens/tax_bill_view_form.h"
 #include "framework/screens/combo_routines.h"
+#include "framework/screens/list_view.h"
+#include "framework/screens/small_frames.h"
+#include "importexport/screens/load_county_tax_rolls_form.h"
+#include "importexport/screens/zip_extract_frame.h"
+#include "qv_clerk_day_walk.h"
 #include "reports/screens/jx_delinquent_bills_filter_form.h"
 #include "reports/screens/qv_report_receipt_frame.h"
 #include "reports/screens/qv_tax_reports_setup_form.h"
@@ -34,7 +39,6 @@
 #include "taxperiods/screens/tax_levy_definitions_view.h"
 #include "taxperiods/screens/tax_roll_setup_form.h"
 #include "taxperiods/screens/tax_roll_setup_pages.h"
-#include "taxperiods/screens/tax_roll_setup_quick_search_form.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
@@ -173,12 +177,7 @@ TEST_F(QVClerkDayFindingTest, TaxRollSetupStartsOnTheFirstFieldAndSavesATypedAut
   ProcessEvents();
   auto* screen = dynamic_cast<TQVTaxRollSetUpForm*>(Main->HostedForm());
   ASSERT_NE(screen, nullptr) << Main->HostedClassName();
-  auto* search = dynamic_cast<TQVTaxRollSetUpQuickSearchForm*>(screen->QuickSearchForm());
-  ASSERT_NE(search, nullptr);
-  search->cbSeason->setEditText(QStringLiteral("W"));
-  search->cbYear->setEditText(QStringLiteral("24"));
-  search->btnSearch->click();
-  ProcessEvents();
+  SearchTaxRollSetup(screen, "W", "24");
   ASSERT_EQ(screen->List().GetItemCount(), 1);
   screen->ListDblClick();
   ProcessEvents();

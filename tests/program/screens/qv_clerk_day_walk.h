@@ -22,7 +22,6 @@
 #include "qv_main_form_fixture.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
-#include "taxrules/rules/names/parser_ini_cache.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/widgets/qt_dialog_service.h"
 
@@ -107,8 +106,7 @@ class QVClerkDayWalkTest : public QVMainFormTest {
   }
   void SetUp() override {
     QVMainFormTest::SetUp();
-    UseShippedAppOptions();
-    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
+    LoadAsQVStartsUp();
     // A dialog left waiting (a failed step) is named and closed, so that the walk ends.
     auto* watchdog = new QTimer(Main.get());
     QObject::connect(watchdog, &QTimer::timeout, [this] {

@@ -44,7 +44,10 @@
 #include "support/framework/screens/ui_test_support.h"
 #include "support/layout/layout_faults.h"
 #include "support/reportframework/rules/pdf_print_capture.h"
-#include "taxrules/rules/names/parser_ini_cache.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/controls/read_only_buttons.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/qt_dialog_service.h"
 

@@ -41,7 +41,6 @@
 #include "qv_report_printing_scope.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
-#include "taxrules/rules/names/parser_ini_cache.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/report/preview_window.h"
@@ -92,9 +91,7 @@ class QVLoadTaxRollWalkTest : public QVMainFormTest {
   }
   void SetUp() override {
     QVMainFormTest::SetUp();
-    UseShippedAppOptions();
-    // The name and address rules, as QV's start-up loads them.
-    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
+    LoadAsQVStartsUp();
     // The open database under its alias, so that the backup finds it.
     DbAliasService->UpdateAlias("TAX", DatabasePath, true);
     std::filesystem::create_directories(Delivery.Path() + "/zips");

@@ -18,6 +18,9 @@
 #include "framework/screens/tool_window_host.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
+#include "taxperiods/screens/tax_roll_setup_form.h"
+#include "taxperiods/screens/tax_roll_setup_quick_search_form.h"
+#include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
@@ -143,6 +146,21 @@ std::string FileText(const std::string& path) {
 }
 
 }  // namespace
+
+void QVMainFormTest::LoadAsQVStartsUp() const {
+  UseShippedAppOptions();
+  InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
+}
+
+void QVMainFormTest::SearchTaxRollSetup(TQVTaxRollSetUpForm* screen, const char* season, const char* year) {
+  ASSERT_NE(screen, nullptr);
+  auto* search = dynamic_cast<TQVTaxRollSetUpQuickSearchForm*>(screen->QuickSearchForm());
+  ASSERT_NE(search, nullptr);
+  search->cbSeason->setEditText(QString::fromLatin1(season));
+  search->cbYear->setEditText(QString::fromLatin1(year));
+  search->btnSearch->click();
+  ProcessEvents();
+}
 
 void QVMainFormTest::UseShippedAppOptions() const {
   // The script writes the file once a statement, hundreds of writes; what it

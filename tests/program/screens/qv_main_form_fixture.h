@@ -18,6 +18,8 @@
 #include "support/framework/screens/main_form_fixture.h"
 #include "ui/widgets/forms/form_classes.h"
 
+class TQVTaxRollSetUpForm;
+
 // QV's main window with the log-in dialog replaced by a queue of answers.
 class TScriptedQVMainForm : public TQVMainForm {
  public:
@@ -120,6 +122,12 @@ class QVMainFormTest : public MainFormTest {
   // The installation's shipped App option file script run over the test's
   // scratch App option file, as the option-file upgrade runs it.
   void UseShippedAppOptions() const;
+  // What QV's start-up loads: the shipped App options and the name and
+  // address rules.
+  void LoadAsQVStartsUp() const;
+  // Tax Roll Setup's quick search, the season and year typed as a clerk
+  // types them; the units found fill the screen's list.
+  static void SearchTaxRollSetup(TQVTaxRollSetUpForm* screen, const char* season, const char* year);
   // Grants the members of the groups their privileges, as the security screens do.
   void GrantPrivileges() const;
   std::vector<std::string> Items(const char* listName) const;

@@ -39,8 +39,7 @@ class QVNamesToolsTest : public QVMainFormTest {
   }
   void SetUp() override {
     QVMainFormTest::SetUp();
-    UseShippedAppOptions();
-    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
+    LoadAsQVStartsUp();
     Main->resize(1280, 720);
     Main->show();
     ShowActive(Main.get());

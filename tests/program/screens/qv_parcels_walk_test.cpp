@@ -77,9 +77,7 @@ class QVParcelsWalkTest : public QVMainFormTest {
   }
   void SetUp() override {
     QVMainFormTest::SetUp();
-    UseShippedAppOptions();
-    // QV reads the name parsers' rules at start-up.
-    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
+    LoadAsQVStartsUp();
     Main->resize(1280, 800);
     Main->show();
     ShowActive(Main.get());

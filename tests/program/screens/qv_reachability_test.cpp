@@ -54,7 +54,6 @@
 #include "taxperiods/screens/pilt_adjustments_form.h"
 #include "taxperiods/screens/tax_bill_batch_pages.h"
 #include "taxperiods/screens/tax_bill_flags_form.h"
-#include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
@@ -174,9 +173,7 @@ class QVReachabilityTest : public QVMainFormTest {
   }
   void SetUp() override {
     QVMainFormTest::SetUp();
-    UseShippedAppOptions();
-    // The name and address rules, as QV's start-up loads them.
-    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
+    LoadAsQVStartsUp();
     ShowMainAsAtStartUp(1280, 720);
   }
 

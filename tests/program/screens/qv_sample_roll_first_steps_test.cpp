@@ -80,7 +80,6 @@
 #include "taxperiods/screens/tax_levy_definitions_view.h"
 #include "taxperiods/screens/tax_roll_setup_form.h"
 #include "taxperiods/screens/tax_roll_setup_pages.h"
-#include "taxperiods/screens/tax_roll_setup_quick_search_form.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "taxrules/rules/sysoptions/sys_options_table.h"
@@ -211,12 +210,7 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
     ProcessEvents();
     auto* screen = dynamic_cast<TQVTaxRollSetUpForm*>(Main->HostedForm());
     ASSERT_NE(screen, nullptr) << Main->HostedClassName();
-    auto* search = dynamic_cast<TQVTaxRollSetUpQuickSearchForm*>(screen->QuickSearchForm());
-    ASSERT_NE(search, nullptr);
-    search->cbSeason->setEditText(QStringLiteral("W"));
-    search->cbYear->setEditText(QStringLiteral("24"));
-    search->btnSearch->click();
-    ProcessEvents();
+    SearchTaxRollSetup(screen, "W", "24");
     ASSERT_EQ(screen->List().GetItemCount(), 2);
     screen->ListDblClick();
     ProcessEvents();

@@ -35,13 +35,11 @@
 #include "taxperiods/screens/create_clone_tax_period_tool_form.h"
 #include "taxperiods/screens/tax_levy_definitions_view.h"
 #include "taxperiods/screens/tax_roll_setup_form.h"
-#include "taxperiods/screens/tax_roll_setup_quick_search_form.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 
 void QVSampleRollTest::SetUp() {
   QVMainFormTest::SetUp();
-  UseShippedAppOptions();
-  InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
+  LoadAsQVStartsUp();
   GivenUser("CLERK", "QV_ADMINS");
   GrantPrivileges();
   // The open database under its alias, so that the backup finds it.
@@ -165,12 +163,7 @@ void QVSampleRollTest::CreateTaxPeriod(const char* year, QRadioButton* TJXCreate
 void QVSampleRollTest::DefineTheLevies() {
   auto* screen = dynamic_cast<TQVTaxRollSetUpForm*>(Main->HostedForm());
   ASSERT_NE(screen, nullptr);
-  auto* search = dynamic_cast<TQVTaxRollSetUpQuickSearchForm*>(screen->QuickSearchForm());
-  ASSERT_NE(search, nullptr);
-  search->cbSeason->setEditText(QStringLiteral("W"));
-  search->cbYear->setEditText(QStringLiteral("24"));
-  search->btnSearch->click();
-  ProcessEvents();
+  SearchTaxRollSetup(screen, "W", "24");
   ASSERT_GE(screen->List().GetItemCount(), 1);
   screen->ListDblClick();
   Main->ViewClick(IndexOfCaption(Main->RelatedItems().Steps, "Tax Levy Definitions"));

@@ -34,7 +34,6 @@
 #include "qv_main_form_fixture.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
-#include "taxrules/rules/names/parser_ini_cache.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/mask_edit.h"
@@ -564,8 +563,7 @@ class QVValueBoxesWalkTest : public QVMainFormTest {
   }
   void SetUp() override {
     QVMainFormTest::SetUp();
-    UseShippedAppOptions();
-    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
+    LoadAsQVStartsUp();
     ShowMainAsAtStartUp(1280, 720);
   }
 

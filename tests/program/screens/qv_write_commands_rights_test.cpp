@@ -26,7 +26,6 @@
 #include "qv_main_form_fixture.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
-#include "taxrules/rules/names/parser_ini_cache.h"
 
 namespace {
 
@@ -99,8 +98,7 @@ class QVWriteCommandsRightsTest : public QVMainFormTest {
   }
   void SetUp() override {
     QVMainFormTest::SetUp();
-    UseShippedAppOptions();
-    InitializeINIFilename(std::string(TAX_SOURCE_DIR) + "/resources/nameaddr.ini");
+    LoadAsQVStartsUp();
     ShowMainAsAtStartUp(1280, 720);
   }
 

@@ -22,6 +22,7 @@
 #include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ground/dbtesting/test_database.h"
+#include "parcels/screens/master_file_frame.h"
 #include "reportframework/rules/report_filter_dialogs.h"
 #include "reportframework/rules/report_filter_options.h"
 #include "reportframework/screens/report_progress_form.h"

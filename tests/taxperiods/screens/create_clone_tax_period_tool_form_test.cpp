@@ -10,7 +10,6 @@
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxperiods/rules/tax_period_fixture.h"
-#include "taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/screens/create_clone_tax_period_tool_form.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"

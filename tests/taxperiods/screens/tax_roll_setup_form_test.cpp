@@ -29,6 +29,11 @@
 #include "taxperiods/screens/tax_roll_setup_pages.h"
 #include "taxperiods/screens/tax_roll_setup_quick_search_form.h"
 #include "taxperiods/screens/tax_unit_control_frame.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/qor_panel.h"
 
 namespace {
 

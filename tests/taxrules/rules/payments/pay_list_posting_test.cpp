@@ -7,6 +7,8 @@
 
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
