@@ -1,7 +1,8 @@
-# The format check looks at the C++ files a change touched and at no other:
+# The format check looks at the C++ lines a change touched and at no other:
 # in a small repository whose first commit holds a badly formatted file, the
-# main branch passes while its last commit adds a formatted file, and fails,
-# naming the file, once a commit or a branch adds a badly formatted one.
+# main branch passes while its last commit adds a formatted file or formatted
+# lines to the old file, and fails, naming the file, once a commit or a
+# branch adds a badly formatted one.
 set(repo "${WORK}/format-check-repo")
 file(REMOVE_RECURSE "${repo}")
 file(MAKE_DIRECTORY "${repo}/scripts")
@@ -35,12 +36,16 @@ endfunction()
 set(bad "int  f( int x ){return x+1;}\n")
 set(good "int f(int x) {\n  return x + 1;\n}\n")
 git(init -q)
-file(WRITE "${repo}/old.cpp" "${bad}")
+file(WRITE "${repo}/old.cpp" "${bad}\nint h() {\n  return 0;\n}\n")
 git(add -A)
 git(commit -q -m first)
 file(WRITE "${repo}/good.cpp" "${good}")
 git(add good.cpp)
 git(commit -q -m formatted)
+check(0 "")
+file(APPEND "${repo}/old.cpp" "\nint g(int x) {\n  return x - 1;\n}\n")
+git(add old.cpp)
+git(commit -q -m "old file, a formatted function added")
 check(0 "")
 
 git(checkout -q -b topic)
