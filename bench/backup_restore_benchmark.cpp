@@ -22,8 +22,8 @@
 #include "ground/db/database_services.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
-#include "support/tax_bill_builder.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_bill_builder.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_verdict.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "platform/report/table.h"
-#include "queries/procedures/denial_example.h"
 #include "receipt_report_bench.h"
-#include "support/tax_schema.h"
-#include "bench_verdict.h"
+#include "support/data/procedures/denial_example.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
 #include "platform/report/table.h"
 #include "receipt_report_bench.h"
-#include "support/tax_bill_builder.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_bill_builder.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "ground/db/statement.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
-#include "platform/db/helper/poster_process.h"
+#include "support/ground/db/poster_process.h"
 
 namespace {
 

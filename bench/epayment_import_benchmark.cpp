@@ -21,8 +21,8 @@
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
-#include "queries/procedures/worked_example.h"
-#include "support/tax_schema.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 

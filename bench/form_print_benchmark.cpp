@@ -34,7 +34,7 @@
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_engine.h"
 #include "reports/rules/install_tax_reports.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "ui/report/printer_device.h"
 

@@ -7,16 +7,16 @@
 #include <cstdio>
 #include <string>
 
-#include "ground/values/currency.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
+#include "ground/values/currency.h"
 #include "platform/report/table.h"
-#include "queries/procedures/worked_example.h"
 #include "receipt_report_bench.h"
-#include "support/tax_schema.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

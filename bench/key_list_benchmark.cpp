@@ -21,7 +21,7 @@
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "reportframework/rules/temp_data_business_rules.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 
 namespace {

@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/rules/keyed_search.h"
+#include "bench_verdict.h"
 #include "data/models/all_prefixed_table_rows.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
 #include "data/queries/query_statements.h"
 #include "data/storage/storage.h"
-#include "support/tax_bill_builder.h"
-#include "support/tax_schema.h"
-#include "bench_verdict.h"
+#include "framework/rules/keyed_search.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "support/schema/tax_bill_builder.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "bench_verdict.h"
 #include "data/dictionary/domain_renderers.h"
-#include "parcels/screens/contact_search.h"
+#include "data/storage/storage.h"
 #include "ground/db/field.h"
 #include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
-#include "data/storage/storage.h"
-#include "support/tax_schema.h"
-#include "bench_verdict.h"
+#include "parcels/screens/contact_search.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

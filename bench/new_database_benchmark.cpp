@@ -17,7 +17,7 @@
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "ground/db/database.h"
 #include "ground/dbtesting/temp_folder.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <filesystem>
 #include <string>
 
-#include "ground/values/tdatetime.h"
-#include "parcels/rules/parcel_note.h"
-#include "ground/db/database.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "support/tax_schema.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "ground/db/database.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/values/tdatetime.h"
+#include "parcels/rules/parcel_note.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

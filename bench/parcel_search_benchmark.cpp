@@ -24,18 +24,18 @@
 #include <string>
 #include <vector>
 
-#include "foundation/services/model/custom_models.h"
+#include "bench_verdict.h"
 #include "data/models/all_prefixed_table_rows.h"
-#include "parcels/rules/parcel_search.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
 #include "data/queries/query_statements.h"
 #include "data/storage/storage.h"
-#include "support/tax_bill_builder.h"
-#include "support/tax_schema.h"
-#include "bench_verdict.h"
+#include "foundation/services/model/custom_models.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "parcels/rules/parcel_search.h"
+#include "support/schema/tax_bill_builder.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

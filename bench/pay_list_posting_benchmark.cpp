@@ -26,8 +26,8 @@
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
-#include "queries/procedures/worked_example.h"
-#include "support/tax_schema.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/schema/tax_schema.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 

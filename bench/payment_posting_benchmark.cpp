@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "ground/db/database.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
+#include "bench_support.h"
+#include "bench_verdict.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
-#include "support/tax_schema.h"
-#include "queries/procedures/worked_example.h"
-#include "bench_support.h"
-#include "bench_verdict.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
 #include "in_engine_posting.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

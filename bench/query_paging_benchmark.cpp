@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "bench_verdict.h"
 #include "data/models/all_prefixed_table_rows.h"
 #include "data/models/all_view_rows.h"
+#include "data/storage/storage.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
-#include "data/storage/storage.h"
-#include "support/tax_bill_builder.h"
-#include "support/tax_schema.h"
-#include "bench_verdict.h"
+#include "support/schema/tax_bill_builder.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

@@ -23,25 +23,25 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+#include "bench_verdict.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/files/program_info.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/options/option_upgrade_script.h"
-#include "ground/values/str_holder_data_module.h"
-#include "ground/db/database.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
 #include "framework/screens/br_edit_forms.h"
 #include "framework/screens/exception_dialog.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/qor_main_form.h"
 #include "framework/screens/tool_window_host.h"
+#include "ground/db/database.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/values/str_holder_data_module.h"
 #include "program/screens/qv_main_form.h"
-#include "data/storage/storage_access.h"
-#include "support/tax_bill_builder.h"
-#include "bench_support.h"
-#include "bench_verdict.h"
+#include "support/schema/tax_bill_builder.h"
 
 namespace {
 

@@ -20,17 +20,17 @@
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
-#include "platform/reportdb/db_row_source.h"
 #include "platform/report/device.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
 #include "platform/report/table.h"
-#include "ui/report/printer_device.h"
-#include "queries/procedures/worked_example.h"
-#include "reportframework/rules/report_engine.h"
+#include "platform/reportdb/db_row_source.h"
 #include "receipt_report_bench.h"
-#include "support/tax_schema.h"
+#include "reportframework/rules/report_engine.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/schema/tax_schema.h"
+#include "ui/report/printer_device.h"
 
 namespace {
 

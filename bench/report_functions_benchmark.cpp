@@ -28,7 +28,7 @@
 #include "platform/reportdb/db_row_source.h"
 #include "reportframework/rules/qor_routines.h"
 #include "reportframework/rules/vns_routines.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 
 namespace {

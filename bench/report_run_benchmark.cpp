@@ -19,9 +19,9 @@
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "platform/reportdb/db_row_source.h"
-#include "reportframework/report_test_procedure.h"
 #include "reportframework/rules/qv_rpt_main_common_exec.h"
-#include "support/tax_schema.h"
+#include "support/reportframework/rules/report_test_procedure.h"
+#include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <string>
 
-#include "support/tax_schema.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
+#include "bench_support.h"
 #include "data/storage/storage.h"
 #include "data/storage/table_readers.h"
 #include "data/storage/table_writers.h"
-#include "bench_support.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

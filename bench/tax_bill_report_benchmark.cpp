@@ -16,8 +16,8 @@
 #include "platform/report/pipeline.h"
 #include "platform/report/table.h"
 #include "receipt_report_bench.h"
-#include "support/tax_bill_builder.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_bill_builder.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

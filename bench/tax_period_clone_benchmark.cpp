@@ -17,7 +17,7 @@
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 #include "taxperiods/rules/tax_period_row_classes.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"

@@ -12,17 +12,17 @@
 #include <ctime>
 #include <string>
 
-#include "ground/values/tdatetime.h"
-#include "importexport/rules/rollexport/electronic_tax_roll.h"
-#include "ground/db/database.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
-#include "support/tax_bill_builder.h"
-#include "support/tax_schema.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/values/tdatetime.h"
+#include "importexport/rules/rollexport/electronic_tax_roll.h"
+#include "support/schema/tax_bill_builder.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "receipt_report_bench.h"
 #include "reports/rules/taxperiod/qv_rpt_tax_stats_exec.h"
 #include "reports/rules/taxperiod/qv_rpt_tax_sum_exec.h"
-#include "support/tax_bill_builder.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_bill_builder.h"
+#include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 
 namespace {

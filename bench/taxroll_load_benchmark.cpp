@@ -12,16 +12,16 @@
 #include <filesystem>
 #include <string>
 
-#include "ground/db/database.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
-#include "queries/procedures/tax_roll_staging.h"
-#include "data/storage/storage.h"
-#include "data/storage/work_guards.h"
-#include "support/tax_schema.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
+#include "ground/db/database.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "support/data/procedures/tax_roll_staging.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 

@@ -9,19 +9,19 @@
 #include <filesystem>
 #include <string>
 
-#include "ground/values/tdatetime.h"
-#include "ground/db/database.h"
-#include "ground/db/statement.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "ground/dbtesting/test_database.h"
-#include "ground/db/transaction.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "support/tax_bill_builder.h"
-#include "support/tax_schema.h"
-#include "webexport/rules/jx_web_export.h"
 #include "bench_support.h"
 #include "bench_verdict.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/values/tdatetime.h"
+#include "support/schema/tax_bill_builder.h"
+#include "support/schema/tax_schema.h"
+#include "webexport/rules/jx_web_export.h"
 
 namespace {
 

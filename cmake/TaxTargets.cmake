@@ -111,6 +111,86 @@ function(tax_target_pch name qt test)
   endif()
 endfunction()
 
+# Include views: a target compiles with a folder of links of its own on its
+# include path in place of the whole of src/, build/views/<target>/ holding
+#   src/<group>/<library>        its own folder and that of every library its
+#                                DEPS reach, directly or through them,
+#   generated/<group>/<library>  their generated headers, and
+#   tests/support/<...>          the test fixtures its DEPS reach,
+# so that an include of a library it does not declare finds no file, as
+# scripts/check-layers refuses it. Each target records what it shows
+# (TAX_VIEW_SRC, TAX_VIEW_GENERATED, TAX_VIEW_TESTS) for those that link it.
+set(TAX_VIEWS_DIR "${PROJECT_BINARY_DIR}/views")
+
+# Links below `view` to each folder below `base`; a folder inside one already
+# linked is seen through it.
+function(tax_view_links view base)
+  list(SORT ARGN)
+  set(linked)
+  foreach(folder IN LISTS ARGN)
+    set(inside FALSE)
+    foreach(outer IN LISTS linked)
+      string(FIND "${folder}/" "${outer}/" at)
+      if(at EQUAL 0)
+        set(inside TRUE)
+      endif()
+    endforeach()
+    if(inside)
+      continue()
+    endif()
+    get_filename_component(parent "${view}/${folder}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    file(CREATE_LINK "${base}/${folder}" "${view}/${folder}" SYMBOLIC)
+    list(APPEND linked ${folder})
+  endforeach()
+endfunction()
+
+# tax_include_view(NAME [SRC folder] [GENERATED folder] [TESTS folder] DEPS targets...)
+# Makes the target's view from its own folders (below src/, build/generated/
+# and tests/) and those of its DEPS, and puts it on the target's include path.
+function(tax_include_view name)
+  cmake_parse_arguments(ARG "" "" "SRC;GENERATED;TESTS;DEPS" ${ARGN})
+  set(src ${ARG_SRC})
+  set(generated ${ARG_GENERATED})
+  set(tests ${ARG_TESTS})
+  foreach(dep IN LISTS ARG_DEPS)
+    string(REGEX REPLACE "^\\$<LINK_LIBRARY:[A-Z_]+,(.*)>$" "\\1" dep "${dep}")
+    string(REGEX REPLACE "^\\$<TARGET_NAME_IF_EXISTS:(.*)>$" "\\1" dep "${dep}")
+    if(NOT TARGET ${dep})
+      continue()
+    endif()
+    foreach(kind IN ITEMS SRC GENERATED TESTS)
+      get_target_property(shown ${dep} TAX_VIEW_${kind})
+      if(shown)
+        string(TOLOWER ${kind} list)
+        list(APPEND ${list} ${shown})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES src)
+  list(REMOVE_DUPLICATES generated)
+  list(REMOVE_DUPLICATES tests)
+  set_target_properties(${name} PROPERTIES TAX_VIEW_SRC "${src}" TAX_VIEW_GENERATED "${generated}"
+                        TAX_VIEW_TESTS "${tests}")
+  set(view "${TAX_VIEWS_DIR}/${name}")
+  file(REMOVE_RECURSE "${view}")
+  file(MAKE_DIRECTORY "${view}/src")
+  tax_view_links("${view}/src" "${PROJECT_SOURCE_DIR}/src" ${src})
+  set(dirs "${view}/src")
+  if(generated)
+    tax_view_links("${view}/generated" "${PROJECT_BINARY_DIR}/generated" ${generated})
+    list(APPEND dirs "${view}/generated")
+  endif()
+  if(tests)
+    tax_view_links("${view}/tests" "${PROJECT_SOURCE_DIR}/tests" ${tests})
+    list(APPEND dirs "${view}/tests")
+  endif()
+  get_target_property(type ${name} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${name} PRIVATE ${dirs})
+  endif()
+endfunction()
+
 # Collects the C++ sources below DIR (recursively), leaving out sub-folders
 # named in EXCLUDE (relative to DIR).
 function(tax_collect_sources out dir)
@@ -130,25 +210,35 @@ function(tax_target_defaults name qt)
   endif()
 endfunction()
 
-# tax_add_library(NAME DIR <folder> [EXCLUDE sub...] [LAYERS sub...] [DEPS targets...] [QT])
+# tax_add_library(NAME DIR <folder> [EXCLUDE sub...] [LAYERS sub...] [DEPS targets...] [QT] [OBJECT])
 # A static library of one subsystem folder. Headers are included by their
 # path below src/ (#include "ground/values/currency.h"). LAYERS, read by
-# scripts/check-layers, orders the folder's sub-folders lowest first.
+# scripts/check-layers, orders the folder's sub-folders lowest first. OBJECT
+# makes an object library instead, whose every object reaches the program.
 function(tax_add_library name)
-  cmake_parse_arguments(ARG "QT" "DIR" "EXCLUDE;LAYERS;DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "QT;OBJECT" "DIR" "EXCLUDE;LAYERS;DEPS;SOURCES" ${ARGN})
   tax_collect_sources(srcs "${ARG_DIR}" EXCLUDE ${ARG_EXCLUDE})
   list(APPEND srcs ${ARG_SOURCES})
   list(FILTER srcs INCLUDE REGEX "\\.cpp$|\\.h$")
   set(cpp ${srcs})
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/src" "${ARG_DIR}")
+  set(generated)
+  if(ARG_SOURCES)
+    set(generated ${folder})
+  endif()
   if(NOT cpp)
     # A folder with headers only (or none yet) still gives a target to link.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_BINARY_DIR}/generated")
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    tax_include_view(${name} SRC ${folder} GENERATED ${generated} DEPS ${ARG_DEPS})
     return()
   endif()
-  add_library(${name} STATIC ${srcs})
+  if(ARG_OBJECT)
+    add_library(${name} OBJECT ${srcs})
+  else()
+    add_library(${name} STATIC ${srcs})
+  endif()
   # Generated code comes in a few large sources already; they stay whole.
   if(ARG_SOURCES)
     set_source_files_properties(${ARG_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
@@ -158,8 +248,8 @@ function(tax_add_library name)
       set_source_files_properties(${unoptimised} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0>)
     endif()
   endif()
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" "${PROJECT_BINARY_DIR}/generated")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tax_include_view(${name} SRC ${folder} GENERATED ${generated} DEPS ${ARG_DEPS})
   tax_target_defaults(${name} "${ARG_QT}")
   tax_target_unity(${name} ${TAX_UNITY_BATCH_SIZE})
   tax_target_pch(${name} "${ARG_QT}" FALSE)
@@ -176,8 +266,34 @@ function(tax_test_compile name qt)
   tax_target_pch(${name} "${qt}" TRUE)
 endfunction()
 
+# The test supports a target reaches through DEPS: its own (a support lists
+# itself) and theirs.
+function(tax_test_supports out)
+  set(found)
+  foreach(dep IN LISTS ARGN)
+    if(TARGET ${dep})
+      get_target_property(supports ${dep} TAX_TEST_SUPPORTS)
+      if(supports)
+        list(APPEND found ${supports})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Links every test support that DEPS reach, each directly: the objects of an
+# object library reach only the targets that link it themselves.
+function(tax_link_test_supports name)
+  tax_test_supports(supports ${ARGN})
+  if(supports)
+    target_link_libraries(${name} PRIVATE ${supports})
+  endif()
+endfunction()
+
 # tax_add_test(NAME DIR <folder> [EXCLUDE sub...] DEPS targets... [QT])
-# One GoogleTest program per test folder, each of its suites registered with ctest.
+# The test program of one library, tests/<group>/<library> for
+# src/<group>/<library>, each of its GoogleTest suites registered with ctest.
 function(tax_add_test name)
   cmake_parse_arguments(ARG "QT" "DIR" "EXCLUDE;DEPS" ${ARGN})
   tax_collect_sources(srcs "${ARG_DIR}" EXCLUDE ${ARG_EXCLUDE})
@@ -185,11 +301,14 @@ function(tax_add_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  tax_include_view(${name} DEPS ${ARG_DEPS})
+  tax_link_test_supports(${name} ${ARG_DEPS})
   tax_test_compile(${name} "${ARG_QT}")
   # Backups and restores check themselves in a program of their own.
-  add_dependencies(${name} qv-trial-restore)
+  if(TARGET qv-trial-restore)
+    add_dependencies(${name} qv-trial-restore)
+  endif()
   # One ctest test per GoogleTest suite, listed when the program is built.
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   add_custom_command(TARGET ${name} POST_BUILD
@@ -209,15 +328,52 @@ function(tax_add_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
-# tax_add_test_support(NAME SOURCES files... [INCLUDE dirs...] DEPS targets... [QT])
-# Test helpers that several test programs share, compiled once as an object
-# library with the test programs' flags; a program links it by NAME.
+# tax_add_test_support(NAME DIR <folder> [DEPS targets...] [QT])
+# Fixtures that several test programs share, one folder of tests/support each
+# (tests/support/<group>/<library> for a library's fixtures), compiled once as
+# an object library with the test programs' flags; a program names it in its
+# DEPS. A folder of headers only gives an interface target.
 function(tax_add_test_support name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;INCLUDE;DEPS" ${ARGN})
-  add_library(${name} OBJECT ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src" ${ARG_INCLUDE})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gmock GTest::gtest)
-  tax_test_compile(${name} "${ARG_QT}")
+  cmake_parse_arguments(ARG "QT" "DIR" "DEPS" ${ARGN})
+  tax_collect_sources(srcs "${ARG_DIR}")
+  set(cpp ${srcs})
+  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+  tax_test_supports(supports ${ARG_DEPS})
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${ARG_DIR}")
+  if(cpp)
+    add_library(${name} OBJECT ${srcs})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gmock GTest::gtest)
+    tax_test_compile(${name} "${ARG_QT}")
+    list(APPEND supports ${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+  set_target_properties(${name} PROPERTIES TAX_TEST_SUPPORTS "${supports}")
+  tax_include_view(${name} TESTS ${folder} DEPS ${ARG_DEPS})
+endfunction()
+
+# tax_add_test_helper(NAME SOURCES files... DEPS targets...)
+# A small program a test starts as a process of its own.
+function(tax_add_test_helper name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  tax_link_test_supports(${name} ${ARG_DEPS})
+  tax_include_view(${name} DEPS ${ARG_DEPS})
+  tax_target_defaults(${name} FALSE)
+endfunction()
+
+# tax_add_app_library(NAME SOURCES files... DEPS targets... [QT])
+# The part of a program that a benchmark shares with it; its headers are
+# included by name (#include "qv_start_up.h").
+function(tax_add_app_library name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tax_include_view(${name} DEPS ${ARG_DEPS})
+  tax_target_defaults(${name} "${ARG_QT}")
 endfunction()
 
 # tax_add_program(NAME SOURCES files... DEPS targets...)
@@ -225,6 +381,7 @@ function(tax_add_program name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  tax_include_view(${name} DEPS ${ARG_DEPS})
   target_compile_definitions(${name} PRIVATE TAX_BUILD_NUMBER="${TAX_BUILD_NUMBER}")
   tax_target_defaults(${name} "${ARG_QT}")
 endfunction()
@@ -237,6 +394,8 @@ function(tax_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  tax_link_test_supports(${name} ${ARG_DEPS})
+  tax_include_view(${name} DEPS ${ARG_DEPS})
   add_dependencies(${name} qv-trial-restore)
   tax_target_defaults(${name} FALSE)
   set_property(GLOBAL APPEND PROPERTY TAX_BENCHMARKS ${name})

@@ -4,13 +4,13 @@
 
 #include "ground/memory/counting_heap.h"
 
-// The program's memory manager. A program that links tax_memory_manager sends
+// The program's memory manager. A program that links tax_ground_memory_replacement sends
 // every C++ allocation and release (operator new and delete in all their
 // forms) through ProcessHeap(), and the leak check runs once at exit, as late
 // as the run-time allows: it is registered at the first allocation, so it
 // follows every exit handler and static destructor registered after that,
 // and the static destructors of the shared libraries. Its messages go to
-// standard error. Without tax_memory_manager the heap is unused and its
+// standard error. Without tax_ground_memory_replacement the heap is unused and its
 // counters stay 0.
 
 // The one heap of the process.

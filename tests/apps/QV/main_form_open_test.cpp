@@ -12,17 +12,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QTreeWidget>
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/option_files.h"
 #include "framework/screens/qor_main_form_report_sync.h"
-#include "main_form_fixture.h"
-#include <QTreeWidget>
+#include "support/framework/screens/main_form_fixture.h"
 
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/business_rollup_form.h"
 #include "framework/screens/qor_main_form_dialogs.h"
 #include "framework/screens/tool_windows.h"
-#include "ui_test_support.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 

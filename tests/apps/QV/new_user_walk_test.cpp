@@ -20,7 +20,6 @@
 #include "admin/screens/ibx_user_frame.h"
 #include "admin/screens/new_database_form.h"
 #include "data/storage/storage_access.h"
-#include "foundation/metadata/metadata_fixture.h"
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/files/program_info.h"
@@ -29,8 +28,10 @@
 #include "foundation/services/security/administrator_log_in.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/tool_windows.h"
+#include "ground/db/database.h"
 #include "program/screens/qv_main_form.h"
-#include "ui_test_support.h"
+#include "support/foundation/services/metadata_fixture.h"
+#include "support/framework/screens/ui_test_support.h"
 
 namespace {
 

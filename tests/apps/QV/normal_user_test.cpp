@@ -13,7 +13,7 @@
 #include <string>
 
 #include "ground/dbtesting/temp_folder.h"
-#include "support/tax_schema.h"
+#include "support/schema/tax_schema.h"
 
 #ifndef PROGRAM_TESTS
 #define PROGRAM_TESTS ""

@@ -10,22 +10,22 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/key_value_combo.h"
-#include "importexport/export_fixture.h"
+#include "data/storage/storage.h"
+#include "framework/screens/combo_routines.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/string_list.h"
 #include "importexport/rules/codemaps/import_mapping.h"
 #include "importexport/screens/settlement_folder_forms.h"
 #include "platform/mail/mail_hand_off.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/combo_routines.h"
-#include "framework/screens/exception_handlers.h"
 #include "platform/zip/zip_archive.h"
-#include "data/storage/storage.h"
-#include "taxperiods/rules/tax_period_fixture.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/importexport/rules/export_fixture.h"
+#include "support/taxperiods/rules/tax_period_fixture.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
-#include "ui_test_support.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/forms/form_classes.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <QStackedWidget>
 #include <filesystem>
 
-#include "ui/controls/key_value_combo.h"
-#include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "importexport/gl_export_fixture.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "framework/screens/exception_handlers.h"
 #include "data/storage/storage.h"
-#include "taxrules/support/tax_rules_fixture.h"
-#include "ui_test_support.h"
-#include "worked_example.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/screens/exception_handlers.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/importexport/rules/gl_export_fixture.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

@@ -13,17 +13,17 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "data/storage/storage.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/screens/exception_handlers.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "importexport/screens/list_box_filter_frame.h"
+#include "platform/mail/mail_hand_off.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/importexport/rules/gl_export_fixture.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/key_value_combo.h"
-#include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "importexport/gl_export_fixture.h"
-#include "importexport/screens/list_box_filter_frame.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "platform/mail/mail_hand_off.h"
-#include "framework/screens/exception_handlers.h"
-#include "data/storage/storage.h"
-#include "taxrules/support/tax_rules_fixture.h"
-#include "ui_test_support.h"
 
 namespace {
 

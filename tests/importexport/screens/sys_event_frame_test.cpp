@@ -8,10 +8,10 @@
 #include "foundation/services/eventlog/storage_trx_logger.h"
 #include "ground/dbtesting/test_database.h"
 #include "reportframework/rules/form_prints.h"
-#include "support/tax_schema.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/schema/tax_schema.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/widgets/forms/control_colors.h"
-#include "ui_test_support.h"
 
 namespace {
 

@@ -15,18 +15,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/controls/key_value_combo.h"
-#include "foundation/services/dialogs/scripted_dialog_service.h"
-#include "importexport/screens/zip_extract_frame.h"
-#include "importexport/rules/tifas/import_tifas.h"
-#include "ground/dbtesting/temp_folder.h"
-#include "platform/report/table.h"
-#include "framework/screens/exception_handlers.h"
-#include "reportframework/rules/form_prints.h"
 #include "data/storage/storage.h"
-#include "taxrules/support/tax_rules_fixture.h"
-#include "ui_test_support.h"
-#include "worked_example.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/screens/exception_handlers.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "importexport/rules/tifas/import_tifas.h"
+#include "importexport/screens/zip_extract_frame.h"
+#include "platform/report/table.h"
+#include "reportframework/rules/form_prints.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
+#include "ui/controls/key_value_combo.h"
 
 namespace {
 

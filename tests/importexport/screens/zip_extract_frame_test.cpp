@@ -16,9 +16,9 @@
 #include "framework/screens/tool_windows.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "importexport/rules/zipextract/delivery_unpacker.h"
+#include "support/framework/screens/ui_test_support.h"
 #include "ui/widgets/forms/control_colors.h"
 #include "ui/widgets/forms/secondary_form.h"
-#include "ui_test_support.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "parcels/rules/master_file_search_sql.h"
-#include "taxrules/parcels/parcel_fixture.h"
+#include "support/taxrules/rules/parcel_fixture.h"
 #include "taxrules/rules/reference/cached_reference_lists.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "parcels/rules/parcel_contacts_unit.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
-#include "taxrules/parcels/parcel_fixture.h"
+#include "parcels/rules/parcel_contacts_unit.h"
+#include "support/taxrules/rules/parcel_fixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/files/temp_folder.h"
 #include "parcels/rules/parcel_image.h"
 #include "platform/images/image_file_changes.h"
-#include "taxrules/parcels/parcel_fixture.h"
+#include "support/foundation/services/temp_folder.h"
+#include "support/taxrules/rules/parcel_fixture.h"
 #include "taxrules/rules/sysoptions/sys_options_table.h"
 
 namespace {

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "data/storage/storage.h"
 #include "foundation/services/model/custom_models.h"
 #include "ground/values/assertion_failed.h"
 #include "parcels/rules/parcel_search.h"
 #include "parcels/rules/parcel_view_service.h"
-#include "data/storage/storage.h"
+#include "support/taxrules/rules/parcel_fixture.h"
 #include "taxrules/rules/parcels/parcel.h"
 #include "taxrules/rules/parcels/tbl_parcel.h"
 #include "taxrules/rules/parcels/tbl_parcel_business_rules.h"
-#include "taxrules/parcels/parcel_fixture.h"
 
 namespace {
 

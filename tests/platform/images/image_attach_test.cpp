@@ -8,7 +8,7 @@
 
 #include "foundation/services/files/file_errors.h"
 #include "foundation/services/files/file_semaphore.h"
-#include "platform/images/image_folders.h"
+#include "image_folders.h"
 #include "platform/images/image_utils.h"
 
 namespace {

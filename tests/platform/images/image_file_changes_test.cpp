@@ -3,8 +3,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "image_folders.h"
 #include "platform/images/image_file_changes.h"
-#include "platform/images/image_folders.h"
 #include "platform/images/image_utils.h"
 
 namespace {

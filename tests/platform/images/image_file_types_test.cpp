@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/services/files/file_errors.h"
-#include "platform/images/image_folders.h"
+#include "image_folders.h"
 #include "platform/images/image_utils.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/files/temp_folder.h"
 #include "platform/images/image_path_generators.h"
+#include "support/foundation/services/temp_folder.h"
 
 // A public and a secured image folder below a fresh temporary folder, with
 // files to attach from a third folder outside both.

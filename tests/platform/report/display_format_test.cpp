@@ -3,7 +3,7 @@
 #include "ground/values/null_values.h"
 #include "ground/values/regional_formats.h"
 #include "platform/report/display_format.h"
-#include "support/comma_decimal_locale.h"
+#include "support/locale/comma_decimal_locale.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
-#include "report_fixture.h"
+#include "support/platform/report/report_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/report/report_run.h"
 #include "platform/report/script_host.h"
 #include "platform/report/text_measure.h"
-#include "report_fixture.h"
+#include "support/platform/report/report_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/report/report_model.h"
 #include "platform/report/report_run.h"
 #include "platform/spreadsheet/spreadsheet.h"
-#include "report_fixture.h"
+#include "support/platform/report/report_fixture.h"
 
 namespace {
 

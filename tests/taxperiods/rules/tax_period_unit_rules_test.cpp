@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/services/dialogs/msg_dlg_types.h"
-#include "ground/values/tdatetime.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
-#include "taxperiods/rules/tax_period_fixture.h"
+#include "foundation/services/dialogs/msg_dlg_types.h"
+#include "ground/values/tdatetime.h"
+#include "support/taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "foundation/services/model/custom_models.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/model/custom_models.h"
 #include "ground/values/string_list.h"
-#include "taxperiods/rules/tax_period_fixture.h"
+#include "support/taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/rules/tax_period_unit.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
 #include "taxperiods/rules/tax_period_unit_search.h"

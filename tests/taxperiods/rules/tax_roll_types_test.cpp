@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "support/taxrules/rules/tax_rules_fixture.h"
 #include "taxperiods/rules/tax_roll_types.h"
-#include "taxrules/support/tax_rules_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ground/values/date_texts.h"
-#include "taxperiods/rules/tax_period_fixture.h"
+#include "support/taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/rules/tax_unit_control_checks.h"
 
 namespace {

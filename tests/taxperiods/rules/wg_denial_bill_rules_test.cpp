@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/qor_variant.h"
-#include "ground/values/text_basics.h"
-#include "ground/values/tdatetime.h"
-#include "framework/rules/business_rule_errors.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
-#include "taxperiods/rules/denial_bill_fixture.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/values/qor_variant.h"
+#include "ground/values/tdatetime.h"
+#include "ground/values/text_basics.h"
+#include "support/taxperiods/rules/denial_bill_fixture.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
 

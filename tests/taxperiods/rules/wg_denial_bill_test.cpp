@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/tdatetime.h"
-#include "framework/rules/business_rule_errors.h"
 #include "data/models/prefixed_tables/wg_taxbills_denials_totals.h"
 #include "data/storage/storage.h"
-#include "support/comma_decimal_locale.h"
-#include "taxperiods/rules/denial_bill_fixture.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/values/tdatetime.h"
+#include "support/locale/comma_decimal_locale.h"
+#include "support/taxperiods/rules/denial_bill_fixture.h"
 #include "taxperiods/rules/denial_list_row.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"

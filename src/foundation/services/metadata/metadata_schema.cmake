@@ -12,4 +12,4 @@ const char* MetadataSchemaScript() {
   return R\"mmdsql(@MMD_SCHEMA_TEXT@)mmdsql\";
 }
 " @ONLY)
-target_sources(tax_foundation PRIVATE "${MMD_SCHEMA_SOURCE}")
+target_sources(tax_foundation_services PRIVATE "${MMD_SCHEMA_SOURCE}")

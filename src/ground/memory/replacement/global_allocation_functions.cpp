@@ -1,6 +1,6 @@
 // Replaces the program's global allocation functions so that every C++
 // allocation goes through the process heap and is counted. Linked into QV
-// only (tax_memory_manager).
+// only (tax_ground_memory_replacement).
 #include <atomic>
 #include <cstddef>
 #include <new>

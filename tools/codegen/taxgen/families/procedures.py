@@ -4,7 +4,7 @@ that return rows or objects, T<Proc>Result and T<Proc>ResultSet.
 
 TStorage is written by the storage family in the storage layer; it declares
 the methods (storage_declarations), whose bodies and result classes are
-compiled a layer higher, in tax_procedures."""
+compiled a layer higher, in tax_data_procedures."""
 
 from ..cpp import CPP_TYPES, GENERATED_NOTICE, camel, string_literal
 from .rows import parameter_name

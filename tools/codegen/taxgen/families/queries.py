@@ -4,7 +4,7 @@ constructors listed, LoadInto, LoadIntoItem, NextItem for Stream) and the
 finders TStorage::<Collection>_By<Kind>, Count and Exists (none for an object
 marked direct, whose users make the enumerator themselves). The storage
 family declares the finders in TStorage (storage_declarations); their bodies
-are compiled in tax_queries, above the storage.
+are compiled in tax_data_queries, above the storage.
 
 queries= lists the enumerator's constructors: All, SQL, PK, Filter, First,
 Last, Next, Prior, and Stream for NextItem; the flag count adds the Count and

@@ -1,0 +1,665 @@
+// The Backup/Restore Data tool when things go wrong: a restore or a backup
+// killed early, midway or late, on a disk too small, given a damaged
+// backup or a full disk. The county's database opens afterwards with every
+// bill, as it was or as restored, never in a third state; last week's
+// backup and its checksum stay byte for byte unless a whole new one stands;
+// nothing crashes; and the next run removes what a killed run left.
+// Runs are child processes (backup_restore_run), killed when their files show
+// them in the phase a case names; a disk too small is a small memory file
+// system of its own.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "admin/rules/backup_data.h"
+#include "foundation/services/database/qor_ibx_data_module.h"
+#include "foundation/services/files/file_checksum.h"
+#include "foundation/services/metadata/backup_restore.h"
+#include "foundation/services/options/ini_file.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "support/foundation/services/temp_folder.h"
+#include "support/schema/tax_bill_builder.h"
+#include "support/schema/tax_schema.h"
+
+namespace {
+namespace backup_restore_failures {
+
+namespace fs = std::filesystem;
+
+constexpr int Bills = 3000;
+
+// The tax database with its bills, built once per test program.
+db::testing::DatabaseTemplate& BilledDatabase() {
+  static db::testing::DatabaseTemplate billed(
+      "billed", db::testing::DatabaseTemplate::FileBuilder([](const std::string& file) {
+        TaxSchemaTemplate().CopyTo(file);
+        db::Database database;
+        db::testing::UseTestDatabase(database, file);
+        database.Connect();
+        BuildTaxBills(database, Bills);
+        // The revisions the program records on opening: a restore takes
+        // only a database of this application.
+        database.ExecuteImmediate(
+            "create table SY_SCH_REVISIONS (REVISION_NAME varchar(50) not null primary key, REVISION_VALUE integer)");
+        database.ExecuteImmediate("insert into SY_SCH_REVISIONS values ('TAX', 1)");
+        database.Disconnect();
+      }));
+  return billed;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The size of a file with Extension in a staging folder of Folder, where a
+// run writes; none while there is no such file.
+std::optional<uintmax_t> StagedFile(const fs::path& folder, const std::string& extension) {
+  std::error_code error;
+  for (const auto& staging : fs::directory_iterator(folder, error)) {
+    if (!staging.path().filename().string().starts_with(".qv-staging-")) continue;
+    for (const auto& file : fs::directory_iterator(staging.path(), error)) {
+      if (file.path().extension() != extension) continue;
+      const uintmax_t size = fs::file_size(file.path(), error);
+      if (!error) return size;
+    }
+  }
+  return std::nullopt;
+}
+
+struct TNoDisks : TBackupPrompts {
+  bool InsertAnotherDisk() override { return false; }
+  bool InsertNextDisk(int) override { return false; }
+};
+
+// What a run in a child process came to.
+struct TChildRun {
+  bool Killed = false;
+  bool Crashed = false;
+  bool Succeeded = false;
+  std::string Message;
+  double Seconds = 0;
+};
+
+// How long a run that is not killed may take to end, in words or whole.
+constexpr double RunTimeLimit = 90;
+
+// The moment a run is killed: when this answers true.
+using TKillWhen = std::function<bool()>;
+
+// This process's environment with Name set to Value.
+std::vector<std::string> EnvironmentWith(const std::string& name, const std::string& value) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable)
+    if (!std::string(*variable).starts_with(name + "=")) variables.push_back(*variable);
+  variables.push_back(name + "=" + value);
+  return variables;
+}
+
+std::vector<char*> NullTerminated(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  for (std::string& word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Runs backup_restore_run with Arguments, in a process group of its own, and
+// kills the group once KillWhen (when given) answers true. The child's engine
+// keeps its lock memory in LockFolder, made for the run and removed once the
+// child is reaped: killed inside the engine, the child can leave that memory
+// held, and every engine sharing the folder would wait on it for ever. Two
+// engines with different lock folders damage a file they both open, so
+// nothing else opens the child's files until it is reaped.
+TChildRun RunChild(const fs::path& lockFolder, const std::vector<std::string>& arguments,
+                   const TKillWhen& killWhen = {}) {
+  std::vector<std::string> words{BACKUP_RESTORE_RUN};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> environment = EnvironmentWith("FIREBIRD_LOCK", lockFolder.string());
+  const std::vector<char*> argv = NullTerminated(words);
+  const std::vector<char*> envp = NullTerminated(environment);
+  int output[2];
+  if (pipe(output) != 0) return {};
+  fs::create_directories(lockFolder);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    dup2(output[1], STDOUT_FILENO);
+    // None of this process's files stay open in the child, the engine's lock files among them.
+    close_range(STDERR_FILENO + 1, ~0U, 0);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  setpgid(pid, pid);
+  close(output[1]);
+  TChildRun run;
+  const auto started = std::chrono::steady_clock::now();
+  int status = 0;
+  bool ended = false;
+  if (killWhen) {
+    while (!(ended = waitpid(pid, &status, WNOHANG) == pid) && !killWhen())
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!ended) run.Killed = kill(-pid, SIGKILL) == 0;
+  }
+  std::string said;
+  char buffer[1024];
+  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+  close(output[0]);
+  if (!ended) waitpid(pid, &status, 0);
+  run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  fs::remove_all(lockFolder);
+  run.Killed = run.Killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  run.Crashed = WIFSIGNALED(status) && !run.Killed;
+  run.Succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0 && said == "S";
+  if (!said.empty() && said[0] == 'E') run.Message = said.substr(1);
+  return run;
+}
+
+// A county's data folder with its database (the bills of BilledDatabase,
+// the first marked OLD) and a backup of that database made before the mark,
+// in a temporary folder of its own.
+class BackupRestoreFailures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const fs::path& folder : {Data, Temp, Backups}) fs::create_directories(folder);
+    BilledDatabase().CopyTo(Live.string());
+    TempDir.emplace("TMPDIR", Temp.string());
+    TNoDisks noDisks;
+    TBackupMedium medium;
+    BackupData(Live.string(), Container.string(), db::ServiceLogin{}, medium, noDisks);
+    Execute("update TAXBILLS set OWNERSORTNAME = 'OLD' where TAXBILLID = (select min(TAXBILLID) from TAXBILLS)");
+    fs::copy_file(Live, OldCopy);
+  }
+
+  void Execute(const std::string& sql) {
+    db::Database database;
+    db::testing::UseTestDatabase(database, Live.string());
+    database.Connect();
+    {
+      db::Transaction transaction(database);
+      transaction.Start();
+      db::Statement statement(database, sql, &transaction);
+      statement.Execute();
+      statement.Close();
+      transaction.Commit();
+    }
+    database.Disconnect();
+  }
+
+  // "old" or "new" when the database opens with every bill, as it was or
+  // as restored; what went wrong otherwise.
+  std::string LiveState() { return DatabaseState(Live); }
+  static std::string DatabaseState(const fs::path& file) {
+    try {
+      db::Database database;
+      db::testing::UseTestDatabase(database, file.string());
+      database.Connect();
+      std::string state;
+      {
+        db::Transaction transaction(database);
+        transaction.Start();
+        db::Statement query(database,
+                            "select count(*), sum(case when OWNERSORTNAME = 'OLD' then 1 else 0 end) from TAXBILLS",
+                            &transaction);
+        query.Execute();
+        const int bills = query.Fields(0).AsInteger();
+        const int marked = query.Fields(1).AsInteger();
+        state = bills != Bills ? std::to_string(bills) + " bills" : marked == 1 ? "old" : "new";
+        query.Close();
+        transaction.Commit();
+      }
+      database.Disconnect();
+      return state;
+    } catch (const std::exception& error) {
+      return std::string("does not open: ") + error.what();
+    }
+  }
+
+  // QV's open of the database, which sweeps what killed runs left.
+  void OpenAsTheProgramDoes(const fs::path& database) {
+    TIniFile app(fs::path(Root.Path()) / "app.ini");
+    TIniFile user(fs::path(Root.Path()) / "user.ini");
+    TQorIbxDataModule module(app, user);
+    module.SetApplySchemaUpdatesOnOpen(false);
+    module.Open(TStringList({"USERNAME=SYSDBA", "DATABASENAME=" + database.string()}));
+    module.Close();
+  }
+
+  // Everything in the data, temporary and backup folders but the database,
+  // the backup and its checksum.
+  std::vector<std::string> LeftBehind() const {
+    std::vector<std::string> left;
+    for (const fs::path& folder : {Data, Temp, Backups})
+      for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path() != Live && entry.path() != Container && entry.path() != Checksum)
+          left.push_back(entry.path().string());
+    return left;
+  }
+
+  db::testing::TempFolder Root;
+  const fs::path Data = fs::path(Root.Path()) / "data";
+  const fs::path Temp = fs::path(Root.Path()) / "tmp";
+  const fs::path Live = Data / "county.fdb";
+  const fs::path OldCopy = fs::path(Root.Path()) / "old.fdb";
+  const fs::path Backups = fs::path(Root.Path()) / "backups";
+  const fs::path Container = Backups / "county.bck";
+  const fs::path Checksum = ChecksumFileName(Container.string());
+  const fs::path ChildEngineLock = fs::path(Root.Path()) / "engine-lock";
+  std::optional<ScopedEnvironment> TempDir;
+};
+
+// A disk of its own with room for Size bytes (a memory file system mounted
+// at Folder), while the object lives; Mounted() false for a size of 0 and
+// when this process may not mount one.
+class TSmallDisk {
+ public:
+  TSmallDisk(fs::path folder, uintmax_t size) : folder_(std::move(folder)) {
+    fs::create_directories(folder_);
+    const std::string options = "size=" + std::to_string(size) + ",mode=0700";
+    mounted_ = size > 0 && mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~TSmallDisk() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+  }
+  TSmallDisk(const TSmallDisk&) = delete;
+  TSmallDisk& operator=(const TSmallDisk&) = delete;
+  bool Mounted() const { return mounted_; }
+
+ private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
+
+TEST_F(BackupRestoreFailures, ARestoreThatFailsEndsInWordsLeavesTheOldDatabaseAndTheNextOpenLeavesNothingBehind) {
+  ASSERT_EQ(LiveState(), "old");
+  // A whole run, for the size of the database it restores; the old
+  // database back for the cases.
+  const TChildRun whole = RunChild(ChildEngineLock, {"restore", Container.string(), Data.string()});
+  ASSERT_TRUE(whole.Succeeded) << whole.Message;
+  EXPECT_EQ(LiveState(), "new");
+  const uintmax_t restoredSize = fs::file_size(Live);
+  const uintmax_t databaseSize = fs::file_size(OldCopy);
+  EXPECT_EQ(ReadBackupHeader(Container).DatabaseSize, static_cast<int64_t>(databaseSize))
+      << "the backup records the room a restore needs";
+
+  // A copy of the backup with a volume damaged in its middle.
+  const fs::path damaged = fs::path(Root.Path()) / "damaged.bck";
+  {
+    std::string bytes = ReadFile(Container);
+    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i) bytes[i] = static_cast<char>(~bytes[i]);
+    std::ofstream(damaged, std::ios::binary) << bytes;
+  }
+  // A backup made before backups recorded their database's size: only the
+  // engine finds out that the disk is too small.
+  const fs::path unrecorded = fs::path(Root.Path()) / "unrecorded" / "county.bck";
+  uintmax_t backupSize = 0;
+  {
+    fs::create_directories(unrecorded.parent_path());
+    TNoDisks noDisks;
+    TBackupMedium medium;
+    const fs::path gdk = UncompressFile(Container, unrecorded.parent_path(), medium, noDisks);
+    backupSize = fs::file_size(gdk);
+    CompressFile(gdk, unrecorded, medium, noDisks);
+    fs::remove(gdk);
+  }
+
+  struct TCase {
+    std::string Name;
+    fs::path Container;
+    TKillWhen KillWhen;
+    // The room of a small disk for the data folder (0: the usual disk),
+    // and whether the database is there before the restore.
+    uintmax_t SmallDisk = 0;
+    bool Live = true;
+    std::string Reason;
+  };
+  std::vector<TCase> cases{
+      {"killed early, reading the container", Container, [&] { return StagedFile(Temp, ".gdk").has_value(); }},
+      {"killed midway, restoring on trial", Container,
+       [&] { return StagedFile(Data, ".fdb").value_or(0) > restoredSize / 3; }},
+      {"killed late, the trial nearly whole", Container,
+       [&] { return StagedFile(Data, ".fdb").value_or(0) >= restoredSize * 9 / 10; }},
+      // Room for the database and half of it again, not for a second copy:
+      // refused before anything is read.
+      {"too small for the restored database",
+       Container,
+       {},
+       databaseSize + databaseSize / 2,
+       true,
+       "There is not enough room on the disk of"},
+      // Room for the backup and a third again, not for the database.
+      {"too small, found out by the engine", unrecorded, {}, backupSize * 4 / 3, false, "ran out of room"},
+      {"damaged volume", damaged, {}, 0, true, "damaged"},
+  };
+
+  for (const TCase& trouble : cases) {
+    SCOPED_TRACE(trouble.Name);
+    const fs::path smallData = fs::path(Root.Path()) / "small";
+    TSmallDisk disk(smallData, trouble.SmallDisk);
+    if (trouble.SmallDisk && !disk.Mounted()) {
+      std::fprintf(stderr, "Skipped \"%s\": this process may not mount a small disk.\n", trouble.Name.c_str());
+      continue;
+    }
+    if (trouble.SmallDisk && trouble.SmallDisk >= databaseSize && !trouble.Live) {
+      std::fprintf(stderr, "Skipped \"%s\": the backup is nearly as large as its database.\n", trouble.Name.c_str());
+      continue;
+    }
+    const fs::path data = trouble.SmallDisk ? smallData : Data;
+    const fs::path live = data / Live.filename();
+    fs::remove(live);
+    if (trouble.Live) fs::copy_file(OldCopy, live);
+    const TChildRun run =
+        RunChild(ChildEngineLock, {"restore", trouble.Container.string(), data.string()}, trouble.KillWhen);
+    EXPECT_FALSE(run.Crashed);
+    const std::string state = trouble.Live ? DatabaseState(live) : fs::exists(live) ? "a database" : "none";
+    if (trouble.KillWhen) {
+      EXPECT_TRUE(run.Killed) << "the run ended before its kill";
+      EXPECT_TRUE(state == "old" || state == "new") << state;
+    } else {
+      EXPECT_FALSE(run.Succeeded);
+      EXPECT_LT(run.Seconds, RunTimeLimit);
+      EXPECT_NE(run.Message.find(trouble.Reason), std::string::npos) << run.Message;
+      if (trouble.SmallDisk)
+        EXPECT_EQ(run.Message.find("rights"), std::string::npos) << "room, not rights: " << run.Message;
+      EXPECT_EQ(state, trouble.Live ? "old" : "none");
+    }
+    if (trouble.SmallDisk) {
+      std::vector<std::string> left;
+      for (const auto& entry : fs::directory_iterator(smallData))
+        if (entry.path() != live) left.push_back(entry.path().string());
+      EXPECT_EQ(left, std::vector<std::string>{}) << "the failed trial is gone at once";
+    }
+  }
+
+  // A killed run of another user's is swept as well.
+  for (const auto& entry : fs::directory_iterator(Data))
+    if (entry.is_directory()) EXPECT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+  // QV's next open of the database removes what the killed runs left, and
+  // the next run restores.
+  OpenAsTheProgramDoes(Live);
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks);
+  EXPECT_EQ(LiveState(), "new");
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+}
+
+// A backup checks itself by a trial restore where there is room for one,
+// and says so in words of room when there is none anywhere; the backup
+// takes the database's own mode.
+TEST_F(BackupRestoreFailures, ABackupChecksItselfWhereThereIsRoomAndSaysSoWhenThereIsNone) {
+  const uintmax_t databaseSize = fs::file_size(OldCopy);
+  const uintmax_t backupSize = static_cast<uintmax_t>(ReadBackupHeader(Container).SourceSize);
+  struct TCase {
+    std::string Name;
+    // The room of a small disk for the database, the backup and the
+    // temporary folder; 0 for the usual disk.
+    uintmax_t DatabaseDisk = 0;
+    uintmax_t BackupDisk = 0;
+    uintmax_t TempDisk = 0;
+    std::string Reason;  // empty: the backup is made
+  };
+  const std::vector<TCase> cases{
+      {"no room for the trial beside the database", databaseSize * 3 / 2, 0, 0, ""},
+      {"room beside the database, none at the backup", 0, fs::file_size(Container) / 2, 0, "not complete"},
+      {"no room for the trial anywhere", databaseSize * 3 / 2, databaseSize / 2, backupSize + databaseSize / 4,
+       "There is not enough room on any disk to check the backup"},
+  };
+  for (const TCase& trouble : cases) {
+    SCOPED_TRACE(trouble.Name);
+    const fs::path root(Root.Path());
+    TSmallDisk databaseDisk(root / "database-disk", trouble.DatabaseDisk);
+    TSmallDisk backupDisk(root / "backup-disk", trouble.BackupDisk);
+    TSmallDisk tempDisk(root / "temp-disk", trouble.TempDisk);
+    if (!databaseDisk.Mounted() && !backupDisk.Mounted() && !tempDisk.Mounted()) {
+      std::fprintf(stderr, "Skipped \"%s\": this process may not mount a small disk.\n", trouble.Name.c_str());
+      continue;
+    }
+    const fs::path live = (trouble.DatabaseDisk ? root / "database-disk" : Data) / "county.fdb";
+    const fs::path container = (trouble.BackupDisk ? root / "backup-disk" : Backups) / "county-new.bck";
+    if (live != Live) fs::copy_file(OldCopy, live);
+    fs::permissions(live, fs::perms(0640));
+    const ScopedEnvironment temp("TMPDIR", (trouble.TempDisk ? root / "temp-disk" : Temp).string());
+    const TChildRun run = RunChild(ChildEngineLock, {"backup", live.string(), container.string()});
+    EXPECT_FALSE(run.Crashed);
+    EXPECT_LT(run.Seconds, RunTimeLimit);
+    if (trouble.Reason.empty()) {
+      EXPECT_TRUE(run.Succeeded) << run.Message;
+      EXPECT_EQ(ReadBackupHeader(container).DatabaseSize, static_cast<int64_t>(fs::file_size(live)));
+      for (const fs::path& file : {container, fs::path(ChecksumFileName(container.string()))})
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0640)) << file;
+    } else {
+      EXPECT_FALSE(run.Succeeded);
+      EXPECT_NE(run.Message.find(trouble.Reason), std::string::npos) << run.Message;
+      EXPECT_EQ(run.Message.find("rights"), std::string::npos) << run.Message;
+      EXPECT_FALSE(fs::exists(container));
+    }
+    EXPECT_EQ(DatabaseState(live), "old");
+    if (live != Live) fs::remove(live);
+    fs::remove(container);
+    fs::remove(ChecksumFileName(container.string()));
+  }
+}
+
+// A fixed disk whose room runs out after a number of chunks (with room for
+// one volume header still), and the clerk's answers when another disk is
+// asked for: OK leaves the same disk in, and no answer left is Cancel.
+class TLowDisk : public TBackupMedium, public TBackupPrompts {
+ public:
+  TLowDisk(int chunks, std::vector<bool> answers) : chunks_(chunks), answers_(std::move(answers)) {}
+  int64_t FreeSpace(const fs::path&) const override { return ++asked_ > chunks_ ? 12000 : INT64_MAX / 2; }
+  bool DiskPresent(const fs::path&) const override { return true; }
+  bool InsertAnotherDisk() override {
+    ++Prompts;
+    if (answers_.empty()) return false;
+    const bool ok = answers_.front();
+    answers_.erase(answers_.begin());
+    return ok;
+  }
+  bool InsertNextDisk(int) override { return false; }
+  int Prompts = 0;
+
+ private:
+  int chunks_;
+  std::vector<bool> answers_;
+  mutable int asked_ = 0;
+};
+
+TEST_F(BackupRestoreFailures, ABackupThatFailsLeavesLastWeeksBackupOrNoneAndNeverACutOne) {
+  const std::string oldBackup = ReadFile(Container);
+  const std::string oldChecksum = ReadFile(Checksum);
+  ASSERT_FALSE(oldChecksum.empty());
+  // A whole run; last week's backup back for the cases.
+  const TChildRun whole = RunChild(ChildEngineLock, {"backup", Live.string(), Container.string()});
+  ASSERT_TRUE(whole.Succeeded) << whole.Message;
+  ASSERT_NE(ReadFile(Container), oldBackup);
+
+  struct TCase {
+    std::string Name;
+    bool OldBackup = true;
+    std::vector<bool> Answers;
+    TKillWhen KillWhen;
+    std::string Reason;
+  };
+  const std::string beside = "beside the backup already there, which is kept";
+  std::vector<TCase> cases{
+      {"low disk, Cancel", true, {false}, {}, beside},
+      {"low disk, OK", true, {true}, {}, beside},
+      {"low disk, Cancel, no backup before", false, {false}, {}, "cancelled after disk #1"},
+      {"low disk, OK with the same disk, no backup before", false, {true}, {}, "not another blank disk"},
+  };
+  cases.push_back({"killed early, backing the database up",
+                   true,
+                   {},
+                   [&] { return StagedFile(Temp, ".gdk").value_or(0) > 0; },
+                   ""});
+  cases.push_back({"killed midway, checking the backup on trial",
+                   true,
+                   {},
+                   [&] { return StagedFile(Data, ".fdb").has_value(); },
+                   ""});
+  cases.push_back({"killed late, writing the container",
+                   true,
+                   {},
+                   [&] { return StagedFile(Backups, ".bck").value_or(0) > 0; },
+                   ""});
+
+  for (const TCase& trouble : cases) {
+    SCOPED_TRACE(trouble.Name);
+    fs::remove(Container);
+    fs::remove(Checksum);
+    if (trouble.OldBackup) {
+      std::ofstream(Container, std::ios::binary) << oldBackup;
+      std::ofstream(Checksum, std::ios::binary) << oldChecksum;
+    }
+    if (trouble.KillWhen) {
+      const TChildRun run = RunChild(ChildEngineLock, {"backup", Live.string(), Container.string()}, trouble.KillWhen);
+      EXPECT_TRUE(run.Killed) << "the run ended before its kill";
+    } else {
+      TLowDisk disk(2, trouble.Answers);
+      try {
+        BackupData(Live.string(), Container.string(), db::ServiceLogin{}, disk, disk);
+        ADD_FAILURE() << "the backup did not fit and was called done";
+      } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find(trouble.Reason), std::string::npos) << error.what();
+      }
+      EXPECT_EQ(disk.Prompts, trouble.OldBackup ? 0 : 1) << "another disk asked for only when nothing is replaced";
+      EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(ReadFile(Container), trouble.OldBackup ? oldBackup : "");
+    EXPECT_EQ(ReadFile(Checksum), trouble.OldBackup ? oldChecksum : "");
+    EXPECT_EQ(fs::exists(Container), trouble.OldBackup) << "no cut backup stands";
+  }
+
+  // The next run writes a whole backup, which a restore reads back, and
+  // removes what the killed runs left.
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  BackupData(Live.string(), Container.string(), db::ServiceLogin{}, medium, noDisks);
+  EXPECT_EQ(ReadChecksumFile(Container.string()), FileSha256(Container.string()));
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+  fs::remove(Live);
+  RestoreData(Container.string(), Data.string(), false, db::ServiceLogin{}, medium, noDisks);
+  EXPECT_EQ(LiveState(), "old");
+}
+
+// The trial restore process started by this one, once it runs; 0 when none
+// came within ten seconds.
+pid_t TrialRestoreProcess() {
+  for (int tries = 0; tries < 1000; ++tries) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+      std::ifstream in(entry.path() / "stat");
+      std::string stat;
+      std::getline(in, stat);
+      // "pid (name) state ppid ..."
+      const size_t open = stat.find('(');
+      const size_t close = stat.rfind(')');
+      if (open == std::string::npos || close == std::string::npos) continue;
+      int parent = 0;
+      char state = 0;
+      if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) != 2 || parent != getpid()) continue;
+      if (stat.substr(open + 1, close - open - 1).starts_with("qv-trial-resto")) return std::stoi(stat);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
+
+// All the room there is, and a trial restore that fails once the container
+// is written whole: held still from the container's first chunk on (it runs
+// beside the writing), killed at the last.
+class TCheckFailsLate : public TBackupMedium {
+ public:
+  explicit TCheckFailsLate(fs::path temp) : temp_(std::move(temp)) {}
+  int64_t FreeSpace(const fs::path&) const override {
+    if (++Chunks == 1) {
+      Trial = TrialRestoreProcess();
+      if (Trial > 0) kill(Trial, SIGSTOP);
+      const uintmax_t backup = StagedFile(temp_, ".gdk").value_or(0);
+      LastChunk = static_cast<int>((backup + BackupChunkSize - 1) / BackupChunkSize);
+    }
+    if (Chunks == LastChunk && Trial > 0) kill(Trial, SIGKILL);
+    return INT64_MAX / 2;
+  }
+  mutable int Chunks = 0;
+  mutable int LastChunk = 0;
+  mutable pid_t Trial = 0;
+
+ private:
+  fs::path temp_;
+};
+
+// The container is written while the trial restore checks the backup; a
+// check that fails after the container is written whole leaves last week's
+// backup and its checksum byte for byte and nothing else behind. The run's
+// steps are told on its own thread only.
+TEST_F(BackupRestoreFailures, ACheckThatFailsOnceTheContainerIsWrittenLeavesLastWeeksBackupWhole) {
+  const std::string oldBackup = ReadFile(Container);
+  const std::string oldChecksum = ReadFile(Checksum);
+  TCheckFailsLate medium(Temp);
+  TNoDisks noDisks;
+  std::vector<std::string> steps;
+  bool toldElsewhere = false;
+  const std::thread::id run = std::this_thread::get_id();
+  const TBackupProgress progress = [&](const std::string& step, int) {
+    toldElsewhere = toldElsewhere || std::this_thread::get_id() != run;
+    if (steps.empty() || steps.back() != step) steps.push_back(step);
+  };
+  try {
+    BackupData(Live.string(), Container.string(), db::ServiceLogin{}, medium, noDisks, progress);
+    ADD_FAILURE() << "a backup whose check failed was called done";
+  } catch (const TQorBackupRestoreException& error) {
+    EXPECT_EQ(error.ShortMessage(), BackupFailedMessage);
+    EXPECT_NE(error.DetailText().find("ended unexpectedly"), std::string::npos) << error.DetailText();
+  }
+  EXPECT_GT(medium.Trial, 0) << "the trial ran beside the writing";
+  EXPECT_EQ(medium.Chunks, medium.LastChunk) << "the container was written whole";
+  EXPECT_EQ(ReadFile(Container), oldBackup);
+  EXPECT_EQ(ReadFile(Checksum), oldChecksum);
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+  EXPECT_FALSE(toldElsewhere);
+  EXPECT_EQ(steps, (std::vector<std::string>{"Backing up the database...", "Checking the backup..."}));
+}
+
+// The target folder is checked before the database is backed up: a missing
+// folder is refused at once (here before the missing database is noticed).
+TEST_F(BackupRestoreFailures, ABackupIntoAMissingFolderIsRefusedBeforeItStarts) {
+  const fs::path missing = fs::path(Root.Path()) / "no such folder" / "county.bck";
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  try {
+    BackupData((Data / "no such database.fdb").string(), missing.string(), db::ServiceLogin{}, medium, noDisks);
+    FAIL() << "backed up into a missing folder";
+  } catch (const EBackupContainerError& error) {
+    EXPECT_NE(std::string(error.what()).find("Unable to create the backup file " + missing.string()), std::string::npos)
+        << error.what();
+    EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos) << error.what();
+  }
+  EXPECT_FALSE(fs::exists(missing.parent_path()));
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+}
+
+}  // namespace backup_restore_failures
+}  // namespace

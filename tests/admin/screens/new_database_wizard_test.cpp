@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "admin/screens/dual_list_dialog.h"
+#include "admin/screens/ibx_auth_user_form.h"
+#include "admin/screens/ibx_user_frame.h"
+#include "admin/screens/new_database_form.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/options/option_files.h"
+#include "ground/db/database.h"
+#include "ground/db/server_users.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/dbtesting/test_server.h"
+#include "ground/values/text_basics.h"
+#include "support/foundation/services/metadata_fixture.h"
+#include "support/schema/tax_schema.h"
+
+namespace {
+
+// A server's accounts kept in memory, recording what was done to them.
+class TFakeServerAccounts : public IServerAccounts {
+ public:
+  explicit TFakeServerAccounts(std::vector<db::ServerUser>& users) : FUsers(users) {}
+  std::vector<db::ServerUser> List() override { return FUsers; }
+  void Add(const db::ServerUser& user) override { FUsers.push_back(user); }
+  void Modify(const db::ServerUser& user) override {
+    for (auto& existing : FUsers)
+      if (existing.userName == user.userName) existing = user;
+  }
+  void Delete(const std::string& userName) override {
+    throw std::logic_error("no account may be deleted: " + userName);
+  }
+
+ private:
+  std::vector<db::ServerUser>& FUsers;
+};
+
+db::ServerUser Account(const char* name, const char* first = "", const char* last = "") {
+  db::ServerUser account;
+  account.userName = name;
+  account.firstName = first;
+  account.lastName = last;
+  return account;
+}
+
+TAuthUser UserRow(const char* code, const char* first = "", const char* last = "", bool isNew = false) {
+  TAuthUser user;
+  user.UserCode = code;
+  user.FirstName = first;
+  user.LastName = last;
+  user.IsChanged = isNew;
+  user.IsNew = isNew;
+  return user;
+}
+
+class NewDatabaseWizardTest : public MetadataTest {
+ protected:
+  void SetUp() override {
+    MetadataTest::SetUp();
+    FPrevious = SetDialogService(&Dialogs);
+    AssignLocalDefaults();
+    MachineOptionsFile = std::make_unique<TMavrelIniFile>(ConfigFolder() + "machine.ini", "Mac");
+  }
+  void TearDown() override {
+    MachineOptionsFile.reset();
+    SetDialogService(FPrevious);
+    MetadataTest::TearDown();
+  }
+
+  TQorNewDatabaseDataModule::TServerAccountsFor FakeServer() {
+    return [this](const std::string&) { return std::make_unique<TFakeServerAccounts>(ServerUsers); };
+  }
+
+  // Runs Act on the next modal dialog once it shows.
+  static void OnModal(const std::function<void(QWidget*)>& act) {
+    QTimer::singleShot(0, [act] { act(QApplication::activeModalWidget()); });
+  }
+
+  // Fills the user dialog and presses OK.
+  static void TypeUser(QWidget* dialog, const char* name, const char* password, const char* confirm,
+                       const char* last = "") {
+    auto* form = dynamic_cast<TQorIbxAuthUserForm*>(dialog);
+    ASSERT_NE(form, nullptr);
+    QTest::keyClicks(form->UserNameEdit, name);
+    form->PasswordEdit->setText(password);
+    form->ConfirmPasswordEdit->setText(confirm);
+    form->LastNameEdit->setText(QString::fromLatin1(last));
+    form->OkButton->click();
+  }
+
+  std::vector<std::string> Column(const std::string& path, const std::string& sql) const {
+    db::Database database;
+    db::testing::UseTestDatabase(database, path);
+    database.Connect();
+    db::Transaction transaction(database);
+    db::Statement query(database, sql, &transaction);
+    std::vector<std::string> values;
+    for (query.Execute(); !query.Eof(); query.Next()) values.push_back(query.Fields(0).AsString());
+    return values;
+  }
+
+  TScriptedDialogService Dialogs;
+  std::vector<db::ServerUser> ServerUsers;
+
+ private:
+  IDialogService* FPrevious = nullptr;
+};
+
+TEST_F(NewDatabaseWizardTest, TheDatabaseNameMayHoldLettersDigitsSpacesAndUnderscoresOnly) {
+  TQORNewDatabaseForm form(nullptr, FakeServer());
+  EXPECT_FALSE(form.NextButton->isEnabled());
+  struct Case {
+    const char* name;
+    bool accepted;
+  };
+  const Case cases[] = {{"my-db", false}, {"tax.2025", false}, {"tax 2025_a", true}, {" TAX2025 ", true}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    form.PageControl->setCurrentWidget(form.CreatePage);
+    form.edtDataBaseName->setText(test.name);
+    EXPECT_TRUE(form.NextButton->isEnabled());
+    const std::size_t shown = Dialogs.Messages().size();
+    if (!test.accepted) Dialogs.QueueMessageAnswer(mrOk);
+    form.NextButton->click();
+    EXPECT_EQ(form.PageControl->currentWidget(), test.accepted ? form.UserPage : form.CreatePage);
+    if (!test.accepted) {
+      ASSERT_EQ(Dialogs.Messages().size(), shown + 1);
+      EXPECT_EQ(Dialogs.Messages().back().Message, DatabaseNameCharactersMessage);
+    }
+  }
+}
+
+TEST_F(NewDatabaseWizardTest, TheUserDialogChecksItsEntriesInOrderAndKeepsPasswordsAsTyped) {
+  TAuthUsersDataSet users;
+  users.Append(UserRow("CLERK", "C", "C"));
+  struct Case {
+    const char* name;
+    const char* password;
+    const char* confirm;
+    const char* message;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"", "pw", "pw", "User Name cannot be blank. Please try again"},
+      {"A B", "pw", "pw", "User Name may not have a space in it.  Please try again."},
+      {"bob", "pw", "px", "Password and Confirm passwords do not match. Please try again"},
+      {"bob", "", "", "Password cannot be blank. Please try again"},
+      {"clerk", "pw", "pw", "User CLERK already exists.  Please try again."},
+      {"bob", "Long Pass Word 123", "Long Pass Word 123", ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::string code, first, last, password;
+    const std::size_t shown = Dialogs.Messages().size();
+    if (*test.message) Dialogs.QueueMessageAnswer(mrOk);
+    OnModal([&](QWidget* dialog) {
+      TypeUser(dialog, test.name, test.password, test.confirm);
+      if (*test.message) static_cast<TQorIbxAuthUserForm*>(dialog)->CancelButton->click();
+    });
+    EXPECT_EQ(ShowUserChangeForm(true, code, first, users, password, last), !*test.message);
+    if (*test.message) {
+      ASSERT_EQ(Dialogs.Messages().size(), shown + 1);
+      EXPECT_EQ(Dialogs.Messages().back().Message, test.message);
+    } else {
+      EXPECT_EQ(code, "BOB");
+      EXPECT_EQ(first, "BOB");
+      EXPECT_EQ(password, "Long Pass Word 123");
+    }
+  }
+  // Modify mode: the untouched password boxes keep the password.
+  std::string code = "CLERK", first = "Carl", last = "Clerk", password = "old";
+  OnModal([](QWidget* dialog) { static_cast<TQorIbxAuthUserForm*>(dialog)->OkButton->click(); });
+  ASSERT_TRUE(ShowUserChangeForm(false, code, first, users, password, last));
+  EXPECT_EQ(password, "");
+  EXPECT_EQ(first, "Carl");
+}
+
+TEST_F(NewDatabaseWizardTest, FinishNeedsAUserWithAGroupAndTheUserPageListsThemWithTheirPasswords) {
+  TQORNewDatabaseForm form(nullptr, FakeServer());
+  form.edtDataBaseName->setText("TAX2025");
+  form.NextButton->click();
+  ASSERT_EQ(form.PageControl->currentWidget(), form.UserPage);
+  EXPECT_FALSE(form.FinishButton->isEnabled());
+  OnModal([](QWidget* dialog) { TypeUser(dialog, "clerk", "Se Cret!", "Se Cret!", "O'Brien"); });
+  form.frameUsers->InsertUser();
+  EXPECT_EQ(form.frameUsers->UserListView->topLevelItemCount(), 1);
+  EXPECT_EQ(form.DataModule().PasswordSH.Values("CLERK"), "Se Cret!");
+  EXPECT_FALSE(form.FinishButton->isEnabled());
+  OnModal([](QWidget* dialog) {
+    auto* assign = dynamic_cast<TQorDualDialogForm*>(dialog);
+    ASSERT_NE(assign, nullptr);
+    EXPECT_EQ(assign->windowTitle(), "Assign Groups");
+    // The program's three groups and the security administrators'.
+    ASSERT_EQ(assign->AllItemsListBox->count(), 4);
+    EXPECT_EQ(assign->AllItemsListBox->item(3)->text().toStdString(), "SY_ADMINS");
+    assign->AllItemsListBox->setCurrentRow(0);
+    assign->AddButton->click();
+    assign->OkButton->click();
+  });
+  form.frameUsers->AssignGroups();
+  EXPECT_EQ(form.DataModule().GroupUsersCDS.Text(), TStringList({"CLERK=ADMIN_SCREENS_TESTS_ADMINS"}).Text());
+  EXPECT_EQ(form.frameUsers->GroupsMemo->toPlainText(), "ADMIN_SCREENS_TESTS_ADMINS");
+  EXPECT_TRUE(form.FinishButton->isEnabled());
+}
+
+TEST_F(NewDatabaseWizardTest, TheServersUsersFillTheListWithoutRestrictedOnesAndTheSupportUserOnlyWithAPassword) {
+  TQorNewDatabaseDataModule module(FakeServer());
+  // Typed rows the server lacks leave the list, two in a row included.
+  module.UsersCDS.Append(UserRow("AAA"));
+  module.UsersCDS.Append(UserRow("AAB"));
+  ServerUsers = {Account("SYSDBA"), Account("mavrel_operator"), Account("ANN", "Ann", "Lee"), Account("BOB")};
+  module.GetUsersFromIBSecurity("server");
+  ASSERT_EQ(module.UsersCDS.RecordCount(), 2);
+  EXPECT_EQ(module.UsersCDS.Rows()[0].UserCode, "ANN");
+  EXPECT_EQ(module.UsersCDS.Rows()[0].LastName, "Lee");
+  EXPECT_EQ(module.UsersCDS.Rows()[1].FirstName, "BOB");
+
+  ServerUsers = {Account("SYSDBA")};
+  module.GetUsersFromIBSecurity("server");
+  EXPECT_EQ(module.UsersCDS.RecordCount(), 0);
+  MachineOptionsFile->WriteString(NewDatabaseSection, SupportPasswordKey, "support1");
+  module.GetUsersFromIBSecurity("server");
+  ASSERT_EQ(module.UsersCDS.RecordCount(), 1);
+  EXPECT_EQ(module.GroupUsersCDS.Text(), TStringList({"MAVREL=VNS_ADMINS"}).Text());
+}
+
+TEST_F(NewDatabaseWizardTest, UsersAndGroupsAreSavedInOneTransactionAndServerAccountsAreAddedNeverDeleted) {
+  const std::string path = DataFolder() + "new.fdb";
+  TaxSchemaTemplate().CopyTo(path);
+  db::Database database;
+  db::testing::UseTestDatabase(database, path);
+  database.Connect();
+  TQorNewDatabaseDataModule module(FakeServer());
+  module.UsersCDS.Append(UserRow("CLERK", "Pat", "O'Brien", true));
+  module.PasswordSH.Add("CLERK=Se Cret!");
+
+  // A membership of a group that does not exist: nothing is kept.
+  module.GroupUsersCDS.Add("CLERK=QV_NOSUCH");
+  EXPECT_ANY_THROW(module.SaveUsers(database));
+  EXPECT_TRUE(Column(path, "select user_code from sy_ath_users where user_code = 'CLERK'").empty());
+
+  module.GroupUsersCDS.Clear();
+  module.GroupUsersCDS.Add("CLERK=qv_admins");
+  module.SaveUsers(database);
+  EXPECT_EQ(Column(path, "select last_name from sy_ath_users where user_code = 'CLERK'"),
+            std::vector<std::string>{"O'Brien"});
+  EXPECT_EQ(Column(path, "select group_code from sy_ath_groups_users where user_code = 'CLERK'"),
+            std::vector<std::string>{"QV_ADMINS"});
+  EXPECT_TRUE(Column(path, "select 1 from sy_ath_users where lower(user_code) = 'mavrel_operator'").empty());
+
+  // The server keeps its other accounts; the operator comes only with a password.
+  ServerUsers = {Account("SYSDBA"), Account("OTHER")};
+  module.SyncUsersToIBSecurity("server");
+  ASSERT_EQ(ServerUsers.size(), 3u);
+  EXPECT_EQ(ServerUsers[2].userName, "CLERK");
+  EXPECT_EQ(ServerUsers[2].password, "Se Cret!");
+  MachineOptionsFile->WriteString(NewDatabaseSection, OperatorPasswordKey, "operator-pass-1");
+  module.SyncUsersToIBSecurity("server");
+  ASSERT_EQ(ServerUsers.size(), 4u);
+  EXPECT_EQ(ServerUsers[3].userName, "mavrel_operator");
+}
+
+TEST_F(NewDatabaseWizardTest, OpenDataCreatesTheDatabaseUnderTheNameAsTypedWithoutEdgeBlanksOnTheLocalServer) {
+  TQORNewDatabaseForm form(nullptr, FakeServer());
+  form.edtDataBaseName->setText(" Tax 2025 ");
+  TStringList params;
+  params.Add("STALE=1");
+  ASSERT_TRUE(form.OpenData(params));
+  const std::string path = DbAliasService->AliasPath("Tax 2025");
+  EXPECT_EQ(std::filesystem::path(path).filename(), "Tax 2025.fdb");
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(params.Values("DATABASENAME"), "localhost:" + path);
+  EXPECT_EQ(params.Values("USERNAME"), "sysdba");
+  EXPECT_EQ(params.Values("ALIASHOSTNAME"), "localhost:Tax 2025");
+  EXPECT_EQ(params.IndexOfName("STALE"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewDatabaseWizardTest, AnEditRightTakesItsViewRightAlongAndAViewRightTakesItsEditRightsBack) {
+  const TStringList all({"qv_edit_bills=1", "qv_view_bills=1", "qv_view_parcels=1", "qv_post=1"});
+  TQorDualDialogForm form("Rights", "Groups", TStringList(), all);
+  auto select = [](QListWidget* list, const char* text) {
+    list->setCurrentItem(list->findItems(text, Qt::MatchExactly).front());
+  };
+  select(form.AllItemsListBox, "qv_edit_bills");
+  form.AddButton->click();
+  EXPECT_EQ(form.AssignedItems().Text(), TStringList({"qv_edit_bills", "qv_view_bills"}).Text());
+  select(form.OwnerItemsListBox, "qv_view_bills");
+  form.RemoveButton->click();
+  EXPECT_EQ(form.AssignedItems().Count(), 0);
+  EXPECT_EQ(form.AllItemsListBox->count(), 4);
+
+  form.CompanionRights = false;
+  select(form.AllItemsListBox, "qv_edit_bills");
+  form.AddButton->click();
+  EXPECT_EQ(form.AssignedItems().Text(), TStringList({"qv_edit_bills"}).Text());
+  // OK gives the lines owner=item.
+  TStringList owner({"qv_post"});
+  OnModal([](QWidget* dialog) { dynamic_cast<TQorDualDialogForm*>(dialog)->OkButton->click(); });
+  ASSERT_TRUE(ShowQorDualDialogForm("QV_CLERKS", "Rights", "Groups", owner, all));
+  EXPECT_EQ(owner.Text(), TStringList({"QV_CLERKS=qv_post"}).Text());
+}
+
+}  // namespace
+
+namespace {
+
+// The wizard's save against the test run's Firebird server (skipped without one).
+TEST(NewDatabaseServerModeTest, OnTheServerTheNewUserIsAddedAndNoOtherAccountDeleted) {
+  const auto server = db::testing::FindTestServer();
+  if (!server) GTEST_SKIP() << "no Firebird server in this test run (TAX_TEST_SERVER unset)";
+  const std::string clerk = "QVWIZ" + std::to_string(getpid());
+  const std::string bystander = "QVWIZBY" + std::to_string(getpid());
+  db::ServerUsers accounts(server->login);
+  db::ServerUser other;
+  other.userName = bystander;
+  other.password = "bystander1";
+  accounts.Add(other, server->host);
+  TQorNewDatabaseDataModule module(
+      [&](const std::string& name) { return TQorNewDatabaseDataModule::ServerAccountsAs(server->login, name); });
+  module.UsersCDS.Append(UserRow(clerk.c_str(), "Pat", "Lee", true));
+  module.PasswordSH.Add(clerk + "=Se Cret!1");
+  std::vector<std::string> names;
+  try {
+    module.SyncUsersToIBSecurity(server->host);
+    for (const db::ServerUser& user : accounts.List(server->host)) names.push_back(UpperCase(user.userName));
+  } catch (...) {
+    names.clear();
+  }
+  for (const std::string& name : {clerk, bystander}) {
+    try {
+      accounts.Delete(name, server->host);
+    } catch (const std::exception&) {
+      // Not made.
+    }
+  }
+  EXPECT_NE(std::find(names.begin(), names.end(), clerk), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), bystander), names.end());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewDatabaseWizardTest, DeletingAUserAsksFirstAndTakesItsGroupsAndPasswordAlong) {
+  TAuthUsersDataSet users;
+  users.Append(UserRow("ANN"));
+  users.Append(UserRow("BOB"));
+  TStringList groups({"ANN=QV_STAFF", "BOB=QV_ADMINS", "BOB=QV_STAFF"});
+  TStringList passwords({"BOB=pw"});
+  TQorIbxUserFrame frame;
+  frame.SetUserTable(&users);
+  frame.SetPasswordSH(&passwords);
+  frame.SetUserGroupsTable(&groups);
+  EXPECT_EQ(frame.SelectedUser(), "ANN");
+  EXPECT_FALSE(frame.PriorButton->isEnabled());
+  frame.LastButton->click();
+  EXPECT_EQ(frame.SelectedUser(), "BOB");
+  EXPECT_EQ(frame.GroupsMemo->toPlainText(), "QV_ADMINS,QV_STAFF");
+  EXPECT_FALSE(frame.NextButton->isEnabled());
+
+  for (const TModalResult answer : {mrNo, mrYes}) {
+    Dialogs.QueueMessageAnswer(answer);
+    frame.DeleteUser();
+    EXPECT_EQ(Dialogs.Messages().back().Message, "Are you sure you want to delete the user BOB?");
+    if (answer == mrNo) frame.LastButton->click();
+  }
+  EXPECT_EQ(users.RecordCount(), 1);
+  EXPECT_EQ(groups.Text(), TStringList({"ANN=QV_STAFF"}).Text());
+  EXPECT_EQ(passwords.Count(), 0);
+  EXPECT_EQ(frame.SelectedUser(), "ANN");
+}
+
+}  // namespace

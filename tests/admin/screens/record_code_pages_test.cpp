@@ -1,0 +1,682 @@
+// The code tables kept record by record (tax units, villages) and as a list
+// beside a detail (classes, payment methods, disburse-to codes): what each
+// stores, the checks, and that an apply is written whole or not at all.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest/QTest>
+#include <functional>
+
+#include "admin/rules/code_table_rules.h"
+#include "admin/rules/unit_record_rules.h"
+#include "admin/screens/list_detail_pages.h"
+#include "admin/screens/unit_record_pages.h"
+#include "data/storage/storage.h"
+#include "framework/screens/category_detail_form.h"
+#include "framework/screens/exception_handlers.h"
+#include "framework/screens/form_panel.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/tax_rules_fixture.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/read_only_buttons.h"
+
+namespace {
+
+class RecordCodePagesTest : public TaxRulesDatabaseTest {
+ protected:
+  void SetUp() override {
+    TaxRulesDatabaseTest::SetUp();
+    FPreviousDialogs = SetDialogService(&Dialogs);
+    FHandler = SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
+  }
+  void TearDown() override {
+    SetApplicationExceptionHandler(FHandler);
+    SetDialogService(FPreviousDialogs);
+    TaxRulesDatabaseTest::TearDown();
+  }
+
+  template <class TPanel>
+  std::unique_ptr<TPanel> Shown() {
+    auto panel = std::make_unique<TPanel>();
+    panel->resize(620, 520);
+    panel->SetupAsPreferenceForm();
+    ShowActive(panel.get());
+    return panel;
+  }
+
+  std::string Value(const std::string& sql) { return Lookup(sql).value_or("<none>"); }
+
+  // A control row of the unit and period sending payment to "OLD".
+  void GivenControlRow(const std::string& period, const std::string& unit) {
+    Commit(
+        "insert into TAXUNITCONTROL (RECORDID, TAXPERIOD, TAXUNIT, ADMINFEETAXID, SENDPAYMENTTO_1, SENDPAYMENTTO_2, "
+        "SENDPAYMENTTO_3, SENDPAYMENTTO_4, CALCBILLSDATE, SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, "
+        "ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, "
+        "ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) values (" +
+        std::to_string(++FControlRows) + ", '" + period + "', '" + unit +
+        "', 0, 'OLD', 'OLD2', 'OLD3', '', current_date, current_timestamp, "
+        "current_timestamp, '', '', '', '', '', '', '', current_date)");
+  }
+
+  // Every insert or update of the table whose column holds value fails.
+  void GivenForcedFailure(const std::string& table, const std::string& column, const std::string& value) {
+    Commit("create exception E_FORCED_FAILURE 'Forced failure'");
+    Commit("create trigger FORCED_FAILURE for " + table + " before insert or update as begin if (new." + column +
+           " = '" + value + "') then exception E_FORCED_FAILURE; end");
+  }
+
+  TScriptedDialogService Dialogs;
+  std::vector<std::string> Errors;
+
+ private:
+  IDialogService* FPreviousDialogs = nullptr;
+  TQorExceptionHandler FHandler;
+  int FControlRows = 0;
+};
+
+template <class T>
+T* Control(TCodeRecordForm* form, const char* column) {
+  return static_cast<T*>(form->Control(column));
+}
+
+void Type(TCodeRecordForm* form, const char* column, const char* text) {
+  Control<QLineEdit>(form, column)->setText(text);
+}
+
+// Types the code and leaves its box, as the clerk does before anything else.
+void TypeAndLeave(TCodeRecordForm* form, const char* column, const char* text) {
+  Type(form, column, text);
+  emit Control<QLineEdit>(form, column)->editingFinished();
+}
+
+TEST(UnitRecordRulesTest, PropertyAddressesAndPhones) {
+  const std::pair<const char*, bool> addresses[] = {
+      {"Lansing, MI 48933", true}, {"East Lansing MI 48823", true}, {"", true},
+      {"MI 48933", false},         {"Lansing, MI 4893", false},     {"Lansing, MI ABCDE", false}};
+  for (const auto& [address, valid] : addresses) EXPECT_EQ(ValidPropertyAddress(address), valid) << address;
+  EXPECT_EQ(StoredPhone("(   )    -            "), "");
+  EXPECT_EQ(StoredPhone("(517) 555-1234"), "(517) 555-1234");
+  EXPECT_TRUE(KeptAddressLines({" ", ""}).empty());
+  EXPECT_EQ(FourLines({"A", "B"})[2], "");
+  EXPECT_EQ(RateOfText("abc").Raw(), 0);
+}
+
+TEST_F(RecordCodePagesTest, OnlyTheCountyUnitOpensAnEmptyDisabledPageAndABlankNewRecordAddsNothing) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('000', 'County')");
+  auto page = Shown<TQVTaxUnitPanelForm>();
+  EXPECT_EQ(page->Current(), -1);
+  EXPECT_FALSE(page->Form->isEnabled());
+  EXPECT_FALSE(page->cbCode->isEnabled());
+  page->btnNew->click();
+  EXPECT_TRUE(page->Form->isEnabled());
+  EXPECT_EQ(page->cbCode->currentText(), "");
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select count(*) from TAXUNITS"), "1");
+}
+
+TEST_F(RecordCodePagesTest, ANewTaxUnitStoresEveryFieldByItsRule) {
+  auto page = Shown<TQVTaxUnitPanelForm>();
+  page->btnNew->click();
+  page->cbCode->setEditText("041");
+  Type(page->Form, "UNITNAME", "Alder Township");
+  Type(page->Form, "PROPERTYADDRDEFAULT", "Lansing, MI 48933");
+  Control<QCheckBox>(page->Form, "RETAINSETCOLLECTFEEYN")->setChecked(true);
+  Type(page->Form, "DEFAULTADMINFEERATE", "1.5");
+  page->Form->SetLines("TREASURER", {"Jane Roe", "PO Box 1"});
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select UNITNAME || '|' || UNITTYPE || '|' || PROPERTYADDRDEFAULT || '|' || RETAINSETCOLLECTFEEYN || "
+                  "'|' || DEFAULTADMINFEERATE || '|' || TREASURER_1 || '|' || coalesce(TREASURER_3, 'null') || '|' "
+                  "|| coalesce(PHONE_NUMBER, 'null') || '|' || coalesce(FAX_NUMBER, 'null') from TAXUNITS where "
+                  "TAXUNIT = '041'"),
+            "Alder Township|T|LANSING, MI 48933|y|1.5000|Jane Roe|||");
+  SaveScreenshot(page.get(), "record_pages_tax_units");
+}
+
+TEST_F(RecordCodePagesTest, TheTaxUnitChecksKeepTheRecordAndWriteNothing) {
+  Commit(
+      "insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1, RETAINSETCOLLECTFEEYN) values ('010', 'Alder', 'T', 'Y')");
+  auto page = Shown<TQVTaxUnitPanelForm>();
+  EXPECT_FALSE(Control<QCheckBox>(page->Form, "RETAINSETCOLLECTFEEYN")->isChecked());
+  Type(page->Form, "PROPERTYADDRDEFAULT", "MI 48933");
+  EXPECT_THROW(page->ApplyUpdates(), std::exception);
+  Type(page->Form, "PROPERTYADDRDEFAULT", "");
+  page->Form->SetLines("TREASURER", {" ", " "});
+  try {
+    page->ApplyUpdates();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), InvalidTreasurerAddress);
+  }
+  EXPECT_TRUE(page->Form->Lines("TREASURER").empty());
+  // An unlisted code typed in the box is refused and the former code returns.
+  page->Form->SetLines("TREASURER", {"T"});
+  page->cbCode->setEditText("099");
+  page->cbCode->hidePopup();
+  EXPECT_EQ(Errors.back(), "This is not a valid tax unit record. Please enter a valid record from the drop down.");
+  EXPECT_EQ(page->cbCode->currentText(), "010");
+}
+
+TEST_F(RecordCodePagesTest, DeletingAUnitAndEnteringItAgainStoresTheNewValues) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1) values ('010', 'Old', 'T')");
+  auto page = Shown<TQVTaxUnitPanelForm>();
+  Dialogs.QueueMessageAnswer(mrYes);
+  page->btnDelete->click();
+  EXPECT_EQ(page->Current(), -1);
+  page->btnNew->click();
+  page->cbCode->setEditText("010");
+  Type(page->Form, "UNITNAME", "New");
+  page->Form->SetLines("TREASURER", {"T"});
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select UNITNAME from TAXUNITS where TAXUNIT = '010'"), "New");
+}
+
+TEST_F(RecordCodePagesTest, UpdateTUCsChangesOnlyTheShownUnitsRowsOfTheChosenPeriodsAtApply) {
+  for (const char* unit : {"010", "020"})
+    Commit(std::string("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1, SUMMERSETTLEMENTYN) values ('") + unit +
+           "', 'U', 'T', 'N')");
+  for (const char* period : {"W24", "S24"}) {
+    Commit(std::string("insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION) values ('") + period +
+           "', 2024, 'P')");
+    for (const char* unit : {"010", "020"}) GivenControlRow(period, unit);
+  }
+  const char* rows =
+      "select list(TAXUNIT || TAXPERIOD || ':' || coalesce(SENDPAYMENTTO_1, '') || '/' || "
+      "SENDPAYMENTTO_3, ',') from (select * from TAXUNITCONTROL order by TAXUNIT, TAXPERIOD)";
+  const std::string before = Value(rows);
+  auto page = Shown<TQVTaxUnitPanelForm>();
+  page->Form->SetLines("TREASURER", {"New Treasurer", "Box 2"});
+  // "Selected" with nothing chosen is refused; then W24 alone.
+  OnNextModal([this](QWidget* opened) {
+    auto& dialog = dynamic_cast<TVNSSelectTaxPeriodForm&>(*opened);
+    Dialogs.QueueMessageAnswer(mrOk);
+    dialog.btnOK->click();
+    EXPECT_TRUE(dialog.isVisible());
+    SaveScreenshot(&dialog, "record_pages_select_tax_periods");
+    dialog.frameTaxPeriods->SetSelectedKeyValues("W24");
+    dialog.btnOK->click();
+    if (dialog.isVisible()) dialog.reject();
+  });
+  page->btnUpdateTUCs->click();
+  EXPECT_EQ(Dialogs.Messages().back().Message,
+            "You must either select all tax periods or the individual tax periods you wish to change.");
+  EXPECT_EQ(Value(rows), before);  // nothing written before the apply
+  page->ApplyUpdates();
+  EXPECT_EQ(Value(rows), "010S24:OLD/OLD3,010W24:New Treasurer/,020S24:OLD/OLD3,020W24:OLD/OLD3");
+}
+
+TEST_F(RecordCodePagesTest, ControlRowsOfACancelledPageAreNeverWritten) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1) values ('010', 'U', 'T')");
+  Commit("insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION) values ('W24', 2024, 'P')");
+  GivenControlRow("W24", "010");
+  {
+    auto page = Shown<TQVTaxUnitPanelForm>();
+    OnNextModal([](QWidget* opened) {
+      auto& dialog = dynamic_cast<TVNSSelectTaxPeriodForm&>(*opened);
+      dialog.frameTaxPeriods->rbAll->click();
+      dialog.btnOK->click();
+    });
+    page->btnUpdateTUCs->click();
+  }
+  Shown<TQVVillagePanelForm>()->ApplyUpdates();
+  EXPECT_EQ(Value("select SENDPAYMENTTO_1 from TAXUNITCONTROL"), "OLD");
+}
+
+TEST_F(RecordCodePagesTest, AVillageStoredThroughThePageLosesItsVerificationExclusion) {
+  Commit(
+      "insert into VILLAGES (VILLAGECODE, VILLAGENAME, TREASURER_1, EXCLUDEFROMADDRVERIFICATIONYN, SUMMERSETTLEMENTYN) "
+      "values ('V1', 'One', 'T', 'Y', 'N')");
+  Commit(
+      "insert into VILLAGES (VILLAGECODE, VILLAGENAME, TREASURER_1, EXCLUDEFROMADDRVERIFICATIONYN, SUMMERSETTLEMENTYN) "
+      "values ('V2', 'Two', 'T', 'Y', 'N')");
+  auto page = Shown<TQVVillagePanelForm>();
+  page->ApplyUpdates();  // V1 shown and stored, V2 never shown
+  EXPECT_EQ(Value("select list(VILLAGECODE || EXCLUDEFROMADDRVERIFICATIONYN || coalesce(PHONE_NUMBER, '-'), ',') "
+                  "from (select * from VILLAGES order by VILLAGECODE)"),
+            "V1N,V2Y");
+  SaveScreenshot(page.get(), "record_pages_villages");
+  for (int i = 0; i < 2; ++i) {
+    Dialogs.QueueMessageAnswer(mrYes);
+    page->btnDelete->click();
+  }
+  EXPECT_EQ(page->Current(), -1);
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select count(*) from VILLAGES"), "0");
+}
+
+TEST_F(RecordCodePagesTest, ClassesHideCountyClassZeroFilterByRollTypeAndKeepTheLeaseRule) {
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('DNR', "
+      "'Natural', 'N', 'N', 'N')");
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('ADV', "
+      "'Ad Valorem', 'Y', 'N', 'N')");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('000', 'County', 'ADV')");
+  Commit(
+      "insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, LEASEHOLDIMPROVEMENTYN, PROPERTYTYPE) values "
+      "('401', 'Res', 'ADV', 'Y', 'R')");
+  Commit("update CLASSES set FORCESTATEEQUIVALENTCLASSYN = '' where PROPERTYCLASS = '401'");
+  Commit(
+      "insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, LEASEHOLDIMPROVEMENTYN, PROPERTYTYPE) values "
+      "('701', 'Forest', 'DNR', 'Y', 'R')");
+  auto page = Shown<TQVPropertyClassesPanelForm>();
+  ASSERT_EQ(page->lbCodes->count(), 2);
+  Commit("update CLASSES set CLASSDESC = 'Changed' where PROPERTYCLASS = '401'");  // the apply writes it back
+  page->cbFilter->setCurrentText("DNR");
+  emit page->cbFilter->activated(1);
+  ASSERT_EQ(page->lbCodes->count(), 1);
+  EXPECT_EQ(page->lbCodes->item(0)->text(), "701 - Forest");
+  EXPECT_FALSE(Control<QCheckBox>(page->Form, "LEASEHOLDIMPROVEMENTYN")->isVisible());
+  // A hidden class is still a duplicate.
+  page->btnNewClick();
+  EXPECT_FALSE(page->btnNew->isEnabled());
+  Type(page->Form, "PROPERTYCLASS", "401");
+  Control<TQorKeyValueComboBase>(page->Form, "TAXROLLCODE")->SetKeyValue("ADV");
+  EXPECT_THROW(page->btnSaveClick(), std::exception);
+  SaveScreenshot(page.get(), "record_pages_classes_editing");
+  page->btnCancelClick();
+  // Force County unchecks Force State; unchecking it empties the county code.
+  page->btnEditClick();
+  Control<QCheckBox>(page->Form, "FORCESTATEEQUIVALENTCLASSYN")->click();
+  Control<QCheckBox>(page->Form, "FORCEALTERNATEYN")->click();
+  EXPECT_FALSE(Control<QCheckBox>(page->Form, "FORCESTATEEQUIVALENTCLASSYN")->isChecked());
+  page->btnSaveClick();
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select list(PROPERTYCLASS || CLASSDESC || LEASEHOLDIMPROVEMENTYN || FORCESTATEEQUIVALENTCLASSYN || "
+                  "coalesce(ALTERNATECONVERTCLASS, ''), ',') from (select * from CLASSES where PROPERTYCLASS <> '000' "
+                  "order by PROPERTYCLASS)"),
+            "401ResY,701ForestNN");
+  EXPECT_EQ(Value("select CLASSDESC from CLASSES where PROPERTYCLASS = '000'"), "County");
+}
+
+TEST_F(RecordCodePagesTest, PaymentMethodsTakeTemporaryIdsAndAreStoredWithRealOnes) {
+  Commit("delete from PAYMENTMETHODS");
+  auto page = Shown<TQVPaymentMethodPanelForm>();
+  EXPECT_FALSE(page->btnEdit->isEnabled());
+  EXPECT_FALSE(page->btnDelete->isEnabled());
+  for (const char* code : {"MO", "WIRE"}) {
+    page->btnNewClick();
+    Type(page->Form, "PAYMENTMETHODCODE", code);
+    Type(page->Form, "PAYMENTMETHODDESC", "Money Order");
+    page->btnSaveClick();
+  }
+  EXPECT_EQ(page->Records()[0].at("PAYMENTMETHODID"), "-1");
+  EXPECT_EQ(page->Records()[1].at("PAYMENTMETHODID"), "-2");
+  page->btnNewClick();
+  Type(page->Form, "PAYMENTMETHODCODE", "MO");
+  try {
+    page->btnSaveClick();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_EQ(std::string(error.what()), "Method Code 'MO' already exists\nMethod Description may not be blank");
+  }
+  page->btnCancelClick();
+  SaveScreenshot(page.get(), "record_pages_payment_methods");
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select count(*) from PAYMENTMETHODS where PAYMENTMETHODID > 0"), "2");
+}
+
+// A list page in its dialog: Escape, viewing or editing, leaves the page
+// shown with its entry; closing is refused, with the page's words, only
+// while an entry is open.
+TEST_F(RecordCodePagesTest, AListPageStaysShownOnEscapeAndRefusesToCloseWhileEditing) {
+  struct TCase {
+    const char* Name;
+    std::function<TQVListDetailPanel*()> Make;
+    const char* CodeColumn;
+    const char* Refusal;  // none: the page may always be closed
+  };
+  const TCase cases[] = {
+      {"payment methods", [] { return new TQVPaymentMethodPanelForm; }, "PAYMENTMETHODCODE",
+       "You must save or cancel your changes before you may close this form."},
+      {"property classes", [] { return new TQVPropertyClassesPanelForm; }, "PROPERTYCLASS",
+       "You may not close this form until you either save or cancel your changes."},
+      {"disburse-to codes", [] { return new TQVSysPrefDisburseToPanelForm; }, "DISBURSETO", nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TQorCategoryDetailForm dialog("No Section");
+    TQVListDetailPanel* page = c.Make();
+    dialog.FormPanel->SetForm(page);
+    page->SetupAsPreferenceForm();
+    ShowActive(&dialog);
+    page->lbCodes->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(page->ValidateOnCancel());
+
+    page->btnNewClick();
+    auto* code = Control<QLineEdit>(page->Form, c.CodeColumn);
+    code->setFocus();
+    QTest::keyClicks(code, "Z1");
+    QTest::keyClick(code, Qt::Key_Escape);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->Mode(), TQVListDetailPanel::mNew);
+    EXPECT_EQ(code->text(), "Z1");
+    const size_t asked = Dialogs.Messages().size();
+    if (c.Refusal) Dialogs.QueueMessageAnswer(mrOk);
+    EXPECT_EQ(page->ValidateOnCancel(), c.Refusal == nullptr);
+    if (c.Refusal) {
+      ASSERT_EQ(Dialogs.Messages().size(), asked + 1);
+      EXPECT_EQ(Dialogs.Messages().back().Message, c.Refusal);
+    }
+    page->btnCancelClick();
+    EXPECT_TRUE(page->ValidateOnCancel());
+  }
+}
+
+TEST_F(RecordCodePagesTest, DisburseToCodesGuardUseAndDuplicatesAndUpdateEveryStoredCode) {
+  Commit("insert into TAXESDISBURSETO (DISBURSETO, NAME_LINE1) values ('ABC', 'Alder')");
+  Commit("insert into TAXESDISBURSETO (DISBURSETO, NAME_LINE1) values ('LIB', 'Library')");
+  auto page = Shown<TQVSysPrefDisburseToPanelForm>();
+  page->btnNewClick();
+  for (const auto& [code, name, message] : std::vector<std::tuple<const char*, const char*, const char*>>{
+           {"", "X", "You must enter a disburse to code before you may save this record."},
+           {"NEW", "", "You must enter a disburse to name before you may save this record."},
+           {"ABC", "X", "This Disburse To code is already defined.  Please enter a different code."}}) {
+    Type(page->Form, "DISBURSETO", code);
+    Type(page->Form, "NAME_LINE1", name);
+    try {
+      page->btnSaveClick();
+      ADD_FAILURE() << code;
+    } catch (const std::exception& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+  }
+  Type(page->Form, "DISBURSETO", "abc");
+  page->btnSaveClick();
+  SaveScreenshot(page.get(), "record_pages_disburse_to");
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select list(DISBURSETO, ',') from (select * from TAXESDISBURSETO order by DISBURSETO)"),
+            "ABC,LIB,abc");
+}
+
+TEST_F(RecordCodePagesTest, EachListPageHintsItsButtonsWithItsRecordAndDisburseToCodesShowTheirNames) {
+  Commit("insert into TAXESDISBURSETO (DISBURSETO, NAME_LINE1) values ('LIB', 'District Library')");
+  struct Case {
+    std::function<std::unique_ptr<TQVListDetailPanel>()> open;
+    const char* record;
+  };
+  const Case cases[] = {
+      {[this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVPropertyClassesPanelForm>(); },
+       "Property Class"},
+      {[this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVTaxRollTypePanelForm>(); }, "Tax Roll Type"},
+      {[this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVPaymentMethodPanelForm>(); },
+       "Payment Method"},
+      {[this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVSysPrefDisburseToPanelForm>(); },
+       "Disburse To"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.record);
+    const std::unique_ptr<TQVListDetailPanel> page = test.open();
+    const std::string record = test.record;
+    const std::pair<QPushButton*, std::string> hints[] = {{page->btnNew, "Add a New " + record},
+                                                          {page->btnEdit, "Edit an Existing " + record},
+                                                          {page->btnDelete, "Delete an Existing " + record},
+                                                          {page->btnSave, "Save " + record + " Record"},
+                                                          {page->btnCancel, "Cancel Changes"},
+                                                          {page->sbFirst, "Go to first " + record + " Record"},
+                                                          {page->sbLast, "Go to last " + record + " Record"}};
+    for (const auto& [button, hint] : hints) EXPECT_EQ(button->toolTip().toStdString(), hint);
+    if (record == "Disburse To") EXPECT_EQ(page->lbCodes->item(0)->text().toStdString(), "LIB - District Library");
+  }
+}
+
+TEST_F(RecordCodePagesTest, RollTypesGuardBuiltInAndUsedTypesAndCollectTheirMessages) {
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
+      "('ADV', 'Ad Valorem', 'Y', 'Y', 'N')");
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
+      "('DNR', 'Natural', 'N', 'N', 'N')");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('701', 'Forest', 'DNR')");
+  auto page = Shown<TQVTaxRollTypePanelForm>();
+  EXPECT_FALSE(page->btnEdit->isEnabled());  // ADV is built in
+  page->ShowItem(1);
+  EXPECT_TRUE(page->btnDelete->isEnabled());
+  try {
+    page->btnDeleteClick();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "Cannot delete: TaxRollCode is referenced in classes table.");
+  }
+  page->btnNewClick();
+  Type(page->Form, "TAXROLLCODE", "DNR");
+  try {
+    page->btnSaveClick();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "This Tax Roll Code is already defined.  Please enter a different tax roll code.\n"
+              "You must enter a Tax Roll Type description before you may save this record.");
+  }
+  Type(page->Form, "TAXROLLCODE", "TIF");
+  Type(page->Form, "DESCRIPTION", "Tax Increment");
+  page->btnSaveClick();
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select INHERENTYN || DESCRIPTION from TAXROLLTYPES where TAXROLLCODE = 'TIF'"), "NTax Increment");
+}
+
+TEST_F(RecordCodePagesTest, ARenamedClassTakesItsParcelsAndValuesAndTheOldCodeGoes) {
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('ADV', "
+      "'Ad Valorem', 'Y', 'N', 'N')");
+  for (const char* code : {"401", "402"})
+    Commit(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('") + code +
+           "', 'C', 'ADV', 'R')");
+  for (const auto& [parcel, propertyClass, previousClass] :
+       std::vector<std::tuple<const char*, const char*, const char*>>{{"P-1", "401", "401"}, {"P-2", "402", "401"}})
+    Commit(std::string("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, "
+                       "PREVIOUSCLASS, TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, "
+                       "SWAMPCODE, PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, "
+                       "SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, "
+                       "CREATEDATE) values ('") +
+           parcel + "', '01', '02N', '03W', '', '" + propertyClass + "', '" + previousClass +
+           "', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'OWNER', 'ELM ST', 1, '1899-12-30', 0, "
+           "'1899-12-30', 0, '', '1899-12-30', '', '', '2000-01-01')");
+  Commit(
+      "insert into PARCELVALUES (PARCELNBR, TAXYEAR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, "
+      "TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT, "
+      "DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE, "
+      "TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('P-1', 2025, '2025-03-01', 1, 0, 5000, 5000, "
+      "2500, 0, 0, 0, '', '401', '33020', '33020', '', 0, 'N', 1, '1899-12-30', '1899-12-30', 0, '')");
+  auto page = Shown<TQVPropertyClassesPanelForm>();
+  page->btnEditClick();
+  // A code another class holds is refused; No to the question keeps the class as it is.
+  Dialogs.QueueMessageAnswer(mrOk);
+  TypeAndLeave(page->Form, "PROPERTYCLASS", "402");
+  EXPECT_EQ(Dialogs.Messages().back().Message,
+            "This Class Code is already defined.  Please enter a different class code.");
+  EXPECT_EQ(Control<QLineEdit>(page->Form, "PROPERTYCLASS")->text(), "401");
+  Dialogs.QueueMessageAnswer(mrNo);
+  TypeAndLeave(page->Form, "PROPERTYCLASS", "409");
+  EXPECT_NE(Dialogs.Messages().back().Message.find("Tax Bills will not be changed."), std::string::npos);
+  EXPECT_EQ(Control<QLineEdit>(page->Form, "PROPERTYCLASS")->text(), "401");
+  Dialogs.QueueMessageAnswer(mrYes);
+  TypeAndLeave(page->Form, "PROPERTYCLASS", "409");
+  page->btnSaveClick();
+  EXPECT_EQ(page->lbCodes->item(0)->text(), "409 - C");
+  // Until Apply the parcels are still of 401, so no new class may take that code.
+  page->btnNewClick();
+  Dialogs.QueueMessageAnswer(mrOk);
+  TypeAndLeave(page->Form, "PROPERTYCLASS", "401");
+  EXPECT_EQ(Control<QLineEdit>(page->Form, "PROPERTYCLASS")->text(), "");
+  page->btnCancelClick();
+  EXPECT_TRUE(Errors.empty());
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select list(PROPERTYCLASS, ',') from (select * from CLASSES order by PROPERTYCLASS)"), "402,409");
+  EXPECT_EQ(Value("select list(PARCELNBR || ':' || PROPERTYCLASS || '/' || PREVIOUSCLASS, ',') from (select * from "
+                  "PARCELS order by PARCELNBR)"),
+            "P-1:409/409,P-2:402/409");
+  EXPECT_EQ(Value("select PROPERTYCLASS from PARCELVALUES"), "409");
+  // A second apply finds nothing more to move.
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select count(*) from CLASSES"), "2");
+}
+
+TEST_F(RecordCodePagesTest, LandUseCodesRefuseATakenCodeOnLeavingItAndApplyWhole) {
+  Commit("insert into LANDUSECODES (LANDUSECODE, NATIONAL_STANDARD, DESCRIPTION) values ('300', '3', 'Old')");
+  auto page = Shown<TQVLandUseCodesPanelForm>();
+  EXPECT_EQ(page->lbCodes->item(0)->text(), "300 Old");
+  page->btnEditClick();
+  EXPECT_TRUE(Control<QLineEdit>(page->Form, "LANDUSECODE")->isReadOnly());
+  page->btnCancelClick();
+  page->btnNewClick();
+  Dialogs.QueueMessageAnswer(mrOk);
+  TypeAndLeave(page->Form, "LANDUSECODE", "300");
+  EXPECT_EQ(Dialogs.Messages().back().Message,
+            "This Land Use Code is already defined.  Please enter a different land use code.");
+  EXPECT_EQ(Control<QLineEdit>(page->Form, "LANDUSECODE")->text(), "");
+  try {
+    page->btnSaveClick();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "You must enter a land use code before you may save this record.");
+  }
+  TypeAndLeave(page->Form, "LANDUSECODE", "401");
+  Type(page->Form, "NATIONAL_STANDARD", "4");
+  Type(page->Form, "DESCRIPTION", "Residential land improved with buildings and more");
+  page->btnSaveClick();
+  SaveScreenshot(page.get(), "record_pages_land_use_codes");
+  page->ShowItem(0);
+  Dialogs.QueueMessageAnswer(mrYes);
+  page->btnDeleteClick();
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select list(LANDUSECODE || '|' || NATIONAL_STANDARD || '|' || DESCRIPTION) from LANDUSECODES"),
+            "401|4|Residential land improved with buildings");
+}
+
+TEST_F(RecordCodePagesTest, AFailedTaxUnitApplyWritesNeitherUnitsNorControlRowsAndMayBeRepeated) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1) values ('010', 'Alder', 'T')");
+  Commit("insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION) values ('W24', 2024, 'P')");
+  GivenControlRow("W24", "010");
+  GivenForcedFailure("TAXUNITS", "UNITNAME", "Birch");
+  auto page = Shown<TQVTaxUnitPanelForm>();
+  Type(page->Form, "UNITNAME", "Alder Township");
+  page->Form->SetLines("TREASURER", {"New Treasurer"});
+  OnNextModal([](QWidget* opened) {
+    auto& dialog = dynamic_cast<TVNSSelectTaxPeriodForm&>(*opened);
+    dialog.frameTaxPeriods->rbAll->click();
+    dialog.btnOK->click();
+  });
+  page->btnUpdateTUCs->click();
+  page->btnNew->click();
+  page->cbCode->setEditText("020");
+  Type(page->Form, "UNITNAME", "Birch");
+  page->Form->SetLines("TREASURER", {"T"});
+  const char* stored =
+      "select list(TAXUNIT || UNITNAME, ',') || '/' || (select SENDPAYMENTTO_1 from TAXUNITCONTROL) "
+      "from (select * from TAXUNITS order by TAXUNIT)";
+  EXPECT_THROW(page->ApplyUpdates(), std::exception);
+  EXPECT_EQ(Value(stored), "010Alder/OLD");
+  Type(page->Form, "UNITNAME", "Birch Township");  // the cause removed, OK again
+  page->ApplyUpdates();
+  EXPECT_EQ(Value(stored), "010Alder Township,020Birch Township/New Treasurer");
+}
+
+TEST_F(RecordCodePagesTest, AFailedPaymentMethodApplyWritesNoMethodAndMayBeRepeated) {
+  Commit("delete from PAYMENTMETHODS");
+  GivenForcedFailure("PAYMENTMETHODS", "PAYMENTMETHODCODE", "WIRE");
+  auto page = Shown<TQVPaymentMethodPanelForm>();
+  for (const char* code : {"MO", "WIRE"}) {
+    page->btnNewClick();
+    Type(page->Form, "PAYMENTMETHODCODE", code);
+    Type(page->Form, "PAYMENTMETHODDESC", "Method");
+    page->btnSaveClick();
+  }
+  EXPECT_THROW(page->ApplyUpdates(), std::exception);
+  EXPECT_EQ(Value("select count(*) from PAYMENTMETHODS"), "0");
+  ASSERT_EQ(page->Records()[page->Current()].at("PAYMENTMETHODCODE"), "WIRE");
+  Dialogs.QueueMessageAnswer(mrYes);
+  page->btnDeleteClick();  // the cause removed, OK again
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select list(PAYMENTMETHODCODE, ',') from PAYMENTMETHODS"), "MO");
+}
+
+// A method named by a receipt of either side or by an e-payment agent: the
+// page refuses its delete with a message, and so does the database.
+TEST_F(RecordCodePagesTest, AMethodThatAReceiptOrAnAgentNamesMayNotBeDeleted) {
+  struct Case {
+    const char* user;
+    const char* row;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"receipt", "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, PAYMENTMETHODID) values (1, 7)",
+       "Method cannot be deleted as it is referenced by existing receipts"},
+      {"WG receipt",
+       "insert into WGTAXRECEIPTS (TAXRECEIPTID, PAYMENTMETHODID, LASTEDITDATE, LASTEDITUSER) "
+       "values (1, 7, current_timestamp, 'U')",
+       "Method cannot be deleted as it is referenced by existing receipts"},
+      {"e-payment agent", "insert into EPAYMENTAGENTS (AGENTCODE, PAYMENTMETHODID) values ('BANK1', 7)",
+       "Method cannot be deleted as it is used by an e-payment agent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.user);
+    for (const char* table : {"QV_JXTAXRECEIPTS", "WGTAXRECEIPTS", "EPAYMENTAGENTS", "PAYMENTMETHODS"})
+      Commit(std::string("delete from ") + table);
+    Commit(
+        "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+        "INHERENTYN, PAYMENTCATEGORYID) values (7, 'CHK', 'Check', 'N', 'N', 1)");
+    Commit(c.row);
+    auto page = Shown<TQVPaymentMethodPanelForm>();
+    try {
+      page->btnDeleteClick();
+      ADD_FAILURE();
+    } catch (const std::exception& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+    EXPECT_EQ(page->Records().size(), 1u);
+    EXPECT_THROW(Commit("delete from PAYMENTMETHODS where PAYMENTMETHODID = 7"), std::exception)
+        << "no other road deletes it";
+    EXPECT_EQ(Value("select count(*) from PAYMENTMETHODS"), "1");
+  }
+}
+
+// A new class starts with no property type and is refused without one; a
+// stored class without a type keeps it through Apply.
+TEST_F(RecordCodePagesTest, APropertyTypeIsChosenNeverAssumed) {
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) "
+      "values ('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('401', 'Res', 'ADV', '')");
+  Commit(
+      "insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('251', 'Pers', 'ADV', 'P')");
+  auto page = Shown<TQVPropertyClassesPanelForm>();
+  const auto checked = [&page] {
+    std::string keys;
+    for (const QRadioButton* button : page->Form->Control("PROPERTYTYPE")->findChildren<QRadioButton*>())
+      if (button->isChecked()) keys += button->property("key").toString().toStdString();
+    return keys;
+  };
+  page->btnNewClick();
+  EXPECT_EQ(checked(), "") << "a new class has no type";
+  TypeAndLeave(page->Form, "PROPERTYCLASS", "702");
+  Type(page->Form, "CLASSDESC", "Timber");
+  Control<TQorKeyValueComboBase>(page->Form, "TAXROLLCODE")->SetKeyValue("ADV");
+  try {
+    page->btnSaveClick();
+    ADD_FAILURE();
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "You must enter a Prop. Type before you may save this record.");
+  }
+  EXPECT_TRUE(page->Form->Control("PROPERTYTYPE")->findChildren<QRadioButton*>().value(0)->hasFocus());
+  page->Form->Control("PROPERTYTYPE")->findChild<QRadioButton*>("rbE")->click();
+  page->btnSaveClick();
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select list(PROPERTYCLASS || '=' || coalesce(PROPERTYTYPE, '-'), ',') from (select * from CLASSES "
+                  "order by PROPERTYCLASS)"),
+            "251=P,401=,702=E")
+      << "the stored empty type survives Apply";
+}
+
+}  // namespace

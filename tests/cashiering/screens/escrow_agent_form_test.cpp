@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include "cashiering/screens/escrow_agent_form.h"
+#include "data/storage/storage.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/screens/qor_memo.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/pay_list_fixture.h"
+#include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/key_value_combo.h"
+
+namespace {
+
+class EscrowAgentFormTest : public PayListTest {
+ protected:
+  std::string Agents() {
+    return Lookup(
+               "select list(NAME_LINE1 || '/' || coalesce(NAME_LINE2, '') || '/' || FILETYPE || '/' || "
+               "PAYMENTMETHODID || '/' || REFUNDPERBILL, ' ') from EPAYMENTAGENTS")
+        .value_or("-");
+  }
+};
+
+TEST_F(EscrowAgentFormTest, ANewAgentTakesItsFirstFilledMemoLineAsNameLineOne) {
+  TQVNewEscrowAgentForm form;
+  EXPECT_EQ(form.windowTitle().toStdString(), "New Collection Agent");
+  QStringList methods;
+  for (int i = 0; i < form.cbPaymentMethod->count(); ++i) methods << form.cbPaymentMethod->itemText(i);
+  EXPECT_FALSE(methods.join(QLatin1Char(',')).contains(QStringLiteral("EPAY"))) << "id 4 is never offered";
+  EXPECT_EQ(methods.size(), 4);
+  form.memName->setPlainText(QStringLiteral("\nFIRST BANK\n\nPO BOX 9"));
+  form.edtPhone->setText(QStringLiteral("5175551234"));
+  form.cbPaymentMethod->setCurrentIndex(form.cbPaymentMethod->findText(QStringLiteral("CHK"), Qt::MatchStartsWith));
+  form.cbFileType->setCurrentIndex(1);
+  form.rbAgainstEachBill->setChecked(true);
+  form.show();
+  SaveScreenshot(&form, "escrow_agent_dialog");
+  ASSERT_TRUE(form.SaveAgent());
+  EXPECT_EQ(Agents(), "FIRST BANK/PO BOX 9/2/2/Y");
+}
+
+TEST_F(EscrowAgentFormTest, ALockBoxAgentOpensOnItsFileTypeAndTheFrameShowsIt) {
+  Commit(
+      "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+      "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'LAKE BANK', '', '', '', '', 2, 2, 'N')");
+  TQVNewEscrowAgentForm form;
+  form.LoadAgent(*Store().TViewEpaymentagents_ByPK("7"));
+  EXPECT_EQ(form.windowTitle().toStdString(), "Edit Collection Agent");
+  EXPECT_EQ(form.cbFileType->currentText().toStdString(), "Lock Box - 3 column");
+  EXPECT_TRUE(form.rbAgainstBatch->isChecked());
+  ASSERT_TRUE(form.SaveAgent()) << "saved without picking the file type again";
+  EXPECT_EQ(Agents(), "LAKE BANK//2/2/N");
+
+  TQVEscrowAgentFrame frame;
+  EXPECT_FALSE(frame.btnEditAgent->isEnabled());
+  frame.cbEscrowAgent->setCurrentIndex(frame.cbEscrowAgent->findText(QStringLiteral("LAKE BANK")));
+  frame.cbEscrowAgentSelect();
+  EXPECT_EQ(frame.GetEscrowAgent(), "7");
+  EXPECT_EQ(frame.edtFileType->text().toStdString(), "Lock Box - 3 column");
+  EXPECT_EQ(frame.FileFormat, 1);
+  EXPECT_EQ(frame.PaymentMethodID, 2);
+  EXPECT_TRUE(frame.rbAgainstBatch->isChecked());
+  EXPECT_TRUE(frame.btnEditAgent->isEnabled());
+}
+
+TEST_F(EscrowAgentFormTest, ARefusedSaveKeepsTheDialogWithTheMessage) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  dialogs.QueueMessageAnswer(mrOk);
+  TQVNewEscrowAgentForm form;
+  form.memName->setPlainText(QStringLiteral("FIRST BANK"));
+  EXPECT_FALSE(form.SaveAgent());
+  EXPECT_EQ(dialogs.Messages().back().Message, "You must enter a payment method before you may save this record.");
+  EXPECT_EQ(Agents(), "");
+  SetDialogService(previous);
+}
+
+// The frame starts on the user's default tax period, found by its code among
+// items that show each period with its description; a default that is no
+// period leaves the newest.
+TEST_F(EscrowAgentFormTest, TheFrameStartsOnTheUsersDefaultTaxPeriod) {
+  Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W23', 'Winter 2023', 2023)");
+  const struct {
+    const char* defaultPeriod;
+    const char* chosen;
+  } cases[] = {{"W23", "W23"}, {"w23 ", "W23"}, {"W24", "W24"}, {"", "W24"}, {"S19", "W24"}};
+  for (const auto& c : cases) {
+    TQvUserOptions().SetDefaultTaxPeriod(c.defaultPeriod);
+    TQVEscrowAgentFrame frame;
+    EXPECT_EQ(frame.GetTaxperiod(), c.chosen) << "default \"" << c.defaultPeriod << "\"";
+    EXPECT_TRUE(frame.cbTaxPeriod->currentText().startsWith(QString::fromLatin1(c.chosen)))
+        << frame.cbTaxPeriod->currentText().toStdString();
+  }
+}
+
+}  // namespace

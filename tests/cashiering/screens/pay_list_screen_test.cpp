@@ -1,0 +1,688 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+
+#include "cashiering/screens/pay_list_form.h"
+#include "cashiering/screens/pay_list_frame.h"
+#include "cashiering/screens/pay_list_host.h"
+#include "cashiering/screens/payment_distribution_form.h"
+#include "cashiering/screens/receipt_confirmation.h"
+#include "cashiering/screens/tax_bill_quick_search_form.h"
+#include "cashiering/screens/tax_bill_quick_search_sql.h"
+#include "data/storage/storage.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/options/option_files.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "framework/rules/business_rule_errors.h"
+#include "framework/screens/list_view.h"
+#include "framework/screens/navigation_frames.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/values/date_texts.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/recording_form_prints.h"
+#include "support/taxrules/rules/pay_list_fixture.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/payments/tax_receipt_payment.h"
+#include "taxrules/rules/payments/tax_receipt_payment_details.h"
+#include "taxrules/rules/receipts/tax_receipt.h"
+#include "taxrules/rules/receipts/tax_receipt_business_rules.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/mask_edit.h"
+
+namespace {
+
+class TRecordingPayListHost : public IQVPayListHost {
+ public:
+  void PostMainWindowMessage(int message, int param) override {
+    Posted.push_back(std::to_string(message) + ":" + std::to_string(param));
+  }
+  std::vector<std::string> Posted;
+};
+
+std::function<void(QWidget*)> Click(const char* button) {
+  return [button](QWidget* dialog) { dialog->findChild<QAbstractButton*>(button)->click(); };
+}
+
+class PayListScreenTest : public PayListTest {
+ protected:
+  void SetUp() override {
+    PayListTest::SetUp();
+    AddParcelsOfBills("");
+    // Parcel numbers of the bills' shape.
+    TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
+    ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+    ProgramPayList()->SetMode(1);
+    FPreviousHost = SetPayListHost(&Host);
+  }
+  void TearDown() override {
+    Form.reset();
+    ProgramPayList().reset();
+    SetPayListHost(FPreviousHost);
+    PayListTest::TearDown();
+  }
+  // The bills' parcels, which the pay list reads for its warnings.
+  void AddParcelsOfBills(const std::string& where) {
+    Commit(
+        "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+        " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+        " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+        " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W',"
+        " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
+        " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS" +
+        where);
+  }
+  TQVTaxReceiptBatchForm& Open() {
+    Form = std::make_unique<TQVTaxReceiptBatchForm>();
+    Form->show();
+    return *Form;
+  }
+  // Types the parcel and Enter, answering the period prompt with OK.
+  void TypeParcel(const char* parcel) {
+    OnNextModal(Click("OkButton"));
+    Form->edtParcelNumber->setText(QString::fromLatin1(parcel));
+    Form->ParcelNumberEntered();
+  }
+  QTreeWidget* Rows() { return Form->framePayList->lvTaxBillBatchListView; }
+
+  TRecordingPayListHost Host;
+  std::unique_ptr<TQVTaxReceiptBatchForm> Form;
+
+ private:
+  IQVPayListHost* FPreviousHost = nullptr;
+};
+
+TEST_F(PayListScreenTest, AClerkTypesAParcelTakesCashAndPosts) {
+  auto& form = Open();
+  EXPECT_EQ(form.windowTitle().toStdString(), "Tax Bill Payment List");
+  TypeParcel("12-345-1");
+  ASSERT_EQ(Rows()->topLevelItemCount(), 1);
+  EXPECT_EQ(Rows()->topLevelItem(0)->text(3).toStdString(), "$1,411.95");
+  EXPECT_TRUE(form.edtParcelNumber->IsBlank()) << "emptied after a success";
+
+  // "Rece&ipt Details": the cash is the bill's amount; the form saves.
+  OnNextModal([](QWidget* dialog) {
+    auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+    EXPECT_EQ(details->btnPrintReceipt->text().toStdString(), "&Save");
+    details->btnPrintReceipt->click();
+  });
+  form.framePayList->btnAdjustThisPay->click();
+
+  // "&Prepare Receipts", "P&ost Payment", then the receipts made.
+  std::vector<std::string> listed;
+  OnNextModal([&listed](QWidget* details) {
+    OnNextModal([&listed](QWidget* dialog) {
+      auto* confirmation = static_cast<TQVTaxReceiptConfirmationForm*>(dialog);
+      SaveScreenshot(confirmation, "pay_list_receipts_created");
+      QTreeWidget* receipts = confirmation->frameConfirmations->lvTaxDetail;
+      for (int i = 0; i < receipts->topLevelItemCount(); ++i)
+        listed.push_back(receipts->topLevelItem(i)->text(2).toStdString() + " " +
+                         receipts->topLevelItem(i)->text(3).toStdString());
+      confirmation->frameConfirmations->btnClose->click();
+    });
+    Click("btnPrintReceipt")(details);
+  });
+  form.btnContinueTaxBillPay->click();
+  EXPECT_EQ(listed, std::vector<std::string>{"E0001041 $1,411.95"});
+  EXPECT_EQ(Lookup("select r.RECEIPTTYPE || '/' || i.CREATEDFORCYCLE || '/' || r.PAYERSTATUS from QV_JXTAXRECEIPTS r "
+                   "join TAXRECEIPTINFO i on i.TAXRECEIPTID = r.TAXRECEIPTID"),
+            "R/S/PAID");
+  EXPECT_EQ(Lookup("select list(TAXID || '=' || cast(PAID_CURRENT as numeric(18,2)), ',') from (select * from "
+                   "TAXBILLDETAILS where TAXBILLID = 1 order by TAXID)"),
+            "101=375.50,102=898.76,103=79.16,104=45.00,900=13.53");
+  EXPECT_EQ(Rows()->topLevelItemCount(), 0) << "the list is emptied after posting";
+}
+
+TEST_F(PayListScreenTest, AStaleBillKeepsTheListAndMakesNoReceipt) {
+  auto& form = Open();
+  TypeParcel("12-345-1");
+  TypeParcel("12-345-2");
+  ASSERT_EQ(Rows()->topLevelItemCount(), 2);
+  SaveScreenshot(&form, "pay_list_two_entries");
+  Commit("update TAXBILLS set LASTEDITDATE = dateadd(1 minute to LASTEDITDATE) where TAXBILLID = 2");
+  OnNextModal(Click("btnPrintReceipt"));
+  try {
+    form.btnContinueTaxBillPay->click();
+    ADD_FAILURE() << "posted";
+  } catch (const EVNSBRException& refusal) {
+    EXPECT_STREQ(refusal.what(),
+                 "Parcel #12-345-2 (W24): This tax bill was changed at another workstation; look it up again and "
+                 "retry.");
+  }
+  EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "0");
+  EXPECT_EQ(Rows()->topLevelItemCount(), 2);
+  EXPECT_EQ(ProgramPayList()->CountSelected(), 2);
+}
+
+// The accounting date typed at the counter and left by the Tab key: near
+// today it is taken, far from it the clerk is asked, farther than a year it
+// is refused, and a date the system cannot hold is refused by the date box
+// itself; what is not taken leaves the list's date. The receipts carry the
+// date confirmed.
+TEST_F(PayListScreenTest, AnAccountingDateFarFromTodayIsConfirmedOrRefused) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  Open();
+  TypeParcel("12-345-1");
+  Form->activateWindow();
+  QLineEdit* edit = Form->framePayList->edtAccountingDate;
+  QWidget* next = Form->framePayList->btnAdjustThisPay;
+  const struct {
+    const char* typed;
+    std::optional<TModalResult> answer;
+    TMsgDlgType box;
+    const char* kept;
+  } cases[] = {
+      {"02/12/2025", std::nullopt, mtInformation, "02/12/2025"},
+      {"12/31/9999", mrOk, mtError, "02/12/2025"},
+      {"12/31/1899", mrOk, mtError, "02/12/2025"},
+      {"03/01/2026", mrOk, mtWarning, "02/12/2025"},
+      {"01/01/2025", mrNo, mtConfirmation, "02/12/2025"},
+      {"01/01/2025", mrYes, mtConfirmation, "01/01/2025"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const size_t shown = dialogs.Messages().size();
+    if (c.answer) dialogs.QueueMessageAnswer(*c.answer);
+    edit->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    next->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(DateToString(ProgramPayList()->GetAccountingDate()), c.kept);
+    EXPECT_EQ(edit->text().toStdString(), c.kept);
+    ASSERT_EQ(dialogs.Messages().size(), shown + (c.answer ? 1 : 0));
+    if (c.answer) EXPECT_EQ(dialogs.Messages().back().DialogType, c.box);
+  }
+  EXPECT_EQ(dialogs.Messages()[2].Message,
+            "The accounting date 03/01/2026 is more than a year from today (02/10/2025). Please enter the date the "
+            "receipts belong to.");
+  EXPECT_EQ(dialogs.Messages()[4].Message,
+            "The accounting date 01/01/2025 is 40 days before today (02/10/2025). Post the receipts on that date?");
+  ProgramPayList()->CommitPayments();
+  EXPECT_EQ(Lookup("select ACCOUNTINGDATE from QV_JXTAXRECEIPTS"), "2025-01-01");
+  SetDialogService(previous);
+}
+
+TEST_F(PayListScreenTest, ParcelsWithoutABillOfThePeriodAreRefused) {
+  Open();
+  Commit("update TAXBILLS set TAXPERIOD = 'W23' where TAXBILLID = 3");
+  struct Case {
+    const char* Parcel;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"12-345-3",
+       "Parcel # 12-345-3 is not from the correct tax period.  Only bills from the selected tax period can be paid in "
+       "this batch"},
+      {"99-999-9", "Parcel # 99-999-9 has no tax bill for W24."},
+  };
+  for (const auto& c : cases) {
+    try {
+      TypeParcel(c.Parcel);
+      ADD_FAILURE() << c.Parcel << " was accepted";
+    } catch (const EVNSBRException& refusal) {
+      EXPECT_EQ(std::string(refusal.what()), c.Message);
+    }
+  }
+  EXPECT_EQ(Rows()->topLevelItemCount(), 0);
+  Form->edtParcelNumber->setText(QStringLiteral("12-3 5-1"));
+  EXPECT_THROW(Form->ParcelNumberEntered(), EVNSBRException) << "a blank inside is incomplete";
+}
+
+TEST_F(PayListScreenTest, CancelAsksOnlyForTwoOrMoreEntries) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  Open();
+  TypeParcel("12-345-1");
+  Form->CancelClick();
+  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_EQ(Host.Posted, std::vector<std::string>{"1124:2"});
+
+  Open();
+  TypeParcel("12-345-1");
+  TypeParcel("12-345-2");
+  dialogs.QueueMessageAnswer(mrNo);
+  Form->CancelClick();
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].Message,
+            "All Tax Bills in the Payment List will be removed.  Do you wish to continue?");
+  EXPECT_EQ(ProgramPayList()->GetCount(), 2) << "No keeps the list";
+  SetDialogService(previous);
+}
+
+TEST_F(PayListScreenTest, AHandSpreadLocksThePaymentDate) {
+  Open();
+  TypeParcel("12-345-1");
+  EXPECT_FALSE(Form->framePayList->edtPayoffDate->isReadOnly());
+  TTaxReceiptPayment& entry = *ProgramPayList()->GetPayments(0);
+  for (int i = 0; i < entry.Details().Count(); ++i) {
+    TTaxReceiptPaymentDetail& line = *entry.Details().GetTaxReceiptPaymentDetail(i);
+    if (!line.IsAdminFee()) {
+      line.ThisPay -= Currency::Parse("10");
+      break;
+    }
+  }
+  entry.RecomputeFromBase();
+  Form->framePayList->UpdateBillSummary();
+  EXPECT_TRUE(Form->framePayList->edtPayoffDate->isReadOnly());
+}
+
+}  // namespace
+
+namespace {
+
+void LeaveScreenControl(QWidget* control) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(control, &out);
+}
+
+TEST_F(PayListScreenTest, APartialPaymentLeavesTheRestDue) {
+  Store().SetTestDate(EncodeDate(2025, 2, 20));
+  ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+  ProgramPayList()->SetMode(1);
+  auto& form = Open();
+  TypeParcel("12-345-1");
+  OnNextModal([](QWidget* dialog) {
+    auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+    details->edtPayThisTotal->SetCurrencyValue(Currency::Parse("500"));
+    LeaveScreenControl(details->edtPayThisTotal);
+    EXPECT_EQ(details->edtAmountRcvd->GetCurrencyValue(), Currency::Parse("500"));
+    OnNextModal([](QWidget* confirmation) {
+      static_cast<TQVTaxReceiptConfirmationForm*>(confirmation)->frameConfirmations->btnClose->click();
+    });
+    details->btnPrintReceipt->click();
+  });
+  form.btnContinueTaxBillPay->click();
+  EXPECT_EQ(Lookup("select cast(TAXYETDUE as numeric(18,2)) || '/' || cast(AMOUNTRECEIVED as numeric(18,2)) from "
+                   "QV_JXTAXRECEIPTS"),
+            "926.37/500.00");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PayListScreenTest, OverpaymentIsChangeOrACounterAdjustment) {
+  auto& form = Open();
+  for (const bool counter : {false, true}) {
+    TypeParcel(counter ? "12-345-2" : "12-345-1");
+    OnNextModal([counter](QWidget* dialog) {
+      auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+      details->edtAmountRcvd->SetCurrencyValue(Currency::Parse("1413.25"));
+      LeaveScreenControl(details->edtAmountRcvd);
+      EXPECT_EQ(details->edtOverUnderAmount->text().toStdString(), "$1.30");
+      EXPECT_TRUE(details->chkChange->isChecked());
+      for (QCheckBox* box : {details->chkOverUnderAdj, details->chkChange, details->chkOverpayment})
+        EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+      if (counter) details->chkOverUnderAdj->click();
+      EXPECT_EQ(details->chkOverUnderAdj->isChecked(), counter);
+      OnNextModal([](QWidget* confirmation) {
+        static_cast<TQVTaxReceiptConfirmationForm*>(confirmation)->frameConfirmations->btnClose->click();
+      });
+      details->btnPrintReceipt->click();
+    });
+    form.btnContinueTaxBillPay->click();
+  }
+  EXPECT_EQ(Lookup("select list(TAXBILLID || ':' || cast(ADJUSTMENT as numeric(18,2)) || '/' || "
+                   "cast(CHANGERETURNED as numeric(18,2)), ',') from (select * from QV_JXTAXRECEIPTS order by "
+                   "TAXBILLID)"),
+            "1:0.00/1.30,2:-1.30/0.00");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PayListScreenTest, APILTListOpensEachAddedBillOnTheLevyPage) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  ProgramPayList()->SetMode(2);
+  ProgramPayList()->SetPILTPayList(true);
+  Open();
+  bool levyPage = false;
+  OnNextModal([&levyPage](QWidget* prompt) {
+    OnNextModal([&levyPage](QWidget* dialog) {
+      auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+      levyPage = details->pcReceiptDetails->currentWidget() == details->tsLevyDistribution &&
+                 details->State() == TQVTaxBillPaymentDistributionForm::stLevyEdit;
+      details->CancelClick();
+      // Closed past the form's own closing checks: only the page matters here.
+      details->QDialog::done(QDialog::Rejected);
+    });
+    Click("OkButton")(prompt);
+  });
+  Form->edtParcelNumber->setText(QStringLiteral("12-345-1"));
+  Form->ParcelNumberEntered();
+  EXPECT_TRUE(levyPage);
+  EXPECT_EQ(Rows()->topLevelItemCount(), 1);
+  SetDialogService(previous);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> FoundParcels(const TQVTaxReceiptBatchForm& form) {
+  std::vector<std::string> parcels;
+  for (int i = 0; i < form.lvParcels->topLevelItemCount(); ++i)
+    parcels.push_back(form.lvParcels->topLevelItem(i)->text(0).toStdString());
+  return parcels;
+}
+
+// One table of bills, each paid (or not) at the counter: "Balance Due" finds
+// every bill with money due, part paid and voided back included, "Paid" the
+// bills paid in full.
+TEST_F(PayListScreenTest, TheStatusFilterSearchesTheFoundBillsAgain) {
+  Db().DefaultTransaction().Start();
+  Db().ExecuteImmediate(WorkedExampleBillsSql(4, 1));
+  Db().DefaultTransaction().Commit();
+  AddParcelsOfBills(" where TAXBILLID = 4");
+  const auto post = [this](int bill, const char* amount) {
+    NewList(EncodeDate(2025, 2, 10));
+    TQVTaxReceiptPayment& entry = Add(bill);
+    if (amount) entry.SetTotalpayment(Money(amount));
+    List->CommitPayments();
+    return std::stoi(List->GetReceiptIDs());
+  };
+  // 12-345-1 none paid.
+  post(2, "400.00");  // part paid
+  post(3, nullptr);   // paid in full
+  {
+    auto* receipt = dynamic_cast<TTaxReceipt*>(Store().TQvJxtaxreceipts_ByPK(post(4, nullptr)));
+    ASSERT_NE(receipt, nullptr);
+    TTaxReceiptBusinessRules rules(receipt);
+    rules.VoidReceipt("", "", EncodeDate(2025, 2, 10));  // voided back to unpaid
+  }
+  List.reset();
+
+  TQVTaxBillQuickSearchForm search;
+  Form = std::make_unique<TQVTaxReceiptBatchForm>();
+  Form->SetQuickSearchForm(&search);
+  Form->show();
+  EXPECT_EQ(Form->cbFilter->currentText().toStdString(), "Balance Due");
+  EXPECT_EQ(FoundParcels(*Form), (std::vector<std::string>{"12-345-1", "12-345-2", "12-345-4"}));
+  struct Case {
+    const char* Item;
+    std::vector<std::string> Parcels;
+  };
+  const Case cases[] = {
+      {"Paid", {"12-345-3"}},
+      {"All Bills", {"12-345-1", "12-345-2", "12-345-3", "12-345-4"}},
+      {"Balance Due", {"12-345-1", "12-345-2", "12-345-4"}},
+  };
+  for (const Case& c : cases) {
+    const int index = Form->cbFilter->findText(QString::fromLatin1(c.Item));
+    Form->cbFilter->setCurrentIndex(index);
+    emit Form->cbFilter->activated(index);
+    EXPECT_EQ(FoundParcels(*Form), c.Parcels) << c.Item;
+  }
+
+  // The quick search's period spares the prompt.
+  search.SetTaxPeriod("W24");
+  bool prompted = false;
+  OnNextModal([&prompted](QWidget* dialog) {
+    prompted = true;
+    Click("OkButton")(dialog);
+  });
+  Form->edtParcelNumber->setText(QStringLiteral("12-345-2"));
+  Form->ParcelNumberEntered();
+  EXPECT_FALSE(prompted);
+  EXPECT_EQ(Rows()->topLevelItemCount(), 1);
+  Form.reset();
+}
+
+TEST_F(PayListScreenTest, TheListAsksTheClerkWhateverScreenFilledIt) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  // As the Tax Bills screen leaves it on handing over: a list without a handler.
+  ProgramPayList()->OnAskQuestion = nullptr;
+  Open();
+  ASSERT_TRUE(ProgramPayList()->OnAskQuestion);
+  dialogs.QueueMessageAnswer(mrYes);
+  int answer = 0;
+  ProgramPayList()->OnAskQuestion(nullptr, "Post?", answer, TMsgDlgButtons{mbYes, mbNo});
+  EXPECT_EQ(answer, mrYes);
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().Message, "Post?");
+  SetDialogService(previous);
+}
+
+TEST_F(PayListScreenTest, TheParcelEditTakesThePartialMaskOfTheOptions) {
+  Open();
+  ShowActive(Form.get());
+  TQORMaskEdit* edit = Form->edtParcelNumber;
+  edit->setFocus();
+  EXPECT_EQ(edit->MaskedText().toStdString(), "  -   - ");
+  QTest::keyClicks(edit, "1234");
+  EXPECT_EQ(edit->MaskedText().toStdString(), "12-34 - ") << "the literals are skipped while typing";
+  try {
+    Form->ParcelNumberEntered();
+    ADD_FAILURE() << "a partly typed number was accepted";
+  } catch (const EVNSBRException& refusal) {
+    EXPECT_EQ(std::string(refusal.what()), "Parcel number is incomplete.");
+  }
+  // Emptied by hand, the edit starts again at its first position.
+  for (int i = 0; i < 8; ++i) QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_TRUE(edit->IsBlank());
+  EXPECT_FALSE(edit->isModified());
+  QTest::keyClicks(edit, "123452");
+  OnNextModal(Click("OkButton"));
+  Form->ParcelNumberEntered();
+  ASSERT_EQ(Rows()->topLevelItemCount(), 1);
+  EXPECT_EQ(Rows()->topLevelItem(0)->text(1).toStdString(), "12-345-2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PayListScreenTest, ClosingAPILTListAsksWhetherToPostAdjustments) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  struct Case {
+    TModalResult Answer;
+    const char* Posted;
+  };
+  for (const Case& c : {Case{mrYes, "1124:3"}, Case{mrNo, "1124:2"}}) {
+    ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+    ProgramPayList()->SetMode(2);
+    ProgramPayList()->SetPILTPayList(true);
+    Host.Posted.clear();
+    Open();
+    // The period prompt, then the levy page that a PILT list opens on adding.
+    OnNextModal([](QWidget* prompt) {
+      OnNextModal([](QWidget* dialog) {
+        auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+        details->CancelClick();
+        details->QDialog::done(QDialog::Rejected);
+      });
+      Click("OkButton")(prompt);
+    });
+    Form->edtParcelNumber->setText(QStringLiteral("12-345-1"));
+    Form->ParcelNumberEntered();
+    ASSERT_EQ(ProgramPayList()->GetCount(), 1);
+    const std::size_t asked = dialogs.Messages().size();
+    dialogs.QueueMessageAnswer(c.Answer);
+    Form->CancelClick();
+    ASSERT_EQ(dialogs.Messages().size(), asked + 1) << "one entry: only the PILT question";
+    const TMessageDialogRequest& question = dialogs.Messages().back();
+    EXPECT_EQ(question.Message, "Would you like to post PILT Payment Adjustments for Partial Payments?");
+    EXPECT_EQ(question.Caption, "Inquiry");
+    EXPECT_EQ(question.DialogType, mtWarning);
+    EXPECT_EQ(question.DefaultButton, mbNo);
+    EXPECT_EQ(Host.Posted, std::vector<std::string>{c.Posted});
+  }
+  SetDialogService(previous);
+}
+
+TEST_F(PayListScreenTest, CheckingABillBeforeItsTaxRollDateIsRefused) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  Open();
+  TypeParcel("12-345-1");
+  QTreeWidgetItem* row = Rows()->topLevelItem(0);
+  row->setCheckState(0, Qt::Unchecked);
+  ASSERT_FALSE(ProgramPayList()->GetPayments(0)->GetSelected());
+  Commit("update TAXUNITCONTROL set TAXROLLDATE = date '2025-03-01'");
+  try {
+    row->setCheckState(0, Qt::Checked);
+    ADD_FAILURE() << "the row was checked";
+  } catch (const EVNSBRException& refusal) {
+    EXPECT_EQ(std::string(refusal.what()),
+              "This bill cannot be selected because the payoff date is before the taxroll date of the bill "
+              "(03/01/2025).");
+  }
+  EXPECT_EQ(row->checkState(0), Qt::Unchecked);
+  EXPECT_FALSE(ProgramPayList()->GetPayments(0)->GetSelected());
+  EXPECT_FALSE(Form->btnContinueTaxBillPay->isEnabled());
+  SetDialogService(previous);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PayListScreenTest, TabFollowsTheScreenFromTheParcelEdit) {
+  Open();
+  ShowActive(Form.get());
+  TypeParcel("12-345-1");
+  ShowActive(Form.get());
+  Form->edtParcelNumber->setFocus();
+  std::vector<std::string> visited;
+  for (int i = 0; i < 9; ++i) {
+    QTest::keyClick(Form->focusWidget(), Qt::Key_Tab);
+    visited.push_back(Form->focusWidget()->objectName().toStdString());
+  }
+  // "Edit RTM", "Print Repor&t" and "&Add to List" are disabled here.
+  EXPECT_EQ(visited, (std::vector<std::string>{"btnContinueTaxBillPay", "BtnEmptyList", "btnCancelTaxBillPay",
+                                               "cbFilter", "lvParcels", "edtPayoffDate", "edtAccountingDate",
+                                               "btnAdjustThisPay", "lvTaxBillBatchListView"}));
+}
+
+TEST_F(PayListScreenTest, FoundBillsArePagedFortyAtATimeInTheOrderOfTheSortedColumn) {
+  // 44 bills: a first page of 40 and a second of 4, whichever column sorts.
+  Commit(WorkedExampleBillsSql(4, 41));
+  Commit(
+      "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+      " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE,"
+      " OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED,"
+      " UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) select PARCELNBR, '01', '02N', '03W',"
+      " '', '201', '201', TAXUNIT, '', '', '', '', '1899-12-30', '', '1899-12-30', OWNERSORTNAME, 'MAIN ST', 2.5,"
+      " '1899-12-30', 0, '1899-12-30', TAXBILLID, '', '1899-12-30', '', '', '2000-01-01' from TAXBILLS"
+      " where TAXBILLID > 3");
+  TQVTaxBillQuickSearchForm search;
+  Form = std::make_unique<TQVTaxReceiptBatchForm>();
+  Form->SetQuickSearchForm(&search);
+  search.SetShowStatus(TaxBillStatusAll);
+  search.btnSearch->click();
+  TQORNavigationSmallFrame& pages = *Form->frameNavigation;
+  const auto enabled = [&pages] {
+    return std::vector<bool>{pages.sbFirst->isEnabled(), pages.sbPrior->isEnabled(), pages.sbNext->isEnabled(),
+                             pages.sbLast->isEnabled()};
+  };
+  for (int column : {0, 1, 2, 5}) {
+    SCOPED_TRACE(column);
+    Form->SortFoundBills(column);
+    const std::vector<std::string> first = FoundParcels(*Form);
+    ASSERT_EQ(first.size(), 40u);
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true, true}));
+    pages.sbNext->click();
+    const std::vector<std::string> second = FoundParcels(*Form);
+    ASSERT_EQ(second.size(), 4u) << "the 41st bill opens the next page";
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, false, false}));
+    std::set<std::string> all(first.begin(), first.end());
+    all.insert(second.begin(), second.end());
+    EXPECT_EQ(all.size(), 44u) << "no bill on both pages";
+    pages.sbPrior->click();
+    EXPECT_EQ(FoundParcels(*Form), first);
+    pages.sbLast->click();
+    EXPECT_EQ(FoundParcels(*Form).back(), second.back());
+    pages.sbFirst->click();
+    EXPECT_EQ(FoundParcels(*Form), first);
+  }
+  Form.reset();
+}
+
+TEST_F(PayListScreenTest, PrintReportAndEditRTMRunThePayListTemplateThroughThePrints) {
+  TRecordingFormPrints prints;
+  db::testing::TempFolder reports;
+  std::unique_ptr<TMavrelIniFile> options = std::make_unique<TMavrelIniFile>(reports.File("app.ini"), "App");
+  options->WriteString("Paths", "Reports", reports.Path());
+  std::swap(AppOptionsFile, options);
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  const std::string path = reports.Path() + "/other/PayList2.rtm";
+  Open();
+  ASSERT_TRUE(Form->framePayList->btnPrintRctBatchRpt->isEnabled());
+  ASSERT_TRUE(Form->btnEditReport->isEnabled());
+
+  struct Case {
+    const char* state;
+    std::function<void()> given;
+    std::string message;  // empty: the report runs
+  };
+  const Case cases[] = {
+      {"an empty list", [] {}, "Please add tax bills to the pay list before printing the report"},
+      {"no entry selected",
+       [this] {
+         TypeParcel("12-345-1");
+         Rows()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+       },
+       "Please select one or more tax bills in the pay list before printing the report"},
+      {"no template on disk", [this] { Rows()->topLevelItem(0)->setCheckState(0, Qt::Checked); },
+       "Unable to locate report " + path},
+      {"the template there",
+       [&path] {
+         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+         std::ofstream(path) << "object PayList2\n";
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    c.given();
+    const std::size_t messages = dialogs.Messages().size();
+    const std::size_t runs = prints.Runs.size();
+    if (!c.message.empty()) dialogs.QueueMessageAnswer(mrOk);
+    Form->framePayList->btnPrintRctBatchRpt->click();
+    if (c.message.empty()) {
+      EXPECT_EQ(dialogs.Messages().size(), messages);
+      ASSERT_EQ(prints.Runs.size(), runs + 1);
+      EXPECT_EQ(prints.Runs.back().TemplatePath, path);
+      EXPECT_EQ(prints.Runs.back().Mode, "VIEW");
+    } else {
+      ASSERT_EQ(dialogs.Messages().size(), messages + 1);
+      EXPECT_EQ(dialogs.Messages().back().Message, c.message);
+      EXPECT_EQ(prints.Runs.size(), runs) << "nothing printed";
+    }
+  }
+  Form->btnEditReport->click();
+  ASSERT_FALSE(prints.Runs.empty());
+  EXPECT_EQ(prints.Runs.back().TemplatePath, path);
+  EXPECT_EQ(prints.Runs.back().Mode, "EDIT");
+
+  Form.reset();
+  SetDialogService(previous);
+  std::swap(AppOptionsFile, options);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "cashiering/screens/tax_receipt_form.h"
+#include "cashiering/screens/tax_receipt_quick_search_form.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/taxrules/rules/pay_list_fixture.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "ui/controls/calendar_edit.h"
+
+namespace {
+
+class TaxReceiptQuickSearchTest : public PayListTest {
+ protected:
+  void SetUp() override {
+    PayListTest::SetUp();
+    FPrevious = SetDialogService(&Dialogs);
+    NewList(EncodeDate(2025, 2, 10));
+    Add(1);
+    Add(2);
+    List->CommitPayments();
+    Screen = std::make_unique<TQVTaxReceiptForm>();
+    Screen->resize(1000, 760);
+    Screen->SetListFormClassName("TQVTaxReceiptListViewForm");
+    Search = std::make_unique<TQVTaxReceiptsQuickSearchForm>();
+    Screen->SetQuickSearchForm(Search.get());
+  }
+  void TearDown() override {
+    Search.reset();
+    Screen.reset();
+    SetDialogService(FPrevious);
+    PayListTest::TearDown();
+  }
+  int Rows() const { return Screen->ListView()->topLevelItemCount(); }
+  void ClickSearch() { Search->btnSearch->click(); }
+
+  TScriptedDialogService Dialogs;
+  std::unique_ptr<TQVTaxReceiptForm> Screen;
+  std::unique_ptr<TQVTaxReceiptsQuickSearchForm> Search;
+
+ private:
+  IDialogService* FPrevious = nullptr;
+};
+
+TEST_F(TaxReceiptQuickSearchTest, TypedNumbersArePackedBeforeTheSearch) {
+  Search->edtBeginReceiptNbr->setText("1042");
+  Search->edtEndReceiptNbr->setText("e1042");
+  std::string sql;
+  Search->CreateSQL(sql);
+  EXPECT_EQ(Search->edtBeginReceiptNbr->text().toStdString(), "E0001042");
+  EXPECT_EQ(Search->edtEndReceiptNbr->text().toStdString(), "E0001042");
+  EXPECT_EQ(sql, "UIReceiptNbr >= 'E0001042' and UIReceiptNbr <= 'E0001042'");
+
+  Search->edtEndReceiptNbr->clear();
+  ClickSearch();
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_EQ(Screen->ListView()->topLevelItem(0)->text(0).toStdString(), "E0001042");
+  EXPECT_FALSE(Search->Changed());
+
+  // A type change keeps the last search's criteria, not what was typed since.
+  Search->edtBeginReceiptNbr->setText("E0000001");
+  Screen->SetReceiptType("R");
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_EQ(Screen->Filter, "UIReceiptNbr >= 'E0001042' and ReceiptType = 'R'");
+}
+
+TEST_F(TaxReceiptQuickSearchTest, ADateThatIsNoDateIsSaidAndNothingIsSearched) {
+  const std::string before = Screen->Filter;
+  Search->edtBeginAcntDate->setText("13/45/2025");
+  Dialogs.QueueMessageAnswer(mrOk);
+  ClickSearch();
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_NE(Dialogs.Messages()[0].Message.find("13/45/2025 is not a valid date."), std::string::npos);
+  EXPECT_EQ(Screen->Filter, before);
+}
+
+TEST_F(TaxReceiptQuickSearchTest, PeriodAndParametersAndTheAdvancedButton) {
+  Search->SetTaxPeriod("W24");
+  EXPECT_EQ(Search->GetFilterParameter("taxperiod"), "W24");
+  ClickSearch();
+  EXPECT_EQ(Rows(), 2);
+  Search->SetTaxPeriod("S24");
+  ClickSearch();
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_FALSE(Search->btnAdvanced->isEnabled());
+  EXPECT_EQ(Search->btnAdvanced->toolTip().toStdString(), "Advanced filters are not available yet.");
+}
+
+}  // namespace

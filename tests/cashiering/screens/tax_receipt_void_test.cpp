@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+
+#include "cashiering/screens/tax_receipt_void_form.h"
+#include "data/storage/storage.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/layout/layout_faults.h"
+#include "support/taxrules/rules/pay_list_fixture.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/receipts/tax_receipt.h"
+#include "taxrules/rules/receipts/tax_receipt_business_rules.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+
+namespace {
+
+class TaxReceiptVoidTest : public PayListTest {
+ protected:
+  void SetUp() override {
+    PayListTest::SetUp();
+    FPrevious = SetDialogService(&Dialogs);
+  }
+  void TearDown() override {
+    Form.reset();
+    Rules.reset();
+    SetDialogService(FPrevious);
+    PayListTest::TearDown();
+  }
+  // Posts bill 1 in full on 2025-02-10 (E0001041), renumbered when number
+  // is given, and opens the dialog on it.
+  TQVTaxReceiptVoidForm& OpenOnPostedReceipt(const std::string& number = {}, const std::string& comments = {}) {
+    NewList(EncodeDate(2025, 2, 10));
+    Add(1);
+    List->CommitPayments();
+    ReceiptID = std::stoi(List->GetReceiptIDs());
+    const std::string where = " where TAXRECEIPTID = " + std::to_string(ReceiptID);
+    if (!number.empty()) Commit("update QV_JXTAXRECEIPTS set UIRECEIPTNBR = '" + number + "'" + where);
+    if (!comments.empty()) Commit("update QV_JXTAXRECEIPTS set COMMENTS = '" + comments + "'" + where);
+    Store().ClearModels();
+    auto* receipt = dynamic_cast<TTaxReceipt*>(Store().TQvJxtaxreceipts_ByPK(ReceiptID));
+    if (!receipt) throw std::runtime_error("receipt not read as TTaxReceipt");
+    Rules = std::make_unique<TTaxReceiptBusinessRules>(receipt);
+    Form = std::make_unique<TQVTaxReceiptVoidForm>();
+    Form->DisplayData(*Rules);
+    return *Form;
+  }
+  std::string ReceiptCount() { return Lookup("select count(*) from QV_JXTAXRECEIPTS").value_or(""); }
+  std::string Comment() const { return Form->frameVoid->memComment->toPlainText().toStdString(); }
+
+  TScriptedDialogService Dialogs;
+  std::unique_ptr<TTaxReceiptBusinessRules> Rules;
+  std::unique_ptr<TQVTaxReceiptVoidForm> Form;
+  int32_t ReceiptID = 0;
+
+ private:
+  IDialogService* FPrevious = nullptr;
+};
+
+TEST_F(TaxReceiptVoidTest, VoidingAPaymentCreatesItsReversingReceipt) {
+  auto& form = OpenOnPostedReceipt();
+  EXPECT_EQ(form.windowTitle().toStdString(), "Void a Tax Bill Receipt");
+  EXPECT_EQ(Comment(), "Reversing receipt: E0001041");
+  EXPECT_TRUE(form.frameVoid->cbVoidReason->isHidden()) << "only H receipts ask a reason";
+  EXPECT_EQ(form.frameVoid->edtAccountingDate->GetDate(), EncodeDate(2025, 2, 10));
+  EXPECT_EQ(form.btnVoid->text().toStdString(), "&Void Receipt");
+  form.show();
+  SaveScreenshot(&form, "tax_receipt_void");
+
+  form.frameVoid->edtAccountingDate->SetDate(EncodeDate(2025, 2, 12));
+  form.VoidClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(Dialogs.Messages().empty());
+  const int32_t voiding = form.frameVoid->ReturnedReceiptID();
+  ASSERT_GT(voiding, ReceiptID);
+  EXPECT_EQ(Lookup("select UIRECEIPTNBR || '/' || COMMENTS || '/' || TAXPAID || '/' || ADMINFEEPAID || '/' || "
+                   "AMOUNTRECEIVED || '/' || ACCOUNTINGDATE from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
+                   std::to_string(voiding)),
+            "E0001042/Reversing receipt: E0001041/-1398.4200/-13.5300/-1411.9500/2025-02-12");
+}
+
+// What the clerk does to the proposed comment, and the comment the reversing
+// receipt gets: always the reversal note whole, however long the receipt's
+// own comment was.
+TEST_F(TaxReceiptVoidTest, TheReversalAlwaysNamesTheReceiptItReverses) {
+  const std::string note = "Reversing receipt: E0001041";
+  const std::string longComment = [] {
+    std::string text;
+    while (text.size() < 240) text += "Paid by the title company for the closing. ";
+    return text.substr(0, 240);
+  }();
+  struct Case {
+    const char* name;
+    std::string receiptComment;
+    std::function<void(QPlainTextEdit*)> edit;  // none: left as proposed
+    std::string stored;
+  };
+  const auto typeAtStart = [](const char* text, bool overwriteOne = false) {
+    return [text, overwriteOne](QPlainTextEdit* memo) {
+      memo->moveCursor(QTextCursor::Start);
+      if (overwriteOne) QTest::keyClick(memo, Qt::Key_Delete);
+      QTest::keyClicks(memo, QString::fromLatin1(text));
+    };
+  };
+  const auto retype = [](const char* text) {
+    return [text](QPlainTextEdit* memo) {
+      memo->selectAll();
+      QTest::keyClicks(memo, QString::fromLatin1(text));
+    };
+  };
+  const Case cases[] = {
+      {"unchanged", "Paid at the window", nullptr, note},
+      {"long comment unchanged", longComment, nullptr, note},
+      {"one character added", "Paid at the window", typeAtStart("X"), "XPaid at the window\r\n" + note},
+      // The memo is full: a character more is refused, one typed over is taken.
+      {"long comment added to", longComment, typeAtStart("Y"), note},
+      {"long comment edited", longComment, typeAtStart("Y", true), "Y" + longComment.substr(1, 227) + "\r\n" + note},
+      {"note typed over", "Paid at the window", retype("Wrong bill"), "Wrong bill\r\n" + note},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    OpenOnPostedReceipt({}, c.receiptComment);
+    const std::string shown = Comment();
+    EXPECT_LE(shown.size(), 256u);
+    EXPECT_EQ(shown.substr(shown.size() - note.size()), note) << "the memo holds the note whole";
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), c.receiptComment.substr(0, shown.find('\n')));
+    if (c.edit) c.edit(Form->frameVoid->memComment);
+    Form->VoidClick();
+    ASSERT_EQ(Form->result(), QDialog::Accepted);
+    EXPECT_EQ(Lookup("select COMMENTS from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
+                     std::to_string(Form->frameVoid->ReturnedReceiptID())),
+              c.stored);
+  }
+}
+
+TEST_F(TaxReceiptVoidTest, AnHReceiptNeedsAReason) {
+  Commit("insert into TAXRECEIPTVOIDREASONS (RECEIPTVOIDCODE, RECEIPTVOIDDESCRIPTION) values ('A', 'Clerk error')");
+  auto& form = OpenOnPostedReceipt("H0001234", "Paid at the window");
+  ASSERT_FALSE(form.frameVoid->cbVoidReason->isHidden());
+  form.show();
+  SaveScreenshot(&form, "tax_receipt_void_with_reason");
+  Dialogs.QueueMessageAnswer(mrOk);
+  form.VoidClick();
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Dialogs.Messages()[0].Message, "You must enter a Void Reason before you may void this receipt.");
+  EXPECT_EQ(form.result(), 0) << "the dialog stays open";
+  EXPECT_EQ(ReceiptCount(), "1");
+
+  ASSERT_GT(form.frameVoid->cbVoidReason->count(), 0);
+  form.frameVoid->cbVoidReason->setCurrentIndex(0);
+  form.VoidClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(ReceiptCount(), "2");
+  EXPECT_EQ(Lookup("select VOIDREASON from TAXRECEIPTINFO where TAXRECEIPTID = " +
+                   std::to_string(form.frameVoid->ReturnedReceiptID())),
+            "A");
+}
+
+TEST_F(TaxReceiptVoidTest, AConversionReceiptIsDeleted) {
+  auto& form = OpenOnPostedReceipt("Z0000012");
+  EXPECT_EQ(Comment(), "Deleting temporary Z0000012 conversion receipt.");
+  EXPECT_EQ(form.btnVoid->text().toStdString(), "&Delete Receipt");
+  EXPECT_EQ(form.frameVoid->lblDetails->text().toStdString(),
+            "Receipt will be DELETED with following system log comment:");
+  EXPECT_FALSE(form.frameVoid->edtAccountingDate->isEnabled());
+  EXPECT_TRUE(form.frameVoid->cbVoidReason->isHidden());
+}
+
+TEST_F(TaxReceiptVoidTest, RefusalsChangeNothing) {
+  auto& form = OpenOnPostedReceipt();
+  // A date that is no date: said, and the dialog stays open.
+  form.frameVoid->edtAccountingDate->setText(QStringLiteral("13/45/2025"));
+  Dialogs.QueueMessageAnswer(mrOk);
+  form.VoidClick();
+  EXPECT_EQ(form.result(), 0);
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_NE(Dialogs.Messages()[0].Message.find("13/45/2025"), std::string::npos);
+  EXPECT_EQ(ReceiptCount(), "1");
+
+  // Voided meanwhile elsewhere: the database refuses, the dialog closes
+  // with Cancel and hands the error on.
+  TTaxReceiptBusinessRules elsewhere(Rules->Receipt());
+  elsewhere.VoidReceipt("", "", EncodeDate(2025, 2, 12));
+  form.frameVoid->edtAccountingDate->SetDate(EncodeDate(2025, 2, 12));
+  form.VoidClick();
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_TRUE(form.VoidFailed());
+  EXPECT_ANY_THROW(form.RaiseVoidError());
+  EXPECT_EQ(form.frameVoid->ReturnedReceiptID(), -1);
+  EXPECT_EQ(ReceiptCount(), "2");
+}
+
+TEST_F(TaxReceiptVoidTest, AnEReceiptVoidsWithoutAReasonAndItsReversalNegatesEveryAmount) {
+  auto& form = OpenOnPostedReceipt("E0001234");
+  EXPECT_TRUE(form.frameVoid->cbVoidReason->isHidden());
+  // Amounts the payment left at 0 are set, so that each shows its sign.
+  Commit(
+      "update QV_JXTAXRECEIPTS set PENALTYPAID = 1, INTERESTPAID = 2, COLLECTFEEPAID = 3, OTHERPAID1AMOUNT = 4,"
+      " TAXYETDUE = 5, ADJUSTMENT = 6, CHANGERETURNED = 7, OVERPAYMENT = 8, TOTALCHECKS = 9,"
+      " COMPUTATIONPAYMENT = 10 where TAXRECEIPTID = " +
+      std::to_string(ReceiptID));
+  form.VoidClick();
+  ASSERT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(Dialogs.Messages().empty());
+  const std::string pair =
+      " from QV_JXTAXRECEIPTS o, QV_JXTAXRECEIPTS v where o.TAXRECEIPTID = " + std::to_string(ReceiptID) +
+      " and v.TAXRECEIPTID = " + std::to_string(form.frameVoid->ReturnedReceiptID());
+  EXPECT_EQ(
+      Lookup("select v.UIRECEIPTNBR || '/' || v.COMMENTS || '/' || o.HASBEENVOIDEDYN || v.HASBEENVOIDEDYN" + pair),
+      "E0001042/Reversing receipt: E0001234/YY");
+  for (const char* amount :
+       {"COMPUTATIONPAYMENT", "TAXPAID", "ADMINFEEPAID", "PENALTYPAID", "INTERESTPAID", "COLLECTFEEPAID", "TAXBILLPAID",
+        "OTHERPAID1AMOUNT", "TOTALDUE", "TAXYETDUE", "AMOUNTRECEIVED", "ADJUSTMENT", "CHANGERETURNED", "OVERPAYMENT",
+        "TOTALCASH", "TOTALCHECKS"}) {
+    const std::string column(amount);
+    EXPECT_EQ(Lookup("select iif(o." + column + " <> 0 and v." + column + " = -o." + column + ", 'negated', " + "o." +
+                     column + " || ' ' || v." + column + ")" + pair),
+              "negated")
+        << column;
+  }
+}
+
+// Bills 1 and 2 paid as one amount of 2,823.90: by an agent against its
+// batch, or as a PILT list. Voiding either receipt voids both, each with a
+// reversal of its own, in one go; the clerk is shown the other receipt first.
+TEST_F(TaxReceiptVoidTest, AReceiptOfAListPaidAsOneAmountIsVoidedWithTheRestOfItsList) {
+  const struct {
+    const char* what;
+    int mode;
+    bool voidTheHolder;
+  } cases[] = {
+      {"agent against the batch, the receipt holding the amount", 3, true},
+      {"agent against the batch, the other receipt", 3, false},
+      {"PILT list, the receipt holding the amount", 2, true},
+      {"PILT list, the other receipt", 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Commit("delete from QV_TAXRECEIPTDETAILS");
+    Commit("delete from TAXRECEIPTCHECKS");
+    Commit("delete from TAXRECEIPTINFO");
+    Commit("delete from QV_JXTAXRECEIPTS");
+    Commit("update TAXBILLDETAILS set PAID_CURRENT = 0, PAID_SETTLEMENT = 0");
+    Store().ClearModels();
+    NewList(EncodeDate(2025, 2, 10), c.mode);
+    if (c.mode == 2) List->SetPILTPayList(true);
+    Add(1);
+    Add(2);
+    List->SetBatchPayReceipt(List->GetPayments(0));
+    List->SetTotalAmountReceived(Money("2823.90"));
+    List->CommitPayments();
+    const std::string holder =
+        Lookup("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where AMOUNTRECEIVED <> 0").value_or("");
+    const std::string other = Lookup("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where AMOUNTRECEIVED = 0").value_or("");
+    ASSERT_FALSE(holder.empty());
+    ASSERT_FALSE(other.empty());
+    const std::string chosen = c.voidTheHolder ? holder : other;
+    auto* receipt = dynamic_cast<TTaxReceipt*>(Store().TQvJxtaxreceipts_ByPK(
+        std::stoi(Lookup("select TAXRECEIPTID from QV_JXTAXRECEIPTS where UIRECEIPTNBR = '" + chosen + "'").value())));
+    ASSERT_NE(receipt, nullptr);
+    Rules = std::make_unique<TTaxReceiptBusinessRules>(receipt);
+    Form = std::make_unique<TQVTaxReceiptVoidForm>();
+    Form->DisplayData(*Rules);
+    EXPECT_FALSE(Form->frameVoid->lblVoidedWith->isHidden());
+    EXPECT_EQ(Form->frameVoid->lblVoidedWith->text().toStdString(),
+              "This receipt's list was paid as one amount: receipt " + (c.voidTheHolder ? other : holder) +
+                  " will be voided with it.");
+    if (&c == &cases[0]) {
+      Form->show();
+      SaveScreenshot(Form.get(), "tax_receipt_void_list");
+      EXPECT_EQ(LayoutFaults(Form.get()), std::vector<std::string>());
+    }
+    Form->VoidClick();
+    EXPECT_EQ(Form->result(), QDialog::Accepted);
+    EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS where HASBEENVOIDEDYN = 'Y' and AMOUNTRECEIVED >= 0 "
+                     "and COMMENTS not starting with 'Reversing'"),
+              "2")
+        << "both receipts voided";
+    EXPECT_EQ(Lookup("select count(*) from TAXRECEIPTINFO where REVERSESTAXRECEIPTID is not null"), "2")
+        << "one reversal each";
+    EXPECT_EQ(Lookup("select sum(AMOUNTRECEIVED + ADJUSTMENT) - sum(TOTALDUE + OVERPAYMENT + CHANGERETURNED) from "
+                     "QV_JXTAXRECEIPTS"),
+              "0")
+        << "received is applied or refunded";
+    EXPECT_EQ(Lookup("select sum(AMOUNTRECEIVED) from QV_JXTAXRECEIPTS"), "0");
+    EXPECT_EQ(Lookup("select sum(PAID_CURRENT) from TAXBILLDETAILS where TAXBILLID in (1, 2)"), "0")
+        << "no bill paid without money";
+    Form.reset();
+    Rules.reset();
+  }
+}
+
+// A receipt paid on its own shows no other receipt.
+TEST_F(TaxReceiptVoidTest, AReceiptPaidOnItsOwnIsVoidedAlone) {
+  auto& form = OpenOnPostedReceipt();
+  EXPECT_TRUE(form.frameVoid->lblVoidedWith->isHidden());
+  EXPECT_TRUE(Rules->ReceiptsVoidedWith().empty());
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "framework/screens/exception_dialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/services/logging/log_file.h"
+#include "framework/rules/business_rule_errors.h"
+#include "framework/screens/exception_handlers.h"
+#include "ground/values/qor_exceptions.h"
+#include "support/framework/screens/ui_test_support.h"
+
+namespace {
+
+struct ErrorDialogTest : ::testing::Test {
+  QTemporaryDir Folder;
+  std::string SavedLog;
+  TQORExceptionDialogForm Dialog;
+  TQVMainFormExceptionHandler Handler{Dialog};
+  TQorExceptionHandler PreviousHandler;
+
+  void SetUp() override {
+    SavedLog = LogFileName;
+    LogFileName = Folder.filePath("QV.log").toStdString();
+    Handler.Install();
+  }
+  void TearDown() override {
+    SetApplicationExceptionHandler(nullptr);
+    LogFileName = SavedLog;
+  }
+
+  std::string LogText() const {
+    std::ifstream file(LogFileName);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  // Handles error while the dialog is answered by action.
+  void HandleShowing(const std::exception& error, std::function<void(QWidget*)> action) {
+    OnNextModal(std::move(action));
+    Handler.Handle(error);
+  }
+};
+
+void PressOK(QWidget* dialog) {
+  dialog->findChild<QPushButton*>("btnOK")->click();
+}
+
+TEST_F(ErrorDialogTest, APlainErrorShowsItsMessageWithoutDetailsAndIsLogged) {
+  bool detailsShown = true;
+  HandleShowing(std::runtime_error("Connection lost."), [&](QWidget* dialog) {
+    detailsShown = Dialog.btnShowDetails->isVisible() || Dialog.btnHideDetails->isVisible();
+    EXPECT_EQ(Dialog.lblUserError->text(), "Connection lost.");
+    EXPECT_EQ(dialog->height(), 182);
+    PressOK(dialog);
+  });
+  EXPECT_FALSE(detailsShown);
+  EXPECT_NE(LogText().find("Connection lost."), std::string::npos);
+}
+
+TEST_F(ErrorDialogTest, TheProductNameShowsOnceAndTheDialogInFrontKeepsTheError) {
+  QWidget main;
+  QDialog modal(&main);
+  modal.setWindowModality(Qt::ApplicationModal);
+  ShowActive(&main);
+  ShowActive(&modal);
+  int titles = -1;
+  QWindow* owner = nullptr;
+  OnNextModalOf<TQORExceptionDialogForm>([&](TQORExceptionDialogForm* dialog) {
+    titles = 0;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      if (label->text().contains("QV")) ++titles;
+    owner = dialog->windowHandle()->transientParent();
+    PressOK(dialog);
+  });
+  Handler.Handle(std::runtime_error("Please enter a valid tax unit/village code."));
+  EXPECT_EQ(titles, 1);
+  EXPECT_EQ(owner, modal.windowHandle()) << "an error over a dialog must keep that dialog over the main window";
+}
+
+TEST_F(ErrorDialogTest, DetailsToggleTheHeightAndTheTechnicalText) {
+  HandleShowing(std::runtime_error("I/O error for file \"/tmp/fb_sort_x1\""), [&](QWidget* dialog) {
+    EXPECT_EQ(Dialog.lblUserError->text(), "Your hard disk may be out of space.");
+    EXPECT_FALSE(Dialog.memSystemError->isVisible());
+    Dialog.btnShowDetails->click();
+    EXPECT_EQ(dialog->height(), 290);
+    EXPECT_TRUE(Dialog.memSystemError->isVisible());
+    EXPECT_EQ(Dialog.memSystemError->toPlainText().toStdString(), "I/O error for file \"/tmp/fb_sort_x1\"");
+    SaveScreenshot(dialog, "error_dialog_with_details");
+    Dialog.btnHideDetails->click();
+    EXPECT_EQ(dialog->height(), 182);
+    EXPECT_FALSE(Dialog.memSystemError->isVisible());
+    PressOK(dialog);
+  });
+}
+
+TEST_F(ErrorDialogTest, ADetailedErrorShowsItsShortMessageAndKeepsTheDetailBehindDetails) {
+  HandleShowing(EQorDetailedException("The bill could not be posted.", "lock conflict on no wait transaction"),
+                [&](QWidget* dialog) {
+                  EXPECT_EQ(Dialog.lblUserError->text(), "The bill could not be posted.");
+                  EXPECT_EQ(Dialog.memSystemError->toPlainText(), "lock conflict on no wait transaction");
+                  EXPECT_TRUE(Dialog.btnShowDetails->isVisible());
+                  PressOK(dialog);
+                });
+  EXPECT_NE(LogText().find("lock conflict on no wait transaction"), std::string::npos);
+}
+
+TEST_F(ErrorDialogTest, ABusinessRuleErrorIsShownButNotLogged) {
+  bool shown = false;
+  HandleShowing(EValidationException("Please enter a valid year."), [&](QWidget* dialog) {
+    shown = Dialog.lblUserError->text() == "Please enter a valid year.";
+    PressOK(dialog);
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(LogText().find("Please enter a valid year."), std::string::npos);
+}
+
+TEST_F(ErrorDialogTest, AnErrorWhileAnErrorIsShownDetachesTheHandler) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  dialogs.QueueMessageAnswer(mrOk);
+  dialogs.QueueMessageAnswer(mrOk);
+  HandleShowing(std::runtime_error("first"), [&](QWidget* dialog) {
+    HandleApplicationException(std::runtime_error("second"));
+    PressOK(dialog);
+  });
+  EXPECT_NE(LogText().find("MAIN APP EXCEPTION RE-ENTRANCY DETECTED"), std::string::npos);
+  EXPECT_NE(LogText().find("second"), std::string::npos);
+  // Later errors get the standard box too.
+  HandleApplicationException(std::runtime_error("third"));
+  SetDialogService(previous);
+  ASSERT_EQ(dialogs.Messages().size(), 2u);
+  EXPECT_EQ(dialogs.Messages()[0].Message, "second");
+  EXPECT_EQ(dialogs.Messages()[1].Message, "third");
+}
+
+TEST_F(ErrorDialogTest, AnExceptionThrownInASlotReachesTheHandlerAndTheProgramGoesOn) {
+  std::vector<std::string> handled;
+  SetApplicationExceptionHandler([&](const std::exception& error) { handled.push_back(error.what()); });
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (++ticks == 1) throw std::runtime_error("slot failed");
+  });
+  timer.start(1);
+  while (ticks < 3) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  EXPECT_EQ(handled, std::vector<std::string>{"slot failed"});
+}
+
+TEST(ProductHandlers, BusinessRuleErrorsAreShownWithoutALogEntry) {
+  QTemporaryDir folder;
+  const std::string saved = LogFileName;
+  LogFileName = folder.filePath("QV.log").toStdString();
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  dialogs.QueueMessageAnswer(mrOk);
+  dialogs.QueueMessageAnswer(mrOk);
+  VNSMainFormHandleException(EVNSBRException("Bill with payments cannot be deleted"));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(LogFileName)));
+  VNSMainFormHandleException(std::runtime_error("lost"));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(LogFileName)));
+  SetDialogService(previous);
+  LogFileName = saved;
+  EXPECT_EQ(dialogs.Messages().size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// A program that opens an embedded database held by another program that
+// does not answer (here: stopped inside its transaction) opens it or says
+// why and what to do, never waiting for ever; a program posting beside one
+// that is killed goes on or ends in words. The programs share a lock folder
+// of the test's own, as one user's programs share theirs.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ground/db/database.h"
+#include "ground/db/engine_watch.h"
+#include "ground/db/statement.h"
+#include "ground/dbtesting/test_database.h"
+#include "support/ground/db/poster_process.h"
+
+namespace db {
+namespace {
+
+using testing::Clock;
+using testing::TPoster;
+namespace fs = std::filesystem;
+
+constexpr auto Minute = std::chrono::seconds(60);
+
+class StoppedProgramTest : public testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    testing::DatabaseTest::SetUp();
+    Db().ExecuteImmediate("create table T (N integer)");
+    Db().Disconnect();
+    LockFolder = fs::path(Folder().Path()) / "engine-lock";
+    fs::create_directories(LockFolder);
+  }
+  void TearDown() override {
+    fs::remove_all(LockFolder);
+    testing::DatabaseTest::TearDown();
+  }
+  fs::path LockFolder;
+};
+
+TEST_F(StoppedProgramTest, AnOpenHeldByAStoppedProgramEndsInWordsNamingWhatToDo) {
+  TPoster stopped(DB_POSTER, DatabasePath(), LockFolder, 30, "hold");
+  stopped.ReadUntil([&] { return stopped.Said.find('H') != std::string::npos; }, Minute);
+  ASSERT_NE(stopped.Said.find('H'), std::string::npos) << stopped.Said;
+  stopped.Signal(SIGSTOP);
+  const auto started = Clock::now();
+  TPoster later(DB_POSTER, DatabasePath(), LockFolder, 3, "1");
+  later.ReadUntil([&] { return later.Ended(); }, Minute);
+  EXPECT_LT(Clock::now() - started, std::chrono::seconds(30));
+  if (later.Succeeded()) {
+    std::fprintf(stderr, "Note: this engine opened the database beside a stopped program.\n");
+  } else {
+    ASSERT_TRUE(later.EndedInWords()) << later.Said;
+    EXPECT_NE(later.Said.find("did not open within 3 seconds"), std::string::npos) << later.Said;
+    EXPECT_NE(later.Said.find("Close every program that uses this database"), std::string::npos) << later.Said;
+    EXPECT_NE(later.Said.find("database server"), std::string::npos) << later.Said;
+  }
+}
+
+// Killed while both post, a program collected at once by its parent lets the
+// engine free its locks and the other goes on; one left uncollected (its
+// parent does not wait for it, or has gone) holds them for ever, and the
+// other ends in words instead of waiting with it. Every posting is a pair of
+// rows committed whole, so nothing half-written may be found afterwards.
+TEST_F(StoppedProgramTest, AProgramKilledBesideAnotherLeavesItGoingOnOrEndingInWordsWithinAMinute) {
+  struct TCase {
+    const char* name;
+    bool collected;
+  };
+  size_t reported = 0;
+  std::vector<pid_t> others;
+  for (const TCase& row : {TCase{"killed and collected", true}, TCase{"killed, left uncollected", false}}) {
+    SCOPED_TRACE(row.name);
+    TPoster killed(DB_POSTER, DatabasePath(), LockFolder, 30, "0");
+    TPoster other(DB_POSTER, DatabasePath(), LockFolder, 30, "0");
+    killed.ReadUntil([&] { return killed.Posted() >= 20; }, Minute);
+    other.ReadUntil([&] { return other.Posted() >= 20; }, Minute);
+    ASSERT_GE(killed.Posted(), 20u) << killed.Said;
+    ASSERT_GE(other.Posted(), 20u) << other.Said;
+    killed.Signal(SIGKILL);
+    if (row.collected) killed.Collect();
+    const size_t before = other.Posted();
+    const auto killedAt = Clock::now();
+    other.ReadUntil([&] { return other.Ended() || other.Posted() >= before + 50; }, Minute);
+    EXPECT_LT(Clock::now() - killedAt, Minute);
+    if (row.collected) {
+      EXPECT_GE(other.Posted(), before + 50) << other.Said.substr(other.Said.find_last_of('.') + 1);
+    } else {
+      ASSERT_TRUE(other.Ended()) << "still waiting after a minute";
+      EXPECT_EQ(other.ExitCode(), EngineStuckExitCode);
+      const std::string words = other.Said.substr(other.Said.find('E') + 1);
+      EXPECT_NE(words.find("process " + std::to_string(killed.Pid()) + ") ended while it worked"), std::string::npos)
+          << words;
+      EXPECT_NE(words.find("Close every program that uses this database"), std::string::npos) << words;
+      EXPECT_NE(words.find("open it through the database server"), std::string::npos) << words;
+    }
+    other.Signal(SIGKILL);
+    other.Collect();
+    killed.Collect();
+    reported += other.Posted();
+    others.push_back(other.Pid());
+  }
+  Db().Connect();
+  Statement pairs(Db(), "select count(*), sum(iif(mod(C, 2) = 0, 0, 1)) from (select count(*) C from T group by N)");
+  pairs.Execute();
+  EXPECT_EQ(pairs.Fields(0).AsInteger(), 4);
+  EXPECT_EQ(pairs.Fields(1).AsInteger(), 0) << "a posting was half-written";
+  pairs.Close();
+  Statement survivors(Db(), "select count(*) from T where N in (:a, :b)");
+  survivors.ParamByName("a").SetInt32(others[0]);
+  survivors.ParamByName("b").SetInt32(others[1]);
+  survivors.Execute();
+  EXPECT_GE(static_cast<size_t>(survivors.Fields(0).AsInteger()), 2 * reported) << "a posting reported was lost";
+}
+
+}  // namespace
+}  // namespace db

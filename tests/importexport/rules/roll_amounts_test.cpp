@@ -1,0 +1,467 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "county_import_fixture.h"
+#include "ground/values/currency.h"
+#include "importexport/rules/county/halvern_county_import.h"
+
+namespace roll_amounts {
+namespace {
+
+constexpr int kFormerSystem = 1;
+constexpr int kHalvern = 2;
+constexpr int kMavrel = 6;
+constexpr int kStandard = 10;
+
+// Roll files of one parcel (12-345-001) with one levy line, written from the
+// record layouts of each format: the levy's amount and millage as given.
+struct TRollLine {
+  std::string Levy = "375.50";
+  std::string Millage = "4.5123";
+};
+
+// A fixed-width line changed in length at the end: +1 a blank more, -1 one cut off.
+std::string Resized(std::string line, int change) {
+  if (change > 0) return line + std::string(static_cast<size_t>(change), ' ');
+  line.resize(line.size() - static_cast<size_t>(-change));
+  return line;
+}
+
+class RollAmountsTest : public CountyImportTest {
+ protected:
+  void SetUp() override {
+    CountyImportTest::SetUp();
+    // The further levies of the XML file's bills.
+    const std::vector<std::string> sql = W24Unit010Sql({{106, "LIB", "M", "0.5"}, {901, "FEE01", "A", "1"}});
+    for (size_t i = 1; i + 1 < sql.size(); ++i) Commit(sql[i]);
+  }
+
+  // The summary of the standard record; the former system's adds its codes,
+  // parcel fields, state, ZIP, factor and unit up to 860 characters.
+  static std::vector<TPlaced> StandardSummary() {
+    std::vector<TPlaced> texts = {{1, 22, "12-345-001"}, {25, 30, "SMITH JOHN"},  {85, 6, "123"},
+                                  {93, 22, "MAIN ST"},   {115, 15, "LANSING"},    {130, 2, "MI"},
+                                  {133, 10, "48901"},    {310, 3, "201"},         {314, 3, "201"},
+                                  {318, 5, "33010"},     {356, 11, "01 MAY 2010"}};
+    for (const int position : {323, 333, 346, 380, 390, 563, 573, 583, 593})
+      texts.push_back({position, 9, "180000", true});
+    for (const int position : {342, 558}) texts.push_back({position, 4, "0", true});
+    texts.push_back({400, 6, "1", true});
+    for (const int position : {407, 419, 431, 453, 465, 477, 489, 501, 534, 546, 603, 615, 627})
+      texts.push_back({position, 11, "0.00", true});
+    texts.push_back({443, 9, "4.5123", true});
+    return texts;
+  }
+  static std::string StandardTsum() { return Line(637, StandardSummary()); }
+  static std::string FormerSystemTsum() {
+    std::vector<TPlaced> texts = StandardSummary();
+    for (const TPlaced& more : std::vector<TPlaced>{{757, 8, "1.5", true},
+                                                    {814, 9, "0", true},
+                                                    {829, 9, "0", true},
+                                                    {838, 2, "MI"},
+                                                    {840, 10, "48901"},
+                                                    {850, 8, "1.0", true},
+                                                    {858, 3, "010"}})
+      texts.push_back(more);
+    return Line(860, texts);
+  }
+  // The standard levy record, also the former system's.
+  static std::string Tdet(const TRollLine& levy) {
+    return Line(140, {{1, 22, "12-345-001"},
+                      {25, 10, "CNTY"},
+                      {35, 25, "COUNTY OPERATING"},
+                      {60, 9, levy.Millage, true},
+                      {70, 11, levy.Levy, true},
+                      {85, 11, "0.00", true},
+                      {100, 11, "0.00", true},
+                      {115, 11, levy.Levy, true},
+                      {130, 11, levy.Levy, true}});
+  }
+  static std::string Legal() { return Line(79, {{1, 22, "12-345-001"}, {25, 3, "1", true}, {30, 50, "LOT 14"}}); }
+
+  static std::string Tramst() {
+    return Line(322, {{1, 4, "2024"},          {5, 14, "12345001"},     {19, 1, "W"},
+                      {20, 30, "SMITH JOHN"},  {50, 30, "MAIN ST"},     {80, 6, "000123", true},
+                      {87, 20, "123 MAIN ST"}, {127, 15, "LANSING"},    {142, 2, "MI"},
+                      {144, 9, "48901"},       {153, 9, "50000", true}, {162, 9, "52000", true},
+                      {171, 9, "45000", true}, {180, 9, "41000", true}, {198, 1, "2"},
+                      {199, 3, "301"},         {202, 3, "301"},         {205, 2, "00"},
+                      {207, 9, "0", true},     {219, 3, "0", true},     {222, 10, "0.00", true},
+                      {232, 10, "0.00", true}, {242, 10, "0.00", true}, {283, 8, "1.0"}});
+  }
+  static std::string Tradet(const TRollLine& levy) {
+    return Line(73, {{1, 4, "2024"},
+                     {5, 14, "12345001"},
+                     {19, 1, "W"},
+                     {20, 7, "CNTY"},
+                     {27, 10, levy.Levy, true},
+                     {37, 20, "COUNTY OPERATING"},
+                     {57, 9, levy.Millage, true}});
+  }
+  static std::string Trades() { return Line(77, {{1, 14, "12345001"}, {15, 4, "1", true}, {19, 56, "LOT 14"}}); }
+  static void HalvernClasses(TVNSCustomImportBills& importer) {
+    dynamic_cast<TVNSHalvernCountyImportBills&>(importer).PropClassCodes.SetText("2*=201\n");
+  }
+
+  // The roll of the format with the levy line, each file's lines passed
+  // through `change` (file name, line) first.
+  using TChange = std::function<std::string(const std::string&, const std::string&)>;
+  void DeliverRoll(int format, const TRollLine& levy, const TChange& change = {}) {
+    ClearDelivery();
+    auto deliver = [&](const std::string& name, const std::string& line) {
+      Deliver(name, {change ? change(name, line) : line});
+    };
+    if (format == kStandard || format == kFormerSystem) {
+      deliver("TSUMW24.010", format == kStandard ? StandardTsum() : FormerSystemTsum());
+      deliver("TDETW24.010", Tdet(levy));
+      deliver("LEGALW24.010", Legal());
+    } else if (format == kHalvern) {
+      deliver("TRAMST.ASC", Tramst());
+      deliver("TRADET.ASC", Tradet(levy));
+      deliver("TRADES.ASC", Trades());
+    } else {
+      std::ifstream in(Fixtures("xml") + "W24-U010.xml", std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(in)), {});
+      const std::string from = "<levy_current>180.49</levy_current>";
+      text.replace(text.find(from), from.size(), "<levy_current>" + levy.Levy + "</levy_current>");
+      const std::string rate = "<millagerate>4.5123</millagerate>";
+      text.replace(text.find(rate), rate.size(), "<millagerate>" + levy.Millage + "</millagerate>");
+      std::ofstream(Source + "W24-U010.xml", std::ios::binary) << text;
+    }
+  }
+  TVNSCustomImportBills& ParseRoll(int format) {
+    return Parse(format, format == kHalvern ? HalvernClasses : std::function<void(TVNSCustomImportBills&)>());
+  }
+  // Staged rows of the batch, summaries and levy lines.
+  int StagedRows() {
+    const std::string batch = std::to_string(Importer->BatchID);
+    return Count("IMP_TSUM where BATCHID = " + batch) + Count("IMP_TDET where BATCHID = " + batch);
+  }
+};
+
+bool IsSummaryFile(const std::string& name) {
+  return name.rfind("TSUM", 0) == 0 || name.rfind("TRAMST", 0) == 0;
+}
+
+struct TFormat {
+  const char* Name;
+  int Type;
+  const char* LevyFile;  // as findings name it
+  const char* Parcel;    // as staged
+};
+const TFormat kFormats[] = {{"standard", kStandard, "TDETW24, line 1", "12-345-001"},
+                            {"former system", kFormerSystem, "TDETW24, line 1", "12-345-001"},
+                            {"Halvern County", kHalvern, "TRADET, line 1", "12-345-001"},
+                            {"XML", kMavrel, "W24-U010, line 1", "47-010-001"}};
+
+TEST_F(RollAmountsTest, ALevyWithAFractionOfACentIsRefusedWithItsLineAndFieldAndNothingIsStaged) {
+  for (const TFormat& format : kFormats) {
+    SCOPED_TRACE(format.Name);
+    DeliverRoll(format.Type, {"100.005"});
+    TVNSCustomImportBills& importer = ParseRoll(format.Type);
+    EXPECT_EQ(importer.Errors, 1);
+    const std::string field = format.Type == kMavrel ? "47-010-001 levy CNTY: levy_current" : "TAXLEVIED";
+    EXPECT_EQ(Logged(), std::vector<std::string>{"E|" + std::string(format.LevyFile) +
+                                                 ": Unexpected data layout on line - cannot process (Details: " +
+                                                 field + ": '100.005' is not a whole number of cents)"});
+    EXPECT_EQ(StagedRows(), 0);
+  }
+  EXPECT_EQ(Count("TAXBILLS"), 0);
+}
+
+TEST_F(RollAmountsTest, AMillageOfSixDecimalsIsReadExactly) {
+  for (const TFormat& format : kFormats) {
+    SCOPED_TRACE(format.Name);
+    DeliverRoll(format.Type, {"375.50", "4.512345"});
+    TVNSCustomImportBills& importer = ParseRoll(format.Type);
+    EXPECT_EQ(importer.Errors, 0) << Logged().front();
+    if (format.Type != kMavrel) {
+      EXPECT_EQ(Staged("IMP_TDET", "TAXNUMBER || '=' || cast(MILLAGERATE as numeric(15,6))"), "CNTY=4.512345");
+      continue;
+    }
+    // The XML file's rates are its levies', loaded in the configuration step.
+    importer.UpdateUnitControl = true;
+    importer.ImportConfigData();
+    EXPECT_EQ(importer.Errors, 0);
+    EXPECT_EQ(Value("select cast(MILLAGERATE as numeric(15,6)) from TAXES where TAXPERIOD = 'W24' and UITAXCODE = "
+                    "'CNTY'"),
+              "4.512345");
+  }
+}
+
+TEST_F(RollAmountsTest, TheFormerSystemsLevyTableLoadsItsMillageExactlyAndRefusesAFlatRateOfAFractionOfACent) {
+  std::ifstream in(Fixtures("qordos") + "TAXTABLE.W24", std::ios::binary);
+  const std::string fixture((std::istreambuf_iterator<char>(in)), {});
+  // The nine characters of CNTY's rate, the eleven of LIB's flat rate (line 2).
+  auto deliverTable = [&](const std::string& rate, const std::string& flatRate) {
+    DeliverRoll(kFormerSystem, {});
+    std::string table = fixture;
+    table.replace(table.find("   4.5123"), 9, rate);
+    table.replace(table.find("       0.00", table.find("LIBRARY")), 11, flatRate);
+    std::ofstream(Source + "TAXTABLE.W24", std::ios::binary) << table;
+  };
+  auto parse = [&]() -> TVNSCustomImportBills& {
+    TVNSCustomImportBills& importer = NewImporter(kFormerSystem, Source);
+    importer.UpdateTaxDefs = true;
+    importer.AddUpdateBatch();
+    importer.ParseFiles();
+    return importer;
+  };
+
+  deliverTable(" 4.512345", "     10.005");
+  EXPECT_EQ(parse().Errors, 1);
+  EXPECT_EQ(Logged(), std::vector<std::string>{"E|TAXTABLE, line 2: Unexpected data layout on line - cannot process "
+                                               "(Details: FLATRATE: '10.005' has more than 2 decimals)"});
+  EXPECT_EQ(Count("IMP_QOR2_TAXTABLE") + StagedRows(), 0);
+
+  deliverTable(" 4.512345", "      10.00");
+  TVNSCustomImportBills& importer = parse();
+  ASSERT_EQ(importer.Errors, 0) << Logged().front();
+  importer.ImportConfigData();
+  EXPECT_EQ(importer.Errors, 0);
+  EXPECT_EQ(Value("select list(UITAXCODE || '=' || cast(MILLAGERATE as numeric(15,6)) || '/' || FLATRATE) from "
+                  "(select * from TAXES where TAXPERIOD = 'W24' and UITAXCODE in ('CNTY', 'LIB') order by UITAXCODE)"),
+            "CNTY=4.512345/0.0000,LIB=0.500000/10.0000");
+}
+
+TEST_F(RollAmountsTest, ANegativeLevyLoadsWithAWarningNamingItsParcelAndLevy) {
+  for (const TFormat& format : kFormats) {
+    SCOPED_TRACE(format.Name);
+    Commit("delete from TAXBILLDETAILS");
+    Commit("delete from TAXBILLS");
+    DeliverRoll(format.Type, {"-12.50"});
+    TVNSCustomImportBills& importer = ParseRoll(format.Type);
+    EXPECT_EQ(importer.Errors, 0);
+    EXPECT_EQ(Logged(), std::vector<std::string>{"W|" + std::string(format.LevyFile) + ": " + format.Parcel +
+                                                 " Negative levy: Tax Code: CNTY Total=$-12.5"});
+    importer.ValidateData();
+    importer.ImportData();
+    EXPECT_EQ(importer.Errors, 0);
+    EXPECT_EQ(Value("select '' || d.LEVY_CURRENT from TAXBILLDETAILS d join TAXES t on t.TAXID = d.TAXID "
+                    "where t.UITAXCODE = 'CNTY' and d.PARCELNBR = '" +
+                    std::string(format.Parcel) + "'"),
+              "-12.5000");
+  }
+}
+
+// Every line format refuses a delivery without its levy file, and a levy
+// line of a parcel that no summary line names, before anything is staged.
+TEST_F(RollAmountsTest, AMissingLevyFileOrALevyLineWithoutItsSummaryIsRefusedInEveryLineFormat) {
+  struct Case {
+    int Format;
+    const char* LevyFile;
+    const char* Parcel;  // as the levy line gives it
+    const char* Unknown;
+    const char* Logged;
+  };
+  const Case cases[] = {
+      {kStandard, "TDETW24.010", "12-345-001", "12-345-009",
+       "TDETW24, line 1: Parcel 12-345-009 has no summary line in TSUMW24.010"},
+      {kFormerSystem, "TDETW24.010", "12-345-001", "12-345-009",
+       "TDETW24, line 1: Parcel 12-345-009 has no summary line in TSUMW24.010"},
+      {kHalvern, "TRADET.ASC", "12345001", "12345009",
+       "TRADET, line 1: Parcel 12-345-009 has no summary line in TRAMST.ASC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.LevyFile + std::string(" of format ") + std::to_string(c.Format));
+    DeliverRoll(c.Format, {}, [&](const std::string& name, const std::string& line) {
+      std::string changed = line;
+      if (name == c.LevyFile) changed.replace(changed.find(c.Parcel), std::string(c.Parcel).size(), c.Unknown);
+      return changed;
+    });
+    TVNSCustomImportBills& importer = ParseRoll(c.Format);
+    EXPECT_EQ(Logged(), std::vector<std::string>{std::string("E|") + c.Logged});
+    EXPECT_EQ(StagedRows() + Count("IMP_LEGAL where BATCHID = " + std::to_string(importer.BatchID)), 0);
+
+    DeliverRoll(c.Format, {});
+    std::filesystem::remove(Source + c.LevyFile);
+    ParseRoll(c.Format);
+    EXPECT_EQ(Logged(), std::vector<std::string>{std::string("E|The delivery has no file ") + c.LevyFile +
+                                                 "; nothing was staged"});
+    EXPECT_EQ(StagedRows(), 0);
+  }
+}
+
+// A line run on, or cut where more than blanks would be missing, is refused
+// with its file and line and nothing is staged; a line whose trailing
+// blanks were stripped (it ends in a legal text or a filler) is read whole.
+TEST_F(RollAmountsTest, ALineCutOrRunOnIsRefusedWithFileAndLineUnlessOnlyBlanksAreMissing) {
+  struct Case {
+    int Format;
+    const char* File;
+    int Change;
+    const char* Logged;  // null: the roll parses whole
+  };
+  const Case cases[] = {
+      {kStandard, "TSUMW24.010", -1,
+       "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: the "
+       "line has 636 characters, its record 637; it ends before the end of "
+       "ORIGTOTALBILL)"},
+      {kStandard, "TSUMW24.010", 1,
+       "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: the "
+       "line has 638 characters, its record 637)"},
+      {kStandard, "TDETW24.010", -1,
+       "TDETW24, line 1: Unexpected data layout on line - cannot process (Details: the "
+       "line has 139 characters, its record 140; it ends before the end of "
+       "ORIGINALLEVY)"},
+      {kStandard, "TDETW24.010", 1,
+       "TDETW24, line 1: Unexpected data layout on line - cannot process (Details: the "
+       "line has 141 characters, its record 140)"},
+      {kStandard, "LEGALW24.010", -1, nullptr},
+      {kStandard, "LEGALW24.010", -30, nullptr},
+      {kStandard, "LEGALW24.010", -53,
+       "LEGALW24, line 1: Unexpected data layout on line - cannot process (Details: "
+       "the line has 26 characters, its record 79; it ends before the end of "
+       "LINENBR)"},
+      {kStandard, "LEGALW24.010", 1,
+       "LEGALW24, line 1: Unexpected data layout on line - cannot process (Details: "
+       "the line has 80 characters, its record 79)"},
+      {kFormerSystem, "TSUMW24.010", -1,
+       "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: "
+       "the line has 859 characters, its record 860; it ends before the end of "
+       "TAXUNIT)"},
+      {kFormerSystem, "TSUMW24.010", 1,
+       "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: "
+       "the line has 861 characters, its record 860)"},
+      {kHalvern, "TRAMST.ASC", -1, nullptr},
+      {kHalvern, "TRAMST.ASC", -33,
+       "TRAMST, line 1: Unexpected data layout on line - cannot process (Details: the "
+       "line has 289 characters, its record 322; it ends before the end of EQFACTOR)"},
+      {kHalvern, "TRADES.ASC", -10, nullptr},
+      {kHalvern, "TRADES.ASC", 1,
+       "TRADES, line 1: Unexpected data layout on line - cannot process (Details: the "
+       "line has 78 characters, its record 77)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.File) + " changed by " + std::to_string(c.Change));
+    DeliverRoll(c.Format, {}, [&](const std::string& name, const std::string& line) {
+      return name == c.File ? Resized(line, c.Change) : line;
+    });
+    TVNSCustomImportBills& importer = ParseRoll(c.Format);
+    const int legals = Count("IMP_LEGAL where BATCHID = " + std::to_string(importer.BatchID));
+    if (c.Logged) {
+      // Without its one summary the delivery holds nothing to load.
+      std::vector<std::string> logged = {std::string("E|") + c.Logged};
+      if (IsSummaryFile(c.File)) logged.push_back("E|No import data found matching selected options");
+      EXPECT_EQ(importer.Errors, static_cast<int>(logged.size()));
+      EXPECT_EQ(Logged(), logged);
+      EXPECT_EQ(StagedRows() + legals, 0);
+    } else {
+      EXPECT_EQ(importer.Errors, 0) << Logged().front();
+      EXPECT_GT(StagedRows(), 0);
+      EXPECT_GT(legals, 0);
+    }
+  }
+  DeliverRoll(kStandard, {});
+  EXPECT_EQ(ParseRoll(kStandard).Errors, 0) << "the same roll whole parses";
+}
+
+// A line of a damaged delivery is refused with its file and line, or, when
+// it may be right, loaded with a warning naming its line: a summary without
+// a parcel number or with one that is none under the parcel number format, a
+// control character anywhere but the line's end, an amount beyond belief;
+// and a delivery of which the chosen options load nothing says so.
+TEST_F(RollAmountsTest, ADamagedDeliveryLineIsRefusedOrWarnedWithItsFileAndLine) {
+  // Text put at a 1-based position of the file's first line.
+  auto put = [](const char* file, int position, std::string text) {
+    return [file, position, text](const std::string& name, const std::string& line) {
+      return name == file
+                 ? line.substr(0, size_t(position - 1)) + text + line.substr(size_t(position - 1) + text.size())
+                 : line;
+    };
+  };
+  const std::string layout = "Unexpected data layout on line - cannot process (Details: ";
+  const std::string noData = "E|No import data found matching selected options";
+  struct Case {
+    const char* what;
+    int Format;
+    TChange Change;
+    std::vector<std::string> Logged;
+    TRollLine Levy = {};
+    bool LegalOnly = false;
+  };
+  const Case cases[] = {
+      {"a summary without a parcel number",
+       kStandard,
+       put("TSUMW24.010", 1, std::string(22, ' ')),
+       {"E|TSUMW24, line 1: The line has no parcel number", noData}},
+      {"the former system's summary without one",
+       kFormerSystem,
+       put("TSUMW24.010", 1, std::string(22, ' ')),
+       {"E|TSUMW24, line 1: The line has no parcel number", noData}},
+      {"a Halvern summary without one",
+       kHalvern,
+       put("TRAMST.ASC", 5, std::string(14, ' ')),
+       {"E|TRAMST, line 1: '__-___-___' is not a parcel number under the parcel number format 99-999-999", noData}},
+      {"separators only",
+       kStandard,
+       put("TSUMW24.010", 1, "  -   -   "),
+       {"E|TSUMW24, line 1: '  -   -' is not a parcel number under the parcel number format 99-999-999", noData}},
+      {"a letter where the format takes digits",
+       kStandard,
+       put("TSUMW24.010", 1, "12-345-00X"),
+       {"E|TSUMW24, line 1: '12-345-00X' is not a parcel number under the parcel number format 99-999-999", noData}},
+      {"ESC in an owner name",
+       kStandard,
+       put("TSUMW24.010", 30, "\x1b"),
+       {"E|TSUMW24, line 1: " + layout + "a control character (code 27) at position 30)", noData}},
+      {"CR in an owner name",
+       kStandard,
+       put("TSUMW24.010", 27, "\r"),
+       {"E|TSUMW24, line 1: " + layout + "a control character (code 13) at position 27)", noData}},
+      {"BEL in a levy's description",
+       kStandard,
+       put("TDETW24.010", 40, "\a"),
+       {"E|TDETW24, line 1: " + layout + "a control character (code 7) at position 40)"}},
+      {"a tab in a legal description",
+       kHalvern,
+       put("TRADES.ASC", 22, "\t"),
+       {"E|TRADES, line 1: " + layout + "a control character (code 9) at position 22)"}},
+      {"a levy of 99,999,999.99",
+       kStandard,
+       {},
+       {"W|TDETW24, line 1: 12-345-001 Implausible amount: Tax Code: CNTY TAXLEVIED=$99999999.99, "
+        "TAXYETDUE=$99999999.99, ORIGINALLEVY=$99999999.99"},
+       {"99999999.99"}},
+      {"a levy of 99,999,999,999.00",
+       kMavrel,
+       {},
+       {"W|W24-U010, line 1: 47-010-001 Implausible amount: TOTALTAXLEVIED=$100000000024, "
+        "TOTALTAXBILL=$100000000026.05",
+        "W|W24-U010, line 1: 47-010-001 Implausible amount: Tax Code: CNTY TAXLEVIED=$99999999999, "
+        "TAXYETDUE=$99999999900.8"},
+       {"99999999999.00"}},
+      {"only legal descriptions chosen", kStandard, {}, {noData}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeliverRoll(c.Format, c.Levy, c.Change);
+    TVNSCustomImportBills& importer = Parse(c.Format, [&](TVNSCustomImportBills& chosen) {
+      if (c.Format == kHalvern) HalvernClasses(chosen);
+      if (!c.LegalOnly) return;
+      chosen.AddParcels = false;
+      chosen.UpdateParcelMasterFile = false;
+      chosen.UpdateParcelNamesFiles = false;
+      chosen.UpdateTaxBills = false;
+    });
+    EXPECT_EQ(Logged(), c.Logged);
+    const bool refused = c.Logged.front().rfind("E|", 0) == 0;
+    EXPECT_EQ(importer.Errors, refused ? static_cast<int>(c.Logged.size()) : 0);
+    if (refused) continue;
+    // A warning loads the roll as delivered.
+    importer.ValidateData();
+    importer.ImportData();
+    EXPECT_EQ(importer.Errors, 0);
+    EXPECT_EQ(Currency::Parse(Value("select max(LEVY_CURRENT) from TAXBILLDETAILS")), Currency::Parse(c.Levy.Levy));
+    Commit("delete from TAXBILLDETAILS");
+    Commit("delete from TAXBILLS");
+  }
+}
+
+}  // namespace
+}  // namespace roll_amounts

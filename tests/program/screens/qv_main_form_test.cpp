@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <cmath>
+
+#include "cashiering/screens/pay_list_host.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "foundation/services/files/local_clock.h"
+#include "foundation/services/options/option_files.h"
+#include "framework/screens/form_panel.h"
+#include "framework/screens/vns_business_rollup_forms.h"
+#include "ground/values/date_texts.h"
+#include "program/screens/qv_main_form_requests.h"
+#include "qv_main_form_fixture.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "taxrules/rules/payments/pay_list_types.h"
+#include "taxrules/rules/payments/tax_receipt_payments.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
+
+namespace {
+
+std::string Today() {
+  return DateToString(std::floor(foundation_clock::LocalNow()));
+}
+
+std::string Panel(const TQVMainForm& window, int index) {
+  return ToLatin1(window.StatusPanels[index]->text());
+}
+
+std::vector<std::string> TabCaptions(QTabWidget* tabs) {
+  std::vector<std::string> captions;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->isTabVisible(i)) captions.push_back(ToLatin1(tabs->tabText(i)));
+  return captions;
+}
+
+const char* const CloseWhileEditing =
+    "You are currently editing a record.  If you close the application now, you will lose your changes.  Do you "
+    "want to close the application and lose your changes?";
+
+bool NoRights() {
+  return false;
+}
+
+// A task form of the program that records the views the main window asks for.
+class TStepsScreen : public TQVBusinessRollupForm {
+ public:
+  TStepsScreen() {
+    setWindowTitle("Steps");
+    OnViewClick = [](QObject&, int viewIndex) { Clicked.push_back(viewIndex); };
+  }
+  void DisplayItemInList(QTreeWidgetItem*) override {}
+  void ReloadDataIntoObjects() override {}
+  void InternalApplyUpdates() override {}
+  void InternalCancelUpdates() override {}
+  static inline std::vector<int> Clicked;
+};
+
+class QVMainWindowTest : public QVMainFormTest {
+ protected:
+  // The clerk and the visitor.
+  void PrepareDatabase() override {
+    GivenUser("CLERK", "QV_ADMINS");
+    GivenUser("VISITOR", "QV_PUBLIC");
+    GrantPrivileges();
+  }
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    AppOptionsFile->WriteString("QVPrimaryTasks", "Task01", "Overview&TVNSOverviewForm&F2&113");
+    AppOptionsFile->WriteString("QVPrimaryTasks", "Task02", "Tax Bills&TQVTaxBillViewForm&F3&114");
+    AppOptionsFile->WriteString("QVPrimaryTasks", "Task03", "Parcels&TQVMasterFileForm&F4");
+    AppOptionsFile->WriteString("QVPrimaryTasks", "Task04", "Secrets&TQVSecretForm&F6&117");
+    AppOptionsFile->WriteString("QVPrimaryTasks", "Task05", "Pay List&TQVTaxReceiptBatchForm&F9&120");
+    GivenScreens({"TQVTaxBillViewForm", "TQVMasterFileForm", "TQVTaxReceiptBatchForm", "TVNSTBCPILTAdjForm",
+                  "TQVEstimateCalcToolForm", "TVNSDatabaseCleanupForm", "TQVSystemPreferencesForm"});
+    RegisterFormClass(
+        "TQVSecretForm", [] { return std::unique_ptr<QDialog>(new TStubScreen("TQVSecretForm")); }, NoRights);
+    AppOptionsFile->WriteString("TQVTaxBillViewForm", "Tools1", "TQVEstimateCalcToolForm");
+    AppOptionsFile->WriteString("TQVTaxBillViewForm", "Tools2", "Missing&TQVMissingToolForm");
+    AppOptionsFile->WriteString("TQVTaxBillViewForm", "Steps1", "List&0");
+  }
+  void TearDown() override {
+    UnregisterFormClass("TQVSecretForm");
+    QVMainFormTest::TearDown();
+  }
+};
+
+TEST_F(QVMainWindowTest, AClerkOfTheAdministratorsSeesTasksSideListsOverviewDateAndUser) {
+  Main->show();
+  ASSERT_TRUE(OpenAs("CLERK"));
+  ProcessEvents();
+  EXPECT_EQ(Items("lbTasks"), (std::vector<std::string>{"Overview", "Tax Bills", "Parcels", "Pay List"}));
+  EXPECT_EQ(Items("lbTaskShortCuts"), (std::vector<std::string>{"F2", "F3", "", "F9"}));
+  EXPECT_EQ(TabCaptions(Main->pgcTools), (std::vector<std::string>{"Vie&w", "T&ools", "&Reports"}));
+  EXPECT_EQ(Items("lbTools"), (std::vector<std::string>{"No Tools Defined"}));
+  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"No Steps Defined"}));
+  EXPECT_EQ(Items("lbReports"), (std::vector<std::string>{"No Reports Defined"}));
+  EXPECT_EQ(Main->HostedClassName(), "TVNSOverviewForm");
+  EXPECT_EQ(Main->lbTasks->currentRow(), 0);
+  EXPECT_EQ(Panel(*Main, 0), DateToString(Storage()->CurrentDate()));
+  EXPECT_EQ(Panel(*Main, 2), "CLERK");
+  EXPECT_TRUE(Main->lbTasks->isEnabled());
+  ASSERT_NE(ProgramPayList(), nullptr) << "the clerk's pay list comes with the database";
+  EXPECT_EQ(ProgramPayList()->GetMode(), pay_list_mode::Cashier);
+  SaveScreenshot(Main.get(), "qv_main_window");
+
+  Trigger("FileCloseAction");
+  EXPECT_EQ(ProgramPayList(), nullptr) << "and goes with it";
+  EXPECT_FALSE(Main->DatabaseConnected());
+  EXPECT_EQ(Panel(*Main, 0), Today());
+  EXPECT_EQ(Panel(*Main, 2), "Logged Out");
+  EXPECT_EQ(Main->HostedClassName(), "TVNSOverviewForm");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVMainWindowTest, CommandsFollowTheUsersGroups) {
+  Execute({"insert into sy_ath_groups values ('QV_VIEWERS', 'Viewers')",
+           "insert into sy_ath_groups_rights values ('QV_VIEWERS', 'QV_View')"});
+  GivenUser("VIEWER", "QV_PUBLIC");
+  Execute({"insert into sy_ath_groups_users values ('QV_VIEWERS', 'VIEWER')"});
+  GrantPrivileges();
+  const char* guarded[] = {
+      "FileNewAction",         "FileAdminSystemEventEntriesAction", "FileAdminEventLogAction",
+      "FileMaintBackupAction", "QVFileOptimizeDatabaseAction",      "QVEditSystemPreferencesAction"};
+  struct Case {
+    const char* user;  // empty: no database
+    std::vector<bool> enabled;
+    bool tasks;
+  } cases[] = {
+      {"CLERK", {true, true, true, true, true, true}, true},
+      {"VISITOR", {false, false, false, false, false, false}, true},
+      {"VIEWER", {true, true, true, true, true, false}, true},
+      {"", {true, false, true, false, false, true}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.user);
+    if (*c.user) ASSERT_TRUE(OpenAs(c.user));
+    std::vector<bool> enabled;
+    for (const char* action : guarded) enabled.push_back(Enabled(action));
+    EXPECT_EQ(enabled, c.enabled);
+    EXPECT_EQ(Main->lbTasks->isEnabled(), c.tasks);
+    Trigger("FileCloseAction");
+  }
+
+  // Hosting the pay list closes the task lists, the View tab and the file commands; Backup stays.
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->LoadFormClassName("TQVTaxReceiptBatchForm", false, false);
+  EXPECT_FALSE(Main->lbTasks->isEnabled());
+  EXPECT_FALSE(Main->pgcTools->isTabVisible(Main->pgcTools->indexOf(Main->tbsSteps)));
+  for (const char* action : {"FileNewAction", "FileOpenAction", "FileCloseAction", "EditCopyAction"})
+    EXPECT_FALSE(Enabled(action)) << action;
+  EXPECT_TRUE(Enabled("FileMaintBackupAction"));
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+
+  // A dialog still to come is disabled and says so in words.
+  Main->LoadFormClassName("TQVTaxBillViewForm", false, false);
+  QAction* streets = Main->findChild<QAction*>("QVFileLoadStreetIndexAction");
+  EXPECT_FALSE(streets->isEnabled());
+  EXPECT_EQ(streets->toolTip().toStdString(), "The street index import is not available yet.");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVMainWindowTest, EditingLocksNavigationUntilTheModeReturnsToView) {
+  Main->show();
+  ASSERT_TRUE(OpenAs("CLERK"));
+  const char* locked[] = {"FileNewAction",
+                          "FileOpenAction",
+                          "FileCloseAction",
+                          "FileMaintBackupAction",
+                          "QVEditSystemPreferencesAction",
+                          "QVFileOptimizeDatabaseAction",
+                          "FileAdminEventLogAction"};
+  Main->SetMode(TQORMainForm::ModeEdit);
+  for (QListWidget* list : {Main->lbTasks, Main->lbTaskShortCuts, Main->lbSteps, Main->lbTools, Main->lbReports})
+    EXPECT_FALSE(list->isEnabled()) << list->objectName().toStdString();
+  EXPECT_FALSE(Main->ReportsMenu->isEnabled());
+  EXPECT_FALSE(Main->QuickSearchFormPanel->isEnabled());
+  for (const char* action : locked) EXPECT_FALSE(Enabled(action)) << action;
+  SaveScreenshot(Main.get(), "qv_main_window_edit_lock");
+
+  // A posted task request does nothing while the lists are locked.
+  PostToMainForm(SelectTaskRequest, 1);
+  ProcessEvents();
+  EXPECT_EQ(Main->HostedClassName(), "TVNSOverviewForm");
+
+  Main->SetMode(TQORMainForm::ModeView);
+  EXPECT_TRUE(Main->lbTasks->isEnabled());
+  EXPECT_TRUE(Main->QuickSearchFormPanel->isEnabled());
+  for (const char* action : locked) EXPECT_TRUE(Enabled(action)) << action;
+
+  Main->SetMode(TQORMainForm::ModeEdit);
+  Dialogs.QueueMessageAnswer(mrNo);
+  EXPECT_FALSE(Main->close());
+  EXPECT_TRUE(Main->isVisible());
+  EXPECT_EQ(Dialogs.Messages().back().Message, CloseWhileEditing);
+  EXPECT_EQ(Dialogs.Messages().back().DialogType, mtWarning);
+  EXPECT_EQ(Dialogs.Messages().back().DefaultButton, mbNo) << "Enter keeps the edit";
+  Dialogs.QueueMessageAnswer(mrYes);
+  EXPECT_TRUE(Main->close());
+  EXPECT_EQ(Main->GetMode(), TQORMainForm::ModeView);
+}
+
+TEST_F(QVMainWindowTest, TasksShortcutsToolsAndRequestsOpenTheRegisteredScreens) {
+  Main->show();
+  ShowActive(Main.get());
+  ASSERT_TRUE(OpenAs("CLERK"));
+  // F3 (code 114) selects its task.
+  QTest::keyClick(Main->lbTasks, Qt::Key_F3);
+  ProcessEvents();
+  EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
+  EXPECT_EQ(Main->lbTasks->currentRow(), 1);
+  EXPECT_EQ(Main->lbTaskShortCuts->currentRow(), 1);
+  EXPECT_EQ(Items("lbTools"), (std::vector<std::string>{"TQVEstimateCalcToolForm", "Missing"}));
+  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"List"}));
+
+  // A tool that is not registered is not there yet.
+  Dialogs.QueueMessageAnswer(mrOk);
+  Main->ToolClick(1);
+  EXPECT_EQ(Dialogs.Messages().back().Caption, "Not Implemented");
+
+  // Requests of the screens, posted through the one function.
+  PostToMainForm(StartPayListRequest, 1);
+  ProcessEvents();
+  EXPECT_EQ(Main->HostedClassName(), "TQVTaxReceiptBatchForm");
+  // The pay list asks through its own host, which the main window installs.
+  ASSERT_NE(PayListHost(), nullptr);
+  PayListHost()->PostMainWindowMessage(IQVPayListHost::TaxBillsMessage, IQVPayListHost::ShowTaxBills);
+  ProcessEvents();
+  EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
+  PostToMainForm(StartPayListRequest, 1);
+  ProcessEvents();
+  PostToMainForm(StartPayListRequest, 2);
+  ProcessEvents();
+  EXPECT_EQ(Main->HostedClassName(), "TQVTaxBillViewForm");
+  OnNextModal([](QWidget* tool) { static_cast<QDialog*>(tool)->reject(); });
+  PostToMainForm(StartPayListRequest, 3);
+  ProcessEvents();
+  EXPECT_EQ(TStubScreen::Made.back(), "TVNSTBCPILTAdjForm");
+  PostToMainForm(FocusBillDetailRequest, 42);
+  ProcessEvents();
+  auto* bills = dynamic_cast<TStubScreen*>(Main->HostedForm());
+  ASSERT_NE(bills, nullptr);
+  EXPECT_EQ(bills->Bill, 42);
+  EXPECT_TRUE(bills->Viewed);
+
+  Main->SwitchToTaxBillViewFormWithPeriod("12-345", "W", "2024");
+  bills = dynamic_cast<TStubScreen*>(Main->HostedForm());
+  ASSERT_NE(bills, nullptr);
+  EXPECT_EQ(bills->Params, (std::vector<std::string>{"parcelnbr=12-345", "taxperiodseason=W", "taxperiodyear=2024"}));
+  EXPECT_EQ(Main->lbTasks->currentRow(), 1);
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+
+  // An only-public user sees only the estimate calculator among the tools.
+  Trigger("FileCloseAction");
+  ASSERT_TRUE(OpenAs("VISITOR"));
+  Main->LoadFormClassName("TQVTaxBillViewForm", false, false);
+  EXPECT_EQ(Items("lbTools"), (std::vector<std::string>{"TQVEstimateCalcToolForm"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QVMainWindowTest, TheViewListSwitchesTheViewsOfTheHostedTaskForm) {
+  TStepsScreen::Clicked.clear();
+  RegisterFormClass("TQVStepsForm", [] { return std::unique_ptr<QDialog>(new TStepsScreen()); });
+  AppOptionsFile->WriteString("TQVStepsForm", "Steps1", "Summary&0");
+  AppOptionsFile->WriteString("TQVStepsForm", "Steps2", "Levies&2");
+  AppOptionsFile->WriteString("TQVStepsForm", "Steps3", "Notes&x");
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->LoadFormClassName("TQVStepsForm", false, false);
+  EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"Summary", "Levies", "Notes"}));
+  Main->ViewClick(1);
+  Main->ViewClick(2);
+  Main->SwitchToView(0);
+  EXPECT_EQ(TStepsScreen::Clicked, (std::vector<int>{2, 0, 0}));
+  Main->UnloadFormClass();
+  UnregisterFormClass("TQVStepsForm");
+  EXPECT_TRUE(HandledErrors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A grid task form that keeps the main window handed to it.
+class TGridScreen : public TVNSDevExBusinessRollupForm {
+ public:
+  void ReloadDataIntoObjects() override {}
+  void InternalApplyUpdates() override {}
+  void InternalCancelUpdates() override {}
+};
+
+TEST_F(QVMainWindowTest, AGridTaskFormIsHandedTheMainWindowWhenHosted) {
+  TGridScreen* made = nullptr;
+  RegisterFormClass("TQVGridForm", [&made] {
+    made = new TGridScreen();
+    return std::unique_ptr<QDialog>(made);
+  });
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->LoadFormClassName("TQVGridForm", false, false);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetVNSMainForm(), static_cast<IVNSMainForm*>(Main.get()));
+  Main->UnloadFormClass();
+  UnregisterFormClass("TQVGridForm");
+}
+
+TEST_F(QVMainWindowTest, TheSystemAlertIsShownOncePerOpen) {
+  Execute({"insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('VNS.SYSALERT', '  Tax roll load tonight  ')"});
+  for (int open = 0; open < 2; ++open) {
+    FirstMessage = Dialogs.Messages().size();
+    Dialogs.QueueMessageAnswer(mrOk);
+    ASSERT_TRUE(OpenAs("CLERK"));
+    EXPECT_EQ(NewMessages(), (std::vector<std::string>{"Tax roll load tonight"})) << "open " << open;
+    EXPECT_EQ(Dialogs.Messages().back().DialogType, mtInformation);
+    Trigger("FileCloseAction");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// A clerk of QV_STAFF and a visitor of QV_PUBLIC log in to one database in
+// turn: the commands and tasks each is offered, and the administration each
+// is refused (System Preferences with its security pages, the SQL-script
+// runner, the security pages by their class, the imports and exports).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <string>
+#include <vector>
+
+#include "framework/screens/category_detail_form.h"
+#include "qv_main_form_fixture.h"
+#include "reportframework/screens/report_email_panel.h"
+#include "support/framework/screens/ui_test_support.h"
+
+namespace {
+
+class QVRightsWalkTest : public QVMainFormTest {
+ protected:
+  void SetUp() override {
+    QVMainFormTest::SetUp();
+    UseShippedAppOptions();
+    GivenUser("TELLER", "QV_STAFF");
+    GivenUser("VISITOR", "QV_PUBLIC");
+    GrantPrivileges();
+    // The report mail page, as QV's start-up installs it.
+    static const bool mailInstalled = (InstallReportMail(), true);
+    (void)mailInstalled;
+    Main->resize(1280, 720);
+    Main->show();
+    ShowActive(Main.get());
+  }
+  void TearDown() override {
+    Main.reset();
+    QVMainFormTest::TearDown();
+  }
+
+  std::vector<std::string> Tasks() const {
+    std::vector<std::string> tasks;
+    for (int i = 0; i < Main->lbTasks->count(); ++i) tasks.push_back(Main->lbTasks->item(i)->text().toStdString());
+    return tasks;
+  }
+};
+
+// What one user may reach: a command of the menus, or a screen by its class
+// (as a tool entry or an overview link opens it).
+struct TReach {
+  const char* What;
+  bool Command;  // else a class name
+  bool Staff;
+  bool Public;
+};
+
+const TReach Reaches[] = {
+    // Administration: refused to both.
+    {"QVEditSystemPreferencesAction", true, false, false},
+    {"TQVSystemPreferencesForm", false, false, false},
+    {"FileMaintRunSQLScriptAction", true, false, false},
+    {"TQorRunSQLScriptForm", false, false, false},
+    {"TQorIbxAuthUserPanelForm", false, false, false},
+    {"TQorIbxAuthGroupPanelForm", false, false, false},
+    {"TQorIbxAuthRightPanelForm", false, false, false},
+    {"FileMaintRestoreAction", true, false, false},  // never over an open database
+    {"QVFileLoadCountyTaxRollsAction", true, false, false},
+    {"QVFileCreateTaxSettlementAction", true, false, false},
+    {"QVFileGLTransactionsExportAction", true, false, false},
+    {"QVFileImportTIFAAction", true, false, false},
+    // The office's own work: the clerk's, not the visitor's.
+    {"FileMaintBackupAction", true, true, false},
+    {"TQorIbxBackupForm", false, true, false},
+    {"FileAdminSystemEventEntriesAction", true, true, false},
+    {"FileAdminEventLogAction", true, true, false},
+    {"QVFileOptimizeDatabaseAction", true, true, false},
+    // Everyone's.
+    {"QVEditUserPreferencesAction", true, true, true},
+    {"FileOpenAction", true, true, true},
+    {"FileCloseAction", true, true, true},
+};
+
+TEST_F(QVRightsWalkTest, AClerkAndAVisitorReachOnlyWhatTheirGroupsAllow) {
+  const std::vector<std::string> OwnPages = {"General", "Check for Updates", "Report Email Settings", "Reports"};
+  struct TUser {
+    const char* Name;
+    bool Staff;
+    std::vector<std::string> Tasks;
+    std::vector<std::string> UserPreferences;  // its pages: none of them administration
+  };
+  const TUser users[] = {
+      {"TELLER", true, {"Overview", "Pay List", "Tax Bills", "Tax Receipts", "Parcels", "Denials"}, OwnPages},
+      {"VISITOR", false, {"Overview", "Tax Bills", "Parcels", "Denials"}, OwnPages},
+  };
+  for (const TUser& user : users) {
+    SCOPED_TRACE(user.Name);
+    ASSERT_TRUE(OpenAs(user.Name));
+    EXPECT_EQ(Tasks(), user.Tasks);
+    for (const TReach& reach : Reaches) {
+      const bool expected = user.Staff ? reach.Staff : reach.Public;
+      const bool reached = reach.Command ? Enabled(reach.What) : TQORMainForm::ClassPermitted(reach.What);
+      EXPECT_EQ(reached, expected) << reach.What;
+    }
+    // User Preferences: the pages each may change.
+    std::vector<std::string> pages;
+    OnNextModal([&](QWidget* opened) {
+      auto* dialog = dynamic_cast<TQorCategoryDetailForm*>(opened);
+      if (dialog)
+        for (QTreeWidgetItemIterator it(dialog->CategoryTreeView); *it; ++it)
+          pages.push_back((*it)->text(0).toStdString());
+      static_cast<QDialog*>(opened)->reject();
+    });
+    Trigger("QVEditUserPreferencesAction");
+    ProcessEvents();
+    EXPECT_EQ(pages, user.UserPreferences);
+    SaveScreenshot(Main.get(), std::string("rights_walk_") + user.Name);
+    Trigger("FileCloseAction");
+  }
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "reportframework/rules/criteria_lists.h"
+#include "reportframework/rules/qv_rpt_search_criteria.h"
+#include "reportframework/rules/search_criteria.h"
+#include "support/reportframework/rules/report_db_fixture.h"
+
+namespace {
+
+TEST(ParseNbrs, ExpandsRangesAndDropsReversedOnes) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"1,3-5", "1,3,4,5"}, {"5-3", ""}, {"7", "7"}, {"", ""}, {"2-2,9", "2,9"}, {"-4,6", "6"}, {"8-", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseNbrs(c.text), c.expected) << c.text;
+}
+
+TEST(CriteriaLists, KeysAreReadQuotedOrBareAndRenderedByTheirDomain) {
+  const struct {
+    const char* list;
+    TCriteriaListKind kind;
+    const char* expected;
+  } cases[] = {
+      {"'01','02'", TCriteriaListKind::TaxUnit, "'01','02'"},
+      {" 01 , 02 ", TCriteriaListKind::TaxUnit, "'01','02'"},
+      {"'0''1'", TCriteriaListKind::TaxUnit, "'0''1'"},
+      {"0'1", TCriteriaListKind::TaxUnit, "'0''1'"},
+      // A key longer than its column is cut to the column's width.
+      {"01') or (1=1", TCriteriaListKind::Village, "'01'''"},
+      {"'A, B'", TCriteriaListKind::District, "'A, B'"},
+      {"12, 7", TCriteriaListKind::TaxExemptionID, "12,7"},
+      {",,", TCriteriaListKind::School, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CriteriaSqlList(c.list, c.kind), c.expected) << c.list;
+  EXPECT_THROW(CriteriaSqlList("12,1 or 1=1", TCriteriaListKind::TaxExemptionID), EReportCriteriaError);
+}
+
+TEST(SearchCriteriaTexts, QuotedTextsAndRangesOfNumbersTextsAndDates) {
+  EXPECT_EQ(TVNSSearchCriteria::StringtoSQL("O'BRIEN"), "'O''BRIEN'");
+  EXPECT_EQ(TVNSSearchCriteria::StringtoSQL("  "), "  ") << "a blank text as it is";
+  EXPECT_EQ(TVNSSearchCriteria::FieldNameIs("taxyear", "tb"), "tb.taxyear");
+  EXPECT_EQ(TVNSSearchCriteria::FieldNameIs("taxyear", " "), "taxyear");
+
+  struct Case {
+    std::function<void(std::string&)> build;
+    const char* clause;
+  };
+  const TDateTime first = EncodeDate(2024, 3, 1);
+  const TDateTime last = EncodeDate(2024, 3, 31);
+  const Case cases[] = {
+      {[](std::string& c) { TVNSSearchCriteria::StringToRangeClause(2020, 2024, c, " and ", "taxyear"); },
+       "((taxyear >= 2020) and (taxyear <= 2024))"},
+      {[](std::string& c) { TVNSSearchCriteria::StringToRangeClause(0, 2024, c, "!", "taxyear"); }, "(taxyear < 2024)"},
+      {[](std::string& c) { TVNSSearchCriteria::StringToRangeClause(2020, 0, c, " and ", "taxyear"); },
+       "(taxyear >= 2020)"},
+      {[](std::string& c) { TVNSSearchCriteria::StringToRangeClause(0, 0, c, " and ", "taxyear"); }, ""},
+      {[](std::string& c) { TVNSSearchCriteria::StringToRangeClause(2020, 2024, c, " and ", ""); }, ""},
+      {[](std::string& c) { TVNSSearchCriteria::StringToRangeClause("A'B", "", c, " and ", "name"); },
+       "(name >= 'A''B')"},
+      {[&](std::string& c) { TVNSSearchCriteria::StringToRangeClause("paydate", " and ", first, last, c); },
+       "((paydate >= '2024-03-01') and (paydate < '2024-04-01'))"},
+      {[&](std::string& c) { TVNSSearchCriteria::StringToRangeClause("paydate", " or ", 0, last, c); },
+       "(paydate < '2024-04-01')"},
+  };
+  for (const Case& c : cases) {
+    std::string clause = "stale";
+    c.build(clause);
+    EXPECT_EQ(clause, c.clause);
+  }
+}
+
+TEST(MultiplierRange, OnlyDigitsCommasAndSingleHyphensPass) {
+  for (const char* good : {"", "1-3,5", "12", "1,2,3"}) EXPECT_TRUE(IsValidMultiplierRange(good)) << good;
+  for (const char* bad : {"1--3", "1,,3", "1;3", "a", "1 3"}) EXPECT_FALSE(IsValidMultiplierRange(bad)) << bad;
+  EXPECT_EQ(MultiplierRangeText(" 1 - 3 , 5 "), "1-3,5");
+  EXPECT_EQ(MultipliersSqlList("1-3,5"), "1,2,3,5");
+  // Checked again when the text is built: a saved filter can bring anything.
+  for (const char* bad : {"1--3", "5-3", "1);drop"}) {
+    try {
+      MultipliersSqlList(bad);
+      ADD_FAILURE() << bad;
+    } catch (const EReportCriteriaError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string(bad) + " is not a valid multiplier range.");
+    }
+  }
+}
+
+// The count sub-select of a parcel in all of D1, D2 and D3.
+const std::string AllOfThreeDistricts =
+    " (select count(*) from PARCELDISTRICTS WHERE parcelnbr = p.parcelnbr and  ( (districtcode = 'D1')  or  "
+    "(districtcode = 'D2')  or  (districtcode = 'D3') ) ) = 3";
+
+class SearchCriteriaTest : public ReportDbTest {
+ protected:
+  // The text runs as the condition of a query over rows with the criteria's columns.
+  void ExpectRuns(const std::string& from, const std::string& where) {
+    if (where.empty()) return;
+    EXPECT_GE(Count("select count(*) from " + from + " where " + where), 0) << where;
+  }
+};
+
+TEST_F(SearchCriteriaTest, TaxSystemWhereTexts) {
+  using Set = std::function<void(TVNSTaxReportSearchCriteria&)>;
+  const struct {
+    const char* name;
+    Set set;
+    std::string expected;
+  } cases[] = {
+      {"nothing", [](auto&) {}, ""},
+      {"end parcel only", [](auto& c) { c.SetEndparcelnbr(" -12-"); }, " SubStr255(p.ParcelNbr, 3,4) <='12'"},
+      {"begin parcel significant in 3 and 4",
+       [](auto& c) {
+         c.SetBeginparcelnbr(" -12-");
+         c.SetEndparcelnbr(" -19-");
+       },
+       " SubStr255(p.ParcelNbr, 3,4) >='12' and  SubStr255(p.ParcelNbr, 3,4) <='19'"},
+      {"separators only", [](auto& c) { c.SetBeginparcelnbr(" - . -"); }, ""},
+      {"all of three districts",
+       [](auto& c) {
+         c.Districts = "'D1','D2','D3'";
+         c.AllDistricts = true;
+       },
+       AllOfThreeDistricts},
+      {"any district and multipliers",
+       [](auto& c) {
+         c.Districts = "D1";
+         c.AnyDistrict = true;
+         c.Multipliers = "1,3-4";
+       },
+       "p.parcelnbr in ( select ParcelNbr from PARCELDISTRICTS WHERE  districtcode in ( 'D1') )  and "
+       "p.parcelnbr in ( select ParcelNbr from PARCELDISTRICTS WHERE  FLATRATEMULTIPLIER in ( 1,3,4) ) "},
+      {"a quote in a tax-unit key", [](auto& c) { c.TaxUnits = "'0''1'"; }, " p.taxunit in ( '0''1') "},
+      {"names, villages and key lists",
+       [](auto& c) {
+         c.BeginOwnerName = "O'Hara";
+         c.EndOwnerName = "Smith";
+         c.Villages = "V1,V2";
+         c.PickListID = 12;
+       },
+       " lower(p.ownersortname)  >= 'o''hara' and  lower(p.ownersortname)  <= 'smith" + std::string(35, 'z') +
+           "' and "
+           " p.villagecode in ( 'V1','V2')  and p.parcelnbr in ( select KeyValue from sy_temp_data where TempDataID = "
+           "12)"},
+      {"address with only a street number", [](auto& c) { c.BeginStreetNbr = "12"; },
+       " SubStr255(p.propsortaddr, 60, 67) >= '      12'"},
+      {"address by name and direction",
+       [](auto& c) {
+         c.BeginStreetName = "main";
+         c.BeginDirection = "n";
+       },
+       "p.propsortaddr >= 'MAIN  N '"},
+      {"value rows of a year",
+       [](auto& c) {
+         c.ValueYear = "2024";
+         c.Schools = "'S1'";
+         c.PropertyTypes = "R";
+         c.HomesteadStatus = 4;
+       },
+       " (p.parcelnbr in (select ParcelNbr from PARCELVALUES WHERE  schooldistrict in ( 'S1')  and  (homesteadpercent "
+       "> "
+       "0) and (HomesteadPercent < 100)  and  (AsOfDate = (select min(AsOfDate) from parcelvalues pv where pv.TaxYear "
+       "= 2024 and pv.Parcelnbr = p.parcelnbr))  and  (PropertyClass in (select PropertyClass from View_Classes WHERE  "
+       "propertytype in ( 'R') )) )) "},
+      {"values without a year",
+       [](auto& c) {
+         c.UseValues = true;
+         c.BeginAssessed = 100;
+         c.EndAcres = 2.5;
+         c.ExcludeSplitDates = true;
+       },
+       " (p.parcelnbr in (select ParcelNbr from parcels p WHERE  (assessed >= 100)  and  (describedacres <= 2.5)  and  "
+       "(splitdate <> '1899-12-30') )) "},
+  };
+  for (const auto& c : cases) {
+    TVNSTaxReportSearchCriteria criteria;
+    c.set(criteria);
+    const std::string where = criteria.GetWhere("");
+    EXPECT_EQ(where, c.expected) << c.name;
+    if (std::string(c.name).rfind("value", 0) != 0) ExpectRuns("parcels p", where);
+  }
+}
+
+TEST_F(SearchCriteriaTest, TaxPeriodWhereTexts) {
+  using Set = std::function<void(TQVRptTaxReportSearchCriteria&)>;
+  const struct {
+    const char* name;
+    Set set;
+    std::string expected;
+  } cases[] = {
+      {"nothing", [](auto&) {}, ""},
+      {"end parcel only", [](auto& c) { c.EndParcelNbr = "123-4"; }, "(p.parcelnbr <= '123-4z')"},
+      {"tax period and range",
+       [](auto& c) {
+         c.TaxPeriod = "W24";
+         c.BeginParcelNbr = "1";
+         c.EndParcelNbr = "2";
+       },
+       " (p.taxperiod  = 'W24')  and (p.parcelnbr >= '1' and p.parcelnbr <= '2z')"},
+      {"deferred alone", [](auto& c) { c.Deferred = 0; }, ""},
+      {"not deferred behind a levy",
+       [](auto& c) {
+         c.Deferred = 1;
+         c.ExcludeZeroLevy = true;
+       },
+       "( (p.TaxBillID in (select TaxBillID from jx_tbill_totalofdetail(p.TaxBillID) where  (levy_current <> 0))) or "
+       "(((p.DeferredYn = 'N' or p.DeferredYn is null)) ))"},
+      {"all of three districts",
+       [](auto& c) {
+         c.Districts = "D1,D2,D3";
+         c.AllDistricts = true;
+       },
+       AllOfThreeDistricts},
+      {"tax year and value year",
+       [](auto& c) {
+         c.TaxYear = "2024";
+         c.ValueYear = "2024";
+         c.MaxAsOfDate = true;
+       },
+       " TaxPeriod in (Select TaxPeriod from TaxPeriods where TaxYear = '2024') and  (p.parcelnbr in (select ParcelNbr "
+       "from PARCELVALUES WHERE  (TaxYear = '2024')  and  (AsOfDate = (select max(AsOfDate) from PARCELVALUES pv where "
+       "pv.TaxYear = '2024' and pv.Parcelnbr = p.parcelnbr) ) )) "},
+  };
+  for (const auto& c : cases) {
+    TQVRptTaxReportSearchCriteria criteria;
+    c.set(criteria);
+    const std::string where = criteria.GetWhere("");
+    EXPECT_EQ(where, c.expected) << c.name;
+    ExpectRuns("QV_TAXBILL_PARCEL_OWNERS p", where);
+  }
+}
+
+TEST_F(SearchCriteriaTest, AUserNameWithAQuoteReachesTheEditDateProcedureBound) {
+  TVNSTaxReportSearchCriteria criteria;
+  criteria.UseActivity = true;
+  criteria.User1 = "O'Brien";
+  const std::string where = criteria.GetWhere("");
+  EXPECT_NE(where.find("(p.lastedituser = 'O''Brien')"), std::string::npos) << where;
+  EXPECT_EQ(where.rfind(" (", 0), 0u) << where;
+  ExpectRuns("parcels p", where);
+}
+
+TEST_F(SearchCriteriaTest, ABadMultiplierOrExemptionListIsRefusedNotWritten) {
+  TVNSTaxReportSearchCriteria criteria;
+  criteria.Multipliers = "1--3";
+  EXPECT_THROW(criteria.GetWhere(""), EReportCriteriaError);
+  criteria.Multipliers.clear();
+  criteria.TaxExemptionIDs = "1) or (1=1";
+  EXPECT_THROW(criteria.GetWhere(""), EReportCriteriaError);
+}
+
+TEST_F(SearchCriteriaTest, TheTableTranslationNamesOnlyKnownTables) {
+  EXPECT_EQ(StringXLate("parceldistricts", ""), "PARCELDISTRICTS");
+  EXPECT_EQ(StringXLate("ParcelValues", ""), "PARCELVALUES");
+  EXPECT_ANY_THROW(StringXLate("parcels; drop", ""));
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+#include "platform/report/page.h"
+#include "reportframework/rules/qv_rpt_common_exec1.h"
+#include "reportframework/rules/report_refilter.h"
+#include "reportframework/screens/report_progress_form.h"
+#include "reportframework/screens/report_run_ui.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reportframework/rules/report_run_fixture.h"
+#include "ui/report/preview_window.h"
+
+namespace {
+
+TEST(ReportProgressFormTest, MidRunItShowsTheCounterAndCancelMarksTheRun) {
+  TQorReportProgressForm form;
+  form.SetNbrofRecords(-1);
+  form.ShowProgress();
+  form.SetNbrofRecords(1002);
+  form.SetStepPos(5);
+  form.SetDisableCancel(false);
+  form.StepTo(200);
+  EXPECT_EQ(form.windowTitle(), "Report Progress");
+  EXPECT_EQ(form.DialogHeaderGradientLabel->text(), "Preparing Report...Click Cancel to Abort");
+  EXPECT_EQ(form.lblRecord->text(), "Record:");
+  EXPECT_EQ(form.lblCount->text(), "200 of 1002");
+  EXPECT_EQ(form.ProgressBar->value(), 200);
+  EXPECT_FALSE(form.OKButton->isVisible());
+  SaveScreenshot(&form, "report_progress_mid_run");
+
+  QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+  EXPECT_EQ(form.CancelState(), TReportProgress::Cancelled);
+  EXPECT_TRUE(form.isVisible());  // the caller frees it
+}
+
+TEST(ReportProgressFormTest, ADisabledCancelDoesNothingAndEscapeIsCancel) {
+  TQorReportProgressForm form;
+  form.ShowProgress();
+  form.SetNbrofRecords(-2);
+  form.SetDisableCancel(true);
+  EXPECT_EQ(form.lblRecord->text(), "Calculating number of records...");
+  QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+  EXPECT_EQ(form.CancelState(), TReportProgress::Running);
+  form.SetDisableCancel(false);
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_EQ(form.CancelState(), TReportProgress::Cancelled);
+}
+
+// The test report over the test procedure.
+class TWindowedTestReport : public TVNSQVRptCommonExec1 {
+ public:
+  explicit TWindowedTestReport(const std::string& fileName) : TVNSQVRptCommonExec1(fileName) {
+    SetProcedureName("TEST_RPT_EXEC");
+    SetParameterList(":Rows_In, :Owner_In");
+    SetOrderBy("OwnerName, ParcelNbr");
+  }
+  void SetParameters() override {
+    TVNSQVRptCommonExec1::SetParameters();
+    qrySQL().ParamByName("Rows_In").SetInteger(Rows);
+    if (!Owner.empty()) qrySQL().ParamByName("Owner_In").SetString(Owner);
+  }
+  int Rows = 40;
+  std::string Owner;
+};
+
+class ReportWindowsTest : public ReportRunTest {
+ protected:
+  void SetUp() override {
+    ReportRunTest::SetUp();
+    InstallReportRunWindows();
+  }
+  void TearDown() override {
+    SetReportRefilterStep(nullptr);
+    DropPendingModals();
+    ReportRunTest::TearDown();
+  }
+};
+
+TEST_F(ReportWindowsTest, TheTestReportPreviewsAndSearchDataThatFindsNothingKeepsThePages) {
+  TWindowedTestReport report(TestTemplate());
+  SetReportRefilterStep([](TVNSQVReport& target, TStringList&, bool, bool, const std::string&, const TStringList*) {
+    static_cast<TWindowedTestReport&>(target).Owner = "NOBODY";
+    return true;
+  });
+  Dialogs.QueueMessageAnswer(mrOk);
+  bool previewed = false;
+  OnNextModal([&](QWidget* dialog) {
+    auto* preview = qobject_cast<report::PreviewWindow*>(dialog);
+    ASSERT_NE(preview, nullptr);
+    previewed = true;
+    QAction* searchData = preview->toolBar()->findChild<QAction*>("searchDataAction");
+    ASSERT_NE(searchData, nullptr);
+    EXPECT_TRUE(searchData->isVisible());
+    const size_t pages = preview->pages().size();
+    EXPECT_GE(pages, 1u);
+    SaveScreenshot(preview, "report_preview_test_report");
+    preview->searchData();
+    EXPECT_EQ(preview->pages().size(), pages);
+    preview->close();
+  });
+  report.ViewReport();
+  EXPECT_TRUE(previewed);
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Dialogs.Messages()[0].DialogType, mtWarning);
+  EXPECT_EQ(report.DM().tblParcels().size(), 40u);
+}
+
+TEST_F(ReportWindowsTest, WithoutAutoSearchThePreviewOffersNoSearchData) {
+  TWindowedTestReport report(TestTemplate());
+  report.SetEnableAutoSearch(false);
+  bool offered = true;
+  OnNextModal([&](QWidget* dialog) {
+    auto* preview = qobject_cast<report::PreviewWindow*>(dialog);
+    ASSERT_NE(preview, nullptr);
+    offered = preview->toolBar()->findChild<QAction*>("searchDataAction")->isVisible();
+    preview->close();
+  });
+  report.ViewReport();
+  EXPECT_FALSE(offered);
+}
+
+}  // namespace

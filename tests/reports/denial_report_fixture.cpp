@@ -1,7 +1,0 @@
-#include "reports/denial_report_fixture.h"
-
-void DenialReportTest::SetUp() {
-  ReceiptReportTest::SetUp();
-  PaidReceipt = PostDenialInFull();
-  TwinBill = AddUnpaidDenialTwin();
-}

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "ground/values/string_list.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
+#include "reports/rules/parcels/qv_rpt_top_rank_exec.h"
+#include "reports/screens/qv_top_rank_filter_form.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "support/reports/rules/receipt_report_fixture.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
+
+namespace {
+
+class TopRankDialogTest : public ReceiptReportTest {};
+
+// Without assessment years the dialog says so and closes as if cancelled.
+TEST_F(TopRankDialogTest, WithoutAssessmentYearsTheDialogClosesWithItsMessage) {
+  TQVTopRankReportFilterForm dialog;
+  EXPECT_FALSE(dialog.YearsLoaded());
+  Dialogs.QueueMessageAnswer(mrOk);
+  dialog.show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  ASSERT_FALSE(Dialogs.Messages().empty());
+  EXPECT_EQ(Dialogs.Messages().back().Message, TQVTopRankReportFilterForm::NoYearsMessage);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+// The defaults, a blank year refused, the tentative-values question (No
+// keeps the dialog open), and the lines the run reads.
+TEST_F(TopRankDialogTest, TheDialogAsksForAYearAndWritesTheRunsLines) {
+  Commit(
+      "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
+      "(2024, '010', 'R', 'TEST', '2024-03-01')");
+  Commit(
+      "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER) values "
+      "(2025, '010', 'I', 'TEST')");
+  TQVTopRankReportFilterForm dialog;
+  dialog.show();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.edtNbrofOwners->IntegerValue(), 15);
+  EXPECT_EQ(dialog.cbRankBy->Text(), "Taxable Value");
+  EXPECT_FALSE(dialog.frameTaxUnits->GetDoSelected());
+  EXPECT_FALSE(dialog.ckbPrintAllZero->isChecked());
+  EXPECT_TRUE(dialog.OKButton->isEnabled());
+
+  dialog.cbTaxYear->setCurrentIndex(-1);
+  dialog.cbTaxYear->SetText("");
+  Dialogs.QueueMessageAnswer(mrOk);
+  dialog.accept();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(Dialogs.Messages().back().Message, TQVTopRankReportFilterForm::NoTaxYearMessage);
+
+  // 2025 has no official date: tentative for unit 010.
+  const int tentative = dialog.cbTaxYear->IndexOfText("2025");
+  if (tentative >= 0) {
+    dialog.cbTaxYear->setCurrentIndex(tentative);
+    Dialogs.QueueMessageAnswer(mrNo);
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Dialogs.Messages().back().Message, TQVTopRankReportFilterForm::TentativeQuestion);
+  }
+
+  dialog.cbTaxYear->SetText("2024");
+  dialog.cbRankBy->SetText("Acres");
+  dialog.edtNbrofOwners->SetIntegerValue(3);
+  dialog.rbTBillValue->setChecked(true);
+  dialog.frameTaxUnits->SetSelectedKeyValues("010");
+  SaveScreenshot(&dialog, "top_rank_dialog");
+  dialog.DoScreenScrape();
+  TVNSQVRptTopRankExec run("none.rtm");
+  run.TakeCriteria(dialog.shScreenContents);
+  EXPECT_EQ(run.RankBy_In, "S");
+  EXPECT_EQ(run.NumbertoCount, 3);
+  EXPECT_EQ(run.TaxYearText, "2024");
+  EXPECT_EQ(run.MborFlag, "N");
+  EXPECT_EQ(run.TaxUnitList, "010") << "keys without quotes";
+  EXPECT_EQ(dialog.shScreenContents.Values("Filter_SchoolList"), "");
+}
+
+}  // namespace

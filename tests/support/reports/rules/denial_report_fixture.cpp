@@ -1,0 +1,7 @@
+#include "denial_report_fixture.h"
+
+void DenialReportTest::SetUp() {
+  ReceiptReportTest::SetUp();
+  PaidReceipt = PostDenialInFull();
+  TwinBill = AddUnpaidDenialTwin();
+}

@@ -1,0 +1,244 @@
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <QtTest/QTest>
+
+#include "controls_test_support.h"
+#include "ui/controls/key_value_combo.h"
+
+namespace {
+
+class KeyValueComboTest : public ControlsFormTest {
+ protected:
+  void SetUp() override {
+    ControlsFormTest::SetUp();
+    Form.resize(400, 200);
+    Combo = new TTestQORComboBox(&Form);
+    Plain = new TQORComboBox(&Form);
+    Next = new QLineEdit(&Form);
+    Plain->move(0, 40);
+    Next->move(0, 80);
+    for (const auto& [item, key] : {std::pair{"Apple", "A"}, {"ABC", "B"}, {"Eagle", "E"}, {"Walnut", "W"}}) {
+      Combo->AddItemValuePair(item, key);
+      Plain->AddItem(item);
+      Plain->KeyValues().Add(key);
+    }
+    Plain->SetAutoDropDown(true);
+    ShowForm();
+    Combo->setFocus();
+  }
+
+  // Opens the list, types text and closes it with the key.
+  static void TypeOnOpenList(TQorKeyValueComboBase* combo, const char* text, Qt::Key key) {
+    combo->setFocus();
+    combo->lineEdit()->clear();
+    combo->showPopup();
+    QTest::keyClicks(combo->view(), text);
+    QTest::keyClick(combo->view(), key);
+    QTest::qWait(1);
+  }
+
+  static void MoveMouse(QWidget* widget, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+  }
+
+  TTestQORComboBox* Combo = nullptr;
+  TQORComboBox* Plain = nullptr;
+  QLineEdit* Next = nullptr;
+};
+
+TEST_F(KeyValueComboTest, KeysPairWithItemsByPosition) {
+  Combo->SetKeyValue("e");
+  EXPECT_EQ(Combo->ItemIndex(), 2);
+  EXPECT_EQ(Combo->GetKeyValue(), "E");
+  Combo->SetKeyValue("x");
+  EXPECT_EQ(Combo->ItemIndex(), -1);
+  try {
+    Combo->GetKeyValue();
+    FAIL();
+  } catch (const EStringListError& error) {
+    EXPECT_STREQ(error.what(), "List index out of bounds (-1)");
+  }
+  Combo->Clear();
+  EXPECT_EQ(Combo->count(), 0);
+  EXPECT_EQ(Combo->KeyValues().Count(), 0);
+  EXPECT_EQ(Combo->Text(), "");
+}
+
+TEST_F(KeyValueComboTest, TextSetByTheProgramSelectsItsItem) {
+  Combo->SetText("eagle");
+  EXPECT_EQ(Combo->ItemIndex(), 2);
+  EXPECT_EQ(Combo->Text(), "Eagle");
+  Combo->SetText("Pear");
+  EXPECT_EQ(Combo->ItemIndex(), -1);
+  EXPECT_EQ(Combo->Text(), "Pear");
+  Combo->setProperty("text", "abc");  // as the binder writes it
+  EXPECT_EQ(Combo->ItemIndex(), 1);
+  Plain->SetItemIndex(0);
+  Plain->setProperty("text", "Walnut");
+  EXPECT_EQ(Plain->ItemIndex(), 0);  // the first family keeps its selection
+  EXPECT_EQ(Plain->Text(), "Walnut");
+}
+
+TEST_F(KeyValueComboTest, EnterAndTabOnAnOpenListPickTheTypedEntry) {
+  int changes = 0;
+  QObject::connect(Combo, &TTestQORComboBox::OnSelectionChanged, [&] { ++changes; });
+  TypeOnOpenList(Combo, "abc", Qt::Key_Return);
+  EXPECT_FALSE(Combo->DroppedDown());
+  EXPECT_EQ(Combo->ItemIndex(), 1);
+  EXPECT_EQ(Combo->Text(), "ABC");
+  EXPECT_EQ(changes, 1);
+
+  TypeOnOpenList(Combo, "xyz", Qt::Key_Return);
+  EXPECT_EQ(Combo->ItemIndex(), -1);
+  EXPECT_EQ(Combo->Text(), "xyz");  // put back by the forms' family
+  TypeOnOpenList(Plain, "xyz", Qt::Key_Return);
+  EXPECT_EQ(Plain->ItemIndex(), -1);
+  EXPECT_EQ(Plain->Text(), "");
+
+  TypeOnOpenList(Combo, "walnut", Qt::Key_Tab);
+  ReactivateForm();
+  EXPECT_EQ(Combo->ItemIndex(), 3);
+  EXPECT_TRUE(Plain->hasFocus());
+}
+
+TEST_F(KeyValueComboTest, EachDownOnAClosedListReportsOneSelection) {
+  Combo->SetItemIndex(0);
+  int changes = 0;
+  QObject::connect(Combo, &TTestQORComboBox::OnSelectionChanged, [&] { ++changes; });
+  for (int expected = 1; expected <= 3; ++expected) {
+    QTest::keyClick(Combo, Qt::Key_Down);
+    EXPECT_EQ(Combo->ItemIndex(), expected);
+    EXPECT_EQ(changes, expected);
+  }
+}
+
+TEST_F(KeyValueComboTest, ListIsAsWideAsTheWidestItemMeasuredOnce) {
+  const std::string wide(40, 'W');
+  Combo->AddItemValuePair(wide, "L");
+  const int widest = Combo->ItemSize(Combo->count() - 1).width();
+  Combo->showPopup();
+  Combo->hidePopup();
+  EXPECT_EQ(Combo->WidestItem(), widest);
+  EXPECT_EQ(Combo->DropDownWidth(), std::max(widest + 8, Combo->width()));
+  for (int i = 0; i < 10; ++i) Combo->AddItemValuePair(std::string(80, 'W'), "X");
+  Combo->showPopup();
+  Combo->hidePopup();
+  const int scrollBar = Combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  EXPECT_EQ(Combo->DropDownWidth(), widest + 8 + scrollBar);  // more items than rows; widest kept
+
+  Combo->SetAutoHorizontalScroll(true);
+  EXPECT_FALSE(Combo->AutoDropDownWidth());
+  Combo->SetAutoDropDownWidth(true);
+  EXPECT_FALSE(Combo->AutoHorizontalScroll());
+}
+
+TEST_F(KeyValueComboTest, TheListShowsEightRowsAndKeepsItsHorizontalExtent) {
+  EXPECT_EQ(Combo->DropDownCount(), 8);
+  Combo->SetDropDownCount(3);
+  EXPECT_EQ(Combo->maxVisibleItems(), 3);
+  Combo->showPopup();
+  Combo->SetHorizontalExtent(Combo->view()->width() + 200);
+  EXPECT_FALSE(Combo->DroppedDown()) << "setting the extent closes the list";
+  EXPECT_EQ(Combo->HorizontalExtent(), Combo->view()->width() + 200);
+  EXPECT_EQ(Combo->view()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  Combo->SetHorizontalExtent(0);
+  EXPECT_EQ(Combo->HorizontalExtent(), 0);
+  EXPECT_EQ(Combo->view()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+TEST_F(KeyValueComboTest, ClippedSelectionShowsItsTextAsTooltipKeepingTheLongHint) {
+  Combo->resize(30, Combo->height());
+  Combo->SetHint("Fruit|Choose the fruit");
+  Combo->SetItemIndex(3);
+  MoveMouse(Combo, QPoint(10, 5));
+  EXPECT_EQ(Combo->toolTip(), "Walnut");
+  EXPECT_EQ(Combo->Hint(), "Walnut|Choose the fruit");
+  Combo->resize(300, Combo->height());
+  MoveMouse(Combo, QPoint(12, 6));
+  EXPECT_EQ(Combo->toolTip(), "");
+  EXPECT_EQ(Combo->Hint(), "|Choose the fruit");
+  EXPECT_EQ(Combo->statusTip(), "Choose the fruit");
+}
+
+TEST_F(KeyValueComboTest, ReadOnlyComboIgnoresInputAndIsSkippedByTab) {
+  Plain->SetItemIndex(0);
+  const Qt::FocusPolicy editablePolicy = Plain->focusPolicy();
+  Plain->SetReadOnly(true);
+  QTest::mouseClick(Plain, Qt::LeftButton);
+  EXPECT_FALSE(Plain->DroppedDown());
+  QWheelEvent wheel(QPointF(5, 5), Plain->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Plain, &wheel);
+  QTest::keyClick(Plain, Qt::Key_Down);
+  EXPECT_EQ(Plain->ItemIndex(), 0);
+  Combo->setFocus();
+  QTest::keyClick(Combo, Qt::Key_Tab);
+  EXPECT_TRUE(Next->hasFocus());
+
+  Plain->SetSimpleWhenReadOnly(true);
+  EXPECT_EQ(Plain->Style(), csSimple);
+  Plain->SetReadOnly(false);
+  EXPECT_EQ(Plain->Style(), csDropDown);
+  EXPECT_EQ(Plain->focusPolicy(), editablePolicy);
+}
+
+TEST_F(KeyValueComboTest, BeforeExitFiresOncePerVisitBeforeExit) {
+  std::string events;
+  QObject::connect(Combo, &TTestQORComboBox::OnBeforeExit, [&] { events += "B"; });
+  QObject::connect(Combo, &TTestQORComboBox::OnExit, [&] { events += "X"; });
+  Next->setFocus();
+  Combo->setFocus();
+  Next->setFocus();
+  EXPECT_EQ(events, "BXBX");
+}
+
+// Typing opens the list; the first click elsewhere closes it and also does
+// what it was meant for: a button is pressed once, an edit takes the focus.
+// A click on the combo's own arrow only closes the list.
+TEST_F(KeyValueComboTest, TheFirstClickAfterTypingIsNotSwallowedByTheOpenList) {
+  auto* save = new QPushButton(QStringLiteral("Save"), &Form);
+  save->move(200, 80);
+  save->show();
+  int saved = 0;
+  QObject::connect(save, &QPushButton::clicked, [&] { ++saved; });
+  // A click as the window system gives it: a press, a moment, a release,
+  // both to the window, whose open list takes them first.
+  const auto click = [this](QWidget* at, QPoint point) {
+    const QPoint inForm = at->mapTo(&Form, point);
+    QTest::mousePress(Form.windowHandle(), Qt::LeftButton, {}, inForm);
+    QTest::qWait(1);
+    QTest::mouseRelease(Form.windowHandle(), Qt::LeftButton, {}, inForm);
+    QTest::qWait(1);
+  };
+  const auto typeInto = [](TQorKeyValueComboBase* combo) {
+    combo->setFocus();
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), "Ea");
+    QTest::qWait(1);
+  };
+  typeInto(Combo);
+  ASSERT_TRUE(Combo->DroppedDown()) << "typing opens the list";
+  click(save, save->rect().center());
+  EXPECT_FALSE(Combo->DroppedDown());
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(Combo->Text(), "Ea") << "the typed text stays for the combo's own check";
+
+  ReactivateForm();
+  typeInto(Combo);
+  ASSERT_TRUE(Combo->DroppedDown());
+  click(Next, Next->rect().center());
+  ReactivateForm();
+  EXPECT_TRUE(Next->hasFocus());
+
+  typeInto(Combo);
+  ASSERT_TRUE(Combo->DroppedDown());
+  click(Combo, QPoint(Combo->width() - 6, Combo->height() / 2));
+  EXPECT_FALSE(Combo->DroppedDown()) << "the arrow closes the list and opens nothing again";
+  EXPECT_EQ(saved, 1);
+}
+
+}  // namespace

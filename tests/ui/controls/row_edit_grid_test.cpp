@@ -1,0 +1,128 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+
+#include "controls_test_support.h"
+#include "ui/controls/row_edit_grid.h"
+
+namespace {
+
+// A grid of a code (required), an amount and a note column between two
+// controls of the form.
+class RowEditGridTest : public ControlsFormTest {
+ protected:
+  void SetUp() override {
+    ControlsFormTest::SetUp();
+    Form.resize(420, 240);
+    auto* layout = new QVBoxLayout(&Form);
+    Before = new QLineEdit(&Form);
+    Grid = new TQORGrid(&Form);
+    After = new QPushButton("&Next", &Form);
+    layout->addWidget(Before);
+    layout->addWidget(Grid);
+    layout->addWidget(After);
+    const std::pair<const char*, TColumnTypev3> columns[] = {{"Code", ctEdit}, {"Amount", ctAmount}, {"Note", ctEdit}};
+    for (int i = 0; i < 3; ++i) {
+      Grid->Columns[i].Caption = columns[i].first;
+      Grid->Columns[i].ColumnType = columns[i].second;
+      Grid->Columns[i].Width = 100;
+    }
+    Grid->Columns[0].DefaultValue = "?";
+    Grid->ColumnCount = 3;
+    Grid->OnNewRow = [this](QObject*) { ++NewRows; };
+    ShowForm();
+    Grid->AddRow();
+    NewRows = 0;
+  }
+
+  QLineEdit* Cell(int row, int column) { return qobject_cast<QLineEdit*>(Grid->Editor(row, column)); }
+  QWidget* Focus() const { return QApplication::focusWidget(); }
+
+  QLineEdit* Before = nullptr;
+  TQORGrid* Grid = nullptr;
+  QPushButton* After = nullptr;
+  int NewRows = 0;
+};
+
+TEST_F(RowEditGridTest, EnterInTheLastColumnOfTheLastRow) {
+  struct Case {
+    const char* code;
+    int rows;
+  };
+  // The code column holding its default value is as empty.
+  for (const Case& c : {Case{"", 1}, Case{"?", 1}, Case{"A1", 2}}) {
+    const int before = Grid->RowCount();
+    const int row = before - 1;
+    Cell(row, 0)->setText(c.code);
+    Cell(row, 1)->setText("5");
+    Cell(row, 2)->setFocus();
+    QTest::keyClick(Cell(row, 2), Qt::Key_Return);
+    EXPECT_EQ(Grid->RowCount() - before, c.rows - 1) << c.code;
+    EXPECT_EQ(Focus(), Cell(Grid->RowCount() - 1, 0)) << c.code;
+  }
+  EXPECT_EQ(NewRows, 1);
+}
+
+// An accented default shows as typed and still counts as an empty code.
+TEST_F(RowEditGridTest, AccentedDefaultShowsAsTypedAndCountsAsEmpty) {
+  TQORGrid grid(&Form);
+  grid.Columns[0].Caption = "Caf\xE9";
+  grid.Columns[0].DefaultValue = "M\xDCLLER, J\xD6RG";
+  grid.Columns[0].Width = 100;
+  grid.ColumnCount = 1;
+  grid.AddRow();
+  auto* code = qobject_cast<QLineEdit*>(grid.Editor(0, 0));
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code->text(), QStringLiteral(u"M\u00DCLLER, J\u00D6RG"));
+  bool valid = true;
+  grid.IsRowValid(valid);
+  EXPECT_FALSE(valid);
+  code->setText(QStringLiteral(u"Caf\u00E9"));
+  grid.IsRowValid(valid);
+  EXPECT_TRUE(valid);
+}
+
+TEST_F(RowEditGridTest, TabWalksTheColumnsAndShiftTabStopsAtTheFirstCell) {
+  Cell(0, 0)->setFocus();
+  QTest::keyClick(Focus(), Qt::Key_Tab);
+  EXPECT_EQ(Focus(), Cell(0, 1));
+  QTest::keyClick(Focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Focus(), Cell(0, 0));
+  QTest::keyClick(Focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Focus(), Cell(0, 0));
+  QTest::keyClick(Focus(), Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(Focus(), Cell(0, 0));
+}
+
+TEST_F(RowEditGridTest, BlankRowsLeaveForTheNextFormControl) {
+  const std::pair<const char*, bool> amounts[] = {{"", true}, {"0", true}, {"$0.00", true}, {"0.01", false}};
+  Grid->NextFormControl = After;
+  for (auto [amount, blank] : amounts) {
+    Cell(0, 0)->setText("?");
+    Cell(0, 1)->setText(amount);
+    EXPECT_EQ(Grid->IsAllBlank(), blank) << amount;
+  }
+  Cell(0, 1)->setText("");
+  Cell(0, 2)->setFocus();
+  QTest::keyClick(Focus(), Qt::Key_Tab);
+  EXPECT_EQ(Focus(), After);
+  EXPECT_EQ(Grid->RowCount(), 1);
+}
+
+TEST_F(RowEditGridTest, NewModeLocksTheEarlierRows) {
+  Cell(0, 0)->setText("A1");
+  Grid->AddRow();
+  Grid->SetMode(mNew);
+  EXPECT_FALSE(Cell(0, 0)->isEnabled());
+  EXPECT_TRUE(Cell(1, 0)->isEnabled());
+  QTest::mouseClick(Cell(0, 0), Qt::LeftButton);
+  EXPECT_EQ(Grid->SelectedRow(), 1);
+  Grid->SetMode(mReadOnly);
+  EXPECT_FALSE(Cell(1, 0)->isEnabled());
+  Grid->SetMode(mEdit);
+  EXPECT_TRUE(Cell(0, 0)->isEnabled());
+  EXPECT_EQ(Focus(), Cell(0, 0));
+}
+
+}  // namespace
