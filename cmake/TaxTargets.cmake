@@ -34,7 +34,8 @@ set(TAX_TEST_PCH <gtest/gtest.h> <gmock/gmock.h>)
 
 # Test programs spend their time in the libraries and the database engine, not
 # in their own code: in the default build they compile unoptimised and without
-# debug information, which is markedly cheaper. Debug and sanitizer builds keep
+# debug information, which is markedly cheaper (the fixtures they share keep
+# the libraries' level: see tax_test_compile). Debug and sanitizer builds keep
 # their flags.
 set(TAX_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0> $<$<CONFIG:RelWithDebInfo>:-g0>)
 
@@ -256,14 +257,23 @@ function(tax_add_library name)
 endfunction()
 
 # The compile of test code: its definitions, flags, batches and precompiled
-# header, the same for test programs and the helpers they share.
-function(tax_test_compile name qt)
+# header. Test programs compile unoptimised; the fixtures they share (SUPPORT)
+# compile at the libraries' level, without debug information: a benchmark
+# links their objects ahead of the libraries, so the copies of the libraries'
+# inline code they carry are the ones it keeps, and unoptimised copies would
+# have it measure slower code than the program runs.
+function(tax_test_compile name qt support)
   target_compile_definitions(${name} PRIVATE
     TAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TAX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  target_compile_options(${name} PRIVATE -fPIC ${TAX_TEST_COMPILE_OPTIONS})
+  if(support)
+    target_compile_options(${name} PRIVATE -fPIC $<$<CONFIG:RelWithDebInfo>:-g0>)
+    tax_target_pch(${name} "${qt}" FALSE)
+  else()
+    target_compile_options(${name} PRIVATE -fPIC ${TAX_TEST_COMPILE_OPTIONS})
+    tax_target_pch(${name} "${qt}" TRUE)
+  endif()
   tax_target_defaults(${name} "${qt}")
   tax_target_unity(${name} ${TAX_TEST_UNITY_BATCH_SIZE})
-  tax_target_pch(${name} "${qt}" TRUE)
 endfunction()
 
 # The test supports a target reaches through DEPS: its own (a support lists
@@ -304,7 +314,7 @@ function(tax_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   tax_include_view(${name} DEPS ${ARG_DEPS})
   tax_link_test_supports(${name} ${ARG_DEPS})
-  tax_test_compile(${name} "${ARG_QT}")
+  tax_test_compile(${name} "${ARG_QT}" FALSE)
   # Backups and restores check themselves in a program of their own.
   if(TARGET qv-trial-restore)
     add_dependencies(${name} qv-trial-restore)
@@ -343,7 +353,7 @@ function(tax_add_test_support name)
   if(cpp)
     add_library(${name} OBJECT ${srcs})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gmock GTest::gtest)
-    tax_test_compile(${name} "${ARG_QT}")
+    tax_test_compile(${name} "${ARG_QT}" TRUE)
     list(APPEND supports ${name})
   else()
     add_library(${name} INTERFACE)

@@ -65,8 +65,10 @@ TEST_F(StoppedProgramTest, AnOpenHeldByAStoppedProgramEndsInWordsNamingWhatToDo)
 // Killed while both post, a program collected at once by its parent lets the
 // engine free its locks and the other goes on; one left uncollected (its
 // parent does not wait for it, or has gone) holds them for ever, and the
-// other ends in words instead of waiting with it. Every posting is a pair of
-// rows committed whole, so nothing half-written may be found afterwards.
+// other, once it wants one of them, ends in words instead of waiting with it
+// (killed between its calls, it may hold none the other wants). Every
+// posting is a pair of rows committed whole, so nothing half-written may be
+// found afterwards.
 TEST_F(StoppedProgramTest, AProgramKilledBesideAnotherLeavesItGoingOnOrEndingInWordsWithinAMinute) {
   struct TCase {
     const char* name;
@@ -88,10 +90,11 @@ TEST_F(StoppedProgramTest, AProgramKilledBesideAnotherLeavesItGoingOnOrEndingInW
     const auto killedAt = Clock::now();
     other.ReadUntil([&] { return other.Ended() || other.Posted() >= before + 50; }, Minute);
     EXPECT_LT(Clock::now() - killedAt, Minute);
-    if (row.collected) {
+    if (row.collected || !other.Ended()) {
+      // A killed program that held no lock the other wanted leaves it going
+      // on, collected or not.
       EXPECT_GE(other.Posted(), before + 50) << other.Said.substr(other.Said.find_last_of('.') + 1);
     } else {
-      ASSERT_TRUE(other.Ended()) << "still waiting after a minute";
       EXPECT_EQ(other.ExitCode(), EngineStuckExitCode);
       const std::string words = other.Said.substr(other.Said.find('E') + 1);
       EXPECT_NE(words.find("process " + std::to_string(killed.Pid()) + ") ended while it worked"), std::string::npos)

@@ -97,8 +97,9 @@ TEST_F(ParcelImageRowTest, EachCopyModePlacesTheFileAsItShould) {
     const std::string stored = c.stored.empty() ? source : c.stored;
     EXPECT_EQ(row.GetImagefilename(), stored) << c.file;
     const std::string folder = c.secure ? Secured() : Public();
-    if (!c.stored.empty())
+    if (!c.stored.empty()) {
       EXPECT_TRUE(fs::exists(TQorImageUtils::IsRelativePath(stored) ? folder + stored : stored)) << c.file;
+    }
     EXPECT_EQ(fs::exists(source), c.sourceKept) << c.file;
   }
 }
