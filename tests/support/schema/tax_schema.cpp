@@ -39,9 +39,6 @@ void RunTaxSchemaScripts(db::Database& database) {
     ExecuteSqlScript(database, script.string());
     transaction.Commit();
   }
-  // As after QV's update: the scripts' connection runs its procedures slower.
-  database.Disconnect();
-  database.Connect();
 }
 
 db::testing::DatabaseTemplate& TaxSchemaTemplate() {

@@ -177,12 +177,6 @@ void TQorIbxDataModule::ApplySchemaUpdates(const std::string& rootSchemaID, cons
   } catch (const db::EDatabaseError& error) {
     LogException(error);
   }
-  // The engine keeps the scripts' changes in this connection's own copy of
-  // the schema: after a dropped and re-made index, every procedure the
-  // connection calls runs many times slower. The work after an update runs
-  // on a new connection.
-  FDatabase->Disconnect();
-  FDatabase->Connect();
 }
 
 void TQorIbxDataModule::CheckPendingScriptsReadable() {

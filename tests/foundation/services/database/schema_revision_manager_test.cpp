@@ -10,8 +10,6 @@
 #include "foundation/services/options/option_upgrade_script.h"
 #include "foundation/services/storage/qor_ibx_models_storage.h"
 #include "ground/db/database_error.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
 #include "schema_manager_fixture.h"
 #include "trace_viewer.h"
 
@@ -54,25 +52,6 @@ TEST_F(SchemaManagerTest, NewDatabaseGetsRevisionTableGrantAndEveryScript) {
   again->Open(Params());
   EXPECT_EQ(confirmations, 1);
   EXPECT_EQ(again->DataSchemaRevision(), 5);
-}
-
-// The engine slows every procedure of a connection whose scripts dropped and
-// re-made an index; the work after an update runs on a connection of its own.
-TEST_F(SchemaManagerTest, TheWorkAfterAnUpdateRunsOnAConnectionOfItsOwn) {
-  Folder.Write("vns.sql",
-               "create table updater (id integer)#\n"
-               "insert into updater select current_connection from rdb$database#\n");
-  auto module = NewModule();
-  module->Open(Params());
-  ASSERT_EQ(Revision("vns"), 2);
-
-  db::Database& database = module->IBDatabase();
-  database.DefaultTransaction().Start();
-  db::Statement same(database, "select count(*) from updater where id = current_connection");
-  same.Execute();
-  EXPECT_EQ(same.Fields(0).AsInteger(), 0);
-  same.Close();
-  database.DefaultTransaction().Commit();
 }
 
 TEST_F(SchemaManagerTest, EmptyScriptsSectionRunsTheSchemaScript) {
