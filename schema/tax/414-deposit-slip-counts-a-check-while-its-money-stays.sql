@@ -1,0 +1,142 @@
+-- A check counted +1 on the first line of its day and posting and -1 on the
+-- first reversal of it, so one check paying three owners' bills read 0 once
+-- one of its receipts was voided that day, though two thirds of it were
+-- still in the deposit, and -1 on a later day that reversed a receipt of it.
+-- The slip now counts a check once on a day while any of its money stays in
+-- that day's deposit: the check money of its receipts of the day less what
+-- that day's reversals give back, by number and posting (as before), over
+-- the slip's own rows. A day that only gives a check's money back shows the
+-- money going back on the reversal's line, never a negative count. The
+-- count stands on the day's first receipt of the check.
+
+-- The slip's checks by day, number and posting: the money they keep in the
+-- day's deposit and the first receipt of the day that holds them.
+ALTER TABLE DEPOSITSLIPCHECKS ADD NET NUMERIC(18,4)#
+ALTER TABLE DEPOSITSLIPCHECKS ADD FIRSTRECEIPTID INTEGER#
+
+CREATE OR ALTER PROCEDURE QV_RPT_DEPOSITSLIP_EXEC (
+  COUNTONLYYN VARCHAR(1),
+  WHERESQL BLOB SUB_TYPE TEXT)
+RETURNS (
+  TAXRECEIPTID INTEGER,
+  UIRECEIPTNBR VARCHAR(8),
+  TAXPERIOD VARCHAR(3),
+  PARCELNBR VARCHAR(25),
+  ACCOUNTINGDATE TIMESTAMP,
+  PAYOFFDATE TIMESTAMP,
+  RECEIPTNAME1 VARCHAR(40),
+  PAYMENTMETHODCODE VARCHAR(10),
+  CASHORDER INTEGER,
+  TOTALCASH NUMERIC(18,4),
+  TOTALCHECKS NUMERIC(18,4),
+  TOTALCC NUMERIC(18,4),
+  CHECKCOUNT INTEGER,
+  CHECKNUMBERS VARCHAR(255),
+  AMOUNTRECEIVED NUMERIC(18,4),
+  TOTALOTHER NUMERIC(18,4),
+  VOIDOFRECEIPTNBR VARCHAR(8))
+AS
+DECLARE CONDITION VARCHAR(32000);
+DECLARE RECEIPTROWS VARCHAR(32000);
+DECLARE CATEGORY INTEGER;
+DECLARE CHANGEGIVEN NUMERIC(18,4);
+DECLARE CHECKSOF INTEGER;
+DECLARE EPAYMENTYN VARCHAR(1);
+DECLARE CHECKNBR VARCHAR(10);
+DECLARE PAYER VARCHAR(40);
+DECLARE POSTINGID INTEGER;
+DECLARE POSTING VARCHAR(41);
+DECLARE CHECKDAY DATE;
+DECLARE CHECKNET NUMERIC(18,4);
+DECLARE FIRSTID INTEGER;
+BEGIN
+  DELETE FROM DEPOSITSLIPCHECKS;
+  CONDITION = TRIM(COALESCE(CAST(WHERESQL AS VARCHAR(32000)), ''));
+  -- The slip's rows: every receipt with what the slip shows of it, under the
+  -- caller's condition.
+  RECEIPTROWS =
+      '(SELECT R.TAXRECEIPTID AS TaxReceiptID, R.UIRECEIPTNBR AS uireceiptnbr, R.TAXPERIOD AS taxperiod,'
+      || ' R.PARCELNBR AS parcelnbr, R.ACCOUNTINGDATE AS accountingdate, R.PAYOFFDATE AS payoffdate,'
+      || ' R.RECEIPTNAME1 AS ReceiptName1, R.TAXYETDUE AS taxyetdue, R.LASTEDITUSER AS lastedituser,'
+      || ' R.RECEIPTTYPE AS receipttype, R.TAXBILLID AS TaxBillID, R.PROPERTYCLASS AS propertyclass,'
+      || ' R.SCHOOLDISTRICT AS schooldistrict, R.TAXEXEMPTIONID_CURRENT AS taxexemptionid,'
+      || ' R.HOMESTEADPERCENT_CURRENT AS homesteadpercent, CAST(''N'' AS VARCHAR(1)) AS HasBeenVoidedYn,'
+      || ' R.PAYMENTMETHODID AS PaymentMethodID, M.PAYMENTMETHODCODE AS PaymentMethodCode,'
+      || ' M.PAYMENTCATEGORYID AS PaymentCategoryID, COALESCE(R.TOTALCASH, 0) AS TotalCash,'
+      || ' COALESCE(R.TOTALCHECKS, 0) AS TotalChecks, COALESCE(R.AMOUNTRECEIVED, 0) AS AmountReceived,'
+      || ' COALESCE(R.CHANGERETURNED, 0) AS ChangeReturned,'
+      || ' COALESCE(I.REVERSESTAXRECEIPTID, R.TAXRECEIPTID) AS ChecksOf,'
+      || ' IIF(COALESCE(I.EPAYMENTRECORDID, O.EPAYMENTRECORDID) IS NULL, ''N'', ''Y'') AS EPaymentYN,'
+      || ' V.UIRECEIPTNBR AS VoidOfReceiptNbr'
+      || ' FROM QV_JXTAXRECEIPTS R LEFT JOIN PAYMENTMETHODS M ON M.PAYMENTMETHODID = R.PAYMENTMETHODID'
+      || ' LEFT JOIN TAXRECEIPTINFO I ON I.TAXRECEIPTID = R.TAXRECEIPTID'
+      || ' LEFT JOIN TAXRECEIPTINFO O ON O.TAXRECEIPTID = I.REVERSESTAXRECEIPTID'
+      || ' LEFT JOIN QV_JXTAXRECEIPTS V ON V.TAXRECEIPTID = I.REVERSESTAXRECEIPTID) RECEIPTROWS'
+      || IIF(CONDITION = '', '', ' WHERE ' || CONDITION);
+
+  -- First the checks of the slip's check lines: a reversing line gives back
+  -- the checks of the receipt it voids. A check is known by its number and
+  -- posting ("P" and the posting, or "N" and the payer for rows without one).
+  FOR EXECUTE STATEMENT
+      'SELECT CheckDay, CheckNbr, Posting, SUM(Amount), MIN(FirstID) FROM ('
+      || 'SELECT CAST(S.accountingdate AS DATE) AS CheckDay, TRIM(C.CHECKNBR) AS CheckNbr,'
+      || ' IIF(C.POSTINGID IS NULL, ''N'' || UPPER(TRIM(COALESCE(S.ReceiptName1, ''''))), ''P'' || C.POSTINGID)'
+      || ' AS Posting,'
+      || ' IIF(S.ChecksOf = S.TaxReceiptID, 1, -1) * COALESCE(C.CHECKAMOUNT, 0) AS Amount,'
+      || ' IIF(S.ChecksOf = S.TaxReceiptID, S.TaxReceiptID, NULL) AS FirstID'
+      || ' FROM (SELECT TaxReceiptID, accountingdate, ReceiptName1, PaymentCategoryID, TotalChecks, ChecksOf,'
+      || ' EPaymentYN FROM ' || RECEIPTROWS || ') S'
+      || ' JOIN TAXRECEIPTCHECKS C ON C.TAXRECEIPTID = S.ChecksOf'
+      || ' WHERE S.EPaymentYN = ''N'' AND COALESCE(S.PaymentCategoryID, 0) NOT IN (2, 3) AND S.TotalChecks <> 0'
+      || ' AND TRIM(COALESCE(C.CHECKNBR, '''')) <> '''') SLIPCHECKS GROUP BY CheckDay, CheckNbr, Posting'
+      INTO :CHECKDAY, :CHECKNBR, :POSTING, :CHECKNET, :FIRSTID
+  DO
+    INSERT INTO DEPOSITSLIPCHECKS (ACCOUNTINGDAY, CHECKNBR, POSTING, NET, FIRSTRECEIPTID)
+      VALUES (:CHECKDAY, :CHECKNBR, :POSTING, :CHECKNET, :FIRSTID);
+
+  FOR EXECUTE STATEMENT
+      'SELECT TaxReceiptID, uireceiptnbr, taxperiod, parcelnbr, accountingdate, payoffdate, ReceiptName1,'
+      || ' PaymentMethodCode, PaymentCategoryID, TotalCash, TotalChecks, AmountReceived, ChangeReturned,'
+      || ' ChecksOf, EPaymentYN, VoidOfReceiptNbr FROM ' || RECEIPTROWS || ' ORDER BY TaxReceiptID'
+      INTO :TAXRECEIPTID, :UIRECEIPTNBR, :TAXPERIOD, :PARCELNBR, :ACCOUNTINGDATE, :PAYOFFDATE, :RECEIPTNAME1,
+           :PAYMENTMETHODCODE, :CATEGORY, :TOTALCASH, :TOTALCHECKS, :AMOUNTRECEIVED, :CHANGEGIVEN, :CHECKSOF,
+           :EPAYMENTYN, :VOIDOFRECEIPTNBR
+  DO
+  BEGIN
+    -- The money kept: the change went back out of the drawer's cash.
+    AMOUNTRECEIVED = AMOUNTRECEIVED - CHANGEGIVEN;
+    TOTALCASH = TOTALCASH - CHANGEGIVEN;
+    TOTALCC = 0;
+    TOTALOTHER = 0;
+    CHECKCOUNT = 0;
+    CHECKNUMBERS = NULL;
+    IF (EPAYMENTYN = 'Y' OR CATEGORY = 3) THEN
+    BEGIN
+      TOTALOTHER = AMOUNTRECEIVED; TOTALCASH = 0; TOTALCHECKS = 0;
+    END
+    ELSE IF (CATEGORY = 2) THEN
+    BEGIN
+      TOTALCC = AMOUNTRECEIVED; TOTALCASH = 0; TOTALCHECKS = 0;
+    END
+    ELSE IF (TOTALCHECKS <> 0) THEN
+    BEGIN
+      SELECT LIST(TRIM(C.CHECKNBR), ', ') FROM TAXRECEIPTCHECKS C
+       WHERE C.TAXRECEIPTID = :CHECKSOF AND TRIM(COALESCE(C.CHECKNBR, '')) <> ''
+        INTO :CHECKNUMBERS;
+      -- A check counts once, on the first receipt of its day, while any of
+      -- its money stays in that day's deposit.
+      IF (CHECKSOF = TAXRECEIPTID) THEN
+        SELECT COUNT(*) FROM DEPOSITSLIPCHECKS K
+         WHERE K.ACCOUNTINGDAY = CAST(:ACCOUNTINGDATE AS DATE) AND K.FIRSTRECEIPTID = :TAXRECEIPTID AND K.NET > 0
+          INTO :CHECKCOUNT;
+    END
+    CASHORDER = CASE WHEN TOTALOTHER <> 0 THEN 3 WHEN TOTALCC <> 0 THEN 2 WHEN TOTALCHECKS <> 0 THEN 1
+                     WHEN TOTALCASH <> 0 THEN 0 ELSE 3 END;
+    SUSPEND;
+  END
+END#
+
+ALTER TABLE DEPOSITSLIPCHECKS DROP CONSTRAINT PK_DEPOSITSLIPCHECKS#
+ALTER TABLE DEPOSITSLIPCHECKS DROP DIRECTION#
+ALTER TABLE DEPOSITSLIPCHECKS ADD CONSTRAINT PK_DEPOSITSLIPCHECKS PRIMARY KEY (ACCOUNTINGDAY, CHECKNBR, POSTING)#
+CREATE INDEX IX_DEPOSITSLIPCHECKS_FIRST ON DEPOSITSLIPCHECKS (FIRSTRECEIPTID)#
