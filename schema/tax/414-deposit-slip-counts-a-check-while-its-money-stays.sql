@@ -3,16 +3,17 @@
 -- one of its receipts was voided that day, though two thirds of it were
 -- still in the deposit, and -1 on a later day that reversed a receipt of it.
 -- The slip now counts a check once on a day while any of its money stays in
--- that day's deposit: the check money of its receipts of the day less what
--- that day's reversals give back, by number and posting (as before), over
--- the slip's own rows. A day that only gives a check's money back shows the
--- money going back on the reversal's line, never a negative count. The
--- count stands on the day's first receipt of the check.
+-- that day's deposit: the check money of the day's lines that hold it (by
+-- number and posting, as before) less what the day's reversals give back.
+-- The line that brings the check's money of the day above nothing counts
+-- it, and a same-day reversal that gives the last of it back takes the
+-- count back, so each day counts its checks that keep money and no day
+-- counts below zero. A day that only gives a check's money back shows the
+-- money going back on the reversal's line and counts no check.
 
--- The slip's checks by day, number and posting: the money they keep in the
--- day's deposit and the first receipt of the day that holds them.
-ALTER TABLE DEPOSITSLIPCHECKS ADD NET NUMERIC(18,4)#
-ALTER TABLE DEPOSITSLIPCHECKS ADD FIRSTRECEIPTID INTEGER#
+-- The slip's checks by day, number and posting, with the money they keep in
+-- the day's deposit so far.
+ALTER TABLE DEPOSITSLIPCHECKS ADD NET NUMERIC(18,4) DEFAULT 0 NOT NULL#
 
 CREATE OR ALTER PROCEDURE QV_RPT_DEPOSITSLIP_EXEC (
   COUNTONLYYN VARCHAR(1),
@@ -37,25 +38,25 @@ RETURNS (
   VOIDOFRECEIPTNBR VARCHAR(8))
 AS
 DECLARE CONDITION VARCHAR(32000);
-DECLARE RECEIPTROWS VARCHAR(32000);
 DECLARE CATEGORY INTEGER;
 DECLARE CHANGEGIVEN NUMERIC(18,4);
 DECLARE CHECKSOF INTEGER;
 DECLARE EPAYMENTYN VARCHAR(1);
+DECLARE SIGN INTEGER;
 DECLARE CHECKNBR VARCHAR(10);
 DECLARE PAYER VARCHAR(40);
 DECLARE POSTINGID INTEGER;
 DECLARE POSTING VARCHAR(41);
-DECLARE CHECKDAY DATE;
-DECLARE CHECKNET NUMERIC(18,4);
-DECLARE FIRSTID INTEGER;
+DECLARE CHECKMONEY NUMERIC(18,4);
+DECLARE KEPT NUMERIC(18,4);
 BEGIN
   DELETE FROM DEPOSITSLIPCHECKS;
   CONDITION = TRIM(COALESCE(CAST(WHERESQL AS VARCHAR(32000)), ''));
-  -- The slip's rows: every receipt with what the slip shows of it, under the
-  -- caller's condition.
-  RECEIPTROWS =
-      '(SELECT R.TAXRECEIPTID AS TaxReceiptID, R.UIRECEIPTNBR AS uireceiptnbr, R.TAXPERIOD AS taxperiod,'
+  FOR EXECUTE STATEMENT
+      'SELECT TaxReceiptID, uireceiptnbr, taxperiod, parcelnbr, accountingdate, payoffdate, ReceiptName1,'
+      || ' PaymentMethodCode, PaymentCategoryID, TotalCash, TotalChecks, AmountReceived, ChangeReturned,'
+      || ' ChecksOf, EPaymentYN, VoidOfReceiptNbr FROM ('
+      || 'SELECT R.TAXRECEIPTID AS TaxReceiptID, R.UIRECEIPTNBR AS uireceiptnbr, R.TAXPERIOD AS taxperiod,'
       || ' R.PARCELNBR AS parcelnbr, R.ACCOUNTINGDATE AS accountingdate, R.PAYOFFDATE AS payoffdate,'
       || ' R.RECEIPTNAME1 AS ReceiptName1, R.TAXYETDUE AS taxyetdue, R.LASTEDITUSER AS lastedituser,'
       || ' R.RECEIPTTYPE AS receipttype, R.TAXBILLID AS TaxBillID, R.PROPERTYCLASS AS propertyclass,'
@@ -72,32 +73,7 @@ BEGIN
       || ' LEFT JOIN TAXRECEIPTINFO I ON I.TAXRECEIPTID = R.TAXRECEIPTID'
       || ' LEFT JOIN TAXRECEIPTINFO O ON O.TAXRECEIPTID = I.REVERSESTAXRECEIPTID'
       || ' LEFT JOIN QV_JXTAXRECEIPTS V ON V.TAXRECEIPTID = I.REVERSESTAXRECEIPTID) RECEIPTROWS'
-      || IIF(CONDITION = '', '', ' WHERE ' || CONDITION);
-
-  -- First the checks of the slip's check lines: a reversing line gives back
-  -- the checks of the receipt it voids. A check is known by its number and
-  -- posting ("P" and the posting, or "N" and the payer for rows without one).
-  FOR EXECUTE STATEMENT
-      'SELECT CheckDay, CheckNbr, Posting, SUM(Amount), MIN(FirstID) FROM ('
-      || 'SELECT CAST(S.accountingdate AS DATE) AS CheckDay, TRIM(C.CHECKNBR) AS CheckNbr,'
-      || ' IIF(C.POSTINGID IS NULL, ''N'' || UPPER(TRIM(COALESCE(S.ReceiptName1, ''''))), ''P'' || C.POSTINGID)'
-      || ' AS Posting,'
-      || ' IIF(S.ChecksOf = S.TaxReceiptID, 1, -1) * COALESCE(C.CHECKAMOUNT, 0) AS Amount,'
-      || ' IIF(S.ChecksOf = S.TaxReceiptID, S.TaxReceiptID, NULL) AS FirstID'
-      || ' FROM (SELECT TaxReceiptID, accountingdate, ReceiptName1, PaymentCategoryID, TotalChecks, ChecksOf,'
-      || ' EPaymentYN FROM ' || RECEIPTROWS || ') S'
-      || ' JOIN TAXRECEIPTCHECKS C ON C.TAXRECEIPTID = S.ChecksOf'
-      || ' WHERE S.EPaymentYN = ''N'' AND COALESCE(S.PaymentCategoryID, 0) NOT IN (2, 3) AND S.TotalChecks <> 0'
-      || ' AND TRIM(COALESCE(C.CHECKNBR, '''')) <> '''') SLIPCHECKS GROUP BY CheckDay, CheckNbr, Posting'
-      INTO :CHECKDAY, :CHECKNBR, :POSTING, :CHECKNET, :FIRSTID
-  DO
-    INSERT INTO DEPOSITSLIPCHECKS (ACCOUNTINGDAY, CHECKNBR, POSTING, NET, FIRSTRECEIPTID)
-      VALUES (:CHECKDAY, :CHECKNBR, :POSTING, :CHECKNET, :FIRSTID);
-
-  FOR EXECUTE STATEMENT
-      'SELECT TaxReceiptID, uireceiptnbr, taxperiod, parcelnbr, accountingdate, payoffdate, ReceiptName1,'
-      || ' PaymentMethodCode, PaymentCategoryID, TotalCash, TotalChecks, AmountReceived, ChangeReturned,'
-      || ' ChecksOf, EPaymentYN, VoidOfReceiptNbr FROM ' || RECEIPTROWS || ' ORDER BY TaxReceiptID'
+      || IIF(CONDITION = '', '', ' WHERE ' || CONDITION) || ' ORDER BY TaxReceiptID'
       INTO :TAXRECEIPTID, :UIRECEIPTNBR, :TAXPERIOD, :PARCELNBR, :ACCOUNTINGDATE, :PAYOFFDATE, :RECEIPTNAME1,
            :PAYMENTMETHODCODE, :CATEGORY, :TOTALCASH, :TOTALCHECKS, :AMOUNTRECEIVED, :CHANGEGIVEN, :CHECKSOF,
            :EPAYMENTYN, :VOIDOFRECEIPTNBR
@@ -120,15 +96,39 @@ BEGIN
     END
     ELSE IF (TOTALCHECKS <> 0) THEN
     BEGIN
+      -- A reversing receipt gives back the checks of the receipt it voids.
+      -- The receipts come in the order they were written, so a posting's
+      -- checks reach the day's deposit before any void gives them back.
+      SIGN = IIF(CHECKSOF = TAXRECEIPTID, 1, -1);
+      PAYER = UPPER(TRIM(COALESCE(RECEIPTNAME1, '')));
       SELECT LIST(TRIM(C.CHECKNBR), ', ') FROM TAXRECEIPTCHECKS C
        WHERE C.TAXRECEIPTID = :CHECKSOF AND TRIM(COALESCE(C.CHECKNBR, '')) <> ''
         INTO :CHECKNUMBERS;
-      -- A check counts once, on the first receipt of its day, while any of
-      -- its money stays in that day's deposit.
-      IF (CHECKSOF = TAXRECEIPTID) THEN
-        SELECT COUNT(*) FROM DEPOSITSLIPCHECKS K
-         WHERE K.ACCOUNTINGDAY = CAST(:ACCOUNTINGDATE AS DATE) AND K.FIRSTRECEIPTID = :TAXRECEIPTID AND K.NET > 0
-          INTO :CHECKCOUNT;
+      FOR SELECT TRIM(C.CHECKNBR), C.POSTINGID, SUM(COALESCE(C.CHECKAMOUNT, 0)) FROM TAXRECEIPTCHECKS C
+       WHERE C.TAXRECEIPTID = :CHECKSOF AND TRIM(COALESCE(C.CHECKNBR, '')) <> ''
+       GROUP BY 1, 2
+        INTO :CHECKNBR, :POSTINGID, :CHECKMONEY DO
+      BEGIN
+        POSTING = IIF(POSTINGID IS NULL, 'N' || PAYER, 'P' || POSTINGID);
+        KEPT = NULL;
+        SELECT K.NET FROM DEPOSITSLIPCHECKS K WHERE K.ACCOUNTINGDAY = CAST(:ACCOUNTINGDATE AS DATE)
+           AND K.CHECKNBR = :CHECKNBR AND K.POSTING = :POSTING
+          INTO :KEPT;
+        IF (KEPT IS NULL) THEN
+        BEGIN
+          KEPT = 0;
+          INSERT INTO DEPOSITSLIPCHECKS (ACCOUNTINGDAY, CHECKNBR, POSTING, NET)
+            VALUES (CAST(:ACCOUNTINGDATE AS DATE), :CHECKNBR, :POSTING, :SIGN * :CHECKMONEY);
+        END
+        ELSE
+          UPDATE DEPOSITSLIPCHECKS K SET K.NET = K.NET + :SIGN * :CHECKMONEY
+           WHERE K.ACCOUNTINGDAY = CAST(:ACCOUNTINGDATE AS DATE) AND K.CHECKNBR = :CHECKNBR AND K.POSTING = :POSTING;
+        -- Counted while the check keeps money in the day's deposit.
+        IF (KEPT <= 0 AND KEPT + SIGN * CHECKMONEY > 0) THEN
+          CHECKCOUNT = CHECKCOUNT + 1;
+        ELSE IF (KEPT > 0 AND KEPT + SIGN * CHECKMONEY <= 0) THEN
+          CHECKCOUNT = CHECKCOUNT - 1;
+      END
     END
     CASHORDER = CASE WHEN TOTALOTHER <> 0 THEN 3 WHEN TOTALCC <> 0 THEN 2 WHEN TOTALCHECKS <> 0 THEN 1
                      WHEN TOTALCASH <> 0 THEN 0 ELSE 3 END;
@@ -139,4 +139,3 @@ END#
 ALTER TABLE DEPOSITSLIPCHECKS DROP CONSTRAINT PK_DEPOSITSLIPCHECKS#
 ALTER TABLE DEPOSITSLIPCHECKS DROP DIRECTION#
 ALTER TABLE DEPOSITSLIPCHECKS ADD CONSTRAINT PK_DEPOSITSLIPCHECKS PRIMARY KEY (ACCOUNTINGDAY, CHECKNBR, POSTING)#
-CREATE INDEX IX_DEPOSITSLIPCHECKS_FIRST ON DEPOSITSLIPCHECKS (FIRSTRECEIPTID)#
