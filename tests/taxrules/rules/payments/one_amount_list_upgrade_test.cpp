@@ -25,9 +25,10 @@ namespace {
 // named the receipt holding the amount.
 constexpr const char* MarkingScript = "-one-amount-lists-marked-from-their-receipts.sql";
 
-// Pay lists posted on 2025-02-10 as the program posts them, and the database
-// then taken back to the revision before the marking script: the lists'
-// receipts lose their marks, as lists posted before the marks were kept.
+// Ten more bills of the worked example and e-payment lines 1 and 2 of batch
+// 7, 3 and 4 of batch 8; pay lists posted on 2025-02-10 as the program posts
+// them, and the database brought up to date from the revision before the
+// marking script as the program does on opening it.
 class OneAmountListUpgradeTest : public PayListTest {
  protected:
   void SetUp() override {
@@ -63,11 +64,12 @@ class OneAmountListUpgradeTest : public PayListTest {
   std::vector<std::string> Marks() {
     std::vector<std::string> marks;
     db::Transaction transaction(Db());
-    db::Statement query(Db(),
-                        "select R.TAXBILLID || ':' || coalesce(H.TAXBILLID, '') from QV_JXTAXRECEIPTS R join "
-                        "TAXRECEIPTINFO I on I.TAXRECEIPTID = R.TAXRECEIPTID left join QV_JXTAXRECEIPTS H on "
-                        "H.TAXRECEIPTID = I.ONEAMOUNTRECEIPTID where I.REVERSESTAXRECEIPTID is null order by R.TAXBILLID",
-                        &transaction);
+    db::Statement query(
+        Db(),
+        "select R.TAXBILLID || ':' || coalesce(H.TAXBILLID, '') from QV_JXTAXRECEIPTS R join "
+        "TAXRECEIPTINFO I on I.TAXRECEIPTID = R.TAXRECEIPTID left join QV_JXTAXRECEIPTS H on "
+        "H.TAXRECEIPTID = I.ONEAMOUNTRECEIPTID where I.REVERSESTAXRECEIPTID is null order by R.TAXBILLID",
+        &transaction);
     for (query.Execute(); !query.Eof(); query.Next()) marks.push_back(query.Fields(0).AsString());
     return marks;
   }
@@ -110,35 +112,53 @@ class OneAmountListUpgradeTest : public PayListTest {
     Store().ClearModels();
   }
 
+  // Voids the standing receipt of `bill` through the rules; the bills of the
+  // receipts the void names as going with it.
+  std::string Void(int bill) {
+    auto* receipt = dynamic_cast<TTaxReceipt*>(Store().TQvJxtaxreceipts_ByPK(StandingReceiptOf(bill)));
+    if (!receipt) return "no receipt";
+    TTaxReceiptBusinessRules rules(receipt);
+    std::string with;
+    for (const std::string& number : rules.ReceiptsVoidedWith())
+      with += (with.empty() ? "" : ",") +
+              Lookup("select TAXBILLID from QV_JXTAXRECEIPTS where UIRECEIPTNBR = '" + number + "'").value_or("?");
+    rules.VoidReceipt("", "", EncodeDate(2025, 2, 12));
+    Store().ClearModels();
+    return with;
+  }
   int32_t StandingReceiptOf(int bill) {
     return std::stoi(Lookup("select TAXRECEIPTID from QV_JXTAXRECEIPTS where HASBEENVOIDEDYN = 'N' and TAXBILLID = " +
                             std::to_string(bill))
                          .value_or("0"));
   }
   std::string VoidedBills() {
-    return Lookup("select list(TAXBILLID, ',') from (select R.TAXBILLID from QV_JXTAXRECEIPTS R join TAXRECEIPTINFO "
-                  "I on I.TAXRECEIPTID = R.TAXRECEIPTID where I.VOIDEDBYTAXRECEIPTID is not null order by 1)")
+    return Lookup(
+               "select list(TAXBILLID, ',') from (select R.TAXBILLID from QV_JXTAXRECEIPTS R join TAXRECEIPTINFO "
+               "I on I.TAXRECEIPTID = R.TAXRECEIPTID where I.VOIDEDBYTAXRECEIPTID is not null order by 1)")
         .value_or("");
   }
 };
 
 // Each list as the program posts it now and as an older program posted it
-// (before the marks), then each void through the rules: a receipt of a list
-// paid as one amount takes its whole list with it, wherever the amount sat
-// in the list, and two such lists posted back to back stay apart; receipts
-// that paid their own money are voided alone.
+// (before the marks), one receipt of a list already voided alone by it; then
+// each void through the rules: a receipt of a list paid as one amount takes
+// the rest of its list with it, wherever the amount sat in the list, and two
+// such lists posted back to back stay apart; receipts that paid their own
+// money are voided alone.
 TEST_F(OneAmountListUpgradeTest, ListsPostedBeforeTheMarksAreMarkedAndVoidWhole) {
-  Post(2, {1, 2, 3}, 2);       // a PILT list, the amount on its middle receipt
-  Post(3, {4, 5}, 4, 1);       // an agent's batch against the batch (batch 7)
-  Post(1, {6, 7}, 0);          // a counter list, one check typed on each receipt
-  Post(4, {8, 9}, 0, 3);       // an agent that refunds per bill (batch 8)
-  Post(2, {10, 11}, 10);       // two PILT lists back to back: the amount first
-  Post(2, {12, 13}, 13);       // and the amount last
+  Post(2, {1, 2, 3}, 2);  // a PILT list, the amount on its middle receipt
+  Post(3, {4, 5}, 4, 1);  // an agent's batch against the batch (batch 7)
+  Post(1, {6, 7}, 0);     // a counter list, one check typed on each receipt
+  Post(4, {8, 9}, 0, 3);  // an agent that refunds per bill (batch 8)
+  Post(2, {10, 11}, 10);  // two PILT lists back to back: the amount first
+  Post(2, {12, 13}, 13);  // and the amount last
   const std::vector<std::string> posted = Marks();
   ASSERT_EQ(posted, (std::vector<std::string>{"1:2", "2:2", "3:2", "4:4", "5:4", "6:", "7:", "8:", "9:", "10:10",
                                               "11:10", "12:13", "13:13"}));
 
   Commit("update TAXRECEIPTINFO set ONEAMOUNTRECEIPTID = null");
+  Void(1);  // alone, as the older program voided it
+  EXPECT_EQ(VoidedBills(), "1");
   UpgradeFromTheRevisionBeforeTheMarks();
   EXPECT_EQ(Marks(), posted) << "marked as the posting marks them now";
 
@@ -147,22 +167,17 @@ TEST_F(OneAmountListUpgradeTest, ListsPostedBeforeTheMarksAreMarkedAndVoidWhole)
     const char* voidedWith;
     const char* voided;  // every bill voided so far
   } cases[] = {
-      {3, "1,2", "1,2,3"}, {5, "4", "1,2,3,4,5"}, {6, "", "1,2,3,4,5,6"}, {9, "", "1,2,3,4,5,6,9"},
-      {12, "13", "1,2,3,4,5,6,9,12,13"}, {10, "11", "1,2,3,4,5,6,9,10,11,12,13"},
+      {3, "2", "1,2,3"},
+      {5, "4", "1,2,3,4,5"},
+      {6, "", "1,2,3,4,5,6"},
+      {9, "", "1,2,3,4,5,6,9"},
+      {12, "13", "1,2,3,4,5,6,9,12,13"},
+      {10, "11", "1,2,3,4,5,6,9,10,11,12,13"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("the receipt of bill " + std::to_string(c.bill));
-    auto* receipt = dynamic_cast<TTaxReceipt*>(Store().TQvJxtaxreceipts_ByPK(StandingReceiptOf(c.bill)));
-    ASSERT_NE(receipt, nullptr);
-    TTaxReceiptBusinessRules rules(receipt);
-    std::string with;
-    for (const std::string& number : rules.ReceiptsVoidedWith())
-      with += (with.empty() ? "" : ",") +
-              Lookup("select TAXBILLID from QV_JXTAXRECEIPTS where UIRECEIPTNBR = '" + number + "'").value_or("?");
-    EXPECT_EQ(with, c.voidedWith) << "the receipts the void shows it takes";
-    rules.VoidReceipt("", "", EncodeDate(2025, 2, 12));
+    EXPECT_EQ(Void(c.bill), c.voidedWith) << "the receipts the void shows it takes";
     EXPECT_EQ(VoidedBills(), c.voided);
-    Store().ClearModels();
   }
 }
 
