@@ -2,9 +2,10 @@
 -- the batch, a PILT list) posted before they named the receipt that holds
 -- the list's amount were voided one at a time, each leaving the rest of its
 -- list paid without money. They are marked now from what such a posting
--- wrote: the list's money on one receipt (the holder), which received more
--- than its own bill's due by exactly the dues of the list's other receipts,
--- each of which received nothing and has no adjustment, change or refund.
+-- wrote: the list's money on one receipt (the holder), whose amount received
+-- with its adjustment, less its change and refund, passes its own bill's due
+-- by exactly the dues of the list's other receipts, each of which received
+-- nothing and has no adjustment, change or refund.
 -- One posting's receipts share their accounting and payoff dates (and the
 -- e-payment batch of their lines) and follow one another; the holder may
 -- stand anywhere among them. So the payment receipts of each accounting
