@@ -607,7 +607,9 @@ void TQVTaxLevyDefinitionsView::FocusColumn(const std::string& column) {
                                                        {"DESCRIPTION", edtDescription},
                                                        {"REPORTTITLE", edtReportTitle},
                                                        {"AUTHORITYCODE", cbAuthority},
-                                                       {"CALCULATIONMETHOD", cbMethod}};
+                                                       {"CALCULATIONMETHOD", cbMethod},
+                                                       {"MILLAGERATE", edtMillageRate},
+                                                       {"FLATRATE", edtFlatRate}};
   for (const auto& [name, control] : controls)
     if (column == name) {
       pgcLevies->setCurrentIndex(PageGeneral);

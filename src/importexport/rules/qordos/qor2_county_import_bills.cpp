@@ -1,6 +1,8 @@
 #include "importexport/rules/qordos/qor2_county_import_bills.h"
 
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "foundation/services/files/file_names.h"
@@ -16,6 +18,8 @@
 #include "data/models/rows/taxunitcontrol.h"
 #include "ground/db/statement.h"
 #include "data/storage/storage.h"
+#include "taxrules/rules/levies/tax_business_rules.h"
+#include "taxrules/rules/taxperiods/control_rates.h"
 
 namespace {
 
@@ -229,6 +233,9 @@ void TVNSQOR2CountyImportBills::ImportTaxDefs(bool) {
       }
       auto sent = [](const std::string& list) { return list == "/" ? std::string() : list; };
       const std::string authority = row.Text("AUTHORITY");
+      if (const std::string refusal = LevyRateRefusal(row.Rate("MILLAGERATE"), row.Money("FLATRATE"));
+          !refusal.empty())
+        throw std::runtime_error(refusal);
       const int32_t taxId = Storage().JxTbillImportLocalTaxes(
           row.Raw("TAXNUMBER"), GetTaxperiod(), row.Text("TAXCODE"), row.Text("DESCRIPTION"), row.Text("REPORTTITLE"),
           row.Raw("CALCMETHOD"), row.Rate("MILLAGERATE"), row.Money("FLATRATE"),
@@ -254,6 +261,9 @@ void TVNSQOR2CountyImportBills::ImportUnitCtrl(bool) {
                                        : row.Text("SUBUNIT") == village;
     if (!taken) continue;
     ConfigRow("UNITCTRL", file, number, [&] {
+      if (const auto refusal = ControlRateBelowZero({row.Money("ADMINFEERATE"), row.Money("PENALTYRATE"),
+                                                     row.Money("INTERESTRATE"), row.Money("MINIMUMADMINFEE"), {}}))
+        throw std::runtime_error(refusal->Message);
       static const char* const keyColumns[] = {"MESSAGE1KEY",      "MESSAGE2KEY", "MESSAGE3KEY",
                                                "FISCALYEARMSGKEY", "SHORTMSGKEY", "HEADINGKEY"};
       std::vector<std::string> keys;

@@ -17,7 +17,9 @@
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "framework/rules/business_rule_errors.h"
 #include "taxrules/rules/taxperiods/control_row_messages.h"
+#include "taxrules/rules/taxperiods/control_rates.h"
 #include "taxrules/rules/taxunits/vns_tax_unit_village.h"
 
 TTaxUnitControlBO::TTaxUnitControlBO() = default;
@@ -232,6 +234,9 @@ std::string TTaxUnitControlBO::GetTaxrollDateStr() const {
 }
 
 void TTaxUnitControlBO::Save() {
+  if (const auto refusal = ControlRateBelowZero(
+          {GetAdminfeerate(), GetPenaltyrate(), GetInterestrate(), GetMinadminfee(), GetXferpenaltyrate()}))
+    throw EVNSBRException(refusal->Message);
   // The Y/N columns take "Y" or "N" only: each flag is sent as the row shows it.
   RequiredStorage().TaxunitcontrolIu(
       GetRecordID(), GetTaxunit(), GetTaxperiod(), GetVillagecode(), GetAdminfeerate(), GetMinadminfee(),
