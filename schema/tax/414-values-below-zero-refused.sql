@@ -1,15 +1,18 @@
 -- Values no county has are refused where they are stored, whichever road
--- writes them: a bill's or parcel's assessed, equalized, taxable or
--- homestead value or homestead percent, a levy line's amount, a levy's
--- millage or flat rate, a control row's rates and minimum fee, a unit's or
--- village's default rates and a tribunal interest rate below zero. Only a
--- value written or changed is checked, so rows stored before keep working
--- (a payment may still update a bill that holds one). A special-levy file's
--- TIFA base value or district multiplier below zero is an error of its row,
+-- writes them: a bill's or parcel's assessed, equalized or taxable value or
+-- homestead percent, a levy line's amount, a levy's millage or flat rate, a
+-- control row's rates and minimum fee, a unit's or village's default rates
+-- and a tribunal interest rate below zero. Only a value written or changed
+-- is checked, so rows stored before keep working (a payment may still
+-- update a bill that holds one). The homestead amount and a bill's and a
+-- levy line's original and settlement columns are worked out by the
+-- procedures from the others (a split subtracts from them, to the cent of
+-- its rounding); they are left as they come. A special-levy file's TIFA
+-- base value or district multiplier below zero is an error of its row,
 -- which is then not applied; the package body is otherwise as it was.
 CREATE EXCEPTION E_VALUE_BELOW_ZERO 'A value below zero cannot be stored.'#
 
-CREATE TRIGGER TAXBILLS_BIU_NOT_BELOW_ZERO FOR TAXBILLS
+CREATE TRIGGER TAXBILLS_BIU_NOT_NEGATIVE FOR TAXBILLS
 ACTIVE BEFORE INSERT OR UPDATE POSITION 10
 AS
 DECLARE WHAT VARCHAR(40);
@@ -20,57 +23,26 @@ BEGIN
     WHAT = 'equalized value';
   ELSE IF (NEW.TAXABLE_CURRENT < 0 AND NEW.TAXABLE_CURRENT IS DISTINCT FROM OLD.TAXABLE_CURRENT) THEN
     WHAT = 'taxable value';
-  ELSE IF (NEW.HOMESTEAD_CURRENT < 0 AND NEW.HOMESTEAD_CURRENT IS DISTINCT FROM OLD.HOMESTEAD_CURRENT) THEN
-    WHAT = 'homestead value';
   ELSE IF (NEW.HOMESTEADPERCENT_CURRENT < 0
            AND NEW.HOMESTEADPERCENT_CURRENT IS DISTINCT FROM OLD.HOMESTEADPERCENT_CURRENT) THEN
     WHAT = 'homestead percent';
-  ELSE IF (NEW.ASSESSED_ORIGINAL < 0 AND NEW.ASSESSED_ORIGINAL IS DISTINCT FROM OLD.ASSESSED_ORIGINAL) THEN
-    WHAT = 'original assessed value';
-  ELSE IF (NEW.EQUALIZED_ORIGINAL < 0 AND NEW.EQUALIZED_ORIGINAL IS DISTINCT FROM OLD.EQUALIZED_ORIGINAL) THEN
-    WHAT = 'original equalized value';
-  ELSE IF (NEW.TAXABLE_ORIGINAL < 0 AND NEW.TAXABLE_ORIGINAL IS DISTINCT FROM OLD.TAXABLE_ORIGINAL) THEN
-    WHAT = 'original taxable value';
-  ELSE IF (NEW.HOMESTEAD_ORIGINAL < 0 AND NEW.HOMESTEAD_ORIGINAL IS DISTINCT FROM OLD.HOMESTEAD_ORIGINAL) THEN
-    WHAT = 'original homestead value';
-  ELSE IF (NEW.HOMESTEADPERCENT_ORIGINAL < 0
-           AND NEW.HOMESTEADPERCENT_ORIGINAL IS DISTINCT FROM OLD.HOMESTEADPERCENT_ORIGINAL) THEN
-    WHAT = 'original homestead percent';
-  ELSE IF (NEW.ASSESSED_SETTLEMENT < 0 AND NEW.ASSESSED_SETTLEMENT IS DISTINCT FROM OLD.ASSESSED_SETTLEMENT) THEN
-    WHAT = 'settlement assessed value';
-  ELSE IF (NEW.EQUALIZED_SETTLEMENT < 0 AND NEW.EQUALIZED_SETTLEMENT IS DISTINCT FROM OLD.EQUALIZED_SETTLEMENT) THEN
-    WHAT = 'settlement equalized value';
-  ELSE IF (NEW.TAXABLE_SETTLEMENT < 0 AND NEW.TAXABLE_SETTLEMENT IS DISTINCT FROM OLD.TAXABLE_SETTLEMENT) THEN
-    WHAT = 'settlement taxable value';
-  ELSE IF (NEW.HOMESTEAD_SETTLEMENT < 0 AND NEW.HOMESTEAD_SETTLEMENT IS DISTINCT FROM OLD.HOMESTEAD_SETTLEMENT) THEN
-    WHAT = 'settlement homestead value';
-  ELSE IF (NEW.HOMESTEADPERCENT_SETTLEMENT < 0
-           AND NEW.HOMESTEADPERCENT_SETTLEMENT IS DISTINCT FROM OLD.HOMESTEADPERCENT_SETTLEMENT) THEN
-    WHAT = 'settlement homestead percent';
   IF (WHAT IS NOT NULL) THEN
     EXCEPTION E_VALUE_BELOW_ZERO 'The ' || WHAT || ' of the tax bill of parcel ' || TRIM(COALESCE(NEW.PARCELNBR, '')) ||
       ' in ' || TRIM(COALESCE(NEW.TAXPERIOD, '')) || ' may not be less than zero.';
 END#
 
-CREATE TRIGGER TAXBILLDETAILS_BIU_NOT_BELOW_ZERO FOR TAXBILLDETAILS
+CREATE TRIGGER TAXBILLDETAILS_BIU_NOT_NEGATIVE FOR TAXBILLDETAILS
 ACTIVE BEFORE INSERT OR UPDATE POSITION 10
 AS
-DECLARE WHAT VARCHAR(40);
 BEGIN
   IF (NEW.LEVY_CURRENT < 0 AND NEW.LEVY_CURRENT IS DISTINCT FROM OLD.LEVY_CURRENT) THEN
-    WHAT = 'levy amount';
-  ELSE IF (NEW.LEVY_ORIGINAL < 0 AND NEW.LEVY_ORIGINAL IS DISTINCT FROM OLD.LEVY_ORIGINAL) THEN
-    WHAT = 'original levy amount';
-  ELSE IF (NEW.LEVY_SETTLEMENT < 0 AND NEW.LEVY_SETTLEMENT IS DISTINCT FROM OLD.LEVY_SETTLEMENT) THEN
-    WHAT = 'settlement levy amount';
-  IF (WHAT IS NOT NULL) THEN
-    EXCEPTION E_VALUE_BELOW_ZERO 'The ' || WHAT || ' of levy ' ||
+    EXCEPTION E_VALUE_BELOW_ZERO 'The levy amount of levy ' ||
       TRIM(COALESCE((SELECT T.UITAXCODE FROM TAXES T WHERE T.TAXID = NEW.TAXID), CAST(NEW.TAXID AS VARCHAR(12)))) ||
       ' on the tax bill of parcel ' || TRIM(COALESCE(NEW.PARCELNBR, '')) || ' in ' ||
       TRIM(COALESCE(NEW.TAXPERIOD, '')) || ' may not be less than zero.';
 END#
 
-CREATE TRIGGER TAXES_BIU_NOT_BELOW_ZERO FOR TAXES
+CREATE TRIGGER TAXES_BIU_NOT_NEGATIVE FOR TAXES
 ACTIVE BEFORE INSERT OR UPDATE POSITION 10
 AS
 DECLARE WHAT VARCHAR(40);
@@ -84,7 +56,7 @@ BEGIN
       TRIM(COALESCE(NEW.TAXPERIOD, '')) || ' may not be less than zero.';
 END#
 
-CREATE TRIGGER TAXUNITCONTROL_BIU_NOT_BELOW_ZERO FOR TAXUNITCONTROL
+CREATE TRIGGER TAXUNITCONTROL_BIU_NOT_NEGATIVE FOR TAXUNITCONTROL
 ACTIVE BEFORE INSERT OR UPDATE POSITION 10
 AS
 DECLARE WHAT VARCHAR(40);
@@ -105,7 +77,7 @@ BEGIN
           'tax unit ' || TRIM(NEW.TAXUNIT)) || ' in ' || TRIM(NEW.TAXPERIOD) || ' may not be less than zero.';
 END#
 
-CREATE TRIGGER TAXUNITS_BIU_NOT_BELOW_ZERO FOR TAXUNITS
+CREATE TRIGGER TAXUNITS_BIU_NOT_NEGATIVE FOR TAXUNITS
 ACTIVE BEFORE INSERT OR UPDATE POSITION 10
 AS
 BEGIN
@@ -117,7 +89,7 @@ BEGIN
       ' may not be less than zero.';
 END#
 
-CREATE TRIGGER VILLAGES_BIU_NOT_BELOW_ZERO FOR VILLAGES
+CREATE TRIGGER VILLAGES_BIU_NOT_NEGATIVE FOR VILLAGES
 ACTIVE BEFORE INSERT OR UPDATE POSITION 10
 AS
 BEGIN
@@ -129,7 +101,7 @@ BEGIN
       ' may not be less than zero.';
 END#
 
-CREATE TRIGGER TRIBUNALINTERESTRATES_BIU_NOT_BELOW_ZERO FOR TRIBUNALINTERESTRATES
+CREATE TRIGGER TRIBUNALRATES_BIU_NOT_NEGATIVE FOR TRIBUNALINTERESTRATES
 ACTIVE BEFORE INSERT OR UPDATE POSITION 10
 AS
 BEGIN
@@ -138,7 +110,7 @@ BEGIN
       COALESCE(CAST(CAST(NEW.EFFECTIVEDATE AS DATE) AS VARCHAR(10)), '') || ' may not be less than zero.';
 END#
 
-CREATE TRIGGER PARCELVALUES_BIU_NOT_BELOW_ZERO FOR PARCELVALUES
+CREATE TRIGGER PARCELVALUES_BIU_NOT_NEGATIVE FOR PARCELVALUES
 ACTIVE BEFORE INSERT OR UPDATE POSITION 10
 AS
 DECLARE WHAT VARCHAR(40);
@@ -151,8 +123,6 @@ BEGIN
     WHAT = 'taxable value';
   ELSE IF (NEW.CAPPED < 0 AND NEW.CAPPED IS DISTINCT FROM OLD.CAPPED) THEN
     WHAT = 'capped value';
-  ELSE IF (NEW.HOMESTEAD < 0 AND NEW.HOMESTEAD IS DISTINCT FROM OLD.HOMESTEAD) THEN
-    WHAT = 'homestead value';
   ELSE IF (NEW.HOMESTEADPERCENT < 0 AND NEW.HOMESTEADPERCENT IS DISTINCT FROM OLD.HOMESTEADPERCENT) THEN
     WHAT = 'homestead percent';
   IF (WHAT IS NOT NULL) THEN
@@ -262,7 +232,7 @@ BEGIN
       BEGIN
         NBRERRORS = NBRERRORS + 1;
         EXECUTE PROCEDURE FINDING(:PARCEL, :WHAT, :LINE, 100,
-          IIF(:MODE = 'T', 'A TIFA base value', 'A district multiplier') || ' may not be less than zero',
+          TRIM(IIF(:MODE = 'T', 'A TIFA base value', 'A district multiplier')) || ' may not be less than zero',
           :CODE || '&' || :AMOUNT);
       END
       ELSE IF (MODE = 'T') THEN

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QtTest/QTest>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cashiering/screens/edit_tax_bill.h"
@@ -124,14 +125,15 @@ TEST_F(TaxBillValuesBelowZeroTest, TheNewBillWizardRefusesValuesAndAmountsBelowZ
     form.ForwardClick();
     ASSERT_EQ(form.Step(), 1);
     for (const TTyped& t : typed) TypeRefused(form, t);
-    form.edtTaxable->setFocus();
-    form.edtTaxable->selectAll();
-    QTest::keyClicks(form.edtTaxable, "50000");
-    QTest::keyClick(form.edtTaxable, Qt::Key_Tab);
+    for (const auto& [box, keys] : {std::pair{form.edtAssessed, "100000"}, std::pair{form.edtTaxable, "50000"}}) {
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, keys);
+      QTest::keyClick(box, Qt::Key_Tab);
+    }
+    form.OnAddLevy(101);
     form.ForwardClick();
     ASSERT_EQ(form.Step(), 2);
-    form.OnAddLevy(101);
-    WaitForGridFocus();
     TypeRefused(form, {"New Amount", "-225.62", "Levy amount of CNTY cannot be negative"});
     TypeRefused(form, {"Admin Fee:", "(2.26)", "Admin fee cannot be negative"});
     form.CancelClick();

@@ -210,11 +210,12 @@ TEST_F(SetupProceduresTest, ValuesBelowZeroAreRefusedWhereTheyAreStored) {
   // The guarded values of every table, as the second connection reads them.
   const auto stored = [&] {
     return Text(
-        "select (select list(ASSESSED_CURRENT || '/' || TAXABLE_CURRENT || '/' || HOMESTEADPERCENT_ORIGINAL) from "
+        "select (select list(ASSESSED_CURRENT || '/' || TAXABLE_CURRENT || '/' || HOMESTEADPERCENT_CURRENT) from "
         "TAXBILLS) || '|' || (select list(LEVY_CURRENT) from TAXBILLDETAILS) || '|' || (select list(MILLAGERATE || "
         "'/' || FLATRATE) from TAXES where TAXID = 101) || '|' || (select list(INTERESTRATE || '/' || MINADMINFEE) "
         "from TAXUNITCONTROL) || '|' || (select list(DEFAULTADMINFEERATE) from TAXUNITS) || '|' || (select "
-        "list(DEFAULTMINADMIN) from VILLAGES) || '|' || (select list(AVERAGEINTRATE) from TRIBUNALINTERESTRATES)");
+        "list(DEFAULTMINADMIN) from VILLAGES) || '|' || (select list(AVERAGEINTRATE) from TRIBUNALINTERESTRATES) "
+        "from RDB$DATABASE");
   };
   const std::string before = stored();
   const auto run = [&](const std::string& statement) {
@@ -233,8 +234,8 @@ TEST_F(SetupProceduresTest, ValuesBelowZeroAreRefusedWhereTheyAreStored) {
        "The taxable value of the tax bill of parcel P1 in W24 may not be less than zero."},
       {"update TAXBILLS set ASSESSED_CURRENT = -1, TAXABLE_CURRENT = 5",
        "The assessed value of the tax bill of parcel P1 in W24 may not be less than zero."},
-      {"update TAXBILLS set HOMESTEADPERCENT_ORIGINAL = -0.0001",
-       "The original homestead percent of the tax bill of parcel P1 in W24 may not be less than zero."},
+      {"update TAXBILLS set HOMESTEADPERCENT_CURRENT = -0.0001",
+       "The homestead percent of the tax bill of parcel P1 in W24 may not be less than zero."},
       {"update TAXBILLDETAILS set LEVY_CURRENT = -1366.80",
        "The levy amount of levy CNTY on the tax bill of parcel P1 in W24 may not be less than zero."},
       {"update TAXES set MILLAGERATE = -4.5 where TAXID = 101",
@@ -261,9 +262,9 @@ TEST_F(SetupProceduresTest, ValuesBelowZeroAreRefusedWhereTheyAreStored) {
 
   // A bill stored with such a value before the rule still takes a payment's
   // changes and a zero; only a new value below zero is refused.
-  Sql("alter trigger TAXBILLS_BIU_NOT_BELOW_ZERO inactive");
+  Sql("alter trigger TAXBILLS_BIU_NOT_NEGATIVE inactive");
   Sql("update TAXBILLS set TAXABLE_CURRENT = -13");
-  Sql("alter trigger TAXBILLS_BIU_NOT_BELOW_ZERO active");
+  Sql("alter trigger TAXBILLS_BIU_NOT_NEGATIVE active");
   EXPECT_EQ(run("update TAXBILLS set LASTPAID = 5, LASTRECEIPTNBR = 'E0000001'"), "accepted");
   EXPECT_NE(run("update TAXBILLS set TAXABLE_CURRENT = -12").find("taxable value"), std::string::npos);
   EXPECT_EQ(run("update TAXBILLS set TAXABLE_CURRENT = 0"), "accepted");

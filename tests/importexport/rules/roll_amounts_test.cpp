@@ -230,8 +230,8 @@ TEST_F(RollAmountsTest, TheFormerSystemsLevyTableLoadsItsMillageExactlyAndRefuse
 }
 
 // No county delivers a levy, millage or value below zero: the line is
-// refused with its file, line, parcel and fields, and nothing of it is
-// staged (a refused summary leaves no data to load).
+// refused with its file, line, parcel and fields, and nothing of the
+// delivery is staged.
 TEST_F(RollAmountsTest, AValueRateOrLevyBelowZeroIsRefusedWithItsFileLineAndFields) {
   const auto put = [](const char* file, int position, std::string text) {
     return [file, position, text](const std::string& name, const std::string& line) {
@@ -247,35 +247,27 @@ TEST_F(RollAmountsTest, AValueRateOrLevyBelowZeroIsRefusedWithItsFileLineAndFiel
     TRollLine Levy;
     TChange Change;
     std::vector<std::string> Logged;
-    int Staged;  // summaries and levy lines left
   };
   const Case cases[] = {
       {"a standard levy", kStandard, {"-12.50"}, {},
        {"E|TDETW24, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5, "
-        "ORIGINALLEVY=-12.5"},
-       1},
-      {"the former system's levy", kFormerSystem, {"(12.50)"}, {},
+        "ORIGINALLEVY=-12.5"}},
+      {"the former system's levy", kFormerSystem, {"-12.50"}, {},
        {"E|TDETW24, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5, "
-        "ORIGINALLEVY=-12.5"},
-       1},
+        "ORIGINALLEVY=-12.5"}},
       {"a Halvern levy", kHalvern, {"-12.50"}, {},
-       {"E|TRADET, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5"},
-       1},
+       {"E|TRADET, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5"}},
       {"an XML levy", kMavrel, {"-12.50"}, {},
-       {"E|W24-U010, line 1: 47-010-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5"},
-       0},
+       {"E|W24-U010, line 1: 47-010-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5"}},
       {"a standard millage", kStandard, {"375.50", "-4.5123"}, {},
-       {"E|TDETW24, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY MILLAGERATE=-4.5123"},
-       1},
+       {"E|TDETW24, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY MILLAGERATE=-4.5123"}},
       {"a standard taxable value", kStandard, {}, put("TSUMW24.010", 390, "      -13"),
-       {"E|TSUMW24, line 1: 12-345-001 Negative value not allowed: TAXABLEVALUE=-13", noData},
-       1},
+       {"E|TSUMW24, line 1: 12-345-001 Negative value not allowed: TAXABLEVALUE=-13", noData}},
       {"a standard assessed and levied total", kStandard, {},
        [&](const std::string& name, const std::string& line) {
          return put("TSUMW24.010", 407, "    -375.50")(name, put("TSUMW24.010", 323, "       -1")(name, line));
        },
-       {"E|TSUMW24, line 1: 12-345-001 Negative value not allowed: ASSESSED=-1, TOTALTAXLEVIED=-375.5", noData},
-       1},
+       {"E|TSUMW24, line 1: 12-345-001 Negative value not allowed: ASSESSED=-1, TOTALTAXLEVIED=-375.5", noData}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -283,7 +275,7 @@ TEST_F(RollAmountsTest, AValueRateOrLevyBelowZeroIsRefusedWithItsFileLineAndFiel
     TVNSCustomImportBills& importer = ParseRoll(c.Format);
     EXPECT_EQ(importer.Errors, static_cast<int>(c.Logged.size()));
     EXPECT_EQ(Logged(), c.Logged);
-    EXPECT_EQ(StagedRows(), c.Staged);
+    EXPECT_EQ(StagedRows(), 0);
   }
   EXPECT_EQ(Count("TAXBILLS"), 0);
 }

@@ -323,7 +323,8 @@ TEST_F(SpecialLeviesImportTest, ADistrictImportSetsTheMultipliersOfTheParcels) {
 
 // A TIFA base value or district multiplier below zero is an error of its
 // row, named with its parcel, code, value and line: the row is not applied
-// (nor is its parcel's link deleted as missing), the others are.
+// (nor is its parcel's link deleted as missing), the others are. The second
+// file is parsed on the connection the first one's import left its findings on.
 TEST_F(SpecialLeviesImportTest, AnAmountBelowZeroIsAnErrorOfItsRowAndChangesNothingOfIt) {
   AddParcel("12-345-001", "010");
   AddParcel("12-345-002", "010");
@@ -352,7 +353,7 @@ TEST_F(SpecialLeviesImportTest, AnAmountBelowZeroIsAnErrorOfItsRowAndChangesNoth
     const Case& c = cases[i];
     SCOPED_TRACE(c.districts ? "districts" : "TIFAs");
     ParseCsv(c.lines, c.districts);
-    ASSERT_EQ(Tifas->Errors, 0) << "the file reads whole";
+    ASSERT_EQ(Tifas->Errors, 0) << (Found.empty() ? "" : Row(Found.front()));
     Tifas->ValidateData();
     EXPECT_EQ(Tifas->Totals.Errors, 1);
     EXPECT_EQ(FoundRows(), std::vector<std::string>{c.found});

@@ -60,7 +60,6 @@ bool TQVTaxBill::Validate(TStringList* messages) {
                 {GetTaxableCurrent(), "Taxable value"}};
   for (const auto& value : values)
     if (value.Value < 0) refusals.push_back(std::string(value.What) + " cannot be negative");
-  if (GetHomesteadCurrent() < Currency()) refusals.push_back("Homestead value cannot be negative");
   if (HasDetailsLoaded()) {
     for (int i = 0; i < FDetails->Count(); ++i) {
       const TQVTaxBillDetail& line = *FDetails->GetItem(i);

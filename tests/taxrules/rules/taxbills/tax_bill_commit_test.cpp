@@ -245,7 +245,9 @@ TEST_F(TaxBillCommitTest, ValuesAndAmountsBelowZeroAreRefusedAndPostNothing) {
     std::erase(lines, '\0');
     if (!lines.empty() && lines.back() == '|') lines.pop_back();
     EXPECT_EQ(lines, c.refusal);
-    EXPECT_EQ(Rules->GetMode(), TQVTaxBillMode::tbmView);
+    // Refused before the commit began: the edit stays open for the clerk to mend.
+    EXPECT_EQ(Rules->GetMode(), TQVTaxBillMode::tbmEdit);
+    Rules->CancelEdit();
     EXPECT_EQ(ReceiptCount(), "0");
     EXPECT_EQ(StoredLevies(), stored);
     EXPECT_EQ(Lookup("select TAXABLE_CURRENT from TAXBILLS where TAXBILLID = 1"), "83217");
