@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <functional>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/null_values.h"
 #include "ground/values/text_basics.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/taxperiods/control_rates.h"
 
 namespace {
@@ -20,11 +20,15 @@ bool DateSet(TDateTime date) {
 
 TControlEntry EntryOfRate(TControlRate rate) {
   switch (rate) {
-    case TControlRate::AdminFeeRate: return TControlEntry::AdminFeeRate;
-    case TControlRate::PenaltyRate: return TControlEntry::PenaltyRate;
-    case TControlRate::InterestRate: return TControlEntry::InterestRate;
+    case TControlRate::AdminFeeRate:
+      return TControlEntry::AdminFeeRate;
+    case TControlRate::PenaltyRate:
+      return TControlEntry::PenaltyRate;
+    case TControlRate::InterestRate:
+      return TControlEntry::InterestRate;
     case TControlRate::MinAdminFee:
-    case TControlRate::XferPenaltyRate: break;
+    case TControlRate::XferPenaltyRate:
+      break;
   }
   return TControlEntry::MinAdminFee;
 }

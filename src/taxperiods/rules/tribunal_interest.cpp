@@ -3,11 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "ground/values/date_texts.h"
-#include "ground/values/money_texts.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "framework/rules/business_rule_errors.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/money_texts.h"
 
 namespace {
 

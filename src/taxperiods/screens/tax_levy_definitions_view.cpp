@@ -603,12 +603,9 @@ void TQVTaxLevyDefinitionsView::CheckTaxCodeUnique() {
 }
 
 void TQVTaxLevyDefinitionsView::FocusColumn(const std::string& column) {
-  const std::pair<const char*, QWidget*> controls[] = {{"UITAXCODE", edtTaxCode},
-                                                       {"DESCRIPTION", edtDescription},
-                                                       {"REPORTTITLE", edtReportTitle},
-                                                       {"AUTHORITYCODE", cbAuthority},
-                                                       {"CALCULATIONMETHOD", cbMethod},
-                                                       {"MILLAGERATE", edtMillageRate},
+  const std::pair<const char*, QWidget*> controls[] = {{"UITAXCODE", edtTaxCode},       {"DESCRIPTION", edtDescription},
+                                                       {"REPORTTITLE", edtReportTitle}, {"AUTHORITYCODE", cbAuthority},
+                                                       {"CALCULATIONMETHOD", cbMethod}, {"MILLAGERATE", edtMillageRate},
                                                        {"FLATRATE", edtFlatRate}};
   for (const auto& [name, control] : controls)
     if (column == name) {

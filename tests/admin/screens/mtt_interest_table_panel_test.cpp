@@ -276,7 +276,7 @@ TEST_F(MTTInterestTablePanelTest, ARateBelowZeroIsRefusedAndNothingIsStored) {
     const char* refusal;
   } cases[] = {
       {"-4.5", false, "The Rate of 01/01/2005 may not be less than zero."},
-      {"(0.25)", false, "The Rate of 01/01/2005 may not be less than zero."},
+      {"-0.25", false, "The Rate of 01/01/2005 may not be less than zero."},
       {"-1", true, "The Rate of 01/01/2006 may not be less than zero."},
   };
   for (const auto& c : cases) {

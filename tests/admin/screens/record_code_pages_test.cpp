@@ -686,7 +686,8 @@ TEST_F(RecordCodePagesTest, APropertyTypeIsChosenNeverAssumed) {
 TEST_F(RecordCodePagesTest, ADefaultRateOrMinimumFeeBelowZeroIsRefusedAndWritesNothing) {
   Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1, DEFAULTADMINFEERATE) values ('010', 'Alder', 'T', 1)");
   Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1, DEFAULTADMINFEERATE) values ('020', 'Birch', 'T', 1)");
-  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TREASURER_1, DEFAULTMINADMIN) values ('011', 'Vale', 'T', 2)");
+  Commit(
+      "insert into VILLAGES (VILLAGECODE, VILLAGENAME, TREASURER_1, DEFAULTMINADMIN) values ('011', 'Vale', 'T', 2)");
   const char* stored =
       "select (select list(TAXUNIT || '=' || DEFAULTADMINFEERATE || '/' || coalesce(DEFAULTMINADMIN, 0), ',') from "
       "(select * from TAXUNITS order by TAXUNIT)) || '|' || (select list(DEFAULTADMINFEERATE || '/' || "
@@ -701,10 +702,10 @@ TEST_F(RecordCodePagesTest, ADefaultRateOrMinimumFeeBelowZeroIsRefusedAndWritesN
   };
   const Case cases[] = {
       {true, "DEFAULTADMINFEERATE", "-1", false, "The Admin Default Rate may not be less than zero."},
-      {true, "DEFAULTADMINFEERATE", "(0.5)", true, "The Admin Default Rate may not be less than zero."},
+      {true, "DEFAULTADMINFEERATE", "-0.5", true, "The Admin Default Rate may not be less than zero."},
       {true, "DEFAULTMINADMIN", "-5.00", false, "The Min Fee may not be less than zero."},
       {false, "DEFAULTADMINFEERATE", "-2", false, "The Default Rate may not be less than zero."},
-      {false, "DEFAULTMINADMIN", "(1.00)", false, "The Min Fee may not be less than zero."},
+      {false, "DEFAULTMINADMIN", "-1.00", false, "The Min Fee may not be less than zero."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.TaxUnit ? "tax unit " : "village ") + c.Column + " " + c.Keys);

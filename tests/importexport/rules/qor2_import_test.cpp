@@ -316,7 +316,8 @@ TEST_F(Qor2ImportTest, ConfigurationRowsWithARateBelowZeroAreRefusedAndChangeNot
   const std::vector<TCase> cases = {
       {"TAXTABLE.W24", 0, 58, "  -4.5123",
        "C|TAXTABLE: The Millage Rate may not be less than zero. in TAXTABLE.W24, line 1"},
-      {"TAXTABLE.W24", 1, 67, "     -10.00", "C|TAXTABLE: The Flat Rate may not be less than zero. in TAXTABLE.W24, line 2"},
+      {"TAXTABLE.W24", 1, 67, "     -10.00",
+       "C|TAXTABLE: The Flat Rate may not be less than zero. in TAXTABLE.W24, line 2"},
       {"UNITCTRL.W24", 0, 68, "-1.000",
        "C|UNITCTRL: The Percentage Rate may not be less than zero. in UNITCTRL.W24, line 1"},
       {"UNITCTRL.W24", 0, 76, "  -2.50",

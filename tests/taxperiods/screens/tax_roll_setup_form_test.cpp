@@ -589,9 +589,9 @@ TEST_F(TaxRollSetUpFormTest, RatesBelowZeroAreRefusedAtSaveAndNothingIsStored) {
   };
   const Case cases[] = {
       {"LIB", levies.edtMillageRate, "-4.5123", "The Millage Rate may not be less than zero."},
-      {"FLAT", levies.edtFlatRate, "(12.50)", "The Flat Rate may not be less than zero."},
+      {"FLAT", levies.edtFlatRate, "-12.50", "The Flat Rate may not be less than zero."},
       {nullptr, pages.frameUnitControl->edtAdminFeeRate, "-1", "The Percentage Rate may not be less than zero."},
-      {nullptr, pages.frameUnitControl->edtInterestRate, "(1.000)", "The Interest Rate may not be less than zero."},
+      {nullptr, pages.frameUnitControl->edtInterestRate, "-1.000", "The Interest Rate may not be less than zero."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

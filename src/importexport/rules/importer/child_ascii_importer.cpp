@@ -181,8 +181,7 @@ void TVNSChildASCIIImporter::CommitWork() {
       std::all_of(std::begin(staged), std::end(staged), [](const TStaged& s) { return s.Snapshot.Count() == 0; });
   // Refused before anything of the line is written (the line's rows are dropped, its error names file and line).
   if (StagesRollValues())
-    if (const std::string refusal = StagedBelowZero(*storage.ImpTsumWorking, *storage.ImpTdetWorking);
-        !refusal.empty())
+    if (const std::string refusal = StagedBelowZero(*storage.ImpTsumWorking, *storage.ImpTdetWorking); !refusal.empty())
       throw std::runtime_error(refusal);
   int inserts = 0;
   for (const TStaged& s : staged) inserts += s.Working.Count();

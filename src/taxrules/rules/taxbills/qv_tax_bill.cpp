@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "data/dictionary/domain_renderers.h"
-#include "ground/values/assertion_failed.h"
-#include "ground/values/qor_typinfo.h"
-#include "ground/values/string_list.h"
-#include "ground/values/text_basics.h"
 #include "data/models/views/view_taxes_detail.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/qor_typinfo.h"
+#include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_storage.h"

@@ -3,7 +3,14 @@
 #include <stdexcept>
 
 #include "data/dictionary/domain_renderers.h"
+#include "data/models/views/view_taxunits.h"
+#include "data/models/views/view_taxunitsvillages.h"
+#include "data/models/views/view_villages.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/model/custom_models.h"
+#include "framework/rules/business_rule_errors.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/null_values.h"
@@ -11,15 +18,8 @@
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
-#include "data/models/views/view_taxunits.h"
-#include "data/models/views/view_taxunitsvillages.h"
-#include "data/models/views/view_villages.h"
-#include "data/procedures/procedure_results.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "framework/rules/business_rule_errors.h"
-#include "taxrules/rules/taxperiods/control_row_messages.h"
 #include "taxrules/rules/taxperiods/control_rates.h"
+#include "taxrules/rules/taxperiods/control_row_messages.h"
 #include "taxrules/rules/taxunits/vns_tax_unit_village.h"
 
 TTaxUnitControlBO::TTaxUnitControlBO() = default;

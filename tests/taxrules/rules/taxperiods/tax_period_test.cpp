@@ -315,8 +315,9 @@ TEST_F(TaxPeriodTest, SavedChangesKeepTheRowAndItsAccounts) {
 // Whatever set them, a control row's rates and minimum fee below zero are
 // refused in words before the row reaches the database.
 TEST_F(TaxPeriodTest, ARateOrMinimumBelowZeroIsNotSaved) {
-  const std::string stored = "select ADMINFEERATE || '/' || PENALTYRATE || '/' || INTERESTRATE || '/' || MINADMINFEE "
-                             "|| '/' || XFERPENALTYRATE from TAXUNITCONTROL where TAXPERIOD = 'S21'";
+  const std::string stored =
+      "select ADMINFEERATE || '/' || PENALTYRATE || '/' || INTERESTRATE || '/' || MINADMINFEE "
+      "|| '/' || XFERPENALTYRATE from TAXUNITCONTROL where TAXPERIOD = 'S21'";
   const std::string before = Lookup(stored).value_or("none");
   struct Case {
     void (TCustomViewTaxunitcontrol::*set)(Currency);
