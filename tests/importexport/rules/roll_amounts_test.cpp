@@ -229,24 +229,75 @@ TEST_F(RollAmountsTest, TheFormerSystemsLevyTableLoadsItsMillageExactlyAndRefuse
             "CNTY=4.512345/0.0000,LIB=0.500000/10.0000");
 }
 
-TEST_F(RollAmountsTest, ANegativeLevyLoadsWithAWarningNamingItsParcelAndLevy) {
-  for (const TFormat& format : kFormats) {
-    SCOPED_TRACE(format.Name);
-    Commit("delete from TAXBILLDETAILS");
-    Commit("delete from TAXBILLS");
-    DeliverRoll(format.Type, {"-12.50"});
-    TVNSCustomImportBills& importer = ParseRoll(format.Type);
-    EXPECT_EQ(importer.Errors, 0);
-    EXPECT_EQ(Logged(), std::vector<std::string>{"W|" + std::string(format.LevyFile) + ": " + format.Parcel +
-                                                 " Negative levy: Tax Code: CNTY Total=$-12.5"});
-    importer.ValidateData();
-    importer.ImportData();
-    EXPECT_EQ(importer.Errors, 0);
-    EXPECT_EQ(Value("select '' || d.LEVY_CURRENT from TAXBILLDETAILS d join TAXES t on t.TAXID = d.TAXID "
-                    "where t.UITAXCODE = 'CNTY' and d.PARCELNBR = '" +
-                    std::string(format.Parcel) + "'"),
-              "-12.5000");
+// No county delivers a levy, millage or value below zero: the line is
+// refused with its file, line, parcel and fields, and nothing of the
+// delivery is staged.
+TEST_F(RollAmountsTest, AValueRateOrLevyBelowZeroIsRefusedWithItsFileLineAndFields) {
+  const auto put = [](const char* file, int position, std::string text) {
+    return [file, position, text](const std::string& name, const std::string& line) {
+      return name == file
+                 ? line.substr(0, size_t(position - 1)) + text + line.substr(size_t(position - 1) + text.size())
+                 : line;
+    };
+  };
+  const std::string noData = "E|No import data found matching selected options";
+  struct Case {
+    const char* what;
+    int Format;
+    TRollLine Levy;
+    TChange Change;
+    std::vector<std::string> Logged;
+  };
+  const Case cases[] = {
+      {"a standard levy",
+       kStandard,
+       {"-12.50"},
+       {},
+       {"E|TDETW24, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5, "
+        "ORIGINALLEVY=-12.5"}},
+      {"the former system's levy",
+       kFormerSystem,
+       {"-12.50"},
+       {},
+       {"E|TDETW24, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5, "
+        "ORIGINALLEVY=-12.5"}},
+      {"a Halvern levy",
+       kHalvern,
+       {"-12.50"},
+       {},
+       {"E|TRADET, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5"}},
+      {"an XML levy",
+       kMavrel,
+       {"-12.50"},
+       {},
+       {"E|W24-U010, line 1: 47-010-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5"}},
+      {"a standard millage",
+       kStandard,
+       {"375.50", "-4.5123"},
+       {},
+       {"E|TDETW24, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY MILLAGERATE=-4.5123"}},
+      {"a standard taxable value",
+       kStandard,
+       {},
+       put("TSUMW24.010", 390, "      -13"),
+       {"E|TSUMW24, line 1: 12-345-001 Negative value not allowed: TAXABLEVALUE=-13", noData}},
+      {"a standard assessed and levied total",
+       kStandard,
+       {},
+       [&](const std::string& name, const std::string& line) {
+         return put("TSUMW24.010", 407, "    -375.50")(name, put("TSUMW24.010", 323, "       -1")(name, line));
+       },
+       {"E|TSUMW24, line 1: 12-345-001 Negative value not allowed: ASSESSED=-1, TOTALTAXLEVIED=-375.5", noData}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeliverRoll(c.Format, c.Levy, c.Change);
+    TVNSCustomImportBills& importer = ParseRoll(c.Format);
+    EXPECT_EQ(importer.Errors, static_cast<int>(c.Logged.size()));
+    EXPECT_EQ(Logged(), c.Logged);
+    EXPECT_EQ(StagedRows(), 0);
   }
+  EXPECT_EQ(Count("TAXBILLS"), 0);
 }
 
 // Every line format refuses a delivery without its levy file, and a levy

@@ -19,7 +19,7 @@ inline const Currency kLevyNotTotalled = Currency::FromUnits(-99999999);
 // to the storage's collections are written when its line ends (CommitWork),
 // inside the parse's one transaction (new staged rows through prepared
 // inserts, any other edit through the unit of work); a failing line drops
-// its own rows.
+// its own rows, and so does a roll line that stages a value below zero.
 class TVNSChildASCIIImporter : public TAsciiImporter {
  public:
   TVNSChildASCIIImporter();
@@ -48,6 +48,9 @@ class TVNSChildASCIIImporter : public TAsciiImporter {
 
  protected:
   void RollbackLine() override;
+  // Whether the staged summaries and levy lines are a roll's, whose values,
+  // rates and levied amounts below zero refuse their line.
+  virtual bool StagesRollValues() const { return true; }
   // The parent's storage; raises EAssertionFailed without a parent.
   TVNSCustomImporter& Parent() const;
 

@@ -379,6 +379,13 @@ void TVNSCustomImporter::ParseFiles(const std::vector<TVNSImportFileMapEntry>* f
 // step logged no error.
 void TVNSCustomImporter::ParseInWork() {
   TProcedureWork work(FStorage, true);
+  // The connection keeps the findings of an earlier import's load (a
+  // committed one keeps them): they are not this parse's.
+  {
+    auto clear = FStorage.GetNewQuery();
+    clear->SetSql("delete from QV_IMPORT_ERRORS");
+    clear->Execute();
+  }
   FTotalBytes = 0;
   FFinishedBytes = 0;
   FCurrentFileBytes = 0;
