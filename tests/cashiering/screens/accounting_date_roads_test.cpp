@@ -44,10 +44,10 @@ class TNoHost : public IQVPayListHost {
 // An accounting date as a clerk gives it on every road that writes one.
 struct TDateCase {
   const char* name;
-  const char* typed;   // into a screen's date box ("" leaves it empty)
-  TDateTime value;     // handed to the rules
-  bool boxRefuses;     // the date box itself takes no such date
-  std::string told;    // the rules' refusal, empty when they ask instead
+  const char* typed;                   // into a screen's date box ("" leaves it empty)
+  TDateTime value;                     // handed to the rules
+  bool boxRefuses;                     // the date box itself takes no such date
+  std::string told;                    // the rules' refusal, empty when they ask instead
   std::optional<TModalResult> answer;  // the answer to the question, when one is asked
 };
 
@@ -208,8 +208,7 @@ TEST_F(AccountingDateRoadsTest, EveryRoadThatWritesAnAccountingDateHoldsTheCount
          ShowActive(counter.get());
        },
        [&](const TDateCase& c) {
-         TypeAndLeave(counter->framePayList->edtAccountingDate, c.typed,
-                      counter->framePayList->lvTaxBillBatchListView);
+         TypeAndLeave(counter->framePayList->edtAccountingDate, c.typed, counter->framePayList->lvTaxBillBatchListView);
          if (DateOf(ProgramPayList()->GetAccountingDate()) != DateOf(c.value)) return;
          OnNextModal([](QWidget* confirmation) { confirmation->close(); });
          counter->PayBills();
@@ -252,7 +251,7 @@ TEST_F(AccountingDateRoadsTest, EveryRoadThatWritesAnAccountingDateHoldsTheCount
          epayments->btnNextClick();
          ASSERT_EQ(epayments->pcWizard->currentIndex(), 1);
          epayments->pcPayList->setCurrentIndex(0);  // from the file's messages to its payments
-         ShowActive(epayments.get());                // again, after the load's progress window
+         ShowActive(epayments.get());               // again, after the load's progress window
        },
        [&](const TDateCase& c) {
          TypeAndLeave(epayments->framePayList->edtAccountingDate, c.typed,

@@ -80,10 +80,9 @@ class PaymentRoadTest : public ProcedureDatabaseTest {
     const Currency payment = p.Payment();
     TJxTaxpayPostpaymentExecUiResultSet* rows = Store().JxTaxpayPostpaymentExecUi(
         p.TaxBillId, "R", "12-345-" + std::to_string(p.TaxBillId), "W24", p.Cycle,
-        p.AccountingDate.value_or(p.PayoffDate), p.PayoffDate, "OWNER",
-        "", "", "", "", payment, p.Tax, p.AdminFee, p.Penalty, p.Interest, payment, p.Other, payment + p.Other,
-        p.YetDue, payment + p.Other, Currency(), Currency(), Currency(), payment + p.Other, Currency(), p.DetailList,
-        p.CheckList, p.Stamp, 1, 0, p.CollectFee);
+        p.AccountingDate.value_or(p.PayoffDate), p.PayoffDate, "OWNER", "", "", "", "", payment, p.Tax, p.AdminFee,
+        p.Penalty, p.Interest, payment, p.Other, payment + p.Other, p.YetDue, payment + p.Other, Currency(), Currency(),
+        Currency(), payment + p.Other, Currency(), p.DetailList, p.CheckList, p.Stamp, 1, 0, p.CollectFee);
     EXPECT_EQ(rows->Count(), 1);
     return *rows->GetItem(0);
   }
