@@ -41,6 +41,8 @@ void ClearOutcomesNotPosted(TStorage& storage, int32_t batchNbr) {
 std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHeader& batch,
                             const std::string& taxPeriod, const std::string& agentCode, TEscrowBatchClaim* claim) {
   TStorage& storage = RequiredStorage();
+  // Asked before the batch is taken and the posting's transaction opens.
+  payList.RequireAccountingDate();
   TEscrowBatchClaim ownClaim;
   TEscrowBatchClaim& held = claim ? *claim : ownClaim;
   held.Take(batch.BatchNbr);

@@ -22,7 +22,7 @@ struct TEscrowBatchHeader {
 // receipt. The batch is taken first through `claim` (held by the load; a
 // claim of the posting's own without one) and released once posted. A batch
 // posted already, or held by another workstation, is refused with
-// EVNSBRException. A line whose parcel gets no receipt keeps no outcome of
+// EVNSBRException, as is an accounting date out of its window. A line whose parcel gets no receipt keeps no outcome of
 // its load. Answers the receipt ids.
 std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHeader& batch,
                             const std::string& taxPeriod, const std::string& agentCode,
