@@ -77,7 +77,8 @@ bool IsUtf8BeyondAscii(std::string_view bytes) {
 std::string CodePointName(char32_t code) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string digits;
-  for (char32_t rest = code; rest != 0 || digits.size() < 4; rest >>= 4) digits.insert(digits.begin(), kHex[rest & 0xF]);
+  for (char32_t rest = code; rest != 0 || digits.size() < 4; rest >>= 4)
+    digits.insert(digits.begin(), kHex[rest & 0xF]);
   return "U+" + digits;
 }
 

@@ -39,9 +39,9 @@ bool IsUtf8BeyondAscii(std::string_view bytes);
 // byte; the conversion stops at the first character ISO-8859-1 cannot hold
 // (or the first byte that is not UTF-8).
 struct TLatin1Text {
-  std::string Text;     // the characters before the one refused
-  size_t RefusedAt = 0;  // its position, counted in characters from 1; 0: none
-  char32_t Refused = 0;  // the character refused
+  std::string Text;        // the characters before the one refused
+  size_t RefusedAt = 0;    // its position, counted in characters from 1; 0: none
+  char32_t Refused = 0;    // the character refused
   bool Malformed = false;  // RefusedAt is a byte that is not UTF-8 (Refused holds it)
 
   bool Whole() const { return RefusedAt == 0; }

@@ -90,14 +90,30 @@ class RollAmountsTest : public CountyImportTest {
   static std::string Legal() { return Line(79, {{1, 22, "12-345-001"}, {25, 3, "1", true}, {30, 50, "LOT 14"}}); }
 
   static std::string Tramst(const TRollLine& levy) {
-    return Line(322, {{1, 4, "2024"},          {5, 14, "12345001"},          {19, 1, "W"},
-                      {20, 30, "SMITH JOHN"},  {50, 30, "MAIN ST"},          {80, 6, "000123", true},
-                      {87, 20, "123 MAIN ST"}, {127, 15, "LANSING"},         {142, 2, "MI"},
-                      {144, 9, "48901"},       {153, 9, "50000", true},      {162, 9, "52000", true},
-                      {171, 9, "45000", true}, {180, 9, "41000", true},      {198, 1, "2"},
-                      {199, 3, "301"},         {202, 3, "301"},              {205, 2, "00"},
-                      {207, 9, "0", true},     {219, 3, "0", true},          {222, 10, levy.Total(), true},
-                      {232, 10, "0.00", true}, {242, 10, levy.Total(), true}, {283, 8, "1.0"}});
+    return Line(322, {{1, 4, "2024"},
+                      {5, 14, "12345001"},
+                      {19, 1, "W"},
+                      {20, 30, "SMITH JOHN"},
+                      {50, 30, "MAIN ST"},
+                      {80, 6, "000123", true},
+                      {87, 20, "123 MAIN ST"},
+                      {127, 15, "LANSING"},
+                      {142, 2, "MI"},
+                      {144, 9, "48901"},
+                      {153, 9, "50000", true},
+                      {162, 9, "52000", true},
+                      {171, 9, "45000", true},
+                      {180, 9, "41000", true},
+                      {198, 1, "2"},
+                      {199, 3, "301"},
+                      {202, 3, "301"},
+                      {205, 2, "00"},
+                      {207, 9, "0", true},
+                      {219, 3, "0", true},
+                      {222, 10, levy.Total(), true},
+                      {232, 10, "0.00", true},
+                      {242, 10, levy.Total(), true},
+                      {283, 8, "1.0"}});
   }
   static std::string Tradet(const TRollLine& levy) {
     return Line(73, {{1, 4, "2024"},
@@ -412,8 +428,7 @@ TEST_F(RollAmountsTest, ADamagedDeliveryLineIsRefusedOrWarnedWithItsFileAndLine)
     const std::string owner = "O'BRIEN &amp; SONS";
     return changed.replace(changed.find(owner), owner.size(), "O'BRIEN \xE4\xB8\xAD");
   };
-  const std::string latin1Only =
-      " cannot be stored: the database keeps ISO-8859-1 (Latin-1) text only";
+  const std::string latin1Only = " cannot be stored: the database keeps ISO-8859-1 (Latin-1) text only";
   const std::string layout = "Unexpected data layout on line - cannot process (Details: ";
   const std::string noData = "E|No import data found matching selected options";
   struct Case {

@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <memory>
 
+#include "data/models/rows/assessmentyearcontrol.h"
+#include "data/models/rows/imp_batch.h"
+#include "data/models/rows/taxunitcontrol.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/model_frame.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "foundation/services/files/file_names.h"
 #include "foundation/services/logging/trace.h"
+#include "ground/db/statement.h"
 #include "ground/values/currency.h"
 #include "ground/values/null_values.h"
 #include "ground/values/text_basics.h"
 #include "importexport/rules/codemaps/import_mapping.h"
 #include "importexport/rules/engine/ascii_importer.h"
 #include "importexport/rules/importer/child_ascii_importer.h"
-#include "data/models/rows/assessmentyearcontrol.h"
-#include "data/models/rows/imp_batch.h"
-#include "data/models/rows/taxunitcontrol.h"
-#include "ground/db/statement.h"
-#include "data/procedures/procedure_results.h"
-#include "data/storage/model_frame.h"
-#include "data/storage/storage.h"
-#include "data/storage/work_guards.h"
 #include "taxrules/rules/taxperiods/tax_period_codes.h"
 
 namespace {

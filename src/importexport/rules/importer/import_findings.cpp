@@ -105,8 +105,8 @@ void TVNSImportFindings::LogLineFinding(const TAsciiImportError& error, const st
     FLogger->SetSubData("");
   } else {
     // Written later by WriteWarnings, where an error record is a critical warning.
-    Records.push_back({"", error.LineNbr, fileName, ControlsAsBlanks(error.Message), "",
-                       error.IsWarning && !error.IsCritical});
+    Records.push_back(
+        {"", error.LineNbr, fileName, ControlsAsBlanks(error.Message), "", error.IsWarning && !error.IsCritical});
   }
 }
 
