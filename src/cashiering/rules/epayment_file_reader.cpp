@@ -9,6 +9,7 @@
 #include "ground/values/qor_strings_message.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
+#include "ground/values/text_encoding.h"
 
 namespace {
 
@@ -245,6 +246,8 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
   const int lineLength = EPayFileLineLength(static_cast<int>(format));
   const int64_t size = static_cast<int64_t>(text.size());
 
+  // A UTF-8 file's lines are converted first, so that columns count characters.
+  const bool utf8 = IsUtf8BeyondAscii(text);
   TEPaymentFile result;
   std::vector<EEPaymentFileError> refused;
   int lineNumber = 0;
@@ -252,13 +255,19 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
     ++lineNumber;
     if (progress) progress(line.Position, size);
     try {
-      // Lengths are in bytes: a character of two bytes shifts every column after it.
-      if (!EPayLineLengthAccepted(static_cast<int>(format), line.Text.size()))
+      std::string lineText = line.Text;
+      if (utf8) {
+        TLatin1Text latin1 = Utf8ToLatin1Text(lineText);
+        if (!latin1.Whole()) throw EEPaymentFileError(latin1.Refusal() + ".", lineNumber);
+        lineText = std::move(latin1.Text);
+      }
+      // In a file of another encoding a byte is a character: one of two bytes shifts every column after it.
+      if (!EPayLineLengthAccepted(static_cast<int>(format), lineText.size()))
         throw EEPaymentFileError(
-            FormatStringMessage(kEPayLineLengthMessage, {std::to_string(line.Text.size()), std::to_string(lineLength)}),
+            FormatStringMessage(kEPayLineLengthMessage, {std::to_string(lineText.size()), std::to_string(lineLength)}),
             lineNumber);
-      if (Trim(line.Text).empty()) throw EEPaymentFileError("The line is blank.", lineNumber);
-      const std::string read = lineLength > 0 ? line.Text.substr(0, static_cast<size_t>(lineLength)) : line.Text;
+      if (Trim(lineText).empty()) throw EEPaymentFileError("The line is blank.", lineNumber);
+      const std::string read = lineLength > 0 ? lineText.substr(0, static_cast<size_t>(lineLength)) : lineText;
       TStagedEPayment payment;
       if (!ReadEPaymentLine(read, lineNumber, format, conditionParcel, payment)) {
         result.Notes.push_back(kEPayTitleLineNote);

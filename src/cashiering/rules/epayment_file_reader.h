@@ -71,8 +71,11 @@ struct TEPaymentFile {
 // with EEPaymentFileRefused naming all of them, and a file without a payment
 // line with EEPaymentFileEmpty, so nothing of a bad file reaches the database.
 // Lines end in CR LF, LF or CR; empty lines at the end are ignored. Every
-// line of a fixed-width format has the format's length in bytes. A CSV file
-// may start with a UTF-8 byte-order mark, and its title line is skipped.
+// line of a fixed-width format has the format's length in characters. A
+// file that is UTF-8 (see text_encoding.h) is converted to the program's
+// ISO-8859-1 line by line, and a line holding a character ISO-8859-1 cannot
+// hold is refused; any other file is read byte for byte. A CSV file may
+// start with a UTF-8 byte-order mark, and its title line is skipped.
 TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat format,
                                const TParcelNbrConditioner& conditionParcel, const TEPayReadProgress& progress = {});
 

@@ -458,8 +458,8 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
        "The length of the lines in the file are 529. " + wrongLength + "530. (line 2)"},
       {"mortgage cut before its last amount digit", 0, mortgage1 + "\r\n" + mortgage2.substr(0, 219),
        "The length of the lines in the file are 219. " + wrongLength + "530. (line 2)"},
-      {"mortgage UTF-8 character before the amount", 0, mortgage1 + "\r\n" + WithAccent(mortgage2, 30) + "\r\n",
-       "The length of the lines in the file are 531. " + wrongLength + "530. (line 2)"},
+      {"mortgage UTF-8 character before the amount, one character of its line", 0,
+       mortgage1 + "\r\n" + WithAccent(mortgage2, 30) + "\r\n", "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
       {"mortgage sub-cent amount", 0, mortgage1 + "\r\n" + MortgageLine("12-345-2", "123.456") + "\r\n",
        "The amount 123.456 is not a whole number of cents. (line 2)"},
       {"mortgage electronic tax roll returned unchanged", 0, FileText(TAX_FIXTURES_DIR "/export/epay/TAXROLL.W24"),
@@ -480,8 +480,8 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
       {"lock box whole", 1, lockBox1 + "\r\n" + lockBox2 + "\r\n", "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
       {"lock box line one byte short", 1, lockBox1 + "\r\n" + lockBox2.substr(0, 41) + "\r\n",
        "The length of the lines in the file are 41. " + wrongLength + "42. (line 2)"},
-      {"lock box UTF-8 character before the amount", 1, lockBox1 + "\r\n" + WithAccent(lockBox2, 15) + "\r\n",
-       "The length of the lines in the file are 43. " + wrongLength + "42. (line 2)"},
+      {"lock box UTF-8 character in the amount's column", 1, lockBox1 + "\r\n" + WithAccent(lockBox2, 31) + "\r\n",
+       "digits only. (line 2)"},
       {"lock box parcel one digit too long", 1, lockBox1 + "\r\n" + LockBoxLine("12-345-27", "10000") + "\r\n",
        "The parcel number 12-345-27 does not fit the parcel number format. (line 2)"},
       {"lock box CR line ends", 1, lockBox1 + "\r" + lockBox2 + "\r", "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
@@ -571,6 +571,49 @@ TEST_F(EPaymentBadFileTest, ARefusedFileNamesEveryFaultyLineAtOnce) {
        }()},
   };
   for (const auto& c : cases) EXPECT_EQ(Outcome(c.text, c.format), c.refusal) << c.what;
+}
+
+// A UTF-8 file is read as characters: what ISO-8859-1 holds is stored as the
+// program's Latin-1 text, and a line holding a character it cannot hold is
+// refused with its line, nothing of the file stored; any other file is read
+// byte for byte.
+TEST_F(EPaymentBadFileTest, Utf8TextIsConvertedOrRefusedWithItsLine) {
+  // A payment of 1000.00 paid by the name, at columns 386-415.
+  auto paidBy = [](const std::string& parcel, const std::string& name) {
+    size_t characters = 0;
+    for (const char byte : name) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    return MortgageLine(parcel, "1000.00").replace(385, characters, name) + "\r\n";
+  };
+  const std::string refused = " cannot be stored: the database keeps ISO-8859-1 (Latin-1) text only.";
+  const struct {
+    const char* what;
+    int format;
+    std::string text;
+    std::string outcome;  // the stored parcels and payers, or the refusal
+  } cases[] = {
+      {"mortgage payer in UTF-8", 0, paidBy("12-345-1", "JOS\xC3\x89 P\xC3\x89REZ"), "12-345-1=JOS\xC9 P\xC9REZ"},
+      {"mortgage payer in UTF-8 with a character beyond Latin-1", 0,
+       paidBy("12-345-1", "JOS\xC3\x89") + paidBy("12-345-2", "WANG \xE4\xB8\xAD"),
+       "The character U+4E2D at position 391" + refused + " (line 2)"},
+      {"mortgage payer in Latin-1", 0, paidBy("12-345-1", "JOS\xC9 P\xC9REZ"), "12-345-1=JOS\xC9 P\xC9REZ"},
+      {"csv in UTF-8 with a character beyond Latin-1 in a further column", 2,
+       "\xEF\xBB\xBFParcel,Date,Amount\r\n12-345-1,,100.00,WANG \xE4\xB8\xAD\r\n",
+       "The character U+4E2D at position 23" + refused + " (line 2)"},
+      {"csv in UTF-8", 2, "12-345-1,,100.00,JOS\xC3\x89\r\n", "12-345-1="},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      Rules.ImportFileAsNewBatch(WriteFile(c.text), "W24", "A1", c.format);
+    } catch (const std::exception& error) {
+      EXPECT_EQ(error.what(), c.outcome);
+      EXPECT_EQ(Stored(), "") << "a refused file stores nothing";
+      continue;
+    }
+    EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || coalesce(PAID_BY1, ''), ' ') from EPAYMENTS"), c.outcome);
+    Commit("delete from EPAYMENTS");
+    Commit("delete from QV_EPAYMENTBATCH");
+  }
 }
 
 TEST_F(EPaymentBadFileTest, ATitleLineSkippedIsNamedInTheResult) {
