@@ -8,6 +8,7 @@
 
 #include "cashiering/rules/epayment_file_reader.h"
 #include "cashiering/rules/epayment_line_stager.h"
+#include "cashiering/rules/epayment_payment_dates.h"
 #include "cashiering/rules/epayment_return_line.h"
 #include "foundation/services/files/file_errors.h"
 #include "foundation/services/files/staged_file.h"
@@ -112,16 +113,19 @@ void TEPaymentsBusinessRules::StorePayments(const TEPaymentFile& file, const std
 void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, const std::string& agentCode,
                                               const std::string& fileName, int32_t batchNbr, int32_t, int32_t,
                                               int formatCode) {
-  StorePayments(ReadImportFile(fileName, formatCode), taxPeriod, agentCode, fileName, batchNbr);
+  TEPaymentFile file = ReadImportFile(fileName, formatCode);
+  ConfirmPaymentDates(RequiredStorage(), file, fileName, taxPeriod);
+  StorePayments(file, taxPeriod, agentCode, fileName, batchNbr);
 }
 
 int32_t TEPaymentsBusinessRules::ImportFileAsNewBatch(const std::string& fileName, const std::string& taxPeriod,
                                                       const std::string& agentCode, int formatCode) {
   // A file refused for its lines draws no batch number: the next stored
   // batch takes the number this one would have had.
-  const TEPaymentFile file = ReadImportFile(fileName, formatCode);
+  TEPaymentFile file = ReadImportFile(fileName, formatCode);
   TStorage& storage = RequiredStorage();
   TProcedureWork work(storage, true);
+  ConfirmPaymentDates(storage, file, fileName, taxPeriod);
   const int32_t batchNbr = NextBatchNumber();
   AddNewBatchRecord(fileName, taxPeriod, agentCode, batchNbr);
   StorePayments(file, taxPeriod, agentCode, fileName, batchNbr);

@@ -8,6 +8,7 @@
 #include "cashiering/rules/escrow_batch_claim.h"
 #include "ground/values/currency.h"
 
+class TJxRptEpayExecResult;
 class TQVTaxReceiptPayment;
 class TQVTaxReceiptPayments;
 
@@ -15,6 +16,16 @@ class TQVTaxReceiptPayments;
 struct TEscrowMessageRow {
   std::string ParcelNbr;
   std::string Message;
+};
+
+// What a line's e-payment row keeps of its load: the line's own share of
+// the tax, penalty and interest paid and of the over amount, the bill's due
+// after the line, and the parcel's shortfall on its last line (the lines of
+// a parcel add up to its receipt).
+struct TEscrowRowOutcome {
+  std::string AfterStatus;
+  std::string Comment;
+  Currency TaxPaid, AfterDue, Over, Under, Penalty, Interest;
 };
 
 // What the wizard knows of the chosen agent and batch.
@@ -59,10 +70,14 @@ class TEscrowPaymentLoader {
   TEscrowBatchClaim Claim;
 
  private:
-  // Takes a failed row back out of the list: a parcel met again returns to
-  // what its earlier lines tendered, any other leaves the list.
   // The whole load refused: the list emptied, the message shown.
   bool RefuseBatch(TQVTaxReceiptPayments& payList, const std::string& message);
-  void WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before, bool refundPerBill,
+  // Takes a failed row back out of the list: a parcel met again returns to
+  // what its earlier lines tendered (true), any other leaves the list.
+  bool WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before, bool refundPerBill,
                    bool again);
+  // The parcel's row of `row` is its last loaded line after all: it takes
+  // the parcel's shortfall, and its warning.
+  void EndParcelOn(const TJxRptEpayExecResult& row, TQVTaxReceiptPayment& payment, TEscrowRowOutcome outcome,
+                   Currency tendered);
 };
