@@ -706,6 +706,32 @@ TEST_F(EPaymentBadFileTest, TheDatabaseRefusesAnAmountWithAFractionOfACent) {
   }
 }
 
+// A line stored without the reader (one line on its own) is held to the same
+// dates: none, or one the system can hold.
+TEST_F(EPaymentBadFileTest, TheDatabaseRefusesAPaymentDateTheSystemCannotHold) {
+  const struct {
+    TDateTime date;
+    bool stored;
+  } cases[] = {{0, true},
+               {EncodeDate(1900, 1, 1), true},
+               {EncodeDate(2099, 12, 31), true},
+               {EncodeDate(1, 1, 1), false},
+               {EncodeDate(1899, 12, 31), false},
+               {EncodeDate(2100, 1, 1), false}};
+  TProcedureWork work(Store());
+  Rules.AddNewBatchRecord("direct.csv", "W24", "A1", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    try {
+      Store().JxTaxpayEpayImport("12-345-1", "W24", 1, "A1", Currency::Parse("5.00"), "", "", "", "", "", "Y", c.date);
+      EXPECT_TRUE(c.stored);
+    } catch (const db::EDatabaseError& error) {
+      EXPECT_FALSE(c.stored);
+      EXPECT_TRUE(error.IsException("E_EPAY_DATE_NOT_HELD")) << error.what();
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
