@@ -83,8 +83,7 @@ std::string PaymentDatesQuestion(const std::vector<TEPayQuestionedDate>& dates, 
   for (size_t i = 0; i < listed; ++i) {
     const TEPayQuestionedDate& date = dates[i];
     text += "line " + std::to_string(date.LineNumber) + ", parcel " + date.ParcelNbr + ": " + DateToString(date.Date) +
-            (date.RollDate == 0 ? ", after today" : ", before the tax roll date " + DateToString(date.RollDate)) +
-            "\n";
+            (date.RollDate == 0 ? ", after today" : ", before the tax roll date " + DateToString(date.RollDate)) + "\n";
   }
   if (dates.size() > listed) text += "and " + std::to_string(dates.size() - listed) + " more lines.\n";
   return text + "\nYes: take these dates.\nNo: pay these lines as of today, " + DateToString(today) +

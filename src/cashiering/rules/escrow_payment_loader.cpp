@@ -52,9 +52,9 @@ void ApplyTendered(TQVTaxReceiptPayment& payment, Currency tendered, bool refund
 
 void WriteRowOutcome(TStorage& storage, const TJxRptEpayExecResult& row, const TEscrowRowOutcome& outcome) {
   storage.EpaymentsU(row.RECORDID, row.PARCELNBR, row.TAXPERIOD, row.BATCHNBR, row.IMPORTDATE, row.TAXBILLID,
-                     row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS, outcome.AfterStatus, row.IMPORTEDBY,
-                     row.DATEPAID, row.DUEDATE, row.AGENTUSE, row.COMMENT_IMPORT, outcome.Comment, row.UIRECEIPTNBR,
-                     row.PAID_BY1, row.PAID_BY2, row.PAID_BY3, row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2,
+                     row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS, outcome.AfterStatus, row.IMPORTEDBY, row.DATEPAID,
+                     row.DUEDATE, row.AGENTUSE, row.COMMENT_IMPORT, outcome.Comment, row.UIRECEIPTNBR, row.PAID_BY1,
+                     row.PAID_BY2, row.PAID_BY3, row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2,
                      row.OWNER_STREETADDRESS, row.OWNER_CITYSTZIP, row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP,
                      row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE, outcome.TaxPaid, outcome.AfterDue, outcome.Over,
                      outcome.Under, row.LASTEDITUSER, row.LASTEDITDATE, outcome.Penalty, outcome.Interest);
@@ -66,8 +66,8 @@ void ClearRowOutcome(const TJxRptEpayExecResult& row) {
   try {
     TStorage& storage = RequiredStorage();
     TProcedureWork work(storage);
-    WriteRowOutcome(storage, row, {"", "", Currency(), row.BEFOREDUE, Currency(), Currency(), row.PENALTY,
-                                   row.INTEREST});
+    WriteRowOutcome(storage, row,
+                    {"", "", Currency(), row.BEFOREDUE, Currency(), Currency(), row.PENALTY, row.INTEREST});
     work.Apply();
   } catch (const std::exception&) {
     // Named on the Errors tab already.
@@ -227,8 +227,8 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
       // The row keeps the outcome and its last warning, whole.
       WriteRowOutcome(storage, row, outcome);
       work.Apply();
-      parcels[row.PARCELNBR] = {tendered, payment->Totaltaxpayment, payment->Totalpenalty, payment->Totalinterest,
-                                over, i, outcome};
+      parcels[row.PARCELNBR] = {
+          tendered, payment->Totaltaxpayment, payment->Totalpenalty, payment->Totalinterest, over, i, outcome};
       TenderedAmounts.push_back(row.PARCELNBR + "=" + EscrowMoneyText(row.TENDERED));
       TotalTendered += row.TENDERED;
     } catch (const db::EDatabaseError& error) {

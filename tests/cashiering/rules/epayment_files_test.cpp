@@ -541,7 +541,8 @@ TEST_F(EPaymentBadFileTest, AFileWithAPaymentOfNothingOrNoPaymentIsRefusedWhole)
        refused + "The amount -50.00 is not above 0.00. (line 1)"},
       {"csv +100 then -50", 2, "12-345-1,,100.00\r\n12-345-1,,-50.00\r\n",
        refused + "The amount -50.00 is not above 0.00. (line 2)"},
-      {"mortgage 0.00", 0, MortgageLine("12-345-1", "0.00") + "\r\n", refused + "The amount 0.00 is not above 0.00. (line 1)"},
+      {"mortgage 0.00", 0, MortgageLine("12-345-1", "0.00") + "\r\n",
+       refused + "The amount 0.00 is not above 0.00. (line 1)"},
       {"mortgage +100 then -100", 0,
        MortgageLine("12-345-1", "100.00") + "\r\n" + MortgageLine("12-345-1", "-100.00") + "\r\n",
        refused + "The amount -100.00 is not above 0.00. (line 2)"},
@@ -691,7 +692,8 @@ TEST_F(EPaymentBadFileTest, ManyQuestionedDatesAreOneQuestion) {
   const std::string& question = Dialogs.Messages().back().Message;
   EXPECT_NE(question.find("line 20, parcel 12-345-3: 03/01/2025, after today\nand 2 more lines.\n"), std::string::npos)
       << question;
-  EXPECT_TRUE(refusal.ends_with("The payment date 03/01/2025 is after today (02/10/2025). (line 20)\nand 2 more lines."))
+  EXPECT_TRUE(
+      refusal.ends_with("The payment date 03/01/2025 is after today (02/10/2025). (line 20)\nand 2 more lines."))
       << refusal;
 }
 

@@ -326,8 +326,8 @@ TEST_P(EscrowAgentModeTest, TheReturnFileGivesEachLineItsOwnFiguresAddingUpToThe
     EXPECT_EQ(column(299, 11), e.over);
     EXPECT_EQ(column(310, 11), e.shortBy);
     EXPECT_EQ(column(340, 1), e.paidInFull);
-    EXPECT_EQ(column(332, 8), Lookup("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where PARCELNBR = '" +
-                                     std::string(e.parcel) + "'"))
+    EXPECT_EQ(column(332, 8),
+              Lookup("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where PARCELNBR = '" + std::string(e.parcel) + "'"))
         << "the parcel's receipt";
     taxPaid[e.parcel] += Currency::Parse(column(277, 11));
     over[e.parcel] += Currency::Parse(column(299, 11));
@@ -336,7 +336,8 @@ TEST_P(EscrowAgentModeTest, TheReturnFileGivesEachLineItsOwnFiguresAddingUpToThe
   for (const auto& [parcel, paid] : taxPaid) {
     SCOPED_TRACE(parcel);
     const std::string receipt = " from QV_JXTAXRECEIPTS where PARCELNBR = '" + parcel + "'";
-    EXPECT_EQ(paid, Money(Lookup("select TAXPAID" + receipt).value_or("-").c_str())) << "the lines' tax is the receipt's";
+    EXPECT_EQ(paid, Money(Lookup("select TAXPAID" + receipt).value_or("-").c_str()))
+        << "the lines' tax is the receipt's";
     EXPECT_EQ(Lookup("select sum(ADMINFEE) from JX_RPT_EPAY_EXEC('W24', 'A1', " + std::to_string(request.BatchNbr) +
                      ", '', '', 'P') where PARCELNBR = '" + parcel + "'"),
               Lookup("select ADMINFEEPAID" + receipt))

@@ -127,8 +127,9 @@ TEST_F(EscrowBatchFrameTest, APaymentDateAheadIsPutToTheClerkBeforeTheFileIsImpo
     EXPECT_LE(size.width(), 1280);
     EXPECT_LE(size.height(), 720);
     if (c.imported) {
-      EXPECT_EQ(Lookup("select list(cast(DATEPAID as date), ' ') from (select DATEPAID from EPAYMENTS order by RECORDID)"),
-                "2025-02-10 2025-02-10");
+      EXPECT_EQ(
+          Lookup("select list(cast(DATEPAID as date), ' ') from (select DATEPAID from EPAYMENTS order by RECORDID)"),
+          "2025-02-10 2025-02-10");
       EXPECT_EQ(refusal, "Line 1 taken as column titles.");
     } else {
       EXPECT_EQ(refusal,
