@@ -361,6 +361,24 @@ TEST_P(EscrowAgentModeTest, TheReturnFileGivesEachLineItsOwnFiguresAddingUpToThe
   std::remove(returned.c_str());
 }
 
+// A parcel's shortfall is named on its last line; when that line fails, the
+// line before it is the parcel's last after all and names it.
+TEST_P(EscrowAgentModeTest, WhenAParcelsLastLineFailsTheLineBeforeNamesTheShortfall) {
+  Commit("create exception E_TEST_ROW_REFUSED 'The line of 400.00 is refused.'");
+  Commit(
+      "create trigger EPAYMENTS_TEST_REFUSE for EPAYMENTS before update as begin "
+      "if (new.TENDERED = 400 and new.AFTERSTATUS <> '') then exception E_TEST_ROW_REFUSED; end");
+  const TEscrowLoadRequest request = LoadStoredLines({{"12-345-1", "600.00"}, {"12-345-1", "400.00"}}, GetParam());
+  EXPECT_NE(MessageText().find("12-345-1|WARNING:Payment Amount is less than the amount due by $811.95.\n"),
+            std::string::npos)
+      << MessageText();
+  EXPECT_EQ(Lookup("select list(TENDERED || '/' || coalesce(nullif(AFTERSTATUS, ''), '-') || '/' || UNDERAGE, ' ') "
+                   "from (select * from EPAYMENTS where BATCHNBR = " +
+                   std::to_string(request.BatchNbr) + " order by RECORDID)"),
+            "600.0000/1/811.9500 400.0000/-/0.0000");
+  EXPECT_EQ(List->GetPayments(0)->Totalpayment, Money("600.00"));
+}
+
 INSTANTIATE_TEST_SUITE_P(PerBillOrBatch, EscrowAgentModeTest, ::testing::Bool());
 
 // Each line's e-payment row is rewritten in a transaction of its own: a line
