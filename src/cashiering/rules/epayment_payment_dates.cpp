@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "data/storage/storage.h"
 #include "foundation/services/dialogs/dialog_service.h"

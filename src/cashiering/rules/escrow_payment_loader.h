@@ -49,7 +49,8 @@ struct TEscrowLoadRequest {
 // with the agent's method and its tendered amount, its warnings and errors
 // as message rows, and the e-payment row rewritten with the outcome. A row
 // that fails leaves nothing in the list; a parcel met twice is one payment
-// of both lines. What the list received is what its rows tendered.
+// of both lines, each line's row keeping its own share (TEscrowRowOutcome).
+// What the list received is what its rows tendered.
 class TEscrowPaymentLoader {
  public:
   // Called after each row with its number and the row count; true stops.
