@@ -1,6 +1,7 @@
 #include "cashiering/rules/epayment_file_reader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -49,11 +50,16 @@ void EPayRequirePositive(const Currency& amount, const std::string& text, int li
   throw EEPaymentFileError("The amount " + text + " is not above 0.00.", lineNumber);
 }
 
-// Blank is no date; anything else must be one.
+// Blank is no date; anything else must be a date the system holds (a date
+// before 1900 would be stored as no date, and one past 2099 never typed).
 TDateTime EPayDate(const std::string& text, int lineNumber) {
   if (text.empty()) return 0;
-  const TDateTime date = StringtoDate(text);
-  if (date == 0) throw EEPaymentFileError("The payment date " + text + " is not a valid date.", lineNumber);
+  TDateTime date = 0;
+  if (!TryStrToDate(text, date))
+    throw EEPaymentFileError("The payment date " + text + " is not a valid date.", lineNumber);
+  if (!IsTypedDateInRange(date))
+    throw EEPaymentFileError(
+        "The payment date " + text + " is not a date the system can hold (01/01/1900 to 12/31/2099).", lineNumber);
   return date;
 }
 
@@ -131,8 +137,10 @@ EEPaymentFileError::EEPaymentFileError(const std::string& message, int lineNumbe
 
 namespace {
 
-std::string EPayRefusedLinesMessage(const std::vector<EEPaymentFileError>& lines) {
+std::string EPayRefusedLinesMessage(const std::vector<EEPaymentFileError>& lines, const std::string& fileName) {
   std::string message;
+  if (!fileName.empty())
+    message = "The payment file \"" + std::filesystem::path(fileName).filename().string() + "\" cannot be imported:\n";
   const size_t listed = std::min(lines.size(), EEPaymentFileRefused::ListedLines);
   for (size_t i = 0; i < listed; ++i) message += (i > 0 ? "\n" : "") + std::string(lines[i].what());
   if (lines.size() > listed) message += "\nand " + std::to_string(lines.size() - listed) + " more lines.";
@@ -141,8 +149,8 @@ std::string EPayRefusedLinesMessage(const std::vector<EEPaymentFileError>& lines
 
 }  // namespace
 
-EEPaymentFileRefused::EEPaymentFileRefused(std::vector<EEPaymentFileError> lines)
-    : std::runtime_error(EPayRefusedLinesMessage(lines)), Lines(std::move(lines)) {}
+EEPaymentFileRefused::EEPaymentFileRefused(std::vector<EEPaymentFileError> lines, const std::string& fileName)
+    : std::runtime_error(EPayRefusedLinesMessage(lines, fileName)), Lines(std::move(lines)) {}
 
 int EPayFileLineLength(int formatCode) {
   switch (formatCode) {
@@ -280,7 +288,7 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
       refused.push_back(error);
     }
   }
-  if (!refused.empty()) throw EEPaymentFileRefused(std::move(refused));
+  if (!refused.empty()) throw EEPaymentFileRefused(std::move(refused), fileName);
   if (result.Payments.empty()) throw EEPaymentFileEmpty(kEPayNoPaymentsMessage);
   return result;
 }

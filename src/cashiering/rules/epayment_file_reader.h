@@ -38,13 +38,13 @@ class EEPaymentFileError : public std::runtime_error {
   int LineNumber;
 };
 
-// Every faulty line of a file, in line order. The message lists each with
-// its reason and line, one a line (the first ListedLines of them, then how
-// many more there are).
+// Every faulty line of a file, in line order. The message names the file
+// (when given) and lists each line with its reason, one a line (the first
+// ListedLines of them, then how many more there are).
 class EEPaymentFileRefused : public std::runtime_error {
  public:
   static constexpr size_t ListedLines = 20;
-  explicit EEPaymentFileRefused(std::vector<EEPaymentFileError> lines);
+  explicit EEPaymentFileRefused(std::vector<EEPaymentFileError> lines, const std::string& fileName = {});
   std::vector<EEPaymentFileError> Lines;
 };
 
