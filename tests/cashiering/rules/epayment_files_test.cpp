@@ -605,6 +605,7 @@ TEST_F(EPaymentBadFileTest, Utf8TextIsConvertedOrRefusedWithItsLine) {
     for (const char byte : name) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
     return MortgageLine(parcel, "1000.00").replace(385, characters, name) + "\r\n";
   };
+  const std::string file = "The payment file \"epayment_case.txt\" cannot be imported:\n";
   const std::string refused = " cannot be stored: the database keeps ISO-8859-1 (Latin-1) text only.";
   const struct {
     const char* what;
@@ -615,11 +616,11 @@ TEST_F(EPaymentBadFileTest, Utf8TextIsConvertedOrRefusedWithItsLine) {
       {"mortgage payer in UTF-8", 0, paidBy("12-345-1", "JOS\xC3\x89 P\xC3\x89REZ"), "12-345-1=JOS\xC9 P\xC9REZ"},
       {"mortgage payer in UTF-8 with a character beyond Latin-1", 0,
        paidBy("12-345-1", "JOS\xC3\x89") + paidBy("12-345-2", "WANG \xE4\xB8\xAD"),
-       "The character U+4E2D at position 391" + refused + " (line 2)"},
+       file + "The character U+4E2D at position 391" + refused + " (line 2)"},
       {"mortgage payer in Latin-1", 0, paidBy("12-345-1", "JOS\xC9 P\xC9REZ"), "12-345-1=JOS\xC9 P\xC9REZ"},
       {"csv in UTF-8 with a character beyond Latin-1 in a further column", 2,
        "\xEF\xBB\xBFParcel,Date,Amount\r\n12-345-1,,100.00,WANG \xE4\xB8\xAD\r\n",
-       "The character U+4E2D at position 23" + refused + " (line 2)"},
+       file + "The character U+4E2D at position 23" + refused + " (line 2)"},
       {"csv in UTF-8", 2, "12-345-1,,100.00,JOS\xC3\x89\r\n", "12-345-1="},
   };
   for (const auto& c : cases) {
