@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -199,6 +200,12 @@ void SetOpenWaitSeconds(int seconds) {
 
 int AbandonedOpens() {
   return AbandonedOpenCount.load();
+}
+
+void EndProcessIfOpenAbandoned(int code) {
+  if (AbandonedOpens() == 0) return;
+  std::fflush(nullptr);
+  _exit(code);
 }
 
 void Database::Connect() {
