@@ -18,9 +18,11 @@ struct TQorArchiveTarget {
   std::string ServerName;
   std::string AliasName;
   std::string AliasPath;
-  // The database administrator's account on the server.
+  // Who runs the engine's work on the server: an administrator's own log-in
+  // with the engine's administrator role of the database (or SYSDBA's).
   std::string UserName;
   std::string Password;
+  std::string Role;
   // Where a trial restore goes: beside the alias's database, named after
   // the alias and the time. On the local server only its file name counts:
   // the trial lies in a staging folder beside the alias's database, which

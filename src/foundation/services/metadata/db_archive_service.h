@@ -69,8 +69,9 @@ class TQorDbArchiveService : public TQorMetadataService {
   TQorRestoreJob PrepareRestore(const std::string& aliasName, TDateTime stamp);
 
  private:
-  // The suite, server, alias, administrator and trial path of a job.
-  void PrepareTarget(const std::string& aliasName, TQorArchiveTarget& target);
+  // The suite, server, alias, the log-in that runs it and the trial path of
+  // a job (a restore's log-in must be let create databases).
+  void PrepareTarget(const std::string& aliasName, TQorArchiveTarget& target, bool forRestore);
   std::string ArchivesFolder();
 
   TQorDbArchives FArchives;
