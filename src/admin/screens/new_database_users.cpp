@@ -162,6 +162,17 @@ void TQorNewDatabaseDataModule::SyncUsersToIBSecurity(const std::string& serverN
   }
 }
 
+void TQorNewDatabaseDataModule::GrantRestoreRight(db::Database& database) {
+  for (int i = 0; i < GroupUsersCDS.Count(); ++i) {
+    if (!SameText(Trim(GroupUsersCDS.ValueFromIndex(i)), SecurityAdminGroup)) continue;
+    std::string user = UpperCase(Trim(GroupUsersCDS.Names(i)));
+    if (user.empty() || IsRestrictedUser(user)) continue;
+    for (size_t quote = user.find('"'); quote != std::string::npos; quote = user.find('"', quote + 2))
+      user.insert(quote, "\"");
+    database.ExecuteImmediate("grant create database to user \"" + user + "\"");
+  }
+}
+
 void TQorNewDatabaseDataModule::GrantDbRights(db::Database& database) {
   TQorIbxAuthDataModule rights(database, "qv");
   rights.GrantDbRights();
