@@ -33,9 +33,13 @@ TQorNewDatabaseDataModule::TQorNewDatabaseDataModule(TServerAccountsFor serverAc
 
 std::unique_ptr<IServerAccounts> TQorNewDatabaseDataModule::AdministratorServerAccounts(const std::string& serverName) {
   if (IsLocalServerName(serverName)) return nullptr;
+  // The password of the server named, which the wizard's servers need not have chosen yet.
+  TQorOsOptionsService options;
+  options.SetSuite(DbAliasService ? DbAliasService->GetSuite() : std::string());
+  options.SetServerName(serverName);
   db::ServiceLogin login;
   login.user = TQorOsOptionsService::GetFirebirdSysdba();
-  login.password = DbAliasService->LoadServerOptions().AdministratorPassword();
+  login.password = options.AdministratorPassword();
   return ServerAccountsAs(std::move(login), serverName);
 }
 
