@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "admin/screens/dual_list_dialog.h"
@@ -274,6 +275,53 @@ TEST_F(NewDatabaseWizardTest, UsersAndGroupsAreSavedInOneTransactionAndServerAcc
   module.SyncUsersToIBSecurity("server");
   ASSERT_EQ(ServerUsers.size(), 4u);
   EXPECT_EQ(ServerUsers[3].userName, "mavrel_operator");
+}
+
+// A failed step of File New is undone before the wizard comes back: what the
+// run made goes, and nothing that was there before it.
+TEST_F(NewDatabaseWizardTest, UndoingAFailedRunTakesAwayOnlyWhatItMade) {
+  struct Case {
+    const char* name;
+    bool fileBefore;   // a file lay at the database's place already
+    bool aliasBefore;  // the server held the name already
+    bool opened;       // OpenData made the database
+  };
+  const Case cases[] = {
+      {"made", false, false, true},
+      {"file there before", true, false, false},
+      {"name taken", false, true, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::string alias = std::string("Undo ") + test.name;
+    const std::string path = DataFolder() + alias + ".fdb";
+    if (test.fileBefore) std::ofstream(path) << "somebody's file";
+    if (test.aliasBefore) DbAliasService->UpdateAlias(alias, DataFolder() + "elsewhere.fdb", true);
+    TQORNewDatabaseForm form(nullptr, FakeServer());
+    form.edtDataBaseName->setText(QString::fromStdString(alias));
+    TStringList params;
+    if (test.opened) {
+      ASSERT_TRUE(form.OpenData(params));
+      EXPECT_TRUE(std::filesystem::exists(path));
+    } else {
+      try {
+        form.OpenData(params);
+        ADD_FAILURE() << "OpenData went on";
+      } catch (const std::exception& error) {
+        if (test.aliasBefore)
+          EXPECT_EQ(std::string(error.what()).rfind("A database named \"" + alias + "\" already exists", 0), 0u)
+              << error.what();
+      }
+    }
+    EXPECT_FALSE(form.edtDataBaseName->isEnabled());
+    form.UndoCreate();
+    EXPECT_TRUE(form.edtDataBaseName->isEnabled());
+    EXPECT_TRUE(form.CancelButton->isEnabled());
+    DbAliasService->ReloadAliases();
+    EXPECT_EQ(DbAliasService->AliasExists(alias, true), test.aliasBefore);
+    if (test.aliasBefore) EXPECT_EQ(DbAliasService->AliasPath(alias), DataFolder() + "elsewhere.fdb");
+    EXPECT_EQ(std::filesystem::exists(path), test.fileBefore);
+  }
 }
 
 TEST_F(NewDatabaseWizardTest, OpenDataCreatesTheDatabaseUnderTheNameAsTypedWithoutEdgeBlanksOnTheLocalServer) {
