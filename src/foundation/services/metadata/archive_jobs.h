@@ -9,8 +9,8 @@
 #include "ground/values/tdatetime.h"
 
 // What a backup or a restore of an alias needs, gathered on the main thread
-// (where the metadata connection lives and the administrator's password may
-// be asked for). Running a job uses connections of its own only, so it may
+// (where the metadata connection lives and an administrator's log-in may be
+// asked for). Running a job uses connections of its own only, so it may
 // run on a worker thread.
 struct TQorArchiveTarget {
   std::string Suite;

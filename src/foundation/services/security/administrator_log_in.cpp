@@ -63,7 +63,8 @@ bool LogInHoldsAdministratorRight(const std::string& databaseName, const std::st
 std::string MayNotCreateDatabasesMessage(const std::string& userName) {
   const std::string user = UpperCase(Trim(userName));
   return "The database server does not let " + user +
-         " create databases, which a restore does. On the server, its administrator gives that right with "
+         " create databases, which a restore does, and the check of a backup. On the server, its administrator "
+         "gives that right with "
          "\"scripts/server-setup --administrator " +
          user + "\" (File > \"Create a New ...\" gives it to the members of SY_ADMINS it makes).";
 }
@@ -75,7 +76,7 @@ bool RestoreReplacesDatabase(const std::string& databaseName) {
   return std::filesystem::exists(location.path, error) || error;
 }
 
-std::optional<db::ServiceLogin> AskAdministratorLogIn(const std::string& databaseName, bool forRestore,
+std::optional<db::ServiceLogin> AskAdministratorLogIn(const std::string& databaseName,
                                                       const std::string& notHeldMessage) {
   std::string userName;
   std::string password;
@@ -86,7 +87,7 @@ std::optional<db::ServiceLogin> AskAdministratorLogIn(const std::string& databas
     MsgDlg(notHeldMessage, mtError, TMsgDlgButtons{mbOK}, 0);
     return std::nullopt;
   }
-  if (standing == TAdministratorStanding::MayNotCreateDatabases && forRestore) {
+  if (standing == TAdministratorStanding::MayNotCreateDatabases) {
     MsgDlg(MayNotCreateDatabasesMessage(userName), mtError, TMsgDlgButtons{mbOK}, 0);
     return std::nullopt;
   }
@@ -94,5 +95,5 @@ std::optional<db::ServiceLogin> AskAdministratorLogIn(const std::string& databas
 }
 
 std::optional<db::ServiceLogin> AdministratorAllowsRestore(const std::string& databaseName) {
-  return AskAdministratorLogIn(databaseName, true, RestoreNeedsAdministratorMessage);
+  return AskAdministratorLogIn(databaseName, RestoreNeedsAdministratorMessage);
 }

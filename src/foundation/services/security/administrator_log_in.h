@@ -19,7 +19,7 @@ enum class TAdministratorStanding {
   // The server refuses the log-in, or it does not hold the right there.
   NotAdministrator,
   // A security administrator whom the server does not let create databases
-  // (a restore makes one).
+  // (a restore makes one, and so does the check of a backup).
   MayNotCreateDatabases,
   Administrator,
 };
@@ -44,11 +44,11 @@ bool RestoreReplacesDatabase(const std::string& databaseName);
 
 // Asks for the user name and the password of a user holding the security
 // administration right in the database and checks them. The log-in (with
-// the engine's administrator role) when it holds the right (and, for a
-// restore on a server, may create databases); nullopt when the user cancels,
-// or, after NotHeldMessage or the words of the missing server right are
-// shown, when it does not.
-std::optional<db::ServiceLogin> AskAdministratorLogIn(const std::string& databaseName, bool forRestore,
+// the engine's administrator role) when it holds the right (and, on a
+// server, may create databases); nullopt when the user cancels, or, after
+// NotHeldMessage or the words of the missing server right are shown, when
+// it does not.
+std::optional<db::ServiceLogin> AskAdministratorLogIn(const std::string& databaseName,
                                                       const std::string& notHeldMessage);
 
 // Before a restore replaces the database: the log-in of a user holding the

@@ -28,14 +28,12 @@ db::ServiceLogin LogInFor(const std::string& databaseName, bool forRestore) {
   const std::string server = Trim(db::SplitDatabaseName(databaseName).server);
   if (server.empty()) return db::ServiceLogin{};
   if (GivenLogIn()) return *GivenLogIn();
-  if (const std::optional<db::ServiceLogin> session = SessionLogIn(server)) {
-    const TAdministratorStanding standing = AdministratorStanding(databaseName, session->user, session->password);
-    if (standing == TAdministratorStanding::Administrator ||
-        (!forRestore && standing == TAdministratorStanding::MayNotCreateDatabases))
+  // A backup is checked by restoring it: both need what a restore needs.
+  if (const std::optional<db::ServiceLogin> session = SessionLogIn(server))
+    if (AdministratorStanding(databaseName, session->user, session->password) == TAdministratorStanding::Administrator)
       return *session;
-  }
   const std::optional<db::ServiceLogin> asked = AskAdministratorLogIn(
-      databaseName, forRestore, forRestore ? RestoreNeedsAdministratorMessage : BackupNeedsAdministratorMessage);
+      databaseName, forRestore ? RestoreNeedsAdministratorMessage : BackupNeedsAdministratorMessage);
   if (!asked) throw EAbort();
   return *asked;
 }

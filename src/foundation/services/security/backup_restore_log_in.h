@@ -15,8 +15,9 @@
 // given for the work under way (TBackupRestoreLogInScope), else the open
 // session's when it is on that server and its user is a security
 // administrator of the database, else one asked for and checked
-// (AskAdministratorLogIn). A restore's log-in must also be let create
-// databases. Raises EAbort when none is given (what was wrong was said).
+// (AskAdministratorLogIn). The server must let him create databases: a
+// restore makes one, and so does the check of a backup. Raises EAbort when
+// none is given (what was wrong was said).
 db::ServiceLogin BackupLogIn(const std::string& databaseName);
 db::ServiceLogin RestoreLogIn(const std::string& databaseName);
 
