@@ -18,10 +18,10 @@
 #include <functional>
 
 #include "admin/rules/backup_data.h"
+#include "foundation/services/database/abort_exception.h"
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
-#include "foundation/services/database/abort_exception.h"
 #include "foundation/services/security/administrator_log_in.h"
 #include "foundation/services/security/backup_restore_log_in.h"
 #include "foundation/services/security/permits.h"

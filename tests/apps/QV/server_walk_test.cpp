@@ -17,9 +17,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -154,7 +154,8 @@ class ServerWalkTest : public MetadataTest {
         transaction.Start();
         db::Statement archives(*metadata, "select ARCHIVE_PATH from DB_ARCHIVES where ALIAS_NAME = :A", &transaction);
         archives.ParamByName("A").SetString(Database);
-        for (archives.Execute(); !archives.Eof(); archives.Next()) std::filesystem::remove(archives.Fields(0).AsString());
+        for (archives.Execute(); !archives.Eof(); archives.Next())
+          std::filesystem::remove(archives.Fields(0).AsString());
         archives.Close();
         for (const std::string& sql : {std::string("delete from DB_ARCHIVES where ALIAS_NAME = :A"),
                                        std::string("delete from DB_ALIASES where ALIAS_NAME = :A")})
@@ -227,7 +228,8 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
   TQVMainForm window;
   window.ScriptFolder = TAX_SOURCE_DIR;
   ShowActive(&window);
-  OnWalkModalOf<TQorIbxConnectForm>([](TQorIbxConnectForm& form) { form.findChild<QPushButton*>("CancelButton")->click(); });
+  OnWalkModalOf<TQorIbxConnectForm>(
+      [](TQorIbxConnectForm& form) { form.findChild<QPushButton*>("CancelButton")->click(); });
   window.FileOpenActionExecute();
 
   const auto typeName = [](TQORNewDatabaseForm& wizard, const std::string& name) {
@@ -313,11 +315,11 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
     size_t User;
     TAdministratorStanding Expected;
   };
-  for (const TOfficeUser& user : Users) EXPECT_TRUE(Server->Account(user.Name)) << "the server account of " << user.Name;
-  for (const Standing& standing : {Standing{0, TAdministratorStanding::Administrator},
-                                   Standing{1, TAdministratorStanding::Administrator},
-                                   Standing{2, TAdministratorStanding::NotAdministrator},
-                                   Standing{4, TAdministratorStanding::NotAdministrator}})
+  for (const TOfficeUser& user : Users)
+    EXPECT_TRUE(Server->Account(user.Name)) << "the server account of " << user.Name;
+  for (const Standing& standing :
+       {Standing{0, TAdministratorStanding::Administrator}, Standing{1, TAdministratorStanding::Administrator},
+        Standing{2, TAdministratorStanding::NotAdministrator}, Standing{4, TAdministratorStanding::NotAdministrator}})
     EXPECT_EQ(AdministratorStanding(database, Users[standing.User].Name, Users[standing.User].Password),
               standing.Expected)
         << Users[standing.User].Name;

@@ -9,11 +9,11 @@
 #include "foundation/services/metadata/mmd_storage.h"
 #include "foundation/services/metadata/os_options_service.h"
 #include "foundation/services/options/option_files.h"
+#include "ground/db/database.h"
+#include "ground/db/database_error.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/qor_strings_sql.h"
 #include "ground/values/text_basics.h"
-#include "ground/db/database.h"
-#include "ground/db/database_error.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ void TQorMetadataService::Setup() {
     throw db::EDatabaseError("The server " + FServerName + " refused the metadata log-in " + MetadataUserName +
                                  ". The server is prepared with scripts/server-setup (make server), which tells the "
                                  "log-in's password; on this workstation, scripts/workstation-setup keeps it for "
-                                 "every program.\n" + error.what(),
+                                 "every program.\n" +
+                                 error.what(),
                              {error.SqlCode(), error.GdsCode(), {}, {}, {}});
   } catch (...) {
     FSetupDepth = 0;

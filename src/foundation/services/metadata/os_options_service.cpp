@@ -7,8 +7,8 @@
 #include "foundation/services/metadata/admin_password_store.h"
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/mmd_storage.h"
-#include "ground/values/qor_exceptions.h"
 #include "ground/db/database_error.h"
+#include "ground/values/qor_exceptions.h"
 
 namespace {
 

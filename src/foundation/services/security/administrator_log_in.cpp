@@ -6,12 +6,12 @@
 #include "foundation/services/security/held_right.h"
 #include "foundation/services/security/privilege_grant_run.h"
 #include "foundation/services/security/qor_ibx_auth_constants.h"
-#include "ground/values/text_basics.h"
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
 #include "ground/db/database_location.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "ground/values/text_basics.h"
 
 namespace {
 
@@ -42,10 +42,10 @@ TAdministratorStanding AdministratorStanding(const std::string& databaseName, co
       db::Transaction transaction(database);
       transaction.Start();
       if (ConnectedUserHoldsRight(database, transaction, SecurityAdminRight))
-        standing = db::SplitDatabaseName(databaseName).server.empty() ||
-                           ConnectedUserMayCreateDatabases(database, transaction)
-                       ? TAdministratorStanding::Administrator
-                       : TAdministratorStanding::MayNotCreateDatabases;
+        standing =
+            db::SplitDatabaseName(databaseName).server.empty() || ConnectedUserMayCreateDatabases(database, transaction)
+                ? TAdministratorStanding::Administrator
+                : TAdministratorStanding::MayNotCreateDatabases;
       transaction.Rollback();
     }
     database.Disconnect();

@@ -4,9 +4,9 @@
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/security/administrator_log_in.h"
 #include "foundation/services/security/privilege_grant_run.h"
-#include "ground/values/text_basics.h"
 #include "ground/db/database.h"
 #include "ground/db/database_location.h"
+#include "ground/values/text_basics.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ db::ServiceLogin RestoreLogIn(const std::string& databaseName) {
   return LogInFor(databaseName, true);
 }
 
-TBackupRestoreLogInScope::TBackupRestoreLogInScope(std::optional<db::ServiceLogin> login)
-    : FPrevious(GivenLogIn()) {
+TBackupRestoreLogInScope::TBackupRestoreLogInScope(std::optional<db::ServiceLogin> login) : FPrevious(GivenLogIn()) {
   GivenLogIn() = std::move(login);
 }
 
