@@ -150,6 +150,8 @@ void TQorNewDatabaseDataModule::SyncUsersToIBSecurity(const std::string& serverN
   std::vector<TAuthUser> users = UsersCDS.Rows();
   if (!UsersCDS.Locate(OperatorUserCode)) users.push_back({OperatorUserCode, OperatorUserCode, OperatorUserCode});
   for (const TAuthUser& user : users) {
+    // The server's own accounts are never written; the operator is made here.
+    if (IsRestrictedUser(user.UserCode) && !SameText(user.UserCode, OperatorUserCode)) continue;
     db::ServerUser account;
     account.userName = user.UserCode;
     account.firstName = user.FirstName;

@@ -163,6 +163,8 @@ TEST_F(NewDatabaseWizardTest, TheUserDialogChecksItsEntriesInOrderAndKeepsPasswo
       {"bob", "pw", "px", "Password and Confirm passwords do not match. Please try again"},
       {"bob", "", "", "Password cannot be blank. Please try again"},
       {"clerk", "pw", "pw", "User CLERK already exists.  Please try again."},
+      {"sysdba", "pw", "pw", "User SYSDBA already exists.  Please try again."},
+      {"Mavrel_Metadata", "pw", "pw", "User MAVREL_METADATA already exists.  Please try again."},
       {"bob", "Long Pass Word 123", "Long Pass Word 123", ""},
   };
   for (const Case& test : cases) {
@@ -265,16 +267,23 @@ TEST_F(NewDatabaseWizardTest, UsersAndGroupsAreSavedInOneTransactionAndServerAcc
             std::vector<std::string>{"QV_ADMINS"});
   EXPECT_TRUE(Column(path, "select 1 from sy_ath_users where lower(user_code) = 'mavrel_operator'").empty());
 
-  // The server keeps its other accounts; the operator comes only with a password.
-  ServerUsers = {Account("SYSDBA"), Account("OTHER")};
-  module.SyncUsersToIBSecurity("server");
-  ASSERT_EQ(ServerUsers.size(), 3u);
-  EXPECT_EQ(ServerUsers[2].userName, "CLERK");
-  EXPECT_EQ(ServerUsers[2].password, "Se Cret!");
-  MachineOptionsFile->WriteString(NewDatabaseSection, OperatorPasswordKey, "operator-pass-1");
+  // The server keeps its other accounts, its own ones untouched whatever the
+  // list holds; the operator comes only with a password.
+  ServerUsers = {Account("SYSDBA", "Server", "Administrator"), Account("OTHER"), Account("MAVREL_METADATA")};
+  for (const char* own : {"SYSDBA", "mavrel_metadata"}) {
+    module.UsersCDS.Append(UserRow(own, "", "", true));
+    module.PasswordSH.Add(std::string(own) + "=replaced");
+  }
   module.SyncUsersToIBSecurity("server");
   ASSERT_EQ(ServerUsers.size(), 4u);
-  EXPECT_EQ(ServerUsers[3].userName, "mavrel_operator");
+  EXPECT_EQ(ServerUsers[3].userName, "CLERK");
+  EXPECT_EQ(ServerUsers[3].password, "Se Cret!");
+  for (int own : {0, 2}) EXPECT_EQ(ServerUsers[own].password, "") << ServerUsers[own].userName;
+  EXPECT_EQ(ServerUsers[0].lastName, "Administrator");
+  MachineOptionsFile->WriteString(NewDatabaseSection, OperatorPasswordKey, "operator-pass-1");
+  module.SyncUsersToIBSecurity("server");
+  ASSERT_EQ(ServerUsers.size(), 5u);
+  EXPECT_EQ(ServerUsers[4].userName, "mavrel_operator");
 }
 
 // A failed step of File New is undone before the wizard comes back: what the
