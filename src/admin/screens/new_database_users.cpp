@@ -145,8 +145,7 @@ std::string TQorNewDatabaseDataModule::PasswordOf(const std::string& userCode) c
 void TQorNewDatabaseDataModule::SyncUsersToIBSecurity(const std::string& serverName) {
   auto accounts = FServerAccounts(serverName);
   if (!accounts) return;
-  std::vector<std::string> existing;
-  for (const db::ServerUser& user : accounts->List()) existing.push_back(UpperCase(user.userName));
+  const std::vector<db::ServerUser> listed = accounts->List();
   std::vector<TAuthUser> users = UsersCDS.Rows();
   if (!UsersCDS.Locate(OperatorUserCode)) users.push_back({OperatorUserCode, OperatorUserCode, OperatorUserCode});
   for (const TAuthUser& user : users) {
@@ -157,8 +156,12 @@ void TQorNewDatabaseDataModule::SyncUsersToIBSecurity(const std::string& serverN
     account.firstName = user.FirstName;
     account.lastName = user.LastName;
     account.password = PasswordOf(user.UserCode);
-    const bool exists = std::find(existing.begin(), existing.end(), UpperCase(user.UserCode)) != existing.end();
-    if (exists) {
+    const auto existing = std::find_if(listed.begin(), listed.end(), [&](const db::ServerUser& listedUser) {
+      return SameText(listedUser.userName, user.UserCode);
+    });
+    if (existing != listed.end()) {
+      // An account of the server's other databases keeps its standing there.
+      account.admin = existing->admin;
       accounts->Modify(account);
     } else if (!account.password.empty()) {
       // A new account needs a password; without one it is not made.

@@ -270,6 +270,8 @@ TEST_F(NewDatabaseWizardTest, UsersAndGroupsAreSavedInOneTransactionAndServerAcc
   // The server keeps its other accounts, its own ones untouched whatever the
   // list holds; the operator comes only with a password.
   ServerUsers = {Account("SYSDBA", "Server", "Administrator"), Account("OTHER"), Account("MAVREL_METADATA")};
+  ServerUsers[1].admin = true;
+  module.UsersCDS.Append(UserRow("OTHER", "Otto", "Other"));
   for (const char* own : {"SYSDBA", "mavrel_metadata"}) {
     module.UsersCDS.Append(UserRow(own, "", "", true));
     module.PasswordSH.Add(std::string(own) + "=replaced");
@@ -280,6 +282,8 @@ TEST_F(NewDatabaseWizardTest, UsersAndGroupsAreSavedInOneTransactionAndServerAcc
   EXPECT_EQ(ServerUsers[3].password, "Se Cret!");
   for (int own : {0, 2}) EXPECT_EQ(ServerUsers[own].password, "") << ServerUsers[own].userName;
   EXPECT_EQ(ServerUsers[0].lastName, "Administrator");
+  EXPECT_EQ(ServerUsers[1].lastName, "Other");
+  EXPECT_TRUE(ServerUsers[1].admin) << "the server's administrator role stays where it was given";
   MachineOptionsFile->WriteString(NewDatabaseSection, OperatorPasswordKey, "operator-pass-1");
   module.SyncUsersToIBSecurity("server");
   ASSERT_EQ(ServerUsers.size(), 5u);
