@@ -1,10 +1,13 @@
 #include "cashiering/rules/escrow_batch_claim.h"
 
+#include <unistd.h>
+
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "ground/values/text_basics.h"
 
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
@@ -16,15 +19,50 @@ bool IsHeldElsewhere(const db::EDatabaseError& error) {
   return error.IsUpdateConflict() || error.GdsCode() == 335544349 || error.GdsCode() == 335544665;
 }
 
+// A short transaction that never waits: a claim held elsewhere is refused at once.
+void SetClaimParams(db::Transaction& transaction) {
+  transaction.SetParams({"read_committed", "rec_version", "nowait", "write"});
+  transaction.SetAutoStopAction(db::TransactionAction::None);
+  transaction.SetDefaultAction(db::TransactionAction::Rollback);
+}
+
+// Refuses the batch in words naming the workstation whose claim was met, as
+// last committed.
+[[noreturn]] void RefuseHeldElsewhere(db::Database& database, int32_t batchNbr) {
+  std::string workstation, user;
+  db::Transaction reading(database);
+  reading.SetParams({"read_committed", "rec_version", "nowait", "read"});
+  {
+    db::Statement holder(database, "select WORKSTATION, CLAIMEDBY from EPAYMENTBATCH_CLAIMS where BATCHNBR = :BATCHNBR",
+                         &reading);
+    holder.ParamByName("BATCHNBR").SetInt32(batchNbr);
+    holder.Execute();
+    if (!holder.Eof()) {
+      workstation = Trim(holder.Fields(0).AsString());
+      user = Trim(holder.Fields(1).AsString());
+    }
+    holder.Close();
+  }
+  reading.Commit();
+  throw EVNSBRException(EscrowBatchHeldElsewhereText(batchNbr, workstation, user));
+}
+
 }  // namespace
 
-std::string EscrowBatchHeldElsewhereText(int32_t batchNbr) {
-  return "E-payment batch " + std::to_string(batchNbr) +
-         " is being posted or was posted at another workstation; its payments are not posted again.";
+std::string EscrowBatchHeldElsewhereText(int32_t batchNbr, const std::string& workstation, const std::string& user) {
+  return "E-payment batch " + std::to_string(batchNbr) + " is held at another workstation, " +
+         (workstation.empty() ? std::string("unnamed") : workstation) + " (user " + user +
+         "), until it is posted or released there; it cannot be loaded, posted, changed or deleted here meanwhile.";
 }
 
 std::string EscrowBatchPostedText(int32_t batchNbr) {
   return "E-payment batch " + std::to_string(batchNbr) + " has been posted already; its payments are not posted again.";
+}
+
+std::string EscrowWorkstationName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
 }
 
 TEscrowBatchClaim::TEscrowBatchClaim() = default;
@@ -33,7 +71,7 @@ TEscrowBatchClaim::~TEscrowBatchClaim() {
   try {
     Release();
   } catch (...) {
-    // The connection is gone, and the claim with it.
+    // The connection is gone, and the claim's lock with it.
   }
 }
 
@@ -43,29 +81,76 @@ bool TEscrowBatchClaim::Holds(int32_t batchNbr) const {
 
 void TEscrowBatchClaim::Release() {
   std::unique_ptr<db::Transaction> transaction = std::move(FTransaction);
+  const int32_t batchNbr = FBatchNbr;
+  db::Database* database = FDatabase;
   FBatchNbr = 0;
   FDatabase = nullptr;
-  if (transaction && transaction->Active()) transaction->Rollback();
+  if (!transaction || !transaction->Active()) return;
+  transaction->Rollback();
+  // The row named this workstation; a claim row left behind would only be
+  // found without its lock and taken over.
+  db::Transaction ending(*database);
+  SetClaimParams(ending);
+  try {
+    db::Statement gone(*database,
+                       "delete from EPAYMENTBATCH_CLAIMS where BATCHNBR = :BATCHNBR and ATTACHMENTID = CURRENT_CONNECTION",
+                       &ending);
+    gone.ParamByName("BATCHNBR").SetInt32(batchNbr);
+    gone.Execute();
+    gone.Close();
+    ending.Commit();
+  } catch (const db::EDatabaseError&) {
+    // Another workstation took the batch over meanwhile.
+    if (ending.Active()) ending.Rollback();
+  }
 }
 
-void TEscrowBatchClaim::Take(int32_t batchNbr) {
+void TEscrowBatchClaim::Take(int32_t batchNbr, TPurpose purpose) {
   if (Holds(batchNbr)) return;
   Release();
   db::Database& database = RequiredStorage().Database();
+  // The name first, committed, so that another workstation meeting the lock
+  // below can read who holds the batch.
+  {
+    db::Transaction naming(database);
+    SetClaimParams(naming);
+    naming.Start();
+    try {
+      db::Statement claim(database,
+                          "update or insert into EPAYMENTBATCH_CLAIMS (BATCHNBR, CLAIMEDBY, CLAIMEDAT, WORKSTATION, "
+                          "ATTACHMENTID) values (:BATCHNBR, CURRENT_USER, CURRENT_TIMESTAMP, :WORKSTATION, "
+                          "CURRENT_CONNECTION) matching (BATCHNBR)",
+                          &naming);
+      claim.ParamByName("BATCHNBR").SetInt32(batchNbr);
+      claim.ParamByName("WORKSTATION").SetString(EscrowWorkstationName().substr(0, 255));
+      claim.Execute();
+      claim.Close();
+      naming.Commit();
+    } catch (const db::EDatabaseError& error) {
+      if (naming.Active()) naming.Rollback();
+      if (IsHeldElsewhere(error)) RefuseHeldElsewhere(database, batchNbr);
+      throw;
+    }
+  }
   auto transaction = std::make_unique<db::Transaction>(database);
-  transaction->SetParams({"read_committed", "rec_version", "nowait", "write"});
-  transaction->SetAutoStopAction(db::TransactionAction::None);
-  transaction->SetDefaultAction(db::TransactionAction::Rollback);
+  SetClaimParams(*transaction);
   transaction->Start();
   std::string status;
   try {
-    db::Statement claim(database,
-                        "update or insert into EPAYMENTBATCH_CLAIMS (BATCHNBR, CLAIMEDBY, CLAIMEDAT) "
-                        "values (:BATCHNBR, CURRENT_USER, CURRENT_TIMESTAMP) matching (BATCHNBR)",
-                        transaction.get());
-    claim.ParamByName("BATCHNBR").SetInt32(batchNbr);
-    claim.Execute();
-    claim.Close();
+    // The lock: the row must still name this connection, or another
+    // workstation took the batch in between.
+    db::Statement lock(database,
+                       "update EPAYMENTBATCH_CLAIMS set CLAIMEDAT = CLAIMEDAT where BATCHNBR = :BATCHNBR and "
+                       "ATTACHMENTID = CURRENT_CONNECTION",
+                       transaction.get());
+    lock.ParamByName("BATCHNBR").SetInt32(batchNbr);
+    lock.Execute();
+    const bool locked = lock.RowsAffected() == 1;
+    lock.Close();
+    if (!locked) {
+      transaction->Rollback();
+      RefuseHeldElsewhere(database, batchNbr);
+    }
     db::Statement batch(database, "select BATCHSTATUS from QV_EPAYMENTBATCH where BATCHNBR = :BATCHNBR",
                         transaction.get());
     batch.ParamByName("BATCHNBR").SetInt32(batchNbr);
@@ -74,18 +159,21 @@ void TEscrowBatchClaim::Take(int32_t batchNbr) {
     status = batch.Fields(0).AsString();
     batch.Close();
   } catch (const db::EDatabaseError& error) {
-    transaction->Rollback();
-    if (IsHeldElsewhere(error)) throw EVNSBRException(EscrowBatchHeldElsewhereText(batchNbr));
+    if (transaction->Active()) transaction->Rollback();
+    if (IsHeldElsewhere(error)) RefuseHeldElsewhere(database, batchNbr);
     throw;
   } catch (...) {
-    transaction->Rollback();
+    FTransaction = std::move(transaction);
+    FDatabase = &database;
+    FBatchNbr = batchNbr;
+    Release();
     throw;
-  }
-  if (status == "P") {
-    transaction->Rollback();
-    throw EVNSBRException(EscrowBatchPostedText(batchNbr));
   }
   FTransaction = std::move(transaction);
   FDatabase = &database;
   FBatchNbr = batchNbr;
+  if (purpose == TPurpose::Posting && status == "P") {
+    Release();
+    throw EVNSBRException(EscrowBatchPostedText(batchNbr));
+  }
 }

@@ -49,30 +49,12 @@ void ApplyTendered(TQVTaxReceiptPayment& payment, Currency tendered, bool refund
   }
 }
 
-// A line that failed holds no outcome of an earlier load: its row reads as
-// imported, nothing applied. A row that cannot be written stays as it was.
-void ClearRowOutcome(const TJxRptEpayExecResult& row) {
-  try {
-    TStorage& storage = RequiredStorage();
-    TProcedureWork work(storage);
-    storage.EpaymentsU(row.RECORDID, row.PARCELNBR, row.TAXPERIOD, row.BATCHNBR, row.IMPORTDATE, row.TAXBILLID,
-                       row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS, "", row.IMPORTEDBY, row.DATEPAID, row.DUEDATE,
-                       row.AGENTUSE, row.COMMENT_IMPORT, "", row.UIRECEIPTNBR, row.PAID_BY1, row.PAID_BY2, row.PAID_BY3,
-                       row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2, row.OWNER_STREETADDRESS, row.OWNER_CITYSTZIP,
-                       row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP, row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE,
-                       Currency(), row.BEFOREDUE, Currency(), Currency(), row.LASTEDITUSER, row.LASTEDITDATE,
-                       row.PENALTY, row.INTEREST);
-    work.Apply();
-  } catch (const std::exception&) {
-    // Named on the Errors tab already.
-  }
-}
-
 }  // namespace
 
 bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoadRequest& request,
                                 const TStepEvent& step) {
   Messages.clear();
+  Outcomes.clear();
   TenderedAmounts.clear();
   TotalTendered = Currency();
   BatchError.clear();
@@ -125,8 +107,7 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
     const auto loaded = tenderedByParcel.find(row.PARCELNBR);
     const Currency before = loaded == tenderedByParcel.end() ? Currency() : loaded->second;
     try {
-      // The row's reads and the rewrite of its e-payment row share the row's
-      // own transaction.
+      // The row's reads share the row's own transaction.
       TProcedureWork work(storage);
       // Only money received is posted: a line of 0.00 or below neither pays
       // nor takes back what another line of the parcel paid.
@@ -180,32 +161,26 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
         warnings.push_back("Parcel is in import file twice.");
       for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
 
-      // The row keeps the outcome and its last warning, whole.
-      storage.EpaymentsU(row.RECORDID, row.PARCELNBR, row.TAXPERIOD, row.BATCHNBR, row.IMPORTDATE, row.TAXBILLID,
-                         row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS,
-                         payment->Taxyetdue > Currency() ? "1" : "0", row.IMPORTEDBY, row.DATEPAID, row.DUEDATE,
-                         row.AGENTUSE, row.COMMENT_IMPORT, lastWarning, row.UIRECEIPTNBR, row.PAID_BY1,
-                         row.PAID_BY2, row.PAID_BY3, row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2,
-                         row.OWNER_STREETADDRESS, row.OWNER_CITYSTZIP, row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP,
-                         row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE, payment->Totaltaxpayment,
-                         payment->Taxyetdue, over, under, row.LASTEDITUSER, row.LASTEDITDATE, payment->Totalpenalty,
-                         payment->Totalinterest);
+      // The row's outcome and its last warning, whole, are written by the
+      // posting, in its transaction.
+      TEscrowRowOutcome outcome;
+      outcome.AfterStatus = payment->Taxyetdue > Currency() ? "1" : "0";
+      outcome.Comment = lastWarning;
+      outcome.TaxPaid = payment->Totaltaxpayment;
+      outcome.AfterDue = payment->Taxyetdue;
+      outcome.Over = over;
+      outcome.Under = under;
+      outcome.Penalty = payment->Totalpenalty;
+      outcome.Interest = payment->Totalinterest;
       work.Apply();
+      Outcomes.push_back({row, outcome});
       tenderedByParcel[row.PARCELNBR] = before + row.TENDERED;
       TenderedAmounts.push_back(row.PARCELNBR + "=" + EscrowMoneyText(row.TENDERED));
       TotalTendered += row.TENDERED;
-    } catch (const db::EDatabaseError& error) {
-      // Another's lock on a row is no fault of the row.
-      if (error.IsUpdateConflict()) return RefuseBatch(payList, EscrowBatchHeldElsewhereText(request.BatchNbr));
-      for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
-      Messages.push_back({row.PARCELNBR, std::string("ERROR:") + error.what()});
-      if (payment) WithdrawRow(payList, *payment, before, request.RefundPerBill, again);
-      ClearRowOutcome(row);
     } catch (const std::exception& error) {
       for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
       Messages.push_back({row.PARCELNBR, std::string("ERROR:") + error.what()});
       if (payment) WithdrawRow(payList, *payment, before, request.RefundPerBill, again);
-      ClearRowOutcome(row);
     }
     if (step && step(i + 1, count)) {
       completed = false;
@@ -233,6 +208,7 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
 bool TEscrowPaymentLoader::RefuseBatch(TQVTaxReceiptPayments& payList, const std::string& message) {
   payList.Clear();
   Claim.Release();
+  Outcomes.clear();
   TenderedAmounts.clear();
   TotalTendered = Currency();
   BatchError = message;
@@ -251,4 +227,20 @@ void TEscrowPaymentLoader::WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxRec
     }
   }
   payList.RemovePayment(&payment);
+}
+
+void WriteEscrowRowOutcomes(const std::vector<TEscrowRowWrite>& outcomes) {
+  TStorage& storage = RequiredStorage();
+  for (const TEscrowRowWrite& write : outcomes) {
+    const TJxRptEpayExecResult& row = write.Row;
+    const TEscrowRowOutcome& outcome = write.Outcome;
+    storage.EpaymentsU(row.RECORDID, row.PARCELNBR, row.TAXPERIOD, row.BATCHNBR, row.IMPORTDATE, row.TAXBILLID,
+                       row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS, outcome.AfterStatus, row.IMPORTEDBY,
+                       row.DATEPAID, row.DUEDATE, row.AGENTUSE, row.COMMENT_IMPORT, outcome.Comment, row.UIRECEIPTNBR,
+                       row.PAID_BY1, row.PAID_BY2, row.PAID_BY3, row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2,
+                       row.OWNER_STREETADDRESS, row.OWNER_CITYSTZIP, row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP,
+                       row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE, outcome.TaxPaid, outcome.AfterDue,
+                       outcome.Over, outcome.Under, row.LASTEDITUSER, row.LASTEDITDATE, outcome.Penalty,
+                       outcome.Interest);
+  }
 }

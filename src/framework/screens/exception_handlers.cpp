@@ -3,6 +3,7 @@
 #include <QWindow>
 
 #include "foundation/services/database/abort_exception.h"
+#include "ground/db/database_error.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/logging/log_file.h"
 #include "ground/values/qor_exceptions.h"
@@ -12,6 +13,10 @@
 #include "ui/widgets/screen_lock.h"
 
 namespace {
+
+constexpr const char* ConcurrentChangeText =
+    "Another workstation is changing the same record, or has just changed it; nothing was saved. Look it up again "
+    "and retry.";
 
 TQorExceptionHandler& InstalledHandler() {
   static TQorExceptionHandler handler;
@@ -111,6 +116,11 @@ void TQVMainFormExceptionHandler::Handle(const std::exception& error) {
   ScreenLock().ForceUnlock();
   std::string userText = TestForLowHardDriveSpace(error.what());
   std::string systemText = error.what();
+  // A write that met rows another workstation held past the lock timeout,
+  // or changed while this one waited.
+  if (const auto* database = dynamic_cast<const db::EDatabaseError*>(&error);
+      database != nullptr && database->IsUpdateConflict())
+    userText = ConcurrentChangeText;
   if (const auto* detailed = dynamic_cast<const EQorDetailedException*>(&error);
       detailed != nullptr && !detailed->DetailText().empty()) {
     systemText = detailed->DetailText();

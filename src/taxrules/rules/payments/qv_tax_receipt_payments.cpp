@@ -19,7 +19,7 @@
 #include "ground/values/null_values.h"
 #include "ground/values/text_basics.h"
 #include "taxrules/rules/lookups/tax_utilities.h"
-#include "taxrules/rules/payments/concurrent_change.h"
+#include "taxrules/rules/taxbills/concurrent_change.h"
 #include "taxrules/rules/payments/pay_list_batch_reads.h"
 #include "taxrules/rules/payments/pay_list_types.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"

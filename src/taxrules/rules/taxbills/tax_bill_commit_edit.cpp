@@ -10,6 +10,7 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "taxrules/rules/taxbills/concurrent_change.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/rules/taxbills/tax_bill_commit_texts.h"
