@@ -19,9 +19,10 @@ bool IsHeldElsewhere(const db::EDatabaseError& error) {
   return error.IsUpdateConflict() || error.GdsCode() == 335544349 || error.GdsCode() == 335544665;
 }
 
-// A short transaction that never waits: a claim held elsewhere is refused at once.
+// A claim held elsewhere is refused after a short wait; the wait lets the
+// engine find a claim whose workstation was killed and take it away.
 void SetClaimParams(db::Transaction& transaction) {
-  transaction.SetParams({"read_committed", "rec_version", "nowait", "write"});
+  transaction.SetParams({"read_committed", "rec_version", "wait", "lock_timeout=2", "write"});
   transaction.SetAutoStopAction(db::TransactionAction::None);
   transaction.SetDefaultAction(db::TransactionAction::Rollback);
 }

@@ -90,13 +90,14 @@ class EPaymentWorkstationsTest : public ::testing::Test {
     EndStorageUnit();
     Connection.reset();
   }
-  // A new batch of agent A1 through the agent's file: 5.00 on every bill.
-  int32_t ImportBatch() {
+  // A new batch of agent A1 through the agent's file: 5.00 on every bill
+  // from `first` on.
+  int32_t ImportBatch(int first = FirstBill) {
     const std::string file = Folder.File("agent.csv");
     {
       std::ofstream out(file, std::ios::binary);
       out << "Parcel,Paid,Amount\r\n";
-      for (int bill = FirstBill; bill < FirstBill + Bills; ++bill) out << "12-345-" << bill << ",02/10/2025,5.00\r\n";
+      for (int bill = first; bill < FirstBill + Bills; ++bill) out << "12-345-" << bill << ",02/10/2025,5.00\r\n";
     }
     return TEPaymentsBusinessRules().ImportFileAsNewBatch(file, "W24", "A1", 2);
   }
@@ -169,6 +170,11 @@ TEST_F(EPaymentWorkstationsTest, OfSeveralWorkstationsOnOneBatchOnePostsItWholeA
 TEST_F(EPaymentWorkstationsTest, TheOfficeRoadOnTheServerWaitsBoundedNamesTheHolderAndLeavesNoGap) {
   using namespace std::chrono_literals;
   db::SetDefaultLockTimeout(2s);
+  Connection->DefaultTransaction().Start();
+  Connection->ExecuteImmediate(
+      "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, INHERENTYN, "
+      "PAYMENTCATEGORYID) values (1, 'CASH', 'Cash', 'Y', 'N', 1)");
+  Connection->DefaultTransaction().Commit();
   UserOptionsFile = std::make_unique<TMavrelIniFile>("/dev/null", "Usr");
   auto rights = std::make_unique<TQorIbxAuthDataModule>(Storage()->Database(), "qv");
   QorIbxAuthDataModule = rights.get();
@@ -221,7 +227,7 @@ TEST_F(EPaymentWorkstationsTest, TheOfficeRoadOnTheServerWaitsBoundedNamesTheHol
   }
   EXPECT_EQ(postHere({13}), "posted");
 
-  const int32_t batchNbr = ImportBatch();
+  const int32_t batchNbr = ImportBatch(14);
   const std::string batch = " where BATCHNBR = " + std::to_string(batchNbr);
   TWorkstationProcess loaded(Words("batch", {"W24", "A1", std::to_string(batchNbr), "hold"}));
   ASSERT_TRUE(loaded.AwaitReady()) << loaded.Outcome();

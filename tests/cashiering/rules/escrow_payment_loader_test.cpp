@@ -90,12 +90,16 @@ TEST_F(EscrowPaymentLoaderTest, AnOverpaymentIsAbsorbedOnlyWhenTheOptionAllowsIt
     EXPECT_EQ(Loader.TotalTendered, Money("1611.96")) << "the unknown parcel's amount is not counted";
     EXPECT_EQ(List->GetCount(), 2) << "the parcel met twice is one payment";
     EXPECT_EQ(List->GetTotalAmountReceived(), Loader.TotalTendered);
+    const std::string warning = std::string(c.firstMessage).substr(17, std::string(c.firstMessage).size() - 18);
+    ASSERT_FALSE(Loader.Outcomes.empty());
+    EXPECT_EQ(Loader.Outcomes.front().Outcome.Comment, warning) << "the posting keeps the warning whole";
+    if (&c != &cases[std::size(cases) - 1]) continue;
     TEscrowBatchHeader batch;
     batch.BatchNbr = List->GetBatchNumber();
     PostEscrowBatch(*List, batch, "W24", "A1", &Loader);
     EXPECT_EQ(Lookup("select COMMENT_PAYMENT from EPAYMENTS where PARCELNBR = '12-345-1' and BATCHNBR = " +
                      std::to_string(batch.BatchNbr)),
-              std::string(c.firstMessage).substr(17, std::string(c.firstMessage).size() - 18))
+              warning)
         << "the posted row keeps the warning whole";
   }
 }
@@ -231,6 +235,11 @@ TEST_P(EscrowAgentModeTest, AShortBillsShortfallIsItsOwnWhereverItsLineStands) {
     SCOPED_TRACE(c.what);
     const TEscrowLoadRequest request = LoadStoredLines(c.lines, refundPerBill);
     EXPECT_EQ(MessageText(), "12-345-2|WARNING:Payment Amount is less than the amount due by $411.95.\n");
+    std::string pending;
+    for (const TEscrowRowWrite& write : Loader.Outcomes)
+      if (!write.Outcome.Under.IsZero()) pending += write.Row.PARCELNBR + "=" + write.Outcome.Under.ToString();
+    EXPECT_EQ(pending, "12-345-2=411.95") << "what the posting writes";
+    if (&c != &cases[std::size(cases) - 1]) continue;
     TEscrowBatchHeader batch;
     batch.BatchNbr = request.BatchNbr;
     PostEscrowBatch(*List, batch, "W24", "A1", &Loader);

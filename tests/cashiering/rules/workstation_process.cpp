@@ -41,10 +41,9 @@ TWorkstationProcess::~TWorkstationProcess() {
 
 bool TWorkstationProcess::AwaitReady() {
   char said = 0;
-  while (read(FOut, &said, 1) == 1) {
-    if (said == '.') return true;
-    FEarly.push_back(said);
-  }
+  if (read(FOut, &said, 1) != 1) return false;
+  if (said == '.') return true;
+  FEarly.push_back(said);
   return false;
 }
 

@@ -16,8 +16,8 @@ class TWorkstationProcess {
   TWorkstationProcess(const TWorkstationProcess&) = delete;
   TWorkstationProcess& operator=(const TWorkstationProcess&) = delete;
 
-  // Waits for the program's "." (ready, or holding); false when it ended
-  // first, its words then kept for Outcome.
+  // Waits for the program's first word, "." when it is ready or holding;
+  // false when it said something else, which Outcome then gives.
   bool AwaitReady();
   // Sends one line (the word to go on).
   void Go();

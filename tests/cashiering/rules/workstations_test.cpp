@@ -74,8 +74,8 @@ class WorkstationsTest : public PayListTest {
   // Each batch row's parcel and after-status ("-" when none), "+" when it
   // reads tax as paid, as another user sees them.
   std::string RowOutcomes(int32_t batchNbr) {
-    return Lookup("select list(PARCELNBR || '=' || coalesce(nullif(AFTERSTATUS, ''), '-') || iif(TAXPAID > 0, '+', "
-                  "''), ' ') "
+    return Lookup("select list(PARCELNBR || '=' || coalesce(nullif(AFTERSTATUS, ''), '-') || trim(iif(TAXPAID > 0, "
+                  "'+', '')), ' ') "
                   "from (select * from EPAYMENTS where BATCHNBR = " +
                   std::to_string(batchNbr) + " order by RECORDID)")
         .value_or("");
