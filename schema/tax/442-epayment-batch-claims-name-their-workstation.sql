@@ -4,6 +4,9 @@
 -- read who holds the batch. A claim whose workstation has gone holds no lock.
 ALTER TABLE EPAYMENTBATCH_CLAIMS ADD WORKSTATION VARCHAR(255)#
 ALTER TABLE EPAYMENTBATCH_CLAIMS ADD ATTACHMENTID BIGINT#
+-- The holding program's process on its workstation: a program on the same
+-- computer whose holder has ended waits for the engine to drop its locks.
+ALTER TABLE EPAYMENTBATCH_CLAIMS ADD PROCESSID INTEGER#
 
 CREATE EXCEPTION E_BATCH_HELD 'The e-payment batch is held at another workstation until it is posted or released there.'#
 

@@ -1,6 +1,10 @@
 #include "cashiering/rules/escrow_batch_claim.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database.h"
@@ -19,33 +23,78 @@ bool IsHeldElsewhere(const db::EDatabaseError& error) {
   return error.IsUpdateConflict() || error.GdsCode() == 335544349 || error.GdsCode() == 335544665;
 }
 
-// A claim held elsewhere is refused after a short wait; the wait lets the
-// engine find a claim whose workstation was killed and take it away.
-void SetClaimParams(db::Transaction& transaction) {
-  transaction.SetParams({"read_committed", "rec_version", "wait", "lock_timeout=2", "write"});
+// A claim held elsewhere is refused after a short wait.
+void SetClaimParams(db::Transaction& transaction, int lockTimeout = 2) {
+  transaction.SetParams(
+      {"read_committed", "rec_version", "wait", "lock_timeout=" + std::to_string(lockTimeout), "write"});
   transaction.SetAutoStopAction(db::TransactionAction::None);
   transaction.SetDefaultAction(db::TransactionAction::Rollback);
+}
+
+// Who holds the batch, as last committed on its claim row.
+struct TClaimHolder {
+  std::string Workstation;
+  std::string User;
+  int32_t ProcessID = 0;
+};
+
+TClaimHolder ReadHolder(db::Database& database, int32_t batchNbr) {
+  TClaimHolder holder;
+  db::Transaction reading(database);
+  reading.SetParams({"read_committed", "rec_version", "nowait", "read"});
+  {
+    db::Statement row(database,
+                      "select WORKSTATION, CLAIMEDBY, PROCESSID from EPAYMENTBATCH_CLAIMS where BATCHNBR = :BATCHNBR",
+                      &reading);
+    row.ParamByName("BATCHNBR").SetInt32(batchNbr);
+    row.Execute();
+    if (!row.Eof()) {
+      holder.Workstation = Trim(row.Fields(0).AsString());
+      holder.User = Trim(row.Fields(1).AsString());
+      holder.ProcessID = row.Fields(2).IsNull() ? 0 : row.Fields(2).AsInteger();
+    }
+    row.Close();
+  }
+  reading.Commit();
+  return holder;
+}
+
+// A holder on this computer whose program has ended: an embedded engine
+// drops its locks only once a waiter has waited its deadlock scan.
+bool HolderEndedHere(const TClaimHolder& holder) {
+  if (holder.ProcessID <= 0 || holder.ProcessID == getpid() || holder.Workstation != EscrowWorkstationName())
+    return false;
+  return kill(holder.ProcessID, 0) != 0 && errno == ESRCH;
+}
+
+// Writes this workstation's name on the batch's claim row and commits it.
+void NameClaim(db::Database& database, int32_t batchNbr, int lockTimeout) {
+  db::Transaction naming(database);
+  SetClaimParams(naming, lockTimeout);
+  naming.Start();
+  try {
+    db::Statement claim(database,
+                        "update or insert into EPAYMENTBATCH_CLAIMS (BATCHNBR, CLAIMEDBY, CLAIMEDAT, WORKSTATION, "
+                        "ATTACHMENTID, PROCESSID) values (:BATCHNBR, CURRENT_USER, CURRENT_TIMESTAMP, :WORKSTATION, "
+                        "CURRENT_CONNECTION, :PROCESSID) matching (BATCHNBR)",
+                        &naming);
+    claim.ParamByName("BATCHNBR").SetInt32(batchNbr);
+    claim.ParamByName("WORKSTATION").SetString(EscrowWorkstationName().substr(0, 255));
+    claim.ParamByName("PROCESSID").SetInt32(static_cast<int32_t>(getpid()));
+    claim.Execute();
+    claim.Close();
+    naming.Commit();
+  } catch (...) {
+    if (naming.Active()) naming.Rollback();
+    throw;
+  }
 }
 
 // Refuses the batch in words naming the workstation whose claim was met, as
 // last committed.
 [[noreturn]] void RefuseHeldElsewhere(db::Database& database, int32_t batchNbr) {
-  std::string workstation, user;
-  db::Transaction reading(database);
-  reading.SetParams({"read_committed", "rec_version", "nowait", "read"});
-  {
-    db::Statement holder(database, "select WORKSTATION, CLAIMEDBY from EPAYMENTBATCH_CLAIMS where BATCHNBR = :BATCHNBR",
-                         &reading);
-    holder.ParamByName("BATCHNBR").SetInt32(batchNbr);
-    holder.Execute();
-    if (!holder.Eof()) {
-      workstation = Trim(holder.Fields(0).AsString());
-      user = Trim(holder.Fields(1).AsString());
-    }
-    holder.Close();
-  }
-  reading.Commit();
-  throw EVNSBRException(EscrowBatchHeldElsewhereText(batchNbr, workstation, user));
+  const TClaimHolder holder = ReadHolder(database, batchNbr);
+  throw EVNSBRException(EscrowBatchHeldElsewhereText(batchNbr, holder.Workstation, holder.User));
 }
 
 }  // namespace
@@ -112,24 +161,15 @@ void TEscrowBatchClaim::Take(int32_t batchNbr, TPurpose purpose) {
   db::Database& database = RequiredStorage().Database();
   // The name first, committed, so that another workstation meeting the lock
   // below can read who holds the batch.
-  {
-    db::Transaction naming(database);
-    SetClaimParams(naming);
-    naming.Start();
+  try {
+    NameClaim(database, batchNbr, 2);
+  } catch (const db::EDatabaseError& error) {
+    if (!IsHeldElsewhere(error)) throw;
+    if (!HolderEndedHere(ReadHolder(database, batchNbr))) RefuseHeldElsewhere(database, batchNbr);
     try {
-      db::Statement claim(database,
-                          "update or insert into EPAYMENTBATCH_CLAIMS (BATCHNBR, CLAIMEDBY, CLAIMEDAT, WORKSTATION, "
-                          "ATTACHMENTID) values (:BATCHNBR, CURRENT_USER, CURRENT_TIMESTAMP, :WORKSTATION, "
-                          "CURRENT_CONNECTION) matching (BATCHNBR)",
-                          &naming);
-      claim.ParamByName("BATCHNBR").SetInt32(batchNbr);
-      claim.ParamByName("WORKSTATION").SetString(EscrowWorkstationName().substr(0, 255));
-      claim.Execute();
-      claim.Close();
-      naming.Commit();
-    } catch (const db::EDatabaseError& error) {
-      if (naming.Active()) naming.Rollback();
-      if (IsHeldElsewhere(error)) RefuseHeldElsewhere(database, batchNbr);
+      NameClaim(database, batchNbr, static_cast<int>(std::max<int64_t>(db::DefaultLockTimeout().count(), 15)));
+    } catch (const db::EDatabaseError& again) {
+      if (IsHeldElsewhere(again)) RefuseHeldElsewhere(database, batchNbr);
       throw;
     }
   }

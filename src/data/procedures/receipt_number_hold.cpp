@@ -31,7 +31,7 @@ void HoldReceiptNumbers(TStorageCore& storage) {
   for (;;) {
     std::weak_ptr<TPreparedCallCache> lender;
     std::unique_ptr<db::Statement> hold =
-        TPreparedCallCache::Borrow(storage, "execute procedure RECEIPT_NUMBERS_HOLD", lender);
+        TPreparedCallCache::Borrow(storage, "execute procedure TAX_RECEIPT_NUMBERS.HOLD", lender);
     try {
       hold->Execute();
       TPreparedCallCache::Return(lender, std::move(hold));

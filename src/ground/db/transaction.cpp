@@ -47,7 +47,9 @@ void AddTpbItem(ParameterBlock& tpb, std::string_view param) {
   throw EDatabaseError("Unknown transaction parameter \"" + std::string(param) + "\"");
 }
 
-std::atomic<int64_t> DefaultLockTimeoutSeconds{10};
+// Longer than the engine's deadlock scan (10 s by default), in which an
+// embedded engine finds a killed program's locks and drops them.
+std::atomic<int64_t> DefaultLockTimeoutSeconds{15};
 
 // Whether the parameters leave the transaction waiting for locks without a
 // timeout of their own.

@@ -45,7 +45,8 @@ struct IdleTimeout {
 // after another idle period.
 // The longest a waiting transaction waits for a row another transaction
 // holds, unless its parameters name their own: then the statement fails with
-// the engine's update conflict. Process-wide; 0 waits without limit.
+// the engine's update conflict. Process-wide, 15 s unless set; 0 waits
+// without limit.
 void SetDefaultLockTimeout(std::chrono::seconds timeout);
 std::chrono::seconds DefaultLockTimeout();
 

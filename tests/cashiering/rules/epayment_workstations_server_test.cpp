@@ -169,6 +169,7 @@ TEST_F(EPaymentWorkstationsTest, OfSeveralWorkstationsOnOneBatchOnePostsItWholeA
 // without a gap.
 TEST_F(EPaymentWorkstationsTest, TheOfficeRoadOnTheServerWaitsBoundedNamesTheHolderAndLeavesNoGap) {
   using namespace std::chrono_literals;
+  const std::chrono::seconds lockTimeout = db::DefaultLockTimeout();
   db::SetDefaultLockTimeout(2s);
   Connection->DefaultTransaction().Start();
   Connection->ExecuteImmediate(
@@ -179,12 +180,13 @@ TEST_F(EPaymentWorkstationsTest, TheOfficeRoadOnTheServerWaitsBoundedNamesTheHol
   auto rights = std::make_unique<TQorIbxAuthDataModule>(Storage()->Database(), "qv");
   QorIbxAuthDataModule = rights.get();
   struct Restore {
+    std::chrono::seconds LockTimeout;
     ~Restore() {
-      db::SetDefaultLockTimeout(10s);
+      db::SetDefaultLockTimeout(LockTimeout);
       QorIbxAuthDataModule = nullptr;
       UserOptionsFile.reset();
     }
-  } restore;
+  } restore{lockTimeout};
   const auto postHere = [&](std::initializer_list<int> bills) -> std::string {
     TQVTaxReceiptPayments payList;
     payList.SetMode(1);

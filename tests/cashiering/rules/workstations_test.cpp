@@ -38,6 +38,7 @@ class WorkstationsTest : public PayListTest {
  protected:
   void SetUp() override {
     PayListTest::SetUp();
+    FLockTimeout = db::DefaultLockTimeout();
     db::SetDefaultLockTimeout(LockTimeout);
     for (int bill : {1, 2, 3})
       Commit(
@@ -51,7 +52,7 @@ class WorkstationsTest : public PayListTest {
           std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01')");
   }
   void TearDown() override {
-    db::SetDefaultLockTimeout(10s);
+    db::SetDefaultLockTimeout(FLockTimeout);
     PayListTest::TearDown();
   }
   // The words that start a workstation on this database.
@@ -107,6 +108,9 @@ class WorkstationsTest : public PayListTest {
     }
     return false;
   }
+
+ private:
+  std::chrono::seconds FLockTimeout{};
 };
 
 // A bill whose lines another workstation holds inside a write is waited for
@@ -200,7 +204,7 @@ TEST_F(WorkstationsTest, PostingsAtOnceRefusedAndKilledLeaveTheReceiptSeriesWith
   TWorkstationProcess first(Words("pay", {"hold", "12-345-1"}));
   ASSERT_TRUE(first.AwaitReady()) << first.Outcome();
   TWorkstationProcess second(Words("pay", {"now", "12-345-2"}));
-  ASSERT_TRUE(AwaitStatementElsewhere("RECEIPT_NUMBERS_HOLD")) << "the second posting waits for the first";
+  ASSERT_TRUE(AwaitStatementElsewhere("TAX_RECEIPT_NUMBERS.HOLD")) << "the second posting waits for the first";
   first.Go();
   EXPECT_EQ(first.Outcome(), "PE0001041");
   EXPECT_EQ(second.Outcome(), "PE0001042");
