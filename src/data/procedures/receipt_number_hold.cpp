@@ -27,6 +27,7 @@ bool WritesReceipts(std::string_view procedure) {
 }
 
 void HoldReceiptNumbers(TStorageCore& storage) {
+  if (storage.ReceiptNumbersHeld()) return;
   const auto until = std::chrono::steady_clock::now() + db::DefaultLockTimeout();
   for (;;) {
     std::weak_ptr<TPreparedCallCache> lender;
@@ -35,6 +36,7 @@ void HoldReceiptNumbers(TStorageCore& storage) {
     try {
       hold->Execute();
       TPreparedCallCache::Return(lender, std::move(hold));
+      storage.SetReceiptNumbersHeld();
       return;
     } catch (const db::EDatabaseError& error) {
       TPreparedCallCache::Return(lender, std::move(hold));

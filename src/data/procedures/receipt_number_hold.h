@@ -13,5 +13,6 @@ bool WritesReceipts(std::string_view procedure);
 // workstations run one after another and each sees what the one before it
 // wrote. Another's posting is waited for up to the lock timeout; when it
 // ended while this one waited, the counter is asked for again. Raises the
-// database's refusal E_RECEIPT_NUMBERS_BUSY when the wait is up.
+// database's refusal E_RECEIPT_NUMBERS_BUSY when the wait is up. Work that
+// holds the counter already is not asked again.
 void HoldReceiptNumbers(TStorageCore& storage);
