@@ -142,9 +142,9 @@ void TEscrowBatchClaim::Release() {
   db::Transaction ending(*database);
   SetClaimParams(ending);
   try {
-    db::Statement gone(*database,
-                       "delete from EPAYMENTBATCH_CLAIMS where BATCHNBR = :BATCHNBR and ATTACHMENTID = CURRENT_CONNECTION",
-                       &ending);
+    db::Statement gone(
+        *database, "delete from EPAYMENTBATCH_CLAIMS where BATCHNBR = :BATCHNBR and ATTACHMENTID = CURRENT_CONNECTION",
+        &ending);
     gone.ParamByName("BATCHNBR").SetInt32(batchNbr);
     gone.Execute();
     gone.Close();

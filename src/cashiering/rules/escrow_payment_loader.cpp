@@ -239,8 +239,7 @@ void WriteEscrowRowOutcomes(const std::vector<TEscrowRowWrite>& outcomes) {
                        row.DATEPAID, row.DUEDATE, row.AGENTUSE, row.COMMENT_IMPORT, outcome.Comment, row.UIRECEIPTNBR,
                        row.PAID_BY1, row.PAID_BY2, row.PAID_BY3, row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2,
                        row.OWNER_STREETADDRESS, row.OWNER_CITYSTZIP, row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP,
-                       row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE, outcome.TaxPaid, outcome.AfterDue,
-                       outcome.Over, outcome.Under, row.LASTEDITUSER, row.LASTEDITDATE, outcome.Penalty,
-                       outcome.Interest);
+                       row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE, outcome.TaxPaid, outcome.AfterDue, outcome.Over,
+                       outcome.Under, row.LASTEDITUSER, row.LASTEDITDATE, outcome.Penalty, outcome.Interest);
   }
 }

@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "data/dictionary/param_binding.h"
-#include "ground/values/qor_variant.h"
-#include "ground/db/database_error.h"
-#include "ground/db/statement.h"
 #include "data/procedures/prepared_call_cache.h"
 #include "data/procedures/receipt_number_hold.h"
 #include "data/storage/storage_core.h"
+#include "ground/db/database_error.h"
+#include "ground/db/statement.h"
+#include "ground/values/qor_variant.h"
 
 namespace {
 

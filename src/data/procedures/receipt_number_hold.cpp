@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::array<std::string_view, 6> ReceiptWriters = {
-    "JX_TAXPAY_POSTPAYMENT_EXEC_UI", "JX_RECEIPT_VOID_EXEC",       "JX_TBILL_EDIT_EXEC_UI",
+    "JX_TAXPAY_POSTPAYMENT_EXEC_UI", "JX_RECEIPT_VOID_EXEC",     "JX_TBILL_EDIT_EXEC_UI",
     "JX_TBILL_SPLIT_INS_EXEC_UI",    "JX_TBILL_NEW_INS_EXEC_UI", "WG_TBILLDENIAL_EDIT_EXEC",
 };
 

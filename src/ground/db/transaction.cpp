@@ -57,7 +57,8 @@ bool WaitsWithoutTimeout(const std::vector<std::string>& params) {
   constexpr std::string_view lockTimeout = "lock_timeout=";
   for (const std::string& param : params) {
     if (SameText(param, "nowait")) return false;
-    if (param.size() > lockTimeout.size() && SameText(std::string_view(param).substr(0, lockTimeout.size()), lockTimeout))
+    if (param.size() > lockTimeout.size() &&
+        SameText(std::string_view(param).substr(0, lockTimeout.size()), lockTimeout))
       return false;
   }
   return true;

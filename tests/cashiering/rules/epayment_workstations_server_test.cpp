@@ -10,13 +10,12 @@
 #include "cashiering/rules/epayment_business_rules.h"
 #include "cashiering/rules/escrow_batch_claim.h"
 #include "cashiering/rules/escrow_batch_store.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/rules/business_rule_errors.h"
-#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -24,6 +23,7 @@
 #include "ground/dbtesting/test_server.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/schema/tax_schema.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 #include "workstation_process.h"
 
@@ -133,8 +133,8 @@ TEST_F(EPaymentWorkstationsTest, OfSeveralWorkstationsOnOneBatchOnePostsItWholeA
       SCOPED_TRACE(std::to_string(workstations) + " workstations, batch " + std::to_string(batchNbr));
       std::vector<std::unique_ptr<TWorkstationProcess>> started;
       for (int n = 0; n < workstations; ++n)
-        started.push_back(std::make_unique<TWorkstationProcess>(
-            Words("batch", {"W24", "A1", std::to_string(batchNbr), "post"})));
+        started.push_back(
+            std::make_unique<TWorkstationProcess>(Words("batch", {"W24", "A1", std::to_string(batchNbr), "post"})));
       for (const auto& one : started) EXPECT_TRUE(one->AwaitReady());
       for (const auto& one : started) one->Go();
       int posted = 0;
@@ -144,8 +144,9 @@ TEST_F(EPaymentWorkstationsTest, OfSeveralWorkstationsOnOneBatchOnePostsItWholeA
           ++posted;
           continue;
         }
-        EXPECT_TRUE(said.starts_with("RE-payment batch " + std::to_string(batchNbr) + " is held at another workstation") ||
-                    said == "R" + EscrowBatchPostedText(batchNbr))
+        EXPECT_TRUE(
+            said.starts_with("RE-payment batch " + std::to_string(batchNbr) + " is held at another workstation") ||
+            said == "R" + EscrowBatchPostedText(batchNbr))
             << said;
       }
       EXPECT_EQ(posted, 1);

@@ -61,7 +61,8 @@ std::string TWorkstationProcess::Outcome() {
   EndInput();
   std::string said = FEarly;
   char buffer[512];
-  for (ssize_t n; FOut >= 0 && (n = read(FOut, buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; FOut >= 0 && (n = read(FOut, buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<size_t>(n));
   if (FOut >= 0) close(FOut);
   FOut = -1;
   if (FPid > 0) {

@@ -75,10 +75,11 @@ class WorkstationsTest : public PayListTest {
   // Each batch row's parcel and after-status ("-" when none), "+" when it
   // reads tax as paid, as another user sees them.
   std::string RowOutcomes(int32_t batchNbr) {
-    return Lookup("select list(PARCELNBR || '=' || coalesce(nullif(AFTERSTATUS, ''), '-') || trim(iif(TAXPAID > 0, "
-                  "'+', '')), ' ') "
-                  "from (select * from EPAYMENTS where BATCHNBR = " +
-                  std::to_string(batchNbr) + " order by RECORDID)")
+    return Lookup(
+               "select list(PARCELNBR || '=' || coalesce(nullif(AFTERSTATUS, ''), '-') || trim(iif(TAXPAID > 0, "
+               "'+', '')), ' ') "
+               "from (select * from EPAYMENTS where BATCHNBR = " +
+               std::to_string(batchNbr) + " order by RECORDID)")
         .value_or("");
   }
   TEscrowLoadRequest Request(int32_t batchNbr) {
@@ -92,8 +93,9 @@ class WorkstationsTest : public PayListTest {
   }
   // The receipt sequence numbers, in order.
   std::string Series() {
-    return Lookup("select list(RECEIPTSEQUENCENBR, ' ') from (select RECEIPTSEQUENCENBR from TAXRECEIPTINFO order "
-                  "by 1)")
+    return Lookup(
+               "select list(RECEIPTSEQUENCENBR, ' ') from (select RECEIPTSEQUENCENBR from TAXRECEIPTINFO order "
+               "by 1)")
         .value_or("");
   }
   // Waits until another connection runs a statement holding `fragment`

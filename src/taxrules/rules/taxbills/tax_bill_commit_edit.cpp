@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/date_texts.h"
-#include "ground/values/money_texts.h"
-#include "ground/values/qor_strings_clauses.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/money_texts.h"
+#include "ground/values/qor_strings_clauses.h"
 #include "taxrules/rules/taxbills/concurrent_change.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"

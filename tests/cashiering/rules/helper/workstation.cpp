@@ -91,8 +91,10 @@ std::string Pay(TStorage& storage, bool hold, const std::vector<std::string>& pa
   const std::string ids = payList.GetReceiptIDs();
   if (ids.empty()) return "P";
   auto query = storage.GetNewQuery();
-  query->SetSql("select list(UIRECEIPTNBR, ' ') from (select UIRECEIPTNBR from QV_JXTAXRECEIPTS where TAXRECEIPTID "
-                "in (" + ids + ") order by UIRECEIPTNBR)");
+  query->SetSql(
+      "select list(UIRECEIPTNBR, ' ') from (select UIRECEIPTNBR from QV_JXTAXRECEIPTS where TAXRECEIPTID "
+      "in (" +
+      ids + ") order by UIRECEIPTNBR)");
   query->Execute();
   const std::string numbers = query->Fields(0).AsString();
   query->Close();
