@@ -36,6 +36,9 @@ struct TClaimHolder {
   std::string Workstation;
   std::string User;
   int32_t ProcessID = 0;
+  bool Named = false;  // the row names a connection
+
+  bool Free() const { return !Named; }
 };
 
 TClaimHolder ReadHolder(db::Database& database, int32_t batchNbr) {
@@ -44,7 +47,8 @@ TClaimHolder ReadHolder(db::Database& database, int32_t batchNbr) {
   reading.SetParams({"read_committed", "rec_version", "nowait", "read"});
   {
     db::Statement row(database,
-                      "select WORKSTATION, CLAIMEDBY, PROCESSID from EPAYMENTBATCH_CLAIMS where BATCHNBR = :BATCHNBR",
+                      "select WORKSTATION, CLAIMEDBY, PROCESSID, ATTACHMENTID from EPAYMENTBATCH_CLAIMS where "
+                      "BATCHNBR = :BATCHNBR",
                       &reading);
     row.ParamByName("BATCHNBR").SetInt32(batchNbr);
     row.Execute();
@@ -52,6 +56,7 @@ TClaimHolder ReadHolder(db::Database& database, int32_t batchNbr) {
       holder.Workstation = Trim(row.Fields(0).AsString());
       holder.User = Trim(row.Fields(1).AsString());
       holder.ProcessID = row.Fields(2).IsNull() ? 0 : row.Fields(2).AsInteger();
+      holder.Named = !row.Fields(3).IsNull();
     }
     row.Close();
   }
@@ -160,17 +165,27 @@ void TEscrowBatchClaim::Take(int32_t batchNbr, TPurpose purpose) {
   Release();
   db::Database& database = RequiredStorage().Database();
   // The name first, committed, so that another workstation meeting the lock
-  // below can read who holds the batch.
-  try {
-    NameClaim(database, batchNbr, 2);
-  } catch (const db::EDatabaseError& error) {
-    if (!IsHeldElsewhere(error)) throw;
-    if (!HolderEndedHere(ReadHolder(database, batchNbr))) RefuseHeldElsewhere(database, batchNbr);
+  // below can read who holds the batch. A holder that let the batch go while
+  // this one waited leaves it free: the name is written again.
+  for (int attempt = 1;; ++attempt) {
     try {
-      NameClaim(database, batchNbr, static_cast<int>(std::max<int64_t>(db::DefaultLockTimeout().count(), 15)));
-    } catch (const db::EDatabaseError& again) {
-      if (IsHeldElsewhere(again)) RefuseHeldElsewhere(database, batchNbr);
-      throw;
+      NameClaim(database, batchNbr, 2);
+      break;
+    } catch (const db::EDatabaseError& error) {
+      if (!IsHeldElsewhere(error)) throw;
+      const TClaimHolder holder = ReadHolder(database, batchNbr);
+      if (holder.Free()) {
+        if (attempt < 3) continue;
+        throw;
+      }
+      if (!HolderEndedHere(holder)) RefuseHeldElsewhere(database, batchNbr);
+      try {
+        NameClaim(database, batchNbr, static_cast<int>(std::max<int64_t>(db::DefaultLockTimeout().count(), 15)));
+        break;
+      } catch (const db::EDatabaseError& again) {
+        if (IsHeldElsewhere(again)) RefuseHeldElsewhere(database, batchNbr);
+        throw;
+      }
     }
   }
   auto transaction = std::make_unique<db::Transaction>(database);
