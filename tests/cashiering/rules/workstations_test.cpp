@@ -14,6 +14,8 @@
 #include "ground/db/transaction.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/taxbills/qv_tax_bill.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "workstation_process.h"
 
 namespace {
@@ -116,8 +118,8 @@ class WorkstationsTest : public PayListTest {
 };
 
 // A bill whose lines another workstation holds inside a write is waited for
-// the lock timeout at most, then refused in words naming it; nothing is
-// written and no receipt number is used up. Once the other lets go the same
+// the lock timeout at most, then refused in words naming it, as a posting
+// and as an edit; nothing is written and no receipt number is used up. Once the other lets go the same
 // list posts, its receipts numbered on from the series.
 TEST_F(WorkstationsTest, ABillHeldInsideAnotherWorkstationsWriteIsRefusedInWordsWithinTheTimeout) {
   TWorkstationProcess holder(
@@ -134,6 +136,19 @@ TEST_F(WorkstationsTest, ABillHeldInsideAnotherWorkstationsWriteIsRefusedInWords
   EXPECT_EQ(CommittedState(), before);
   EXPECT_EQ(Lookup("select LASTSEQUENCENBR from JX_RECEIPTCOUNTER"), "1040") << "no number used up";
   EXPECT_EQ(List->GetCount(), 2) << "the clerk's list is kept";
+  // The other road that writes the bill's lines: its edit.
+  auto* bill = dynamic_cast<TQVTaxBill*>(Store().TViewTaxbillsDenials_ByPK(2));
+  ASSERT_NE(bill, nullptr);
+  TQVTaxBillBusinessRules edit(bill);
+  edit.OnAskQuestion = [](TQORCustomBusinessRules&, const std::string&, TMsgDlgButtons, int& answer) {
+    answer = mrYes;
+  };
+  edit.BeginEdit();
+  bill->BO_SetTaxableCurrent(80000);
+  EXPECT_EQ(Refusal([&] { edit.Commit(); }),
+            "Parcel #12-345-2 (W24): This tax bill is being changed at another workstation or has just been changed "
+            "there; look it up again and retry.");
+  EXPECT_EQ(CommittedState(), before);
 
   EXPECT_EQ(holder.Outcome(), "R");
   List->CommitPayments();

@@ -64,6 +64,7 @@ void TQVTaxBillBusinessRules::CommitEdit(const std::string& auditComments, const
   Validate();
 
   TStorage& storage = RequiredStorage();
+  const std::string bill = RefusedBillName(FBill->GetParcelnbr(), FBill->GetTaxperiod());
   std::optional<TProcedureWork> work;
   if (OwnTransaction) work.emplace(storage);
   try {
@@ -111,7 +112,7 @@ void TQVTaxBillBusinessRules::CommitEdit(const std::string& auditComments, const
   } catch (...) {
     work.reset();
     CancelEdit();
-    throw;
+    RethrowNamingConflicts(bill);
   }
   SetMode(TQVTaxBillMode::tbmView);
 }
