@@ -84,6 +84,16 @@ class WorkstationsTest : public PayListTest {
                std::to_string(batchNbr) + " order by RECORDID)")
         .value_or("");
   }
+  // The batch report of its lines not posted: "unposted N, paid X", and of
+  // its lines through a posting load: "loaded M".
+  std::string UnpostedReport(int32_t batchNbr) {
+    const std::string call = "from JX_RPT_EPAY_EXEC('W24', 'A1', " + std::to_string(batchNbr) + ", '', '', ";
+    return Lookup(
+               "select 'unposted ' || count(*) || ', paid ' || cast(coalesce(sum(TAXPAID), 0) as numeric(18, "
+               "2)) || ', loaded ' || (select count(*) " +
+               call + "'S')) " + call + "'U')")
+        .value_or("");
+  }
   TEscrowLoadRequest Request(int32_t batchNbr) {
     TEscrowLoadRequest request;
     request.TaxPeriod = "W24";
@@ -158,8 +168,9 @@ TEST_F(WorkstationsTest, ABillHeldInsideAnotherWorkstationsWriteIsRefusedInWords
 // A batch loaded at one workstation is held there until posted or let go:
 // here its deletion, a load, a posting and a change of one of its lines are
 // refused in words naming that workstation, and its lines read as imported
-// meanwhile. A load closed or killed leaves no line reading as paid, and the
-// batch is then posted here.
+// meanwhile. A load closed or killed leaves no line reading as paid, on the
+// rows or on the report of lines not posted, and the batch is then posted
+// here.
 TEST_F(WorkstationsTest, ABatchLoadedAtAnotherWorkstationIsRefusedHereNamingItUntilLetGo) {
   enum class TEnd { Closed, Killed };
   const struct {
@@ -204,11 +215,13 @@ TEST_F(WorkstationsTest, ABatchLoadedAtAnotherWorkstationIsRefusedHereNamingItUn
     else
       other.Kill();
     EXPECT_EQ(RowOutcomes(batchNbr), imported);
+    EXPECT_EQ(UnpostedReport(batchNbr), "unposted " + std::to_string(c.bills.size()) + ", paid 0.00, loaded 0");
     EXPECT_EQ(Lookup("select BATCHSTATUS from QV_EPAYMENTBATCH where BATCHNBR = " + batch), "U");
     ASSERT_TRUE(loader.Load(*List, Request(batchNbr))) << loader.BatchError;
     header.NbrOfParcels = static_cast<int32_t>(c.bills.size());
     PostEscrowBatch(*List, header, "W24", "A1", &loader);
     EXPECT_EQ(RowOutcomes(batchNbr), c.posted);
+    EXPECT_EQ(UnpostedReport(batchNbr), "unposted 0, paid 0.00, loaded " + std::to_string(c.bills.size()));
     EXPECT_EQ(Lookup("select count(*) from EPAYMENTBATCH_CLAIMS where BATCHNBR = " + batch), "0");
   }
 }
