@@ -10,6 +10,7 @@
 #include "ground/db/database_error.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/qor_sys_utils.h"
+#include "ground/values/text_basics.h"
 #include "ui/widgets/screen_lock.h"
 
 namespace {
@@ -117,10 +118,14 @@ void TQVMainFormExceptionHandler::Handle(const std::exception& error) {
   std::string userText = TestForLowHardDriveSpace(error.what());
   std::string systemText = error.what();
   // A write that met rows another workstation held past the lock timeout,
-  // or changed while this one waited.
-  if (const auto* database = dynamic_cast<const db::EDatabaseError*>(&error);
-      database != nullptr && database->IsUpdateConflict())
-    userText = ConcurrentChangeText;
+  // or changed while this one waited; a refusal the database raised in words
+  // (a batch held at another workstation) shows those words.
+  if (const auto* database = dynamic_cast<const db::EDatabaseError*>(&error); database != nullptr) {
+    if (database->IsUpdateConflict())
+      userText = ConcurrentChangeText;
+    else if (!database->ExceptionName().empty() && !Trim(database->ExceptionMessage()).empty())
+      userText = Trim(database->ExceptionMessage());
+  }
   if (const auto* detailed = dynamic_cast<const EQorDetailedException*>(&error);
       detailed != nullptr && !detailed->DetailText().empty()) {
     systemText = detailed->DetailText();
