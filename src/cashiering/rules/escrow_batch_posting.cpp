@@ -1,5 +1,7 @@
 #include "cashiering/rules/escrow_batch_posting.h"
 
+#include <set>
+
 #include "cashiering/rules/escrow_batch_claim.h"
 #include "cashiering/rules/escrow_payment_loader.h"
 #include "framework/rules/business_rule_errors.h"
@@ -66,6 +68,9 @@ std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHe
   if (loaded) WriteEscrowRowOutcomes(loaded->Outcomes);
   ClearOutcomesNotPosted(storage, batch.BatchNbr);
   work.Apply();
+  // Only now: a posting that failed keeps the list and the load's outcomes
+  // to post again.
+  payList.Clear();
   held.Release();
   if (loaded) loaded->Outcomes.clear();
   return payList.GetReceiptIDs();
@@ -73,10 +78,14 @@ std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHe
 
 std::string GetPostedReceiptList(const std::string& taxPeriod, const std::string& agentCode, int32_t batchNbr) {
   TJxRptEpayExecResultSet* rows = RequiredStorage().JxRptEpayExec(taxPeriod, agentCode, batchNbr, " ", "Z", "P");
+  // The lines of a parcel met more than once share its receipt.
+  std::set<int32_t> listed;
   std::string ids;
   for (int i = 0; rows && i < rows->Count(); ++i) {
+    const int32_t id = rows->GetItem(i)->TAXRECEIPTID;
+    if (!listed.insert(id).second) continue;
     if (!ids.empty()) ids += ",";
-    ids += std::to_string(rows->GetItem(i)->TAXRECEIPTID);
+    ids += std::to_string(id);
   }
   return ids;
 }

@@ -190,5 +190,5 @@ void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
     if (work) work->Apply();
   });
   SetReceiptIDs(receiptIDs);
-  Clear();
+  if (ownTransaction) Clear();
 }
