@@ -9,6 +9,7 @@
 // system of its own.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -36,6 +37,7 @@
 #include "foundation/services/options/ini_file.h"
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
+#include "ground/db/server_users.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
@@ -921,6 +923,136 @@ TEST_F(BackupRestoreOnServer, KilledBackupsAndRestoresLeaveTheDatabaseWholeAndTh
   EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
   EXPECT_EQ(Mode(Container), fs::perms(0640));
   EXPECT_EQ(ReadChecksumFile(Container.string()), FileSha256(Container.string()));
+}
+
+// A workstation process (workstation_run) on a database, and its lines.
+class TWorkstation {
+ public:
+  explicit TWorkstation(std::vector<std::string> words) {
+    words.insert(words.begin(), WORKSTATION_RUN);
+    std::vector<char*> argv = NullTerminated(words);
+    int input[2], output[2];
+    if (pipe(input) != 0 || pipe(output) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(input[0], STDIN_FILENO);
+      dup2(output[1], STDOUT_FILENO);
+      close_range(STDERR_FILENO + 1, ~0U, 0);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    in_ = input[1];
+    out_ = output[0];
+  }
+  ~TWorkstation() {
+    End();
+    if (out_ >= 0) close(out_);
+  }
+  TWorkstation(const TWorkstation&) = delete;
+  TWorkstation& operator=(const TWorkstation&) = delete;
+
+  // The clerk presses a key.
+  void Key() {
+    const char line[] = "key\n";
+    if (write(in_, line, sizeof line - 1) < 0) ADD_FAILURE() << "the workstation is gone";
+  }
+  // The next line the workstation writes; empty after ten seconds of none.
+  std::string Line() {
+    for (int waited = 0; waited < 1000; ++waited) {
+      if (const size_t end = said_.find('\n'); end != std::string::npos) {
+        const std::string line = said_.substr(0, end);
+        said_.erase(0, end + 1);
+        return line;
+      }
+      pollfd ready{out_, POLLIN, 0};
+      if (poll(&ready, 1, 10) <= 0) continue;
+      char buffer[512];
+      const ssize_t n = read(out_, buffer, sizeof buffer);
+      if (n <= 0) return {};
+      said_.append(buffer, static_cast<size_t>(n));
+    }
+    return {};
+  }
+  // Its input ends; answers its exit status (as waitpid gives it).
+  int End() {
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+    if (pid_ > 0) waitpid(pid_, &status_, 0);
+    pid_ = 0;
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int in_ = -1;
+  int out_ = -1;
+  int status_ = 0;
+  std::string said_;
+};
+
+// A restore tried while a clerk's workstation is in the database is refused
+// in words that name the clerk and the workstation, and the workstation
+// works on; agreed to, the restore shuts it out and restores, and the
+// workstation tells its clerk at the next key and closes the database,
+// ending normally when the clerk leaves.
+TEST_F(BackupRestoreOnServer, ARestoreNamesTheWorkstationsInTheDatabaseAndShutsThemOutOnlyWhenAgreed) {
+  const std::string clerk = "X2CLERK" + std::to_string(getpid());
+  const std::string password = "Cl" + std::to_string(getpid());
+  db::ServerUsers accounts(Server->login);
+  accounts.Add({clerk, password, "Test", "", "Clerk", false}, Server->host);
+  struct TDeleteAccount {
+    db::ServerUsers& Accounts;
+    std::string Name;
+    std::string Host;
+    ~TDeleteAccount() {
+      try {
+        Accounts.Delete(Name, Host);
+      } catch (const std::exception&) {
+      }
+    }
+  } deleteAccount{accounts, clerk, Server->host};
+  OnLive("grant select on TAXBILLS to " + clerk);
+  TWorkstation workstation({Name(Live), clerk, password});
+  ASSERT_EQ(workstation.Line(), "attached");
+  TNoDisks noDisks;
+  TBackupMedium medium;
+
+  try {
+    RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, Settings());
+    ADD_FAILURE() << "restored over a workstation in the database";
+  } catch (const TQorBackupRestoreException& error) {
+    const std::string said = error.what();
+    EXPECT_NE(said.find("Other users are in the database 'county': " + clerk + " at "), std::string::npos) << said;
+    EXPECT_NE(said.find("workstation_run, process "), std::string::npos) << said;
+    EXPECT_NE(said.find("All other users must be out of the database before it is restored.  Nothing was restored."),
+              std::string::npos)
+        << said;
+  }
+  EXPECT_EQ(LiveState(), "old");
+  EXPECT_EQ(AliasPath(), Live.string());
+  workstation.Key();
+  EXPECT_EQ(workstation.Line(), "read " + std::to_string(Bills)) << "the workstation works on";
+
+  std::vector<std::string> questions;
+  TRestoreDataSettings agreed = Settings();
+  agreed.ConfirmShutOut = [&questions](const std::string& question) {
+    questions.push_back(question);
+    return true;
+  };
+  RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, agreed);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find(clerk + " at "), std::string::npos) << questions[0];
+  EXPECT_NE(questions[0].find("shut them out now and restore?"), std::string::npos) << questions[0];
+  EXPECT_EQ(LiveState(), "new");
+  EXPECT_EQ(AliasPath(), Restored.string());
+
+  workstation.Key();
+  EXPECT_EQ(workstation.Line().rfind("told: The connection to the database was lost", 0), 0u);
+  EXPECT_EQ(workstation.Line(), "closed");
+  const int status = workstation.End();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the workstation ended with status " << status;
 }
 
 }  // namespace backup_restore_failures

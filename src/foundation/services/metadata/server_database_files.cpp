@@ -252,13 +252,15 @@ std::string AttachmentsText(const std::vector<db::AttachmentInfo>& attachments) 
   std::string text;
   for (const db::AttachmentInfo& attachment : attachments) {
     std::string one = attachment.user.empty() ? std::string("a user") : attachment.user;
-    const std::string where = !attachment.host.empty() ? attachment.host : attachment.address;
+    const std::string where =
+        !attachment.host.empty() ? attachment.host : attachment.address.substr(0, attachment.address.find('/'));
     one += where.empty() ? " on this computer" : " at " + where;
     std::string details;
     const auto add = [&details](const std::string& part) {
       if (!part.empty()) details += (details.empty() ? "" : ", ") + part;
     };
-    if (!attachment.host.empty()) add(attachment.address);
+    // The address without the port the workstation happened to use.
+    if (!attachment.host.empty()) add(attachment.address.substr(0, attachment.address.find('/')));
     const size_t slash = attachment.process.find_last_of("/\\");
     add(slash == std::string::npos ? attachment.process : attachment.process.substr(slash + 1));
     if (attachment.pid > 0) add("process " + std::to_string(attachment.pid));
