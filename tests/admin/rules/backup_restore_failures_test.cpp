@@ -992,6 +992,36 @@ class TWorkstation {
   std::string said_;
 };
 
+// On this computer's engine too, a restore over another program in the
+// database is refused naming it, and agreed to, shuts it out: the program
+// tells its clerk at the next key.
+TEST_F(BackupRestoreFailures, ARestoreOverAnotherProgramInTheDatabaseIsRefusedOrShutsItOutWhenAgreed) {
+  Execute("grant select on TAXBILLS to CLERK");
+  TWorkstation workstation({Live.string(), "CLERK", ""});
+  ASSERT_EQ(workstation.Line(), "attached");
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  try {
+    RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks);
+    ADD_FAILURE() << "restored over another program in the database";
+  } catch (const TQorBackupRestoreException& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("Other users are in the database 'county': CLERK ", 0), 0u)
+        << error.what();
+  }
+  EXPECT_EQ(LiveState(), "old");
+  workstation.Key();
+  EXPECT_EQ(workstation.Line(), "read " + std::to_string(Bills));
+  TRestoreDataSettings agreed;
+  agreed.ConfirmShutOut = [](const std::string&) { return true; };
+  RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks, {}, agreed);
+  EXPECT_EQ(LiveState(), "new");
+  workstation.Key();
+  EXPECT_EQ(workstation.Line().rfind("told: The connection to the database was lost", 0), 0u);
+  EXPECT_EQ(workstation.Line(), "closed");
+  const int status = workstation.End();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 // A restore tried while a clerk's workstation is in the database is refused
 // in words that name the clerk and the workstation, and the workstation
 // works on; agreed to, the restore shuts it out and restores, and the

@@ -332,8 +332,14 @@ class TTrialDatabase {
     const std::optional<std::string> here = ServerFileHere(target_.ServerName, folder);
     const std::string what =
         failedMessage == BackupFailedMessage ? "the database that checks the backup" : "the restored database";
-    const std::string room = NoRoomText(ServerDatabaseName(target_.ServerName, folder), what,
-                                        size > 0 ? RoomForDatabaseCopy(size) : 0, here ? FreeRoom(*here) : -1);
+    // The engine sorts the keys of the indexes it builds in its own
+    // temporary folder.
+    const bool sorting = detail.find("free disk space exhausted") != std::string::npos;
+    const std::string room =
+        sorting ? NoRoomText("the server's temporary folder", "the engine's sorting while it restores the backup",
+                             size > 0 ? RoomForDatabaseCopy(size) : 0, -1)
+                : NoRoomText(ServerDatabaseName(target_.ServerName, folder), what,
+                             size > 0 ? RoomForDatabaseCopy(size) : 0, here ? FreeRoom(*here) : -1);
     return TQorBackupRestoreException(noRoomMessage, room + "\nThe server said: " + detail);
   }
 
@@ -406,7 +412,14 @@ void SwapTrialIntoPlace(const TQorArchiveTarget& target, const std::string& tria
 // Who else is in the database at Path, which the run itself is not in.
 std::vector<db::AttachmentInfo> OthersIn(const TQorArchiveTarget& target, const std::string& path) {
   db::Database database;
-  ConnectAsAdministrator(database, target, path);
+  try {
+    ConnectAsAdministrator(database, target, path);
+  } catch (const db::EDatabaseError& error) {
+    // A database that does not open (damaged, which may be why it is
+    // restored) has nobody in it to name.
+    Log("Who is in " + ServerDatabaseName(target.ServerName, path) + " could not be read: " + error.what());
+    return {};
+  }
   std::vector<db::AttachmentInfo> others = db::OtherAttachments(database);
   database.Disconnect();
   return others;
