@@ -305,9 +305,8 @@ bool TBackupMedium::Removable(const std::filesystem::path& file) const {
   struct stat info {};
   if (stat(folder.c_str(), &info) != 0) return false;
   // The block device of the folder's file system, and the disk that holds it.
-  fs::path device = fs::canonical("/sys/dev/block/" + std::to_string(major(info.st_dev)) + ":" +
-                                      std::to_string(minor(info.st_dev)),
-                                  error);
+  fs::path device = fs::canonical(
+      "/sys/dev/block/" + std::to_string(major(info.st_dev)) + ":" + std::to_string(minor(info.st_dev)), error);
   for (int level = 0; !error && level < 2; ++level, device = device.parent_path()) {
     std::ifstream flag(device / "removable");
     char value = '0';

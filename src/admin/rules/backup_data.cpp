@@ -94,8 +94,8 @@ int Percent(int64_t done, int64_t total) {
 void CheckRoomLeft(const fs::path& folder, int64_t databaseSize, const std::string& error) {
   const int64_t free = FreeRoom(folder.string());
   if ((free >= 0 && free < static_cast<int64_t>(BackupChunkSize) * 4) || IsOutOfRoomText(error))
-    throw TQorBackupRestoreException(BackupNoRoomMessage, NoRoomText(WindowsTempDirectory(), "the backup",
-                                                                     databaseSize, free));
+    throw TQorBackupRestoreException(BackupNoRoomMessage,
+                                     NoRoomText(WindowsTempDirectory(), "the backup", databaseSize, free));
 }
 
 // Backs the database up into the file Backup. The embedded engine writes

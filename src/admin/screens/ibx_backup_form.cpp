@@ -201,8 +201,9 @@ void TQorIbxBackupForm::OKButtonClick() {
     TRestoreDataSettings settings;
     // Asked on this window's thread while the run waits.
     settings.ConfirmShutOut = [this](const std::string& question) {
-      return AskOnWindowThread(
-          [&question] { return MsgDlg(question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes; });
+      return AskOnWindowThread([&question] {
+        return MsgDlg(question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes;
+      });
     };
     if (Run([&](const TBackupProgress& progress) {
           RestoreData(name, dataFolder, overwrite, login, *Medium, *this, progress, settings);

@@ -778,8 +778,8 @@ class BackupRestoreOnServer : public ::testing::Test {
     TQorIbxDataModule module(app, user);
     module.SetApplySchemaUpdatesOnOpen(false);
     module.SetServerMetadata({Name(Metadata), Server->login.user, Server->login.password});
-    module.Open(TStringList({"USERNAME=" + Server->login.user, "PASSWORD=" + Server->login.password,
-                             "DATABASENAME=" + Name(AliasPath())}));
+    module.Open(TStringList(
+        {"USERNAME=" + Server->login.user, "PASSWORD=" + Server->login.password, "DATABASENAME=" + Name(AliasPath())}));
     module.Close();
   }
 

@@ -162,9 +162,8 @@ TEST_F(ErrorDialogTest, AnExceptionThrownInASlotReachesTheHandlerAndTheProgramGo
 // out of the event loop (which ends the program), and the log keeps what
 // it can.
 TEST_F(ErrorDialogTest, AnErrorWhoseReportFailsInTurnStaysInsideTheEventLoop) {
-  SetUserInformationProvider([]() -> std::optional<std::string> {
-    throw db::EDatabaseError("Error reading data from the connection.");
-  });
+  SetUserInformationProvider(
+      []() -> std::optional<std::string> { throw db::EDatabaseError("Error reading data from the connection."); });
   struct TCase {
     const char* Name;
     bool HandlerFails;
@@ -186,8 +185,7 @@ TEST_F(ErrorDialogTest, AnErrorWhoseReportFailsInTurnStaysInsideTheEventLoop) {
     timer.stop();
     EXPECT_NE(LogText().find(trouble.Logged), std::string::npos);
   }
-  EXPECT_NE(LogText().find("User Information: not read (Error reading data from the connection.)"),
-            std::string::npos);
+  EXPECT_NE(LogText().find("User Information: not read (Error reading data from the connection.)"), std::string::npos);
   SetUserInformationProvider({});
 }
 
@@ -208,7 +206,8 @@ TEST_F(ErrorDialogTest, ALostConnectionIsToldOnceLoggedAndClosesTheDatabase) {
     dialogs.QueueMessageAnswer(mrOk);
     // Two events meet the loss before the database is closed.
     for (const char* text : {"connection shutdown", "connection shutdown again"})
-      QMetaObject::invokeMethod(qApp, [&lost, text] { throw lost(text); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          qApp, [&lost, text] { throw lost(text); }, Qt::QueuedConnection);
     while (closes < loss) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     EXPECT_EQ(closes, loss);
     EXPECT_EQ(dialogs.Messages().size(), static_cast<size_t>(loss));

@@ -265,9 +265,10 @@ class TTrialDatabase {
     // belongs to a run still going.
     DropLeftoverDatabase(target_, path_);
     if (ServerDatabaseExists(target_, path_))
-      throw TQorBackupRestoreException(failedMessage, "Another restore or backup check of this database is under way "
-                                                      "on the server: " +
-                                                          Name() + " is in use.");
+      throw TQorBackupRestoreException(failedMessage,
+                                       "Another restore or backup check of this database is under way "
+                                       "on the server: " +
+                                           Name() + " is in use.");
     try {
       made_ = true;
       {
@@ -581,8 +582,7 @@ void RestoreOnServer(const TQorRestoreJob& given) {
     trial.BringOnline();
     // Held until the aliases name it, so that no open takes it for a leftover.
     const THeldAttachment held(job, restored);
-    if (MoveAliases(job, live, restored) == 0)
-      throw std::runtime_error("No alias names " + shown + " any more.");
+    if (MoveAliases(job, live, restored) == 0) throw std::runtime_error("No alias names " + shown + " any more.");
   } catch (const std::exception& error) {
     throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
   }
@@ -630,13 +630,13 @@ void RunBackupJob(const TQorBackupJob& job) {
   namespace fs = std::filesystem;
   // A backup file on another computer is the engine's to write: it gets the
   // engine's mode and no checksum file.
-  const std::optional<std::string> here = ServerFileHere(job.ServerName, job.BackupFile);
-  if (!here) {
+  const auto byTheServer = [&job] {
     Runner(job, job.AliasPath, job.BackupFile).BackupDB();
     CheckBackupByTrialRestore(job, job.BackupFile);
     WriteDbArchiveRow(job);
-    return;
-  }
+  };
+  const std::optional<std::string> here = ServerFileHere(job.ServerName, job.BackupFile);
+  if (!here) return byTheServer();
   // Written and checked in a staging folder beside it: a backup of the same
   // name is replaced only by a whole one that restores.
   const auto failed = [](const std::exception& error) {
@@ -646,7 +646,10 @@ void RunBackupJob(const TQorBackupJob& job) {
   try {
     staging = std::make_unique<TStagingFolder>(fs::path(*here).parent_path().string(), *here);
   } catch (const std::exception& error) {
-    throw failed(error);
+    if (IsLocal(job)) throw failed(error);
+    // A server's folder this user may not write: the server writes there.
+    Log("The backup is written by the server: " + std::string(error.what()));
+    return byTheServer();
   }
   const std::string staged = staging->File(fs::path(*here).filename().string());
   if (IsLocal(job)) {

@@ -72,19 +72,22 @@ void TQorBackupRestore::Run(const std::string& shortMessage, const std::string& 
 }
 
 void TQorBackupRestore::BackupDB() {
-  Run(BackupFailedMessage, BackupFinishedLine, BackupFile, [this](db::DatabaseServices& services, const db::ServiceOutput& out) {
-    services.Backup(DatabaseName(), BackupFile, out);
-  });
+  Run(BackupFailedMessage, BackupFinishedLine, BackupFile,
+      [this](db::DatabaseServices& services, const db::ServiceOutput& out) {
+        services.Backup(DatabaseName(), BackupFile, out);
+      });
 }
 
 void TQorBackupRestore::RestoreDB() {
-  Run(RestoreFailedMessage, RestoreFinishedLine, DatabasePath, [this](db::DatabaseServices& services, const db::ServiceOutput& out) {
-    services.Restore(BackupFile, DatabaseName(), false, out);
-  });
+  Run(RestoreFailedMessage, RestoreFinishedLine, DatabasePath,
+      [this](db::DatabaseServices& services, const db::ServiceOutput& out) {
+        services.Restore(BackupFile, DatabaseName(), false, out);
+      });
 }
 
 void TQorBackupRestore::ReplaceDB() {
-  Run(RestoreFailedMessage, RestoreFinishedLine, DatabasePath, [this](db::DatabaseServices& services, const db::ServiceOutput& out) {
-    services.Restore(BackupFile, DatabaseName(), true, out);
-  });
+  Run(RestoreFailedMessage, RestoreFinishedLine, DatabasePath,
+      [this](db::DatabaseServices& services, const db::ServiceOutput& out) {
+        services.Restore(BackupFile, DatabaseName(), true, out);
+      });
 }

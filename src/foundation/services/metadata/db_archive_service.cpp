@@ -14,9 +14,9 @@
 #include "foundation/services/metadata/db_folder_service.h"
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/mmd_storage.h"
+#include "ground/db/event_dispatcher.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/qor_exceptions.h"
-#include "ground/db/event_dispatcher.h"
 #include "ground/values/text_basics.h"
 
 namespace {

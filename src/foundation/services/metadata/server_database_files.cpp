@@ -118,7 +118,8 @@ std::optional<std::string> ServerFileHere(const std::string& serverName, const s
   addrinfo* found = nullptr;
   if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return std::nullopt;
   bool here = false;
-  for (const addrinfo* entry = found; entry && !here; entry = entry->ai_next) here = IsThisComputersAddress(entry->ai_addr);
+  for (const addrinfo* entry = found; entry && !here; entry = entry->ai_next)
+    here = IsThisComputersAddress(entry->ai_addr);
   freeaddrinfo(found);
   if (!here) return std::nullopt;
   return path;
@@ -145,8 +146,7 @@ int64_t ServerDatabaseSize(const TServerAccess& access, const std::string& path)
     {
       db::Transaction transaction(database);
       transaction.SetParams({"read_committed", "rec_version", "read"});
-      db::Statement query(database, "select cast(MON$PAGES as bigint) * MON$PAGE_SIZE from MON$DATABASE",
-                          &transaction);
+      db::Statement query(database, "select cast(MON$PAGES as bigint) * MON$PAGE_SIZE from MON$DATABASE", &transaction);
       query.Execute();
       size = query.Fields(0).AsInt64();
       query.Close();
@@ -229,12 +229,13 @@ bool DropLeftoverDatabase(const TServerAccess& access, const std::string& path) 
     const std::optional<int> aliases = AliasesNaming(access, path);
     if (!aliases || *aliases > 0) return false;
     database.DropDatabase();
-    Log("Dropped " + ServerDatabaseName(access.ServerName, path) + ", left by a restore or a backup check that did "
+    Log("Dropped " + ServerDatabaseName(access.ServerName, path) +
+        ", left by a restore or a backup check that did "
         "not finish.");
     return true;
   } catch (const std::exception& error) {
-    Log("Could not drop " + ServerDatabaseName(access.ServerName, path) + ", left by a restore or a backup check: " +
-        error.what());
+    Log("Could not drop " + ServerDatabaseName(access.ServerName, path) +
+        ", left by a restore or a backup check: " + error.what());
     return false;
   }
 }

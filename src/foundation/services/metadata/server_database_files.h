@@ -8,7 +8,7 @@
 namespace db {
 class Database;
 struct AttachmentInfo;
-}
+}  // namespace db
 
 // The database files a restore or a backup check makes beside a database on
 // a Firebird server. A workstation cannot rename a server's files: a restore
