@@ -925,6 +925,101 @@ TEST_F(BackupRestoreOnServer, KilledBackupsAndRestoresLeaveTheDatabaseWholeAndTh
   EXPECT_EQ(ReadChecksumFile(Container.string()), FileSha256(Container.string()));
 }
 
+// Out of room on the server road: a backup whose temporary folder is too
+// small is refused before the database is read, and a restore onto a disk
+// too small for the database is refused before the backup is read, or,
+// when the backup records no size, told once the server's disk is full.
+// Each names the disk, the room needed and the room free, never rights,
+// and leaves the database, its alias and the backup as they were, and
+// nothing on the small disk but what the server itself holds: the copy it
+// stopped for want of room, which it does not let go of at once.
+TEST_F(BackupRestoreOnServer, OutOfRoomIsToldWithTheDiskAndTheRoomNeverAsRights) {
+  const uintmax_t databaseSize = fs::file_size(Live);
+  // A backup made before backups recorded their database's size.
+  const fs::path unrecorded = fs::path(Root.Path()) / "unrecorded" / "county.bck";
+  uintmax_t backupSize = 0;
+  {
+    fs::create_directories(unrecorded.parent_path());
+    TNoDisks noDisks;
+    TBackupMedium medium;
+    const fs::path gdk = UncompressFile(Container, unrecorded.parent_path(), medium, noDisks);
+    backupSize = fs::file_size(gdk);
+    CompressFile(gdk, unrecorded, medium, noDisks);
+    fs::remove(gdk);
+  }
+  const std::string backupBefore = ReadFile(Container);
+  const fs::path small = fs::path(Root.Path()) / "small";
+  const fs::path smallLive = small / Live.filename();
+
+  struct TCase {
+    std::string Name;
+    std::vector<std::string> Run;
+    // The small disk's room, and whether the alias's database is on it.
+    uintmax_t SmallDisk;
+    bool LiveThere;
+    std::string Said;
+  };
+  const std::vector<TCase> cases{
+      {"backup, the temporary folder too small",
+       {"backup", Name(Live), Container.string()},
+       databaseSize / 2,
+       false,
+       "There is not enough room on the disk of " + small.string() + "/ for the backup: it needs about "},
+      {"restore, the server's disk too small for the database the backup records",
+       {"restore", Container.string(), Name(small)},
+       databaseSize / 2,
+       false,
+       "There is not enough room on the disk of " + small.string() + " for the restored database: it needs about "},
+      {"restore, the server's disk filled by the engine",
+       {"restore", unrecorded.string(), Name(small)},
+       databaseSize + backupSize * 4 / 3,
+       true,
+       "There is not enough room on the disk of " + Name(small) + "/ for the restored database: it needs about "},
+  };
+  for (const TCase& trouble : cases) {
+    SCOPED_TRACE(trouble.Name);
+    ASSERT_LT(backupSize * 4 / 3, databaseSize) << "the backup is nearly as large as its database";
+    TSmallDisk disk(small, trouble.SmallDisk);
+    if (!disk.Mounted()) {
+      std::fprintf(stderr, "Skipped \"%s\": this process may not mount a small disk.\n", trouble.Name.c_str());
+      continue;
+    }
+    fs::permissions(small, fs::perms::all);
+    const fs::path live = trouble.LiveThere ? smallLive : Live;
+    if (trouble.LiveThere) {
+      fs::copy_file(OldCopy, smallLive);
+      fs::permissions(smallLive, fs::perms(0640));
+      OnMetadata("update DB_ALIASES set ALIAS_PATH = '" + smallLive.string() + "'");
+    }
+    std::optional<ScopedEnvironment> smallTemp;
+    if (trouble.Run[0] == "backup") smallTemp.emplace("TMPDIR", small.string());
+    const TChildRun run = RunOnServer(trouble.Run);
+    smallTemp.reset();
+    EXPECT_FALSE(run.Succeeded);
+    EXPECT_NE(run.Message.find(trouble.Said), std::string::npos) << run.Message;
+    EXPECT_NE(run.Message.find(" MB are free."), std::string::npos) << run.Message;
+    EXPECT_EQ(run.Message.find("rights"), std::string::npos) << "room, not rights: " << run.Message;
+    EXPECT_EQ(LiveState(), "old");
+    EXPECT_EQ(AliasPath(), live.string());
+    EXPECT_EQ(ReadFile(Container), backupBefore);
+    OpenAsTheProgramDoes();
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(small))
+      if (entry.path() != live) left.push_back(entry.path().string());
+    // The copy a full disk stopped, which the server may hold still, is no
+    // looser than the database.
+    if (trouble.LiveThere) {
+      for (const std::string& file : left) EXPECT_EQ(Mode(file) & ~fs::perms(0640), fs::perms::none) << file;
+      left.clear();
+    }
+    EXPECT_EQ(left, std::vector<std::string>{});
+    if (trouble.LiveThere) {
+      OnMetadata("update DB_ALIASES set ALIAS_PATH = '" + Live.string() + "'");
+      fs::remove(smallLive);
+    }
+  }
+}
+
 // A workstation process (workstation_run) on a database, and its lines.
 class TWorkstation {
  public:

@@ -266,9 +266,10 @@ class TTrialDatabase {
     DropLeftoverDatabase(target_, path_);
     if (ServerDatabaseExists(target_, path_))
       throw TQorBackupRestoreException(failedMessage,
-                                       "Another restore or backup check of this database is under way "
-                                       "on the server: " +
-                                           Name() + " is in use.");
+                                       "The server still holds " + Name() +
+                                           ": another restore or backup check of this database is under way, "
+                                           "or the server has not let go of one that failed.  Try again later.");
+    if (fileOfThisComputer) backupHere_ = backupFile;
     try {
       made_ = true;
       {
@@ -328,8 +329,12 @@ class TTrialDatabase {
                                             const std::string& detail) const {
     if (!IsOutOfRoomText(detail)) return TQorBackupRestoreException(failedMessage, detail);
     const std::string folder = path_.substr(0, path_.find_last_of("/\\") + 1);
-    const int64_t size =
-        target_.DatabaseSize > 0 ? target_.DatabaseSize : ServerDatabaseSize(target_, target_.AliasPath);
+    int64_t size = target_.DatabaseSize > 0 ? target_.DatabaseSize : ServerDatabaseSize(target_, target_.AliasPath);
+    // A backup that records no size: the database is at least as large as
+    // its backup file.
+    std::error_code unread;
+    if (size <= 0 && !backupHere_.empty()) size = static_cast<int64_t>(std::filesystem::file_size(backupHere_, unread));
+    if (unread) size = 0;
     const std::optional<std::string> here = ServerFileHere(target_.ServerName, folder);
     const std::string what =
         failedMessage == BackupFailedMessage ? "the database that checks the backup" : "the restored database";
@@ -397,6 +402,8 @@ class TTrialDatabase {
   std::vector<std::string> places_;
   std::unique_ptr<TStagingFolder> staging_;
   std::string path_;
+  // The backup restored, when it is a file of this computer.
+  std::string backupHere_;
   bool made_ = false;
 };
 
