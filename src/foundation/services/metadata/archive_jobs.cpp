@@ -47,6 +47,7 @@ void ConnectAsAdministrator(db::Database& database, const TQorArchiveTarget& tar
   database.SetDatabaseName(ServerDatabaseName(target.ServerName, path));
   database.SetParam("user_name", target.UserName);
   if (!target.Password.empty()) database.SetParam("password", target.Password);
+  if (!target.Role.empty()) database.SetParam("sql_role_name", target.Role);
   database.Connect();
 }
 
