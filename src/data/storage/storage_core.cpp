@@ -191,6 +191,16 @@ int32_t TStorageCore::GenID(const std::string& generatorName, int step) {
   return value;
 }
 
+int32_t TStorageCore::NewWorkListID(char kind) {
+  auto query = GetNewQuery();
+  query->SetSql("select work_id from sy_work_list_new(:kind)");
+  query->ParamByName("kind").SetString(std::string(1, kind));
+  query->Execute();
+  const int32_t value = query->Fields(0).AsInteger();
+  query->Close();
+  return value;
+}
+
 int32_t TStorageCore::CountRows(std::string_view table, const std::string& where, bool existsOnly) {
   CheckFilterFragment(where, FragmentNames(table));
   std::string sql = existsOnly ? "select 1 from rdb$database where exists (select 1\n" : "       select count(*)\n";

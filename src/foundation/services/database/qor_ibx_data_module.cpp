@@ -181,6 +181,7 @@ void TQorIbxDataModule::BindInterpreterEvents() {
       UpdateDataSchemaPatchRevision(FApplyingSchemaID, FPatchIncrement);
     else
       UpdateDataSchemaRevision(FApplyingSchemaID, 1);
+    if (!FInPatch && FDataSchemaRevision == FLocalSchemaRevision) ApplySchemaPrivileges();
     Fire(AfterStatementAction, *this);
     CommitIfActive();
   };
