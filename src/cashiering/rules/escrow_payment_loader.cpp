@@ -9,6 +9,7 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "data/storage/work_refusal.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database_error.h"
 #include "ground/values/date_texts.h"
@@ -194,6 +195,9 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
       tenderedByParcel[row.PARCELNBR] = before + row.TENDERED;
       TenderedAmounts.push_back(row.PARCELNBR + "=" + EscrowMoneyText(row.TENDERED));
       TotalTendered += row.TENDERED;
+    } catch (const EWorkRefused& error) {
+      // The database refuses the clerk's every write: no row is loaded.
+      return RefuseBatch(payList, error.ShortMessage());
     } catch (const db::EDatabaseError& error) {
       // Another's lock on a row is no fault of the row.
       if (error.IsUpdateConflict()) return RefuseBatch(payList, EscrowBatchHeldElsewhereText(request.BatchNbr));

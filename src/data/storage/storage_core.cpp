@@ -5,7 +5,10 @@
 #include <stdexcept>
 
 #include "foundation/services/logging/trace.h"
+#include "ground/db/database_error.h"
+#include "ground/values/text_basics.h"
 #include "data/storage/table_access/cached_table_reader.h"
+#include "data/storage/work_refusal.h"
 
 namespace {
 
@@ -105,7 +108,14 @@ void TStorageCore::StartProcedures() {
 void TStorageCore::CommitWork(const std::function<void()>& beforeCommit) {
   try {
     beforeCommit();
-    Transaction().Commit();
+    try {
+      Transaction().Commit();
+    } catch (const db::EDatabaseError& error) {
+      // A refusal the database raises as the work commits (a user whose
+      // rights were taken since he logged in) carries the clerk's sentence.
+      if (error.ExceptionName().empty()) throw;
+      throw EWorkRefused(Trim(error.ExceptionMessage()), error.what());
+    }
   } catch (const std::exception& error) {
     Trace(error.what());
     RollbackQuietly();

@@ -15,4 +15,9 @@ bool EDatabaseError::IsUpdateConflict() const {
   return details_.gdsCode == kDeadlock || details_.gdsCode == kLockConflict || details_.gdsCode == kUpdateConflict;
 }
 
+bool EDatabaseError::IsNoPermission() const {
+  constexpr intptr_t kNoPrivilege = 335544352;
+  return details_.gdsCode == kNoPrivilege;
+}
+
 }  // namespace db

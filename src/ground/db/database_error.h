@@ -43,6 +43,8 @@ class EDatabaseError : public std::runtime_error {
   // Another transaction changed or locked the row this one tried to change
   // (the engine's deadlock, update-conflict and lock-conflict errors).
   bool IsUpdateConflict() const;
+  // The engine refused the user a privilege on an object ("no permission").
+  bool IsNoPermission() const;
   // The statement that failed, when the error came from one.
   const std::string& Sql() const { return details_.sql; }
 

@@ -30,6 +30,7 @@
 #include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "foundation/services/files/local_clock.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/permits.h"
@@ -657,6 +658,9 @@ void TQVMainForm::InternalBeforeOpen() {
 
 void TQVMainForm::InternalOpen() {
   TVNSMainForm::InternalOpen();
+  // An administrator's save reaches the open program: its commands follow
+  // the rights as they are now.
+  if (QorIbxAuthDataModule) QorIbxAuthDataModule->SetOnRightsChanged([this] { SetPermitsforUser(); });
   // The clerk's pay list lives as long as the database is open.
   ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
   ProgramPayList()->SetMode(pay_list_mode::Cashier);
