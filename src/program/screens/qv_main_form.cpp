@@ -471,6 +471,14 @@ void TQVMainForm::GetRelatedItems(const std::string& className) {
   pgcTools->setTabVisible(pgcTools->indexOf(tbsGraphs), false);
 }
 
+void TQVMainForm::RightsChanged() {
+  QWidget* tab = pgcTools->currentWidget();
+  GetPrimaryTasks();
+  if (!FHostedClass.empty()) GetRelatedItems(FHostedClass);
+  pgcTools->setCurrentWidget(tab);
+  SetPermitsforUser();
+}
+
 TQVRelatedItemRules TQVMainForm::RelatedItemRules() const {
   TQVRelatedItemRules rules;
   if (DatabaseConnected() && Permits_ViewReports())
@@ -660,7 +668,7 @@ void TQVMainForm::InternalOpen() {
   TVNSMainForm::InternalOpen();
   // An administrator's save reaches the open program: its commands follow
   // the rights as they are now.
-  if (QorIbxAuthDataModule) QorIbxAuthDataModule->SetOnRightsChanged([this] { SetPermitsforUser(); });
+  if (QorIbxAuthDataModule) QorIbxAuthDataModule->SetOnRightsChanged([this] { RightsChanged(); });
   // The clerk's pay list lives as long as the database is open.
   ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
   ProgramPayList()->SetMode(pay_list_mode::Cashier);
