@@ -146,6 +146,22 @@ bool DynamicQuery(const std::vector<TToken>& words, size_t at) {
   return text == "SELECT " || text == "SELECT\t" || text == "SELECT\n" || text == "SELECT\r";
 }
 
+// Whether the dynamic statement at Words[At] acts with more than the
+// caller's own privileges: with the routine's (WITH CALLER PRIVILEGES) or
+// on another database (ON EXTERNAL), before the statement's end.
+bool ActsForTheRoutine(const std::vector<TToken>& words, size_t at) {
+  int depth = 0;
+  for (; at < words.size(); ++at) {
+    if (IsSymbol(words, at, "(")) ++depth;
+    if (IsSymbol(words, at, ")")) --depth;
+    if (depth == 0 && (IsSymbol(words, at, ";") || Is(words, at, "DO"))) return false;
+    if (depth == 0 && ((Is(words, at, "CALLER") && Is(words, at + 1, "PRIVILEGES")) ||
+                       (Is(words, at, "ON") && Is(words, at + 1, "EXTERNAL"))))
+      return true;
+  }
+  return false;
+}
+
 class TClassifier {
  public:
   TClassifier(const std::vector<TStoredRoutine>& routines, const TWriteAllowances& allowances)
@@ -232,7 +248,7 @@ class TClassifier {
       } else if ((word == "DELETE" && Is(w, i + 1, "FROM")) || (word == "MERGE" && Is(w, i + 1, "INTO"))) {
         if (i + 2 < w.size()) facts.Writes |= ChangesData(unit, w[i + 2].Text, false);
       } else if (word == "EXECUTE" && Is(w, i + 1, "STATEMENT")) {
-        facts.Writes |= !DynamicQuery(w, i + 2);
+        facts.Writes |= ActsForTheRoutine(w, i + 2) && !DynamicQuery(w, i + 2);
       } else if (word == "GEN_ID" && IsSymbol(w, i + 1, "(") && i + 2 < w.size()) {
         // gen_id(g, 0) only reads.
         const bool reads = i + 5 < w.size() && IsSymbol(w, i + 3, ",") && w[i + 4].Text == "0" &&

@@ -30,8 +30,9 @@ struct TRoutineWrites {
   // The routines that change data, by name (a package by its name, one of
   // its routines as "PACKAGE.ROUTINE" too): each writes a table that is not
   // free, changes the event log, moves a generator or runs a statement built
-  // at run time that is not a query, itself or through a routine it calls,
-  // other than through privileges of its own.
+  // at run time that is not a query with privileges beyond the caller's
+  // (WITH CALLER PRIVILEGES, ON EXTERNAL), itself or through a routine it
+  // calls, other than through privileges of its own.
   std::set<std::string> Writing;
   // For each routine or package that changes nothing, the packages that do
   // one of whose other routines it calls: it needs them of its own, since a

@@ -78,6 +78,22 @@ TEST_F(PrivilegesWhoeverGrantedTest, ADemotedOrRemovedUserLosesHisWritesAndADemo
     EXPECT_FALSE(CanRun(Demoted, "grant update on TAXBILLDETAILS to user " + Removed));
     EXPECT_FALSE(CanRun(Removed, bills));
     EXPECT_FALSE(CanRun(Removed, "select count(*) from PARCELS"));
+    // Routines that change data are run only by users whose rights change
+    // data; those that only read stay everyone's.
+    const struct {
+      const char* routine;
+      bool writes;
+    } routines[] = {{"JX_TAXPAY_POSTPAYMENT_EXEC_UI", true}, {"EPAYMENTBATCH_D", true},
+                    {"JX_RECEIPT_VOID_EXEC", true},          {"TAX_RULES", true},
+                    {"RPT_PARCEL_SELECTION", false},         {"JX_RPT_PARCELNOTES_EXEC", false}};
+    for (const auto& r : routines) {
+      const auto executes = [&](const std::string& user) {
+        return Column("select count(*) from RDB$USER_PRIVILEGES where RDB$PRIVILEGE = 'X' and RDB$USER = '" + user +
+                      "' and RDB$RELATION_NAME = '" + r.routine + "'") == std::vector<std::string>{"1"};
+      };
+      EXPECT_EQ(executes(Demoted), !r.writes) << r.routine;
+      EXPECT_TRUE(executes(Security)) << r.routine;
+    }
     EXPECT_TRUE(CanRun(Security, bills)) << "still a member of the staff";
     for (const std::string& role : {std::string(), std::string("RDB$ADMIN")}) {
       EXPECT_FALSE(CanRun(Security, promote, role)) << role;
