@@ -28,5 +28,5 @@ std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHe
                             const std::string& taxPeriod, const std::string& agentCode,
                             TEscrowBatchClaim* claim = nullptr);
 
-// The receipt ids of the batch's posted rows, joined by ",".
+// The receipt ids of the batch's posted rows, each once, joined by ",".
 std::string GetPostedReceiptList(const std::string& taxPeriod, const std::string& agentCode, int32_t batchNbr);

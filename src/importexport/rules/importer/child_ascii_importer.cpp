@@ -27,6 +27,11 @@ TVNSCustomImporter& TVNSChildASCIIImporter::Parent() const {
   return *FParent;
 }
 
+TFixedRecord TVNSChildASCIIImporter::Record(const TRecordLayout& layout, const std::string& line) {
+  SetRecordLength(layout.Length);
+  return TFixedRecord(layout, line);
+}
+
 bool TVNSChildASCIIImporter::Compatible() {
   FileYear = DecodeDate(Parent().Storage().CurrentDate()).year;
   return true;

@@ -7,6 +7,7 @@
 #include "importexport/rules/engine/ascii_importer.h"
 #include "importexport/rules/importer/import_targets.h"
 #include "importexport/rules/importer/staged_row_writer.h"
+#include "importexport/rules/standard/fixed_record.h"
 
 class TVNSCustomImporter;
 
@@ -53,6 +54,9 @@ class TVNSChildASCIIImporter : public TAsciiImporter {
   virtual bool StagesRollValues() const { return true; }
   // The parent's storage; raises EAssertionFailed without a parent.
   TVNSCustomImporter& Parent() const;
+  // The line read as a record of the layout, whose length is then that of
+  // a whole line of the file.
+  TFixedRecord Record(const TRecordLayout& layout, const std::string& line);
 
  private:
   TVNSCustomImporter* FParent = nullptr;

@@ -389,6 +389,7 @@ void TVNSCustomImporter::ParseInWork() {
   FTotalBytes = 0;
   FFinishedBytes = 0;
   FCurrentFileBytes = 0;
+  FReadErrors = 0;
   ReadEntries(true);
   // A delivery without a file it needs is not read at all.
   const bool complete = CheckRequiredFiles();
@@ -400,6 +401,7 @@ void TVNSCustomImporter::ParseInWork() {
     }
   }
   FCurrentFileName.clear();
+  FReadErrors = Errors;
   ClearCounters();
   if (complete) {
     PostParseRemaps();
