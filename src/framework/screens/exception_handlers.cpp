@@ -5,8 +5,10 @@
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/logging/log_file.h"
+#include "ground/db/database_error.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/qor_sys_utils.h"
+#include "ground/values/text_basics.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/exception_dialog.h"
 #include "ui/widgets/screen_lock.h"
@@ -116,6 +118,11 @@ void TQVMainFormExceptionHandler::Handle(const std::exception& error) {
     systemText = detailed->DetailText();
     userText = detailed->ShortMessage();
     Log(detailed->DetailText());
+  } else if (const auto* refused = dynamic_cast<const db::EDatabaseError*>(&error);
+             refused != nullptr && refused->IsException("E_RIGHTS_CHANGED")) {
+    // Whatever road wrote, the database refused a user whose rights were
+    // taken since he logged in: its sentence, the engine's text as detail.
+    userText = Trim(refused->ExceptionMessage());
   }
   if (dynamic_cast<const EVNSBRException*>(&error) == nullptr) LogException(error);
   if (FDialog.isVisible()) {

@@ -1,7 +1,7 @@
 // A right taken away reaches a clerk's program that is open: another
 // administrator's save demotes the clerk while his workstation (a process of
 // its own, on the program's rules and storage) stays logged in; his next
-// posting, void and batch post are refused in words with nothing written,
+// posting, void, batch post and edit are refused in words with nothing written,
 // and the rights his commands follow are read anew. On the test run's
 // Firebird server, or without one on the embedded engine.
 #include <gtest/gtest.h>
@@ -211,7 +211,8 @@ class RightsTakenFromAnOpenSessionTest : public ::testing::Test {
                             "select count(*) from QV_JXTAXRECEIPTS where HASBEENVOIDEDYN = 'Y'",
                             "select sum(PAID_CURRENT) from TAXBILLDETAILS",
                             "select list(BATCHSTATUS) from QV_EPAYMENTBATCH",
-                            "select count(*) from EPAYMENTS where coalesce(AFTERSTATUS, '') <> ''"})
+                            "select count(*) from EPAYMENTS where coalesce(AFTERSTATUS, '') <> ''",
+                            "select list(PARCELNBR || ':' || ZONE) from PARCELS"})
       state += Lookup(sql) + "|";
     return state;
   }
@@ -224,11 +225,12 @@ class RightsTakenFromAnOpenSessionTest : public ::testing::Test {
   std::unique_ptr<db::Database> Connection;
 };
 
-TEST_F(RightsTakenFromAnOpenSessionTest, TheClerksNextPostingVoidAndBatchPostAreRefusedInWords) {
+TEST_F(RightsTakenFromAnOpenSessionTest, TheClerksNextPostingVoidBatchPostAndEditAreRefusedInWords) {
   if (!Server) std::cout << "[ NOTE     ] no Firebird server in this run: the walk runs on the embedded engine\n";
   TClerkWorkstation clerk(DatabaseName(), Clerk, Password);
   ASSERT_EQ(clerk.Ready(), ".");
-  // A day at the counter: a posting, a void and the posting again, a batch.
+  // A day at the counter: a posting, a void and the posting again, a batch,
+  // a parcel's edit.
   for (const char* right : {"QV_Pay_Tax_Bill", "QV_Void_Receipt"})
     EXPECT_EQ(clerk.Ask(std::string("permits ") + right), "Y") << right;
   const std::string voided = clerk.Ask("post 12-345-11");
@@ -238,6 +240,8 @@ TEST_F(RightsTakenFromAnOpenSessionTest, TheClerksNextPostingVoidAndBatchPostAre
   ASSERT_EQ(posted.substr(0, 1), "P") << posted;
   const std::string receipt = posted.substr(1);
   EXPECT_EQ(clerk.Ask("batch A1 " + std::to_string(ImportBatch("12-345-12"))), "P1");
+  EXPECT_EQ(clerk.Ask("edit 12-345-11 Z1"), "P");
+  EXPECT_EQ(Lookup("select ZONE from PARCELS where PARCELNBR = '12-345-11'"), "Z1");
   const int32_t batchNbr = ImportBatch("12-345-13");
   const std::string before = Written();
 
@@ -251,7 +255,7 @@ TEST_F(RightsTakenFromAnOpenSessionTest, TheClerksNextPostingVoidAndBatchPostAre
   }
 
   for (const std::string& road : {std::string("post 12-345-12"), "void " + receipt,
-                                  "batch A1 " + std::to_string(batchNbr)})
+                                  "batch A1 " + std::to_string(batchNbr), std::string("edit 12-345-12 Z2")})
     EXPECT_EQ(clerk.Ask(road), std::string("R") + RightsChanged) << road;
   EXPECT_EQ(Written(), before) << "nothing written";
 

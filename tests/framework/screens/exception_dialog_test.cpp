@@ -14,6 +14,7 @@
 #include "foundation/services/logging/log_file.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/exception_handlers.h"
+#include "ground/db/database_error.h"
 #include "ground/values/qor_exceptions.h"
 #include "support/framework/screens/ui_test_support.h"
 
@@ -111,6 +112,19 @@ TEST_F(ErrorDialogTest, ADetailedErrorShowsItsShortMessageAndKeepsTheDetailBehin
                   PressOK(dialog);
                 });
   EXPECT_NE(LogText().find("lock conflict on no wait transaction"), std::string::npos);
+}
+
+TEST_F(ErrorDialogTest, ARefusalOfAUserWhoseRightsWereTakenShowsTheDatabasesSentence) {
+  const std::string sentence = "Your rights were changed by an administrator: nothing was saved.";
+  const std::string engine = "exception 501\nE_RIGHTS_CHANGED\n" + sentence + "\nAt trigger 'SY_ATH_RIGHTS_HOLD'";
+  db::EDatabaseError::Details details;
+  details.exceptionName = "E_RIGHTS_CHANGED";
+  details.exceptionMessage = sentence + "   ";
+  HandleShowing(db::EDatabaseError(engine, details), [&](QWidget* dialog) {
+    EXPECT_EQ(Dialog.lblUserError->text().toStdString(), sentence);
+    EXPECT_EQ(Dialog.memSystemError->toPlainText().toStdString(), engine);
+    PressOK(dialog);
+  });
 }
 
 TEST_F(ErrorDialogTest, ABusinessRuleErrorIsShownButNotLogged) {

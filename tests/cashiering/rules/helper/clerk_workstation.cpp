@@ -9,6 +9,7 @@
 //   void RECEIPT     voids the receipt: "P" and the voiding receipt's ID
 //   batch AGENT NBR  loads the agent's e-payment batch into a pay list and
 //                    posts it: "P" and the number of receipts
+//   edit PARCEL ZONE sets the parcel's zone as the parcel screen saves it: "P"
 //   changed          waits up to 30 seconds for word that the rights were
 //                    changed: "Y" when it came, "N" otherwise
 // A refusal in the clerk's words is "R" and the words, any other error "E"
@@ -31,6 +32,7 @@
 #include "ground/db/event_dispatcher.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/tdatetime.h"
+#include "taxrules/rules/parcels/tbl_parcel.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
@@ -84,6 +86,20 @@ std::string Batch(const std::string& agent, int32_t batchNbr) {
   return "P" + std::to_string(batch.NbrOfParcels);
 }
 
+std::string Edit(const std::string& parcelNbr, const std::string& zone) {
+  TStorage& storage = *Storage();
+  storage.ClearModels();
+  storage.StartUpdates();
+  TTblParcel* parcel = TTblParcel_ByPK(parcelNbr);
+  if (!parcel) {
+    storage.CancelUpdates();
+    return "Eno parcel " + parcelNbr;
+  }
+  parcel->SetZone(zone);
+  storage.ApplyUpdates();
+  return "P";
+}
+
 bool AwaitRightsChanged(const bool& changed) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!changed && std::chrono::steady_clock::now() < until) {
@@ -102,6 +118,7 @@ std::string Answer(const std::string& line, TQorIbxAuthDataModule& rights, const
     if (command == "post") return Post(first);
     if (command == "void") return Void(std::stoi(first));
     if (command == "batch") return Batch(first, std::stoi(second));
+    if (command == "edit") return Edit(first, second);
     if (command == "changed") return AwaitRightsChanged(changed) ? "Y" : "N";
     return "Eunknown command " + command;
   } catch (const EVNSBRException& error) {
