@@ -4,11 +4,11 @@
 #include <map>
 #include <stdexcept>
 
+#include "data/storage/table_access/cached_table_reader.h"
+#include "data/storage/work_refusal.h"
 #include "foundation/services/logging/trace.h"
 #include "ground/db/database_error.h"
 #include "ground/values/text_basics.h"
-#include "data/storage/table_access/cached_table_reader.h"
-#include "data/storage/work_refusal.h"
 
 namespace {
 

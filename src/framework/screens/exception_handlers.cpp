@@ -5,12 +5,12 @@
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/logging/log_file.h"
+#include "framework/rules/business_rule_errors.h"
+#include "framework/screens/exception_dialog.h"
 #include "ground/db/database_error.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/qor_sys_utils.h"
 #include "ground/values/text_basics.h"
-#include "framework/rules/business_rule_errors.h"
-#include "framework/screens/exception_dialog.h"
 #include "ui/widgets/screen_lock.h"
 
 namespace {

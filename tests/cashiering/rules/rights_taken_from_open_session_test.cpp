@@ -137,8 +137,9 @@ class RightsTakenFromAnOpenSessionTest : public ::testing::Test {
     Connection->DefaultTransaction().Start();
     Connection->ExecuteImmediate(sql);
     Connection->DefaultTransaction().Commit();
-    TQorIbxAuthDataModule(*Connection, "qv", [](db::Database&) { return std::unique_ptr<IServerAccounts>(); })
-        .GrantDbRights();
+    TQorIbxAuthDataModule(*Connection, "qv", [](db::Database&) {
+      return std::unique_ptr<IServerAccounts>();
+    }).GrantDbRights();
     StartStorageUnit();
     Storage()->Database().SetDatabaseName(DatabaseName());
     Storage()->Database().SetParam("user_name", Owner());
@@ -188,8 +189,8 @@ class RightsTakenFromAnOpenSessionTest : public ::testing::Test {
   // A new batch of agent A1 through the agent's file: 5.00 on the parcel's bill.
   int32_t ImportBatch(const std::string& parcel) {
     const std::string file = Folder.File("agent.csv");
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        << "Parcel,Paid,Amount\r\n" << parcel << ",02/10/2025,5.00\r\n";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "Parcel,Paid,Amount\r\n"
+                                                            << parcel << ",02/10/2025,5.00\r\n";
     return TEPaymentsBusinessRules().ImportFileAsNewBatch(file, "W24", "A1", 2);
   }
 
@@ -207,12 +208,11 @@ class RightsTakenFromAnOpenSessionTest : public ::testing::Test {
   // paid amounts, the batch and its lines.
   std::string Written() {
     std::string state;
-    for (const char* sql : {"select count(*) from QV_JXTAXRECEIPTS",
-                            "select count(*) from QV_JXTAXRECEIPTS where HASBEENVOIDEDYN = 'Y'",
-                            "select sum(PAID_CURRENT) from TAXBILLDETAILS",
-                            "select list(BATCHSTATUS) from QV_EPAYMENTBATCH",
-                            "select count(*) from EPAYMENTS where coalesce(AFTERSTATUS, '') <> ''",
-                            "select list(PARCELNBR || ':' || ZONE) from PARCELS"})
+    for (const char* sql :
+         {"select count(*) from QV_JXTAXRECEIPTS", "select count(*) from QV_JXTAXRECEIPTS where HASBEENVOIDEDYN = 'Y'",
+          "select sum(PAID_CURRENT) from TAXBILLDETAILS", "select list(BATCHSTATUS) from QV_EPAYMENTBATCH",
+          "select count(*) from EPAYMENTS where coalesce(AFTERSTATUS, '') <> ''",
+          "select list(PARCELNBR || ':' || ZONE) from PARCELS"})
       state += Lookup(sql) + "|";
     return state;
   }

@@ -6,13 +6,13 @@
 #include "foundation/services/security/held_right.h"
 #include "foundation/services/security/qor_ibx_auth_constants.h"
 #include "foundation/services/security/qor_ibx_auth_utils.h"
-#include "ground/values/qor_strings_chars.h"
-#include "ground/values/qor_strings_flags.h"
-#include "ground/values/text_basics.h"
 #include "ground/db/database.h"
 #include "ground/db/database_events.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/qor_strings_flags.h"
+#include "ground/values/text_basics.h"
 
 TQorIbxAuthDataModule* QorIbxAuthDataModule = nullptr;
 

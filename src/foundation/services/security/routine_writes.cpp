@@ -90,9 +90,9 @@ std::vector<TToken> Tokens(const std::string& text) {
 // One routine's own words: a procedure or function of its own, or one of a
 // package's (its local routines included).
 struct TUnit {
-  std::string Name;      // "ROUTINE" or "PACKAGE.ROUTINE"
-  std::string Package;   // empty for a routine of its own
-  std::string Granted;   // whose own privileges it acts with
+  std::string Name;     // "ROUTINE" or "PACKAGE.ROUTINE"
+  std::string Package;  // empty for a routine of its own
+  std::string Granted;  // whose own privileges it acts with
   std::vector<TToken> Words;
 };
 
@@ -251,8 +251,8 @@ class TClassifier {
         facts.Writes |= ActsForTheRoutine(w, i + 2) && !DynamicQuery(w, i + 2);
       } else if (word == "GEN_ID" && IsSymbol(w, i + 1, "(") && i + 2 < w.size()) {
         // gen_id(g, 0) only reads.
-        const bool reads = i + 5 < w.size() && IsSymbol(w, i + 3, ",") && w[i + 4].Text == "0" &&
-                           IsSymbol(w, i + 5, ")");
+        const bool reads =
+            i + 5 < w.size() && IsSymbol(w, i + 3, ",") && w[i + 4].Text == "0" && IsSymbol(w, i + 5, ")");
         if (!reads) facts.Writes |= !Owns(unit, w[i + 2].Text);
       } else if (word == "NEXT" && Is(w, i + 1, "VALUE") && Is(w, i + 2, "FOR") && i + 3 < w.size()) {
         facts.Writes |= !Owns(unit, w[i + 3].Text);

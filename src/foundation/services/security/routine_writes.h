@@ -9,7 +9,7 @@
 // package, whose body holds its procedures and functions.
 struct TStoredRoutine {
   std::string Name;
-  char Kind = 'P';  // 'P' procedure, 'F' function, 'K' package
+  char Kind = 'P';     // 'P' procedure, 'F' function, 'K' package
   std::string Source;  // the body; for a package its package body
 };
 

@@ -62,19 +62,15 @@ TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
   NoteEngine();
   const std::string promote = "insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '%s')";
   Execute(Planter,
-          {"grant insert, update on SY_ATH_GROUPS_USERS to public",
-           "grant update on TAXBILLDETAILS to public",
-           "create role PLANTED_ROLE",
-           "grant insert on SY_ATH_GROUPS_USERS to PLANTED_ROLE",
-           "grant update on TAXBILLDETAILS to PLANTED_ROLE",
-           "grant PLANTED_ROLE to public",
+          {"grant insert, update on SY_ATH_GROUPS_USERS to public", "grant update on TAXBILLDETAILS to public",
+           "create role PLANTED_ROLE", "grant insert on SY_ATH_GROUPS_USERS to PLANTED_ROLE",
+           "grant update on TAXBILLDETAILS to PLANTED_ROLE", "grant PLANTED_ROLE to public",
            "create procedure PLANTED_PROMOTION (WHO varchar(63)) as begin "
            "insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', :WHO); "
            "update TAXBILLDETAILS set PAID_CURRENT = PAID_CURRENT; end",
            "grant insert on SY_ATH_GROUPS_USERS to procedure PLANTED_PROMOTION",
            "grant update on TAXBILLDETAILS to procedure PLANTED_PROMOTION",
-           "grant execute on procedure PLANTED_PROMOTION to public",
-           "grant create procedure to user " + Planter,
+           "grant execute on procedure PLANTED_PROMOTION to public", "grant create procedure to user " + Planter,
            "grant alter any table to user " + Planter},
           "RDB$ADMIN");
   struct Way {

@@ -56,7 +56,8 @@ TEST_F(SchemaUpdatePrivilegesTest, AnUpdateWhosePrivilegesCannotBeGivenChangesNo
       {"an updater who may not take away what others granted", updater, "", "Log in as SYSDBA to update your data."},
       {"a grant the engine refuses", Owner(),
        "create or alter view SY_ATH_PRIVILEGE_GRANTS (SQL_LINE) as select cast('GRANT SELECT ON NO_SUCH_TABLE TO "
-       "USER \"" + clerk + "\"' as varchar(200)) from rdb$database",
+       "USER \"" +
+           clerk + "\"' as varchar(200)) from rdb$database",
        "NO_SUCH_TABLE"},
       {"an update its privileges follow", Owner(), "", nullptr},
   };
@@ -66,8 +67,7 @@ TEST_F(SchemaUpdatePrivilegesTest, AnUpdateWhosePrivilegesCannotBeGivenChangesNo
     GivenDatabase("tax-" + std::to_string(++number) + ".fdb");
     Execute(Owner(), {"create table sy_sch_revisions (revision_name varchar(50) not null primary key, "
                       "revision_value integer not null)",
-                      "grant select on sy_sch_revisions to public",
-                      "insert into sy_sch_revisions values ('vns', 0)",
+                      "grant select on sy_sch_revisions to public", "insert into sy_sch_revisions values ('vns', 0)",
                       "insert into SY_ATH_USERS values ('" + clerk + "', 'C', 'C')",
                       "insert into SY_ATH_GROUPS_USERS values ('QV_STAFF', '" + clerk + "')"});
     GrantAs(Owner());
