@@ -10,6 +10,7 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "data/storage/work_refusal.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database_error.h"
 #include "ground/values/date_texts.h"
@@ -208,6 +209,9 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
           tendered, payment->Totaltaxpayment, payment->Totalpenalty, payment->Totalinterest, over, i, outcome};
       TenderedAmounts.push_back(row.PARCELNBR + "=" + EscrowMoneyText(row.TENDERED));
       TotalTendered += row.TENDERED;
+    } catch (const EWorkRefused& error) {
+      // The database refuses the clerk's every write: no row is loaded.
+      return RefuseBatch(payList, error.ShortMessage());
     } catch (const std::exception& error) {
       failed = error.what();
     }

@@ -4,8 +4,11 @@
 #include <map>
 #include <stdexcept>
 
-#include "foundation/services/logging/trace.h"
 #include "data/storage/table_access/cached_table_reader.h"
+#include "data/storage/work_refusal.h"
+#include "foundation/services/logging/trace.h"
+#include "ground/db/database_error.h"
+#include "ground/values/text_basics.h"
 
 namespace {
 
@@ -108,7 +111,14 @@ void TStorageCore::StartProcedures() {
 void TStorageCore::CommitWork(const std::function<void()>& beforeCommit) {
   try {
     beforeCommit();
-    Transaction().Commit();
+    try {
+      Transaction().Commit();
+    } catch (const db::EDatabaseError& error) {
+      // A refusal the database raises as the work commits (a user whose
+      // rights were taken since he logged in) carries the clerk's sentence.
+      if (error.ExceptionName().empty()) throw;
+      throw EWorkRefused(Trim(error.ExceptionMessage()), error.what());
+    }
   } catch (const std::exception& error) {
     Trace(error.what());
     RollbackQuietly();
@@ -201,6 +211,16 @@ void TStorageCore::CancelUpdates() {
 int32_t TStorageCore::GenID(const std::string& generatorName, int step) {
   auto query = GetNewQuery();
   query->SetSql("select gen_id(" + generatorName + ", " + std::to_string(step) + ") \n  from rdb$database ");
+  query->Execute();
+  const int32_t value = query->Fields(0).AsInteger();
+  query->Close();
+  return value;
+}
+
+int32_t TStorageCore::NewWorkListID(char kind) {
+  auto query = GetNewQuery();
+  query->SetSql("select work_id from sy_work_list_new(:kind)");
+  query->ParamByName("kind").SetString(std::string(1, kind));
   query->Execute();
   const int32_t value = query->Fields(0).AsInteger();
   query->Close();

@@ -70,6 +70,10 @@ class TStorageCore : public TQorIbxModelsStorage {
 
   // The generator advanced by `step`, whether or not the work commits.
   int32_t GenID(const std::string& generatorName, int step);
+  // The key of a new work list of the kind ('T' a temporary list, 'P' a
+  // report's parameters, 'F' a saved report filter), the current session's
+  // from now on whether or not the work commits: no other user may write to it.
+  int32_t NewWorkListID(char kind);
 
   // Frees the current heap's collections and empties both caches of every table.
   void ClearModels();

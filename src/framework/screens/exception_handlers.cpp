@@ -171,7 +171,8 @@ void TQVMainFormExceptionHandler::Handle(const std::exception& error) {
   std::string systemText = error.what();
   // A write that met rows another workstation held past the lock timeout,
   // or changed while this one waited; a refusal the database raised in words
-  // (a batch held at another workstation) shows those words.
+  // (a batch held at another workstation, a user whose rights were taken
+  // since he logged in) shows those words.
   if (const auto* database = dynamic_cast<const db::EDatabaseError*>(&error); database != nullptr) {
     if (database->IsUpdateConflict())
       userText = ConcurrentChangeText;

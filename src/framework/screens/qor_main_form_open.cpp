@@ -17,19 +17,20 @@
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/metadata/os_options_service.h"
 #include "foundation/services/options/option_files.h"
+#include "foundation/services/security/privilege_grant_run.h"
 #include "foundation/services/security/qor_ibx_auth_constants.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
-#include "ground/values/qor_strings_chars.h"
-#include "ground/values/text_basics.h"
-#include "ground/db/database.h"
-#include "ground/db/database_error.h"
-#include "ground/db/transaction.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/qor_main_form.h"
 #include "framework/screens/qor_main_form_dialogs.h"
 #include "framework/screens/schema_update_confirmation.h"
 #include "framework/screens/tool_windows.h"
+#include "ground/db/database.h"
+#include "ground/db/database_error.h"
+#include "ground/db/transaction.h"
+#include "ground/values/qor_strings_chars.h"
+#include "ground/values/text_basics.h"
+#include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/screen_lock.h"
 
@@ -136,6 +137,13 @@ void TQORMainForm::OpenData(bool applySchemaUpdates) {
     FConnection->BeforeStatementAction = [](TQorIbxDataModule&) {};
     FConnection->AfterStatementAction = [this](TQorIbxDataModule& connection) { SchemaAfterStatement(connection); };
     FConnection->AfterLoopIteration = [this](TQorIbxDataModule& connection) { SchemaAfterLoopIteration(connection); };
+    // The update's new objects get the rights the security tables give, in
+    // the update's last transaction: a grant run that fails leaves the data
+    // not updated, and says why.
+    if (SecurityEnabled) {
+      FConnection->OnCheckSchemaPrivileges = CheckSchemaUpdatePrivilegeGrants;
+      FConnection->OnApplySchemaPrivileges = ApplySchemaUpdatePrivilegeGrants;
+    }
 
     TStringList params = FConnectionParams;
     params.SetValue("DATABASENAME", EngineDatabaseName(FConnectionParams.Values("DATABASENAME")));
@@ -224,15 +232,6 @@ void TQORMainForm::SchemaAfterExecute(TQorIbxDataModule&) {
 }
 
 void TQORMainForm::FinishSchemaUpdate() {
-  if (!FSchemaProgress) return;
-  // The update's new objects get the rights the security tables give.
-  // A grant run that fails leaves every privilege as it was and is said;
-  // the updated database stays open.
-  if (SecurityEnabled)
-    RunHandlingErrors([&] {
-      TQorIbxAuthDataModule rights(FConnection->IBDatabase(), AppCode);
-      rights.GrantDbRights();
-    });
   FSchemaProgress.reset();
 }
 

@@ -31,4 +31,9 @@ bool EDatabaseError::IsConnectionLost() const {
   return false;
 }
 
+bool EDatabaseError::IsNoPermission() const {
+  constexpr intptr_t kNoPrivilege = 335544352;
+  return details_.gdsCode == kNoPrivilege;
+}
+
 }  // namespace db

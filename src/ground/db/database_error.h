@@ -47,6 +47,8 @@ class EDatabaseError : public std::runtime_error {
   // (by an administrator or a restore), the attachment was ended, or the
   // server can no longer be reached.
   bool IsConnectionLost() const;
+  // The engine refused the user a privilege on an object ("no permission").
+  bool IsNoPermission() const;
   // The statement that failed, when the error came from one.
   const std::string& Sql() const { return details_.sql; }
 

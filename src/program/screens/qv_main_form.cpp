@@ -33,6 +33,7 @@
 #include "foundation/services/files/local_clock.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/permits.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/form_panel.h"
 #include "framework/screens/overview_form.h"
@@ -471,6 +472,14 @@ void TQVMainForm::GetRelatedItems(const std::string& className) {
   pgcTools->setTabVisible(pgcTools->indexOf(tbsGraphs), false);
 }
 
+void TQVMainForm::RightsChanged() {
+  QWidget* tab = pgcTools->currentWidget();
+  GetPrimaryTasks();
+  if (!FHostedClass.empty()) GetRelatedItems(FHostedClass);
+  pgcTools->setCurrentWidget(tab);
+  SetPermitsforUser();
+}
+
 TQVRelatedItemRules TQVMainForm::RelatedItemRules() const {
   TQVRelatedItemRules rules;
   if (DatabaseConnected() && Permits_ViewReports())
@@ -658,6 +667,9 @@ void TQVMainForm::InternalBeforeOpen() {
 
 void TQVMainForm::InternalOpen() {
   TVNSMainForm::InternalOpen();
+  // An administrator's save reaches the open program: its commands follow
+  // the rights as they are now.
+  if (QorIbxAuthDataModule) QorIbxAuthDataModule->SetOnRightsChanged([this] { RightsChanged(); });
   // The clerk's pay list lives as long as the database is open.
   ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
   ProgramPayList()->SetMode(pay_list_mode::Cashier);

@@ -67,6 +67,9 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
 
   void GetPrimaryTasks();
   void GetRelatedItems(const std::string& className);
+  // An administrator changed the rights while the database is open: the
+  // tasks, the side lists and the commands follow the rights as they are now.
+  void RightsChanged();
   void SelectTaskViaShortcut(int index);
   // The task click: loads the task of that index.
   void TaskClick(int index);

@@ -54,7 +54,7 @@ void TVNSReportFilterBusinessRules::LoadFilters(const std::string& context, TStr
 void TVNSReportFilterBusinessRules::SaveFilter(const std::string& name, const std::string& context,
                                                const TStringList& lines) {
   int32_t id = FilterIDIs(name, context);
-  if (id == -1) id = Store().GenID("SY_RPT_FILTERS_ID", 1);
+  if (id == -1) id = Store().NewWorkListID('F');
   TProcedureWork work(Store(), true);
   Store().SyRptFiltersIu(id, Left(context, NameWidth), Left(name, NameWidth), lines.Text());
   work.Apply();

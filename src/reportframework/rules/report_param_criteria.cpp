@@ -16,7 +16,7 @@ TVNSSyRptParamCriteria::~TVNSSyRptParamCriteria() {
 }
 
 void TVNSSyRptParamCriteria::GenerateUserID() {
-  FParamUserID = Storage()->GenID("gen_sy_rpt_param_user_ids", 1);
+  FParamUserID = Storage()->NewWorkListID('P');
   FDrawnIDs.push_back(FParamUserID);
 }
 

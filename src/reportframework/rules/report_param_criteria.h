@@ -18,7 +18,7 @@ class TVNSSyRptParamCriteria : public IPublishedProperties {
 
   // 0 until an ID is drawn.
   int32_t GetParam_User_ID() const { return FParamUserID; }
-  // Draws the next ID from generator gen_sy_rpt_param_user_ids.
+  // Draws the next ID of a report's parameters for the session (NewWorkListID).
   void GenerateUserID();
   // Writes one "string" row (name upper-cased) unless the trimmed value is empty.
   void SetStringParameter(const std::string& name, const std::string& value);

@@ -64,7 +64,7 @@ int32_t& TTblSyTempDataBusinessRules::ListID(int listNbr) { return listNbr == 2 
 
 int32_t TTblSyTempDataBusinessRules::DrawnListID(int listNbr) {
   int32_t& id = ListID(listNbr);
-  if (id == -1) id = Store().GenID("sy_temp_data_id", 1);
+  if (id == -1) id = Store().NewWorkListID('T');
   return id;
 }
 

@@ -13,8 +13,8 @@ class IKeyListGrid;
 class TStorage;
 
 // The two key lists of one owner in SY_TEMP_DATA: list 1 (a file or ID
-// list) and list 2 (a pick list), each under an ID drawn from generator
-// sy_temp_data_id on first use and kept for the object's life. Readers get
+// list) and list 2 (a pick list), each under an ID drawn for the session
+// (NewWorkListID) on first use and kept for the object's life. Readers get
 // the ID and join the table (key_list_sql.h). Destroying the object erases
 // both lists. A list number of 2 selects list 2, any other list 1.
 class TTblSyTempDataBusinessRules : public TQVBusinessRules, public IParcelKeyLists {

@@ -158,11 +158,13 @@ const TStatementCase Statements[] = {
     {"select count(*) from TAXBILLDETAILS", true, true, true},
     {"select count(*) from QV_SYSOPTIONS", true, true, true},
     {"select count(*) from SY_ATH_USERS", true, true, true},
-    // The report and event-log work of looking things up.
+    // The report and event-log work of looking things up, each list under a
+    // key the session drew.
     {"insert into SY_RPT_PARAMS (PARAM_ID, PARAM_USER_ID, PARAM_NAME, PARAM_TYPE, PARAM_VALUE_STRING) "
-     "values (-1, 7, 'TAXPERIOD', 'string', 'W24')",
+     "select -1, WORK_ID, 'TAXPERIOD', 'string', 'W24' from SY_WORK_LIST_NEW('P')",
      true, true, true},
-    {"insert into SY_TEMP_DATA (TEMPDATAID, KEYVALUE) values (7, '12-345-1')", true, true, true},
+    {"insert into SY_TEMP_DATA (TEMPDATAID, KEYVALUE) select WORK_ID, '12-345-1' from SY_WORK_LIST_NEW('T')", true,
+     true, true},
     {"insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) "
      "values ('I', 'QV', 'Reports', '', 'Looked up')",
      true, true, true},

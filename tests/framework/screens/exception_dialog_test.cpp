@@ -149,6 +149,19 @@ TEST_F(ErrorDialogTest, ADatabaseRefusalShowsTheClerksWordsAndKeepsTheEngineText
   }
 }
 
+TEST_F(ErrorDialogTest, ARefusalOfAUserWhoseRightsWereTakenShowsTheDatabasesSentence) {
+  const std::string sentence = "Your rights were changed by an administrator: nothing was saved.";
+  const std::string engine = "exception 501\nE_RIGHTS_CHANGED\n" + sentence + "\nAt trigger 'SY_ATH_RIGHTS_HOLD'";
+  db::EDatabaseError::Details details;
+  details.exceptionName = "E_RIGHTS_CHANGED";
+  details.exceptionMessage = sentence + "   ";
+  HandleShowing(db::EDatabaseError(engine, details), [&](QWidget* dialog) {
+    EXPECT_EQ(Dialog.lblUserError->text().toStdString(), sentence);
+    EXPECT_EQ(Dialog.memSystemError->toPlainText().toStdString(), engine);
+    PressOK(dialog);
+  });
+}
+
 TEST_F(ErrorDialogTest, ABusinessRuleErrorIsShownButNotLogged) {
   bool shown = false;
   HandleShowing(EValidationException("Please enter a valid year."), [&](QWidget* dialog) {

@@ -11,7 +11,13 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/screens/category_detail_form.h"
+#include "ground/db/database.h"
+#include "ground/db/event_dispatcher.h"
+#include "ground/dbtesting/test_database.h"
 #include "qv_main_form_fixture.h"
 #include "reportframework/screens/report_email_panel.h"
 #include "support/framework/screens/ui_test_support.h"
@@ -116,6 +122,38 @@ TEST_F(QVRightsWalkTest, AClerkAndAVisitorReachOnlyWhatTheirGroupsAllow) {
     SaveScreenshot(Main.get(), std::string("rights_walk_") + user.Name);
     Trigger("FileCloseAction");
   }
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// An administrator moves the logged-in clerk to the look-only group: the
+// clerk's open program hears of the save and offers only what the look-only
+// group may do.
+TEST_F(QVRightsWalkTest, AClerksCommandsFollowAnAdministratorsSaveWhileHeIsLoggedIn) {
+  GivenUser("SECADMIN", "sy_admins");
+  GrantPrivileges();
+  db::Database administrator;
+  db::testing::UseTestDatabase(administrator, DatabasePath);
+  administrator.SetParam("user_name", "SECADMIN");
+  administrator.Connect();
+  TQorIbxAuthDataModule rights(administrator, "qv", [](db::Database&) { return std::unique_ptr<IServerAccounts>(); });
+  rights.SaveAuthDefs();
+  ASSERT_TRUE(OpenAs("TELLER"));
+  ASSERT_TRUE(Enabled("FileMaintBackupAction"));
+  rights.SetUserGroupsByUser("TELLER", TStringList{"TELLER=QV_PUBLIC"});
+  rights.SaveAuthDefs();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Enabled("FileMaintBackupAction") && std::chrono::steady_clock::now() < until) {
+    db::MainDispatcher().WaitForPending(std::chrono::milliseconds(100));
+    db::MainDispatcher().DispatchPending();
+    ProcessEvents();
+  }
+  EXPECT_EQ(Tasks(), (std::vector<std::string>{"Overview", "Tax Bills", "Parcels", "Denials"}));
+  for (const TReach& reach : Reaches) {
+    const bool reached = reach.Command ? Enabled(reach.What) : TQORMainForm::ClassPermitted(reach.What);
+    EXPECT_EQ(reached, reach.Public) << reach.What;
+  }
+  SaveScreenshot(Main.get(), "rights_walk_TELLER_demoted");
+  Trigger("FileCloseAction");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 

@@ -190,6 +190,7 @@ void TQorIbxDataModule::BindInterpreterEvents() {
       UpdateDataSchemaPatchRevision(FApplyingSchemaID, FPatchIncrement);
     else
       UpdateDataSchemaRevision(FApplyingSchemaID, 1);
+    if (!FInPatch && FDataSchemaRevision == FLocalSchemaRevision) ApplySchemaPrivileges();
     Fire(AfterStatementAction, *this);
     CommitIfActive();
   };

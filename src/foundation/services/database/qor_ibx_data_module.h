@@ -25,6 +25,8 @@ class TQorIbxDataModule {
  public:
   using TModuleEvent = std::function<void(TQorIbxDataModule& sender)>;
   using TConfirmSchemaUpdatesEvent = std::function<void(TQorIbxDataModule& sender, bool& allow)>;
+  // Work on the update's connection in the given transaction.
+  using TSchemaPrivilegesEvent = std::function<void(db::Database& database, db::Transaction& transaction)>;
 
   // The option files are read and written while the module lives.
   TQorIbxDataModule(TCustomIniFile& appOptions, TCustomIniFile& userOptions);
@@ -104,6 +106,14 @@ class TQorIbxDataModule {
   bool InPatch() const { return FInPatch; }
 
   TConfirmSchemaUpdatesEvent OnConfirmSchemaUpdates;
+  // The privileges of the updated schema: OnCheckSchemaPrivileges raises,
+  // before the update changes anything, when they could not be applied;
+  // OnApplySchemaPrivileges applies them in the transaction of the statement
+  // that completes the update, so that the database reaches the program's
+  // revision only with them. A failure of either fails the update in words
+  // (TQorIbxSchemaManagerException), that statement rolled back.
+  TSchemaPrivilegesEvent OnCheckSchemaPrivileges;
+  TSchemaPrivilegesEvent OnApplySchemaPrivileges;
   TModuleEvent BeforeStatementAction;
   TModuleEvent AfterStatementAction;
   TModuleEvent BeforeExecutionAction;
@@ -120,6 +130,9 @@ class TQorIbxDataModule {
   // malformed one stops the upgrade before the first change.
   void CheckPendingScriptsReadable();
   void RunScript(const std::string& scriptName, int startStatement);
+  // The two privilege events, their failures raised in words.
+  void CheckSchemaPrivileges();
+  void ApplySchemaPrivileges();
   std::string ScriptPath(const std::string& scriptName) const;
   void BindInterpreterEvents();
   void StartSqlTrace();

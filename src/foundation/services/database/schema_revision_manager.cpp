@@ -56,6 +56,9 @@ constexpr int RowMissing = -1;
 constexpr int UnknownObjectSqlCode = -204;
 
 constexpr const char* NewerProgramNeeded = "Your data requires a newer version of this application.";
+constexpr const char* PrivilegesNotApplied =
+    "Your data was not updated: the privileges of the updated data could not be given as the users' groups and "
+    "rights say.";
 
 std::string PatchSchemaID(const std::string& schemaID) {
   return schemaID + "_patch";
@@ -142,6 +145,7 @@ void TQorIbxDataModule::ApplySchemaUpdates(const std::string& rootSchemaID, cons
   }
   CheckPendingScriptsReadable();
   CheckAllowApplySchemaUpdates();
+  CheckSchemaPrivileges();
 
   if (FDataSchemaRevision < FLocalSchemaRevision) {
     if (FDataSchemaPatchRevision > 0) {
@@ -202,6 +206,38 @@ void TQorIbxDataModule::RunScript(const std::string& scriptName, int startStatem
 std::string TQorIbxDataModule::ScriptPath(const std::string& scriptName) const {
   if (FScriptFolder.empty()) return scriptName;
   return FScriptFolder + (FScriptFolder.back() == '/' ? "" : "/") + scriptName;
+}
+
+namespace {
+
+std::string DetailOf(const std::exception& error) {
+  const auto* detailed = dynamic_cast<const EQorDetailedException*>(&error);
+  return detailed != nullptr && !detailed->DetailText().empty() ? detailed->DetailText() : error.what();
+}
+
+}  // namespace
+
+void TQorIbxDataModule::CheckSchemaPrivileges() {
+  if (!OnCheckSchemaPrivileges) return;
+  StartTransactionIfInactive();
+  try {
+    OnCheckSchemaPrivileges(*FDatabase, *FTransaction);
+  } catch (const std::exception& error) {
+    if (FTransaction->Active()) FTransaction->Rollback();
+    throw TQorIbxSchemaManagerException(PrivilegesNotApplied, DetailOf(error));
+  }
+}
+
+void TQorIbxDataModule::ApplySchemaPrivileges() {
+  if (!OnApplySchemaPrivileges) return;
+  try {
+    OnApplySchemaPrivileges(*FDatabase, *FTransaction);
+  } catch (const std::exception& error) {
+    // The statement that completed the update goes with its privileges.
+    if (FTransaction->Active()) FTransaction->Rollback();
+    FDataSchemaRevision -= 1;
+    throw TQorIbxSchemaManagerException(PrivilegesNotApplied, DetailOf(error));
+  }
 }
 
 void TQorIbxDataModule::CheckSchemaPrerequisites() {

@@ -6,6 +6,7 @@
 
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/security/privilege_statement.h"
+#include "foundation/services/security/routine_writes.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -20,6 +21,9 @@ constexpr const char* GrantorNotAdministratorHint =
     "Only SYSDBA, the database's owner or a security administrator may take away what another user granted; a "
     "security administrator may do so once the rights have been saved by SYSDBA. Log in as SYSDBA and save the "
     "rights again.";
+constexpr const char* UpdaterNotAdministratorHint =
+    "Only SYSDBA, the database's owner or a security administrator may take away what another user granted, as "
+    "an update's privileges may need. Log in as SYSDBA to update your data.";
 
 // The same log-in as Connection, asking for the administrator role (the
 // engine leaves it out for a user who was not given it).
@@ -44,7 +48,128 @@ bool MayRevokeForOthers(db::Database& grantor, db::Transaction& transaction) {
   return !query.Eof();
 }
 
+// Runs Sql in Transaction and hands each row to Row.
+template <typename TRow>
+void ForEachRow(db::Database& database, db::Transaction& transaction, const char* sql, TRow row) {
+  db::Statement query(database, sql, &transaction);
+  for (query.Execute(); !query.Eof(); query.Next()) row(query);
+}
+
+// What the routines may change without changing data: the session's
+// temporary tables, the work lists, the event log's new rows and what the
+// schema (SYSDBA or the owner) let each routine change of its own.
+TWriteAllowances ReadWriteAllowances(db::Database& database, db::Transaction& transaction) {
+  TWriteAllowances allowances;
+  allowances.FreeTables = {"SY_RPT_PARAMS", "SY_TEMP_DATA", "VNS_REPORTFILTERS", "SY_RPT_FILTERS_DETAIL"};
+  allowances.InsertOnlyTables = {"SY_EVT_ENTRIES"};
+  ForEachRow(database, transaction,
+             "select trim(rdb$relation_name) from rdb$relations where rdb$relation_type in (4, 5)",
+             [&](db::Statement& row) { allowances.FreeTables.insert(row.Fields(0).AsString()); });
+  ForEachRow(
+      database, transaction,
+      "select trim(p.rdb$user), trim(p.rdb$relation_name) from rdb$user_privileges p "
+      "where p.rdb$user_type in (5, 15, 18) and p.rdb$privilege in ('I', 'U', 'D', 'G') "
+      "and (p.rdb$grantor = 'SYSDBA' or exists (select 1 from rdb$relations d "
+      "where d.rdb$relation_name = 'RDB$DATABASE' and d.rdb$owner_name = p.rdb$grantor))",
+      [&](db::Statement& row) { allowances.OwnPrivileges[row.Fields(0).AsString()].insert(row.Fields(1).AsString()); });
+  return allowances;
+}
+
+// Leaves in SY_ATH_WRITING_ROUTINES and SY_ATH_ROUTINE_NEEDS which
+// procedures, functions and packages change data and which packages the
+// others need of their own, for SY_ATH_PRIVILEGE_CHANGES.
+void NoteRoutineWrites(db::Database& database, db::Transaction& transaction) {
+  std::vector<TStoredRoutine> routines;
+  ForEachRow(database, transaction,
+             "select trim(rdb$procedure_name), 'P', rdb$procedure_source from rdb$procedures "
+             "where coalesce(rdb$system_flag, 0) = 0 and rdb$package_name is null "
+             "union all select trim(rdb$function_name), 'F', rdb$function_source from rdb$functions "
+             "where coalesce(rdb$system_flag, 0) = 0 and rdb$package_name is null "
+             "union all select trim(rdb$package_name), 'K', rdb$package_body_source from rdb$packages "
+             "where coalesce(rdb$system_flag, 0) = 0",
+             [&](db::Statement& row) {
+               routines.push_back({row.Fields(0).AsString(), row.Fields(1).AsString()[0], row.Fields(2).AsString()});
+             });
+  const TRoutineWrites writes = ClassifyRoutines(routines, ReadWriteAllowances(database, transaction));
+  db::Statement writing(
+      database, "insert into sy_ath_writing_routines (routine_name, routine_type) values (:name, :type)", &transaction);
+  db::Statement needs(database,
+                      "insert into sy_ath_routine_needs (routine_name, routine_type, package_name) "
+                      "values (:name, :type, :package)",
+                      &transaction);
+  for (const TStoredRoutine& routine : routines) {
+    const int type = routine.Kind == 'K' ? 18 : routine.Kind == 'F' ? 15 : 5;
+    if (writes.Writing.count(routine.Name) != 0) {
+      writing.ParamByName("name").SetString(routine.Name);
+      writing.ParamByName("type").SetInt32(type);
+      writing.Execute();
+    }
+    const auto needed = writes.PackagesNeeded.find(routine.Name);
+    if (needed == writes.PackagesNeeded.end()) continue;
+    for (const std::string& package : needed->second) {
+      needs.ParamByName("name").SetString(routine.Name);
+      needs.ParamByName("type").SetInt32(type);
+      needs.ParamByName("package").SetString(package);
+      needs.Execute();
+    }
+  }
+}
+
 }  // namespace
+
+void ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& current) {
+  current.clear();
+  NoteRoutineWrites(database, transaction);
+  std::vector<std::string> statements;
+  ForEachRow(database, transaction, "select sql_line from sy_ath_privilege_grants",
+             [&](db::Statement& row) { statements.push_back(row.Fields(0).AsString()); });
+  for (const std::string& sql : statements) {
+    current = sql;
+    if (!IsPrivilegeStatement(sql)) throw std::runtime_error("It is not a GRANT or REVOKE statement.");
+    db::Statement statement(database, sql, &transaction);
+    statement.Execute();
+  }
+  current.clear();
+  db::Statement note(database, "execute procedure sy_ath_note_rights_taken", &transaction);
+  note.Execute();
+}
+
+void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction) {
+  if (!MayRevokeForOthers(database, transaction))
+    throw EQorDetailedException(GrantsNotChangedMessage, UpdaterNotAdministratorHint);
+}
+
+void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction) {
+  std::string current;
+  try {
+    ApplyPrivilegeGrants(database, transaction, current);
+  } catch (const std::exception& error) {
+    const std::string detail =
+        current.empty() ? std::string(error.what()) : "This statement failed:\n" + current + "\n" + error.what();
+    Log(std::string(GrantsNotChangedMessage) + "\n" + detail);
+    throw EQorDetailedException(GrantsNotChangedMessage, detail);
+  }
+}
+
+void EndFormerAdministratorsAttachments(db::Database& grantor) {
+  try {
+    db::Transaction transaction(grantor);
+    transaction.SetParams({"read_committed", "rec_version", "nowait"});
+    transaction.Start();
+    db::Statement end(grantor,
+                      "delete from mon$attachments a where a.mon$role = 'RDB$ADMIN' "
+                      "and a.mon$attachment_id <> current_connection and upper(trim(a.mon$user)) <> 'SYSDBA' "
+                      "and not exists (select 1 from rdb$relations d where d.rdb$relation_name = 'RDB$DATABASE' "
+                      "and d.rdb$owner_name = a.mon$user) "
+                      "and not exists (select 1 from sy_ath_user_classes c "
+                      "where c.user_name = upper(trim(a.mon$user)) and c.user_class = 'A')",
+                      &transaction);
+    end.Execute();
+    transaction.Commit();
+  } catch (const std::exception& error) {
+    Log(std::string("The attachments of former security administrators were not ended.\n") + error.what());
+  }
+}
 
 void RunPrivilegeGrants(db::Database& connection) {
   db::Database grantor(connection.Dispatcher());
@@ -59,17 +184,7 @@ void RunPrivilegeGrants(db::Database& connection) {
   transaction.Start();
   std::string current;
   try {
-    std::vector<std::string> statements;
-    {
-      db::Statement query(grantor, "select sql_line from sy_ath_privilege_grants", &transaction);
-      for (query.Execute(); !query.Eof(); query.Next()) statements.push_back(query.Fields(0).AsString());
-    }
-    for (const std::string& sql : statements) {
-      current = sql;
-      if (!IsPrivilegeStatement(sql)) throw std::runtime_error("It is not a GRANT or REVOKE statement.");
-      db::Statement statement(grantor, sql, &transaction);
-      statement.Execute();
-    }
+    ApplyPrivilegeGrants(grantor, transaction, current);
     transaction.Commit();
   } catch (const std::exception& error) {
     const bool mayRevoke = [&] {
@@ -86,4 +201,5 @@ void RunPrivilegeGrants(db::Database& connection) {
     Log(std::string(GrantsNotChangedMessage) + "\n" + detail);
     throw EQorDetailedException(GrantsNotChangedMessage, detail);
   }
+  EndFormerAdministratorsAttachments(grantor);
 }

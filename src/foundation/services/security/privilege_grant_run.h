@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 namespace db {
 class Database;
+class Transaction;
 }  // namespace db
 
 // The database's administrator role. The grant run gives it to the holders
@@ -16,3 +19,22 @@ inline constexpr const char* DatabaseAdministratorRole = "RDB$ADMIN";
 // fails (or one that is not a GRANT or REVOKE) rolls everything back and
 // raises EQorDetailedException naming the statement and the engine's answer.
 void RunPrivilegeGrants(db::Database& connection);
+
+// The work of a grant run in the caller's transaction, which it neither
+// commits nor rolls back: finds the routines that change data, runs the
+// statements of SY_ATH_PRIVILEGE_GRANTS and notes the rights each user lost.
+// Statement holds the statement that failed when it raises.
+void ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& statement);
+
+// For a schema update, on its connection and in its transaction: the check
+// before it changes anything raises EQorDetailedException when the
+// connection may not take away what another user granted; the apply runs
+// ApplyPrivilegeGrants and raises a failure as RunPrivilegeGrants does.
+void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction);
+void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction);
+
+// Ends the attachments that hold the administrator role for a user who is
+// no longer a security administrator (made before his rights were taken, so
+// that no privilege of his reaches them), but the caller's own. Needs the
+// role itself (or SYSDBA, the owner); errors are logged.
+void EndFormerAdministratorsAttachments(db::Database& grantor);

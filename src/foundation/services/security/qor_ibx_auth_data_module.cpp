@@ -6,12 +6,13 @@
 #include "foundation/services/security/held_right.h"
 #include "foundation/services/security/qor_ibx_auth_constants.h"
 #include "foundation/services/security/qor_ibx_auth_utils.h"
+#include "ground/db/database.h"
+#include "ground/db/database_events.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/qor_strings_flags.h"
 #include "ground/values/text_basics.h"
-#include "ground/db/database.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
 
 TQorIbxAuthDataModule* QorIbxAuthDataModule = nullptr;
 
@@ -69,11 +70,33 @@ TQorIbxAuthDataModule::TQorIbxAuthDataModule(db::Database& connection, const std
   FDeletedUsers.SetCaseSensitive(true);
   UsersCDS.Open();
   GroupsCDS.Open();
+  ListenForRightsChanges();
   OpenData();
 }
 
 TQorIbxAuthDataModule::~TQorIbxAuthDataModule() {
+  FRightsEvents.reset();
   if (QorIbxAuthDataModule == this) QorIbxAuthDataModule = nullptr;
+}
+
+void TQorIbxAuthDataModule::ListenForRightsChanges() {
+  try {
+    FRightsEvents = std::make_unique<db::DatabaseEvents>(FConnection);
+    FRightsEvents->SetEvents({RightsChangedEvent});
+    FRightsEvents->SetHandler([this](const std::string&, int) { RightsChanged(); });
+    FRightsEvents->Register();
+  } catch (const std::exception& error) {
+    // Without the event the rights are read again when the database opens
+    // again; the database refuses the writes they no longer allow.
+    FRightsEvents.reset();
+    LogException(error);
+  }
+}
+
+void TQorIbxAuthDataModule::RightsChanged() {
+  FlushCaches();
+  FUserRightsLoaded = false;
+  if (FOnRightsChanged) FOnRightsChanged();
 }
 
 void TQorIbxAuthDataModule::ReportError(const std::exception& error) {

@@ -12,6 +12,7 @@
 
 namespace db {
 class Database;
+class DatabaseEvents;
 class Transaction;
 }  // namespace db
 
@@ -46,6 +47,13 @@ class TQorIbxAuthDataModule {
   bool Permits(const std::string& rightCode);
   bool IsAppMember(const std::string& appCode);
   void FlushCaches();
+  // Told on the main thread when a security administrator's save changed
+  // the rights (the database's event "sy_ath_rights_changed"), after the
+  // caches were emptied, so that every question is asked anew: the program
+  // shows its commands again.
+  void SetOnRightsChanged(std::function<void()> handler) { FOnRightsChanged = std::move(handler); }
+  // What the event does: empties the caches and tells the handler.
+  void RightsChanged();
   // The user's rights joined by ","; read once per module.
   void GetRightsForUser(const std::string& userCode, TStringList& list, std::string& text);
 
@@ -101,6 +109,7 @@ class TQorIbxAuthDataModule {
   TStringList FDeletedUsers;
 
   void ReportError(const std::exception& error);
+  void ListenForRightsChanges();
   bool IsSecurityAdmin();
   void DeleteServerAccounts(IServerAccounts& accounts, const std::vector<db::ServerUser>& serverUsers);
   void WriteServerAccounts(IServerAccounts& accounts, const std::vector<db::ServerUser>& serverUsers);
@@ -118,6 +127,8 @@ class TQorIbxAuthDataModule {
   std::unique_ptr<db::Transaction> FLoadDataTransaction;
   TStringList FUserRightsList;
   bool FUserRightsLoaded = false;
+  std::function<void()> FOnRightsChanged;
+  std::unique_ptr<db::DatabaseEvents> FRightsEvents;
 };
 
 // The rights module of the open database; nullptr while security is off or

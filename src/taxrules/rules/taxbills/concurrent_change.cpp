@@ -12,12 +12,16 @@ constexpr const char* ChangedElsewhere =
 constexpr const char* BeingChangedElsewhere =
     "This tax bill is being changed at another workstation or has just been changed there; look it up again and "
     "retry.";
+constexpr const char* NotAllowed =
+    "Your rights do not allow this change: nothing was saved. If an administrator changed your rights, log in "
+    "again to go on with them.";
 
 }  // namespace
 
 std::string RefusalSentence(const db::EDatabaseError& error) {
   if (error.IsException("E_BILL_CHANGED")) return ChangedElsewhere;
   if (error.IsUpdateConflict()) return BeingChangedElsewhere;
+  if (error.IsNoPermission()) return NotAllowed;
   return error.ExceptionName().empty() ? std::string() : Trim(error.ExceptionMessage());
 }
 

@@ -6,8 +6,9 @@
 
 // The clerk's sentence for a refusal of the database: a change of the same
 // tax bill rows at another workstation (the engine's conflict, or the
-// posting's stale bill stamp), or the sentence a procedure raised its named
-// exception with. Empty for any other error.
+// posting's stale bill stamp), a privilege the user's rights no longer give,
+// or the sentence a procedure raised its named exception with. Empty for any
+// other error.
 std::string RefusalSentence(const db::EDatabaseError& error);
 
 // Called while `error` is being handled: raises EVNSBRException with its

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "foundation/services/logging/log_file.h"
 #include "ground/values/qor_exceptions.h"
@@ -154,10 +155,12 @@ TEST_F(PrivilegeGrantsTest, AClerkCallsTheStoredFunctions) {
 
 namespace {
 
-// One list of a work table: how a user makes it, changes it, adds a row to
-// it and deletes it. Sql texts hold %1 for the list's id.
+// One list of a work table: its kind, how a user makes it under a key he
+// drew, changes it, adds a row to it and deletes it. Sql texts hold %1 for
+// the list's key.
 struct TWorkList {
   const char* table;
+  const char* kind;
   const char* make;
   const char* change;
   const char* join;
@@ -183,12 +186,19 @@ class WorkRowsTest : public PrivilegeGrantsTest {
     Module(*admin)->GrantDbRights();
   }
 
-  // The engine's answer to User's statement, committed when it passes ("").
-  std::string Refusal(const std::string& user, const std::string& sql) const {
-    auto connection = Connect(user);
+  // User's session, one for the test.
+  db::Database& Session(const std::string& user) {
+    std::unique_ptr<db::Database>& session = FSessions[user];
+    if (!session) session = Connect(user);
+    return *session;
+  }
+
+  // The engine's answer to User's statement in his session, committed when
+  // it passes ("").
+  std::string Refusal(const std::string& user, const std::string& sql) {
     try {
-      db::Transaction transaction(*connection);
-      db::Statement statement(*connection, sql, &transaction);
+      db::Transaction transaction(Session(user));
+      db::Statement statement(Session(user), sql, &transaction);
       statement.Execute();
       transaction.Commit();
       return {};
@@ -196,22 +206,36 @@ class WorkRowsTest : public PrivilegeGrantsTest {
       return error.what();
     }
   }
+
+  // The key of a new list of the kind, drawn in User's session.
+  int Draw(const std::string& user, const char* kind) {
+    db::Transaction transaction(Session(user));
+    db::Statement draw(Session(user), std::string("select work_id from sy_work_list_new('") + kind + "')",
+                       &transaction);
+    draw.Execute();
+    const int id = draw.Fields(0).AsInteger();
+    transaction.Commit();
+    return id;
+  }
+
+ private:
+  std::map<std::string, std::unique_ptr<db::Database>> FSessions;
 };
 
 TEST_F(WorkRowsTest, ALookOnlyUserChangesOnlyTheWorkListsHeMade) {
   const TWorkList lists[] = {
-      {"SY_TEMP_DATA", "insert into SY_TEMP_DATA (TEMPDATAID, KEYVALUE) values (%1, '12-345-001')",
+      {"SY_TEMP_DATA", "T", "insert into SY_TEMP_DATA (TEMPDATAID, KEYVALUE) values (%1, '12-345-001')",
        "update SY_TEMP_DATA set KEYVALUE = upper(KEYVALUE) where TEMPDATAID = %1",
        "insert into SY_TEMP_DATA (TEMPDATAID, KEYVALUE) values (%1, '12-345-009')",
        "delete from SY_TEMP_DATA where TEMPDATAID = %1"},
-      {"SY_RPT_PARAMS",
+      {"SY_RPT_PARAMS", "P",
        "insert into SY_RPT_PARAMS (PARAM_ID, PARAM_USER_ID, PARAM_TYPE, PARAM_NAME, PARAM_VALUE_STRING) "
        "values (%1, %1, 'string', 'TaxPeriod', 'W24')",
        "update SY_RPT_PARAMS set PARAM_VALUE_STRING = 'S24' where PARAM_USER_ID = %1",
        "insert into SY_RPT_PARAMS (PARAM_ID, PARAM_USER_ID, PARAM_TYPE, PARAM_NAME) "
        "values (%1 + 1, %1, 'string', 'TaxUnit')",
        "delete from SY_RPT_PARAMS where PARAM_USER_ID = %1"},
-      {"VNS_REPORTFILTERS",
+      {"VNS_REPORTFILTERS", "F",
        "insert into VNS_REPORTFILTERS (FILTER_ID, FILTER_CONTEXT, FILTER_NAME, FILTER_TEXT) "
        "values (%1, 'TVNSTaxReportsFilterForm', 'Unit 010 %1', 'TaxUnit=010')",
        "update VNS_REPORTFILTERS set FILTER_TEXT = 'TaxUnit=020' where FILTER_ID = %1",
@@ -219,10 +243,9 @@ TEST_F(WorkRowsTest, ALookOnlyUserChangesOnlyTheWorkListsHeMade) {
        "delete from VNS_REPORTFILTERS where FILTER_ID = %1"},
   };
   const std::string anotherUsers = "E_WORK_ROW_OF_ANOTHER_USER";
-  int id = 100;
   for (const TWorkList& list : lists) {
     SCOPED_TRACE(list.table);
-    id += 10;
+    const int id = Draw("VIEWER1", list.kind);
     ASSERT_EQ(Refusal("VIEWER1", ForList(list.make, id)), "");
     for (const char* sql : {list.change, list.join, list.remove})
       EXPECT_NE(Refusal("VIEWER2", ForList(sql, id)).find(anotherUsers), std::string::npos) << sql;
@@ -231,10 +254,11 @@ TEST_F(WorkRowsTest, ALookOnlyUserChangesOnlyTheWorkListsHeMade) {
     EXPECT_EQ(Refusal("VIEWER1", ForList(list.remove, id)), "");
     EXPECT_EQ(Column(std::string("select count(*) from ") + list.table), std::vector<std::string>{"0"});
 
-    // Another look-only user's list is his own, and so is a clerk's out of reach.
-    ASSERT_EQ(Refusal("CLERK1", ForList(list.make, id + 5)), "");
-    EXPECT_NE(Refusal("VIEWER2", ForList(list.remove, id + 5)).find(anotherUsers), std::string::npos);
-    EXPECT_EQ(Refusal("CLERK1", ForList(list.remove, id + 5)), "");
+    // A clerk's list is out of a look-only user's reach.
+    const int clerks = Draw("CLERK1", list.kind);
+    ASSERT_EQ(Refusal("CLERK1", ForList(list.make, clerks)), "");
+    EXPECT_NE(Refusal("VIEWER2", ForList(list.remove, clerks)).find(anotherUsers), std::string::npos);
+    EXPECT_EQ(Refusal("CLERK1", ForList(list.remove, clerks)), "");
   }
   EXPECT_EQ(Column("select count(*) from SY_RPT_FILTERS_DETAIL"), std::vector<std::string>{"0"});
   EXPECT_EQ(Column("select count(*) from SY_ATH_WORK_OWNERS where WORK_KIND = 'F'"), std::vector<std::string>{"0"})

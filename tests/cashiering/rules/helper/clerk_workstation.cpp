@@ -1,0 +1,174 @@
+// One clerk's workstation in a process of its own, logged in while an
+// administrator changes the clerk's rights:
+//   clerk_workstation DATABASE USER PASSWORD
+// Opens the program's storage and rights module as USER on DATABASE, writes
+// "." when ready, then answers each line of standard input with one line:
+//   permits RIGHT    "Y" when the user holds the right, "N" otherwise
+//   post PARCEL      pays the parcel's bill of W24 in full at the counter on
+//                    02/10/2025: "P" and the receipt's ID
+//   void RECEIPT     voids the receipt: "P" and the voiding receipt's ID
+//   batch AGENT NBR  loads the agent's e-payment batch into a pay list and
+//                    posts it: "P" and the number of receipts
+//   edit PARCEL ZONE sets the parcel's zone as the parcel screen saves it: "P"
+//   changed          waits up to 30 seconds for word that the rights were
+//                    changed: "Y" when it came, "N" otherwise
+// A refusal in the clerk's words is "R" and the words, any other error "E"
+// and its text.
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "cashiering/rules/escrow_batch_posting.h"
+#include "cashiering/rules/escrow_payment_loader.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/options/option_files.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/db/database.h"
+#include "ground/db/event_dispatcher.h"
+#include "ground/values/qor_exceptions.h"
+#include "ground/values/tdatetime.h"
+#include "taxrules/rules/parcels/tbl_parcel.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/receipts/tax_receipt.h"
+#include "taxrules/rules/receipts/tax_receipt_business_rules.h"
+#include "taxrules/rules/rowclasses/row_class_registration.h"
+
+namespace {
+
+const TDateTime Counter = EncodeDate(2025, 2, 10);
+
+std::string Post(const std::string& parcel) {
+  TQVTaxReceiptPayments payList;
+  payList.SetMode(1);
+  payList.SetPayoffDate(Counter);
+  payList.SetAccountingDate(Counter);
+  bool already = false;
+  if (!payList.AddPayment(parcel, "W24", already)) return "E" + parcel + " was not added";
+  payList.CommitPayments();
+  return "P" + payList.GetReceiptIDs();
+}
+
+std::string Void(int32_t receiptID) {
+  TStorage& storage = *Storage();
+  storage.ClearModels();
+  auto* receipt = dynamic_cast<TTaxReceipt*>(storage.TQvJxtaxreceipts_ByPK(receiptID));
+  if (!receipt) return "Eno receipt " + std::to_string(receiptID);
+  TTaxReceiptBusinessRules rules(receipt);
+  return "P" + std::to_string(rules.VoidReceipt("Taken back", "A   Clerk error", Counter));
+}
+
+std::string Batch(const std::string& agent, int32_t batchNbr) {
+  TEscrowLoadRequest request;
+  request.TaxPeriod = "W24";
+  request.AgentCode = agent;
+  request.BatchNbr = batchNbr;
+  request.PaymentMethodID = 4;
+  request.RefundPerBill = false;
+  request.AgentNameAddress = agent;
+  TQVTaxReceiptPayments payList;
+  payList.SetMode(3);
+  payList.SetPayoffDate(Counter);
+  payList.SetAccountingDate(Counter);
+  TEscrowPaymentLoader loader;
+  if (!loader.Load(payList, request)) return "R" + loader.BatchError;
+  for (const TEscrowMessageRow& row : loader.Messages)
+    if (row.Message.starts_with("ERROR:")) return "R" + row.Message;
+  TEscrowBatchHeader batch;
+  batch.BatchNbr = batchNbr;
+  batch.NbrOfParcels = payList.GetCount();
+  PostEscrowBatch(payList, batch, request.TaxPeriod, agent, &loader);
+  return "P" + std::to_string(batch.NbrOfParcels);
+}
+
+std::string Edit(const std::string& parcelNbr, const std::string& zone) {
+  TStorage& storage = *Storage();
+  storage.ClearModels();
+  storage.StartUpdates();
+  TTblParcel* parcel = TTblParcel_ByPK(parcelNbr);
+  if (!parcel) {
+    storage.CancelUpdates();
+    return "Eno parcel " + parcelNbr;
+  }
+  parcel->SetZone(zone);
+  storage.ApplyUpdates();
+  return "P";
+}
+
+bool AwaitRightsChanged(const bool& changed) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!changed && std::chrono::steady_clock::now() < until) {
+    db::MainDispatcher().WaitForPending(std::chrono::milliseconds(100));
+    db::MainDispatcher().DispatchPending();
+  }
+  return changed;
+}
+
+std::string Answer(const std::string& line, TQorIbxAuthDataModule& rights, const bool& changed) {
+  std::istringstream words(line);
+  std::string command, first, second;
+  words >> command >> first >> second;
+  try {
+    if (command == "permits") return rights.Permits(first) ? "Y" : "N";
+    if (command == "post") return Post(first);
+    if (command == "void") return Void(std::stoi(first));
+    if (command == "batch") return Batch(first, std::stoi(second));
+    if (command == "edit") return Edit(first, second);
+    if (command == "changed") return AwaitRightsChanged(changed) ? "Y" : "N";
+    return "Eunknown command " + command;
+  } catch (const EVNSBRException& error) {
+    return std::string("R") + error.what();
+  } catch (const EQorDetailedException& error) {
+    return "R" + error.ShortMessage();
+  } catch (const std::exception& error) {
+    return std::string("E") + error.what();
+  }
+}
+
+int Run(char** argv) {
+  StartStorageUnit();
+  TStorage& storage = *Storage();
+  storage.Database().SetDatabaseName(argv[1]);
+  storage.Database().SetParam("user_name", argv[2]);
+  storage.Database().SetParam("password", argv[3]);
+  storage.Open();
+  storage.SetTestDate(Counter);
+  RegisterTaxRulesRowClasses(storage);
+  UserOptionsFile = std::make_unique<TMavrelIniFile>("/dev/null", "Usr");
+  auto rights = std::make_unique<TQorIbxAuthDataModule>(storage.Database(), "qv");
+  QorIbxAuthDataModule = rights.get();
+  bool changed = false;
+  rights->SetOnRightsChanged([&changed] { changed = true; });
+
+  std::cout << "." << std::endl;
+  // Word of a change reaches the rights only when asked for ("changed"), so
+  // that a write may race it.
+  for (std::string line; std::getline(std::cin, line);) {
+    std::string answer = Answer(line, *rights, changed);
+    for (char& c : answer)
+      if (c == '\n') c = ' ';
+    std::cout << answer << std::endl;
+  }
+  QorIbxAuthDataModule = nullptr;
+  rights.reset();
+  storage.Close();
+  EndStorageUnit();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return 2;
+  try {
+    return Run(argv);
+  } catch (const std::exception& error) {
+    std::cout << "E" << error.what() << std::endl;
+    return 1;
+  }
+}

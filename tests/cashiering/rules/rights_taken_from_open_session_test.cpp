@@ -1,0 +1,274 @@
+// A right taken away reaches a clerk's program that is open: another
+// administrator's save demotes the clerk while his workstation (a process of
+// its own, on the program's rules and storage) stays logged in; his next
+// posting, void, batch post and edit are refused in words with nothing written,
+// and the rights his commands follow are read anew. On the test run's
+// Firebird server, or without one on the embedded engine.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cashiering/rules/epayment_business_rules.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/temp_folder.h"
+#include "ground/dbtesting/test_database.h"
+#include "ground/dbtesting/test_server.h"
+#include "support/data/procedures/worked_example.h"
+#include "support/schema/tax_schema.h"
+#include "taxrules/rules/rowclasses/row_class_registration.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* RightsChanged =
+    "Your rights were changed by an administrator: nothing was saved. Log in again to go on with your new rights.";
+
+// The clerk's workstation: one line asked, one line answered.
+class TClerkWorkstation {
+ public:
+  TClerkWorkstation(const std::string& database, const std::string& user, const std::string& password) {
+    std::vector<std::string> words{CLERK_WORKSTATION, database, user, password};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int input[2], output[2];
+    if (pipe(input) != 0 || pipe(output) != 0) return;
+    FPid = fork();
+    if (FPid == 0) {
+      dup2(input[0], STDIN_FILENO);
+      dup2(output[1], STDOUT_FILENO);
+      close_range(STDERR_FILENO + 1, ~0U, 0);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    FIn = fdopen(input[1], "w");
+    FOut = fdopen(output[0], "r");
+  }
+  ~TClerkWorkstation() {
+    if (FIn) fclose(FIn);
+    if (FOut) fclose(FOut);
+    int status = 0;
+    if (FPid > 0) waitpid(FPid, &status, 0);
+  }
+
+  // The first line: "." once the workstation is logged in.
+  std::string Ready() { return Line(); }
+  std::string Ask(const std::string& question) {
+    std::fprintf(FIn, "%s\n", question.c_str());
+    std::fflush(FIn);
+    return Line();
+  }
+
+ private:
+  std::string Line() {
+    std::string line;
+    for (int c; (c = std::fgetc(FOut)) != EOF && c != '\n';) line += static_cast<char>(c);
+    return line;
+  }
+
+  pid_t FPid = -1;
+  FILE* FIn = nullptr;
+  FILE* FOut = nullptr;
+};
+
+class RightsTakenFromAnOpenSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Server = db::testing::FindTestServer();
+    fs::permissions(Folder.Path(), fs::perms::all);
+    Path = Folder.File("tax.fdb");
+    TaxSchemaTemplate().CopyTo(Path);
+    fs::permissions(Path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    const std::string suffix = Server ? std::to_string(getpid()) : "";
+    Clerk = "QVCLERKO" + suffix;
+    Admin = "QVADMINO" + suffix;
+    if (Server)
+      for (const std::string& name : {Clerk, Admin})
+        Server->Accounts().Add({name, Password, "", "", "", false}, Server->host);
+    Connection = Connect(Owner());
+    AddWorkedExample(*Connection, 0);
+    Connection->DefaultTransaction().Start();
+    Connection->ExecuteImmediate(WorkedExampleBillsSql(11, 3));
+    Connection->DefaultTransaction().Commit();
+    std::string sql = "execute block as begin\n";
+    sql +=
+        "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+        "INHERENTYN, PAYMENTCATEGORYID) values (1, 'CASH', 'Cash', 'Y', 'N', 1);\n"
+        "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+        "INHERENTYN, PAYMENTCATEGORYID) values (4, 'EPAY', 'E-payment', 'N', 'N', 1);\n"
+        "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values "
+        "('A1', 'FIRST BANK', 4, 2, 'N');\n"
+        "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
+        "'>99-999-99;1; ');\n";
+    for (const std::string& user : {Clerk, Admin})
+      sql += "insert into SY_ATH_USERS (USER_CODE, FIRST_NAME, LAST_NAME) values ('" + user + "', 'F', 'L');\n";
+    sql += "insert into SY_ATH_GROUPS_USERS values ('QV_STAFF', '" + Clerk + "');\n";
+    sql += "insert into SY_ATH_GROUPS_USERS values ('sy_admins', '" + Admin + "');\n";
+    sql += "insert into SY_ATH_GROUPS_USERS values ('QV_STAFF', '" + Owner() + "');\n";
+    for (int bill = 11; bill <= 13; ++bill)
+      sql +=
+          "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, "
+          "TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, "
+          "OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, "
+          "UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('12-345-" +
+          std::to_string(bill) +
+          "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'OWNER', "
+          "'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
+          std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01');\n";
+    sql += "end";
+    Connection->DefaultTransaction().Start();
+    Connection->ExecuteImmediate(sql);
+    Connection->DefaultTransaction().Commit();
+    TQorIbxAuthDataModule(*Connection, "qv", [](db::Database&) {
+      return std::unique_ptr<IServerAccounts>();
+    }).GrantDbRights();
+    StartStorageUnit();
+    Storage()->Database().SetDatabaseName(DatabaseName());
+    Storage()->Database().SetParam("user_name", Owner());
+    if (Server) Storage()->Database().SetParam("password", Server->login.password);
+    Storage()->Open();
+    RegisterTaxRulesRowClasses(*Storage());
+  }
+
+  void TearDown() override {
+    if (Storage()) {
+      Storage()->Close();
+      EndStorageUnit();
+    }
+    if (Server && Connection) {
+      try {
+        Connection->DropDatabase();
+      } catch (const std::exception&) {
+        // Already gone.
+      }
+      for (const std::string& name : {Clerk, Admin}) {
+        try {
+          Server->Accounts().Delete(name, Server->host);
+        } catch (const std::exception&) {
+          // Already gone.
+        }
+      }
+    }
+    Connection.reset();
+  }
+
+  std::string Owner() const { return Server ? Server->login.user : db::testing::TestUser; }
+  std::string DatabaseName() const { return Server ? Server->DatabaseName(Path) : Path; }
+
+  std::unique_ptr<db::Database> Connect(const std::string& user) const {
+    std::unique_ptr<db::Database> database;
+    if (Server) {
+      database = Server->Connect(Path, user, user == Owner() ? Server->login.password : Password, false);
+    } else {
+      database = std::make_unique<db::Database>();
+      db::testing::UseTestDatabase(*database, Path);
+      database->SetParam("user_name", user);
+    }
+    database->Connect();
+    return database;
+  }
+
+  // A new batch of agent A1 through the agent's file: 5.00 on the parcel's bill.
+  int32_t ImportBatch(const std::string& parcel) {
+    const std::string file = Folder.File("agent.csv");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "Parcel,Paid,Amount\r\n"
+                                                            << parcel << ",02/10/2025,5.00\r\n";
+    return TEPaymentsBusinessRules().ImportFileAsNewBatch(file, "W24", "A1", 2);
+  }
+
+  std::string Lookup(const std::string& sql) {
+    db::Transaction transaction(*Connection);
+    db::Statement query(*Connection, sql, &transaction);
+    query.Execute();
+    const std::string value = query.Eof() ? "-" : query.Fields(0).AsString();
+    query.Close();
+    transaction.Commit();
+    return value;
+  }
+
+  // What the clerk's writes would change: receipts, their voids, the bills'
+  // paid amounts, the batch and its lines.
+  std::string Written() {
+    std::string state;
+    for (const char* sql :
+         {"select count(*) from QV_JXTAXRECEIPTS", "select count(*) from QV_JXTAXRECEIPTS where HASBEENVOIDEDYN = 'Y'",
+          "select sum(PAID_CURRENT) from TAXBILLDETAILS", "select list(BATCHSTATUS) from QV_EPAYMENTBATCH",
+          "select count(*) from EPAYMENTS where coalesce(AFTERSTATUS, '') <> ''",
+          "select list(PARCELNBR || ':' || ZONE) from PARCELS"})
+      state += Lookup(sql) + "|";
+    return state;
+  }
+
+  std::optional<db::testing::TestServer> Server;
+  db::testing::TempFolder Folder;
+  std::string Path;
+  std::string Clerk, Admin;
+  const std::string Password = "pw1Clerk";
+  std::unique_ptr<db::Database> Connection;
+};
+
+TEST_F(RightsTakenFromAnOpenSessionTest, TheClerksNextPostingVoidBatchPostAndEditAreRefusedInWords) {
+  if (!Server) std::cout << "[ NOTE     ] no Firebird server in this run: the walk runs on the embedded engine\n";
+  TClerkWorkstation clerk(DatabaseName(), Clerk, Password);
+  ASSERT_EQ(clerk.Ready(), ".");
+  // A day at the counter: a posting, a void and the posting again, a batch,
+  // a parcel's edit.
+  for (const char* right : {"QV_Pay_Tax_Bill", "QV_Void_Receipt"})
+    EXPECT_EQ(clerk.Ask(std::string("permits ") + right), "Y") << right;
+  const std::string voided = clerk.Ask("post 12-345-11");
+  ASSERT_EQ(voided.substr(0, 1), "P") << voided;
+  ASSERT_EQ(clerk.Ask("void " + voided.substr(1)).substr(0, 1), "P");
+  const std::string posted = clerk.Ask("post 12-345-11");
+  ASSERT_EQ(posted.substr(0, 1), "P") << posted;
+  const std::string receipt = posted.substr(1);
+  EXPECT_EQ(clerk.Ask("batch A1 " + std::to_string(ImportBatch("12-345-12"))), "P1");
+  EXPECT_EQ(clerk.Ask("edit 12-345-11 Z1"), "P");
+  EXPECT_EQ(Lookup("select ZONE from PARCELS where PARCELNBR = '12-345-11'"), "Z1");
+  const int32_t batchNbr = ImportBatch("12-345-13");
+  const std::string before = Written();
+
+  // Another administrator moves the clerk to the look-only group on the
+  // Security pages and applies.
+  {
+    auto admin = Connect(Admin);
+    TQorIbxAuthDataModule rights(*admin, "qv", [](db::Database&) { return std::unique_ptr<IServerAccounts>(); });
+    rights.SetUserGroupsByUser(Clerk, TStringList{Clerk + "=QV_PUBLIC"});
+    rights.SaveAuthDefs();
+  }
+
+  for (const std::string& road : {std::string("post 12-345-12"), "void " + receipt,
+                                  "batch A1 " + std::to_string(batchNbr), std::string("edit 12-345-12 Z2")})
+    EXPECT_EQ(clerk.Ask(road), std::string("R") + RightsChanged) << road;
+  EXPECT_EQ(Written(), before) << "nothing written";
+
+  EXPECT_EQ(clerk.Ask("changed"), "Y") << "the workstation learns of the change";
+  EXPECT_EQ(clerk.Ask("permits QV_Pay_Tax_Bill"), "N") << "its commands follow the new rights";
+  EXPECT_NE(clerk.Ask("post 12-345-13").find("You do not have rights to pay tax bills."), std::string::npos)
+      << "the program's own rights check";
+
+  // Logged in again, the engine's own privileges refuse him.
+  TClerkWorkstation again(DatabaseName(), Clerk, Password);
+  ASSERT_EQ(again.Ready(), ".");
+  EXPECT_EQ(again.Ask("post 12-345-13").substr(0, 1), "E");
+  EXPECT_EQ(Written(), before);
+}
+
+}  // namespace

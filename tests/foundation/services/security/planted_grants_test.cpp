@@ -1,0 +1,156 @@
+// What an administrator planted before his demotion gives no way back: grants
+// to PUBLIC, to a role of his own and to a procedure of his own, privileges
+// of making objects. A look-only user moves no generator and writes into no
+// other session's work list. Run on the test run's Firebird server, or
+// without one on the embedded engine.
+#include <gtest/gtest.h>
+
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "users_of_one_database.h"
+
+namespace {
+
+class PlantedGrantsTest : public UsersOfOneDatabaseTest {
+ protected:
+  void SetUp() override {
+    UsersOfOneDatabaseTest::SetUp();
+    GivenAccounts({"QVPLANTER", "QVADMINB", "QVVIEWER", "QVCLERK"});
+    Planter = Name("QVPLANTER");
+    AdminB = Name("QVADMINB");
+    Viewer = Name("QVVIEWER");
+    Clerk = Name("QVCLERK");
+    GivenDatabase("tax.fdb");
+    Execute(Owner(), {"insert into SY_ATH_USERS values ('" + Planter + "', 'P', 'P')",
+                      "insert into SY_ATH_USERS values ('" + AdminB + "', 'B', 'B')",
+                      "insert into SY_ATH_USERS values ('" + Viewer + "', 'V', 'V')",
+                      "insert into SY_ATH_USERS values ('" + Clerk + "', 'C', 'C')",
+                      "insert into SY_ATH_GROUPS_USERS values ('sy_admins', '" + Planter + "')",
+                      "insert into SY_ATH_GROUPS_USERS values ('sy_admins', '" + AdminB + "')",
+                      "insert into SY_ATH_GROUPS_USERS values ('QV_PUBLIC', '" + Viewer + "')",
+                      "insert into SY_ATH_GROUPS_USERS values ('QV_STAFF', '" + Clerk + "')"});
+    GrantAs(Owner());
+  }
+
+  // The key of a new work list drawn by the user's kept connection.
+  int NewList(const std::string& user, const char* kind) {
+    db::Database& connection = Keep(user);
+    db::Transaction transaction(connection);
+    db::Statement draw(connection, std::string("select work_id from sy_work_list_new('") + kind + "')", &transaction);
+    draw.Execute();
+    const int id = draw.Fields(0).AsInteger();
+    transaction.Commit();
+    return id;
+  }
+
+  db::Database& Keep(const std::string& user) {
+    if (!FSecondSession || FSecondUser != user) {
+      FSecondUser = user;
+      FSecondSession = Connect(user);
+    }
+    return *FSecondSession;
+  }
+
+  std::string Planter, AdminB, Viewer, Clerk;
+
+ private:
+  std::string FSecondUser;
+  std::unique_ptr<db::Database> FSecondSession;
+};
+
+TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
+  NoteEngine();
+  const std::string promote = "insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '%s')";
+  Execute(Planter,
+          {"grant insert, update on SY_ATH_GROUPS_USERS to public", "grant update on TAXBILLDETAILS to public",
+           "create role PLANTED_ROLE", "grant insert on SY_ATH_GROUPS_USERS to PLANTED_ROLE",
+           "grant update on TAXBILLDETAILS to PLANTED_ROLE", "grant PLANTED_ROLE to public",
+           "create procedure PLANTED_PROMOTION (WHO varchar(63)) as begin "
+           "insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', :WHO); "
+           "update TAXBILLDETAILS set PAID_CURRENT = PAID_CURRENT; end",
+           "grant insert on SY_ATH_GROUPS_USERS to procedure PLANTED_PROMOTION",
+           "grant update on TAXBILLDETAILS to procedure PLANTED_PROMOTION",
+           "grant execute on procedure PLANTED_PROMOTION to public", "grant create procedure to user " + Planter,
+           "grant alter any table to user " + Planter},
+          "RDB$ADMIN");
+  struct Way {
+    const char* what;
+    std::string sql;
+    const char* role;
+  };
+  auto waysOf = [&](const std::string& user) {
+    char promotion[200];
+    std::snprintf(promotion, sizeof promotion, promote.c_str(), user.c_str());
+    return std::vector<Way>{
+        {"a grant to PUBLIC", promotion, ""},
+        {"a tax table through PUBLIC", "update TAXBILLDETAILS set PAID_CURRENT = PAID_CURRENT", ""},
+        {"the planted role", promotion, "PLANTED_ROLE"},
+        {"the administrator role", promotion, "RDB$ADMIN"},
+        {"the planted procedure", "execute procedure PLANTED_PROMOTION ('" + user + "')", ""},
+    };
+  };
+  for (const Way& way : waysOf(Viewer))
+    ASSERT_TRUE(CanRun(Viewer, way.sql, way.role)) << "planted, before the demotion: " << way.what;
+  Reconnect();
+
+  {
+    auto connection = Connect(AdminB);
+    connection->ExecuteImmediate("delete from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
+                                 Planter + "'");
+    auto module = Module(*connection);
+    module->SetUserGroupsByUser(Planter, TStringList{Planter + "=QV_PUBLIC"});
+    module->SaveAuthDefs();
+  }
+
+  for (const std::string& user : {Planter, Viewer}) {
+    for (const Way& way : waysOf(user)) EXPECT_FALSE(CanRun(user, way.sql, way.role)) << user << ": " << way.what;
+    EXPECT_TRUE(CanRun(user, "select count(*) from TAXBILLDETAILS")) << user << " still reads";
+  }
+  EXPECT_FALSE(CanRun(Planter, "create procedure PLANTED_AGAIN as begin end")) << "a privilege of making objects";
+  EXPECT_FALSE(CanRun(Planter, "create trigger PLANTED_TRIGGER for SY_ATH_GROUPS_USERS after delete as begin end"));
+  for (const std::string& user : {Clerk, AdminB})
+    EXPECT_FALSE(CanRun(user, "execute procedure PLANTED_PROMOTION ('" + user + "')")) << user;
+  EXPECT_TRUE(CanRun(Clerk, "update TAXBILLDETAILS set PAID_CURRENT = PAID_CURRENT")) << "a clerk still writes";
+  EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES where RDB$USER in ('PLANTED_ROLE', 'PLANTED_PROMOTION')"),
+            std::vector<std::string>{"0"});
+  EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES p where p.RDB$USER = 'PUBLIC' "
+                   "and p.RDB$RELATION_NAME in ('SY_ATH_GROUPS_USERS', 'TAXBILLDETAILS', 'PLANTED_ROLE')"),
+            std::vector<std::string>{"0"});
+}
+
+TEST_F(PlantedGrantsTest, ALookOnlyUserMovesNoGeneratorAndWritesIntoNoOtherSessionsList) {
+  NoteEngine();
+  for (const char* generator :
+       {"SY_TEMP_DATA_ID", "GEN_SY_RPT_PARAM_USER_IDS", "SY_RPT_FILTERS_ID", "SY_RPT_PARAMS_IDS", "SY_EVT_ENTRIES_ID"})
+    EXPECT_NE(Refusal(Viewer, std::string("select gen_id(") + generator + ", -5) from rdb$database"), "") << generator;
+
+  const auto row = [](int list, const char* key) {
+    return "insert into SY_TEMP_DATA (TEMPDATAID, KEYVALUE) values (" + std::to_string(list) + ", '" + key + "')";
+  };
+  const std::string anotherUsers = "E_WORK_ROW_OF_ANOTHER_USER";
+  const int clerks = NewList(Clerk, "T");
+  EXPECT_NE(Refusal(Viewer, row(clerks, "66-666-666")).find(anotherUsers), std::string::npos) << "a clerk's list";
+  EXPECT_NE(Refusal(Viewer, row(clerks + 1, "66-666-666")).find(anotherUsers), std::string::npos)
+      << "the list a clerk draws next";
+  const int next = NewList(Clerk, "T");
+  EXPECT_EQ(next, clerks + 1);
+  EXPECT_EQ(Refusal(Clerk, row(next, "12-345-001")), "");
+  EXPECT_EQ(Column("select KEYVALUE from SY_TEMP_DATA where TEMPDATAID = " + std::to_string(next)),
+            std::vector<std::string>{"12-345-001"});
+
+  // The viewer's own list is his session's.
+  const int viewers = NewList(Viewer, "T");
+  EXPECT_NE(Refusal(Viewer, row(viewers, "12-345-002")).find(anotherUsers), std::string::npos)
+      << "another session of the same user";
+  {
+    db::Database& session = Keep(Viewer);
+    db::Transaction transaction(session);
+    db::Statement insert(session, row(viewers, "12-345-002"), &transaction);
+    insert.Execute();
+    transaction.Commit();
+  }
+  EXPECT_EQ(Column("select count(*) from SY_TEMP_DATA where TEMPDATAID = " + std::to_string(viewers)),
+            std::vector<std::string>{"1"});
+}
+
+}  // namespace
