@@ -15,6 +15,7 @@
 
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "data/storage/work_refusal.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void NameClaim(db::Database& database, int32_t batchNbr, int lockTimeout) {
     claim.ParamByName("PROCESSID").SetInt32(static_cast<int32_t>(getpid()));
     claim.Execute();
     claim.Close();
-    naming.Commit();
+    CommitRefusingInWords(naming);
   } catch (...) {
     if (naming.Active()) naming.Rollback();
     throw;

@@ -111,14 +111,7 @@ void TStorageCore::StartProcedures() {
 void TStorageCore::CommitWork(const std::function<void()>& beforeCommit) {
   try {
     beforeCommit();
-    try {
-      Transaction().Commit();
-    } catch (const db::EDatabaseError& error) {
-      // A refusal the database raises as the work commits (a user whose
-      // rights were taken since he logged in) carries the clerk's sentence.
-      if (error.ExceptionName().empty()) throw;
-      throw EWorkRefused(Trim(error.ExceptionMessage()), error.what());
-    }
+    CommitRefusingInWords(Transaction());
   } catch (const std::exception& error) {
     Trace(error.what());
     RollbackQuietly();

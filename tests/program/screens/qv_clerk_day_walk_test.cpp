@@ -296,8 +296,8 @@ TEST_F(QVClerkDayWalkTest, TheTaxSummaryFilterIsReadableBeforeAPeriodIsSet) {
   });
 }
 
-// Reports > Tax Collections > E-Payment Batch of a batch imported and
-// loaded through Post E-Payments: each payment's comment printed whole, the
+// Reports > Tax Collections > E-Payment Batch of a batch imported, loaded
+// and posted through Post E-Payments: each payment's comment printed whole, the
 // column headings apart.
 TEST_F(QVClerkDayWalkTest, TheEPaymentBatchPrintsItsCommentsWholeAndItsHeadingsApart) {
   const std::string file = Work.Path() + "/bank.csv";
@@ -307,10 +307,12 @@ TEST_F(QVClerkDayWalkTest, TheEPaymentBatchPrintsItsCommentsWholeAndItsHeadingsA
   QTest::keyClick(Main->lbTasks, Qt::Key_F3);
   ProcessEvents();
   OnNextModalOf<TQVPostEscrowToolForm>([&](TQVPostEscrowToolForm* post) {
-    // Imported, the batch is loaded into the pay list: its comments are written.
+    // Imported, loaded and posted: its comments are written with its receipts.
     ImportCsvBatch(*post, file);
     EXPECT_EQ(post->pcWizard->currentIndex(), 1);
-    post->reject();
+    post->PayBills();
+    EXPECT_EQ(post->pcWizard->currentIndex(), 2);
+    post->close();
   });
   Main->ToolClick(IndexOfCaption(Main->RelatedItems().Tools, "Post E-Payments"));
   ProcessEvents();
