@@ -29,6 +29,7 @@
 #include "data/storage/storage_access.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
+#include "cashiering/screens/period_search_controls.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
 
 namespace {
@@ -371,7 +372,7 @@ void TQVTaxReceiptForm::OpenOtherScreen(IVNSMainForm& mainForm, int index) {
   } else if (auto* search = dynamic_cast<TQVTaxReceiptsQuickSearchForm*>(QuickSearchForm())) {
     parcel = search->GetParcelNbr();
     season = Trim(ToLatin1(search->cbSeason->currentText()));
-    year = Trim(ToLatin1(search->cbYear->currentText()));
+    year = TaxPeriodYearOf(search->cbYear);
   }
   // Each switch replaces this form in the main window: nothing of it is
   // touched afterwards.

@@ -17,6 +17,7 @@
 #include "ground/values/tdatetime.h"
 #include "ground/values/text_basics.h"
 #include "cashiering/screens/period_search_controls.h"
+#include "framework/rules/business_rule_errors.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "reportframework/rules/search_filters.h"
 #include "reportframework/rules/temp_data_business_rules.h"
@@ -129,7 +130,7 @@ TTaxReceiptSearchCriteria TQVTaxReceiptsQuickSearchForm::Criteria() const {
   criteria.EndReceiptNbr = ToLatin1(edtEndReceiptNbr->text());
   criteria.ParcelNbr = ToLatin1(edtParcelNbr->text());
   criteria.Season = ToLatin1(cbSeason->currentText());
-  criteria.Year = ToLatin1(cbYear->currentText());
+  criteria.Year = TaxPeriodYearOf(cbYear);
   return criteria;
 }
 
@@ -149,6 +150,9 @@ void TQVTaxReceiptsQuickSearchForm::btnSearchClick() {
   } catch (const EConvertError& error) {
     MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
     return;
+  } catch (const EVNSBRException& error) {
+    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    return;
   }
   screen->SetSearchWhere(FLastWhere);
   FChanged = false;
@@ -161,7 +165,7 @@ void TQVTaxReceiptsQuickSearchForm::SetParcelNbr(std::string value) {
   edtParcelNbr->setText(ToQString(value));
 }
 std::string TQVTaxReceiptsQuickSearchForm::GetTaxPeriod() const {
-  return Trim(ToLatin1(cbSeason->currentText()) + ToLatin1(cbYear->currentText()));
+  return Trim(ToLatin1(cbSeason->currentText()) + TaxPeriodYearOf(cbYear));
 }
 void TQVTaxReceiptsQuickSearchForm::SetTaxPeriod(std::string value) {
   cbSeason->setEditText(ToQString(value.substr(0, 1)));

@@ -9,6 +9,7 @@
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/text_basics.h"
+#include "ui/widgets/entry_refusal.h"
 
 namespace {
 
@@ -80,11 +81,7 @@ void TQORCustomCalendarEdit::DoExit() {
   setText(TextBeforeTyping());
   ForgetTyping();
   // The focus is back before the message shows, as after any refusal.
-  QTimer::singleShot(0, this, [this, message] {
-    setFocus(Qt::OtherFocusReason);
-    ShowDateError(message);
-    setFocus(Qt::OtherFocusReason);
-  });
+  RefuseInWords(this, message);
 }
 
 void TQORCustomCalendarEdit::ButtonClick() {

@@ -17,6 +17,7 @@
 #include "ground/values/text_basics.h"
 #include "ui/controls/popup_calculator.h"
 #include "ui/widgets/clipboard.h"
+#include "ui/widgets/entry_refusal.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -58,7 +59,13 @@ TQorMoneyEditBase::TQorMoneyEditBase(int disabledMargin, QWidget* parent)
   Button()->setText("=");
   Button()->setToolTip("Calculator");
   resize(100, height());
-  connect(this, &QLineEdit::textEdited, this, [this] { FHasSetValue = false; });
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (!FHasSetValue) return;
+    FEarlierSetText = FSetText;
+    FEarlierSetValue = FSetValue;
+    FEarlierSetFloat = FSetFloat;
+    FHasSetValue = false;
+  });
 }
 
 QSize TQorMoneyEditBase::minimumSizeHint() const { return MinimumSizeShowing(QStringLiteral("($999,999.99)")); }
@@ -99,11 +106,16 @@ void TQorMoneyEditBase::PopupCloseUp(bool accepted) {
 bool TQorMoneyEditBase::TakesText(const std::string& text, std::string& message) const {
   try {
     FormatText(text);
-    return true;
   } catch (const std::exception& error) {
     message = error.what();
     return false;
   }
+  // Digits, signs and the point count; "$", separators and blanks do not.
+  const auto length = std::count_if(text.begin(), text.end(),
+                                    [](char ch) { return IsAsciiDigit(ch) || ch == '-' || ch == '+' || ch == '.'; });
+  if (MaxLength() <= 0 || length <= MaxLength()) return true;
+  message = Trim(text) + " is longer than the " + std::to_string(MaxLength()) + " characters this field takes.";
+  return false;
 }
 
 void TQorMoneyEditBase::CheckText() const {
@@ -122,18 +134,16 @@ bool TQorMoneyEditBase::RefusedOnExit() {
   const std::string typed = Text();
   std::string message;
   if (Trim(typed).empty() || TakesText(typed, message)) return false;
+  const bool earlierWasSet = EarlierWasSet();
   setText(TextBeforeTyping());
+  if (earlierWasSet) KeepSetValue(FEarlierSetValue, FEarlierSetFloat);
   ForgetTyping();
   RefuseWithMessage(message);
   return true;
 }
 
 void TQorMoneyEditBase::RefuseWithMessage(const std::string& message) {
-  QTimer::singleShot(0, this, [this, message] {
-    setFocus(Qt::OtherFocusReason);
-    MsgDlg(message, mtError, {mbOK}, 0);
-    setFocus(Qt::OtherFocusReason);
-  });
+  RefuseInWords(this, message);
 }
 
 void TQorMoneyEditBase::KeepSetValue(Currency value, double floatValue) {
@@ -141,10 +151,43 @@ void TQorMoneyEditBase::KeepSetValue(Currency value, double floatValue) {
   FHasSetValue = true;
   FSetValue = value;
   FSetFloat = floatValue;
+  FEarlierSetText.clear();
 }
 
 bool TQorMoneyEditBase::ShowsSetValue() const {
   return FHasSetValue && text() == FSetText;
+}
+
+bool TQorMoneyEditBase::EarlierWasSet() const {
+  return !FEarlierSetText.isNull() && TextBeforeTyping() == FEarlierSetText;
+}
+
+Currency TQorMoneyEditBase::ShownValue() const {
+  if (ShowsSetValue()) return SetValue();
+  std::string message;
+  const std::string typed = Text();
+  if (Trim(typed).empty()) return Currency();
+  if (TakesText(typed, message)) return ReadText(typed);
+  if (EarlierWasSet()) return FEarlierSetValue;
+  try {
+    return ReadText(ToLatin1(TextBeforeTyping()));
+  } catch (const std::exception&) {
+    return Currency();
+  }
+}
+
+double TQorMoneyEditBase::ShownFloat() const {
+  if (ShowsSetValue()) return SetFloat();
+  std::string message;
+  const std::string typed = Text();
+  if (Trim(typed).empty()) return 0;
+  if (TakesText(typed, message)) return ReadFloat(typed);
+  if (EarlierWasSet()) return FEarlierSetFloat;
+  try {
+    return ReadFloat(ToLatin1(TextBeforeTyping()));
+  } catch (const std::exception&) {
+    return 0;
+  }
 }
 
 void TQorMoneyEditBase::paintEvent(QPaintEvent* event) {
@@ -169,14 +212,7 @@ void TQorMoneyEditBase::paintEvent(QPaintEvent* event) {
 
 TQORCustomCurrencyEdit::TQORCustomCurrencyEdit(QWidget* parent) : TQorMoneyEditBase(2, parent) {}
 
-Currency TQORCustomCurrencyEdit::GetCurrencyValue() const {
-  if (ShowsSetValue()) return SetValue();
-  try {
-    return MoneyTextToCurrency(Text());
-  } catch (const std::exception&) {
-    return Currency();
-  }
-}
+Currency TQORCustomCurrencyEdit::GetCurrencyValue() const { return ShownValue(); }
 
 void TQORCustomCurrencyEdit::SetCurrencyValue(Currency value) {
   SetText(FormatText(value.ToString()));
@@ -206,7 +242,13 @@ std::string TQORTestCustomCurrencyEditv3::FormatText(const std::string& text) co
 
 bool TQORTestCustomCurrencyEditv3::TakesText(const std::string& text, std::string& message) const {
   if (!TQorMoneyEditBase::TakesText(text, message)) return false;
-  if (::IsInRange(MoneyTextToCurrency(text, FFormat.Percent), EntryRange())) return true;
+  const Currency value = MoneyTextToCurrency(text, FFormat.Percent);
+  // A count or a year is whole: 2024.5 is neither 2024 nor 20245.
+  if (FFormat.DecimalPlaces == 0 && value != value.Round(0, RoundingMode::TowardZero)) {
+    message = Trim(text) + " is not a whole number: this field takes no decimals.";
+    return false;
+  }
+  if (::IsInRange(value, EntryRange())) return true;
   message = OutOfRangeMessage(Trim(text), EntryRange());
   return false;
 }
@@ -215,14 +257,7 @@ TQorMoneyRange TQORTestCustomCurrencyEditv3::EntryRange() const {
   return FFormat.DecimalPlaces == 0 ? IntegerRange(FRange) : FRange;
 }
 
-Currency TQORTestCustomCurrencyEditv3::CurrencyValue() const {
-  if (ShowsSetValue()) return SetValue();
-  try {
-    return MoneyTextToCurrency(Text(), FFormat.Percent);
-  } catch (const std::exception&) {
-    return Currency();
-  }
-}
+Currency TQORTestCustomCurrencyEditv3::CurrencyValue() const { return ShownValue(); }
 
 void TQORTestCustomCurrencyEditv3::SetCurrencyValue(Currency value) {
   SetText(FormatMoneyValue(value, FFormat));
@@ -238,14 +273,7 @@ int TQORTestCustomCurrencyEditv3::IntegerValue() const {
 
 void TQORTestCustomCurrencyEditv3::SetIntegerValue(int value) { SetCurrencyValue(Currency::FromUnits(value)); }
 
-double TQORTestCustomCurrencyEditv3::FloatValue() const {
-  if (ShowsSetValue()) return SetFloat();
-  try {
-    return MoneyTextToDouble(Text(), FFormat.Percent);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
+double TQORTestCustomCurrencyEditv3::FloatValue() const { return ShownFloat(); }
 
 void TQORTestCustomCurrencyEditv3::SetFloatValue(double value) {
   if (FFormat.DecimalPlaces > 4)
@@ -347,15 +375,7 @@ void TQORTestCustomCurrencyEditv3::PasteAmount() {
     RefuseWithMessage(message);
     return;
   }
-  const QString shown = ToQString(FormatText(pasted));
-  if (!TypingFits(shown)) {
-    Beep();
-    RefuseWithMessage(Trim(pasted) + " is longer than the " + std::to_string(MaxLength()) +
-                      " characters this field takes.");
-    return;
-  }
-  insert(shown);
-  emit textEdited(text());
+  insert(ToQString(FormatText(pasted)));
 }
 
 void TQORTestCustomCurrencyEditv3::keyPressEvent(QKeyEvent* event) {
@@ -364,19 +384,8 @@ void TQORTestCustomCurrencyEditv3::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  const QString typed = event->text();
-  const bool isCharacter = typed.size() == 1 && typed[0].unicode() >= 32 &&
-                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-  if (FForceNumericEntry && isCharacter && !isReadOnly()) {
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
-    const char ch = typed[0].unicode() < 256 ? static_cast<char>(typed[0].unicode()) : '\0';
-    if (!MoneyKeyAccepted(Text(), start, length, ch, FFormat.DecimalPlaces, EntryRange())) {
-      Beep();
-      event->accept();
-      return;
-    }
-  }
+  // Every key goes into the text: the whole text is read when the focus
+  // leaves, so that no key a clerk typed is dropped to leave another number.
   TQorMoneyEditBase::keyPressEvent(event);
 }
 

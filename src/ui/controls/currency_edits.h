@@ -10,12 +10,15 @@ class TQorPopupCalculator;
 // What the money edits share: the text right-aligned, the calculator behind
 // the button, a disabled edit painting its text itself at the side that
 // DisableAlignment names (taRight: `margin` pixels from the right edge), and
-// two guards of the value. Leaving the edit with a text that is no amount
-// (or one out of its range) shows the message, puts back the text the edit
-// had before the typing and keeps the focus; OnExit does not fire. An
-// amount typed comes back formatted when the focus leaves. A value
-// the program set is read back exactly while its text stands unchanged, so
-// that saving another field never rounds it to the decimals shown.
+// the guards of the value. Every key goes into the text as typed; the text
+// is read whole. Leaving the edit with a text it does not take (no amount,
+// one out of its range, more characters than MaxLength) shows the message,
+// puts back the text the edit had before the typing and keeps the focus;
+// OnExit does not fire. Until then its value is the one it had before the
+// typing, never 0 or a number made of what was left. An amount typed comes
+// back formatted when the focus leaves. A value the program set is read
+// back exactly while its text stands unchanged, so that saving another
+// field never rounds it to the decimals shown.
 class TQorMoneyEditBase : public TQorComboEdit {
   Q_OBJECT
 
@@ -25,7 +28,8 @@ class TQorMoneyEditBase : public TQorComboEdit {
 
   // The text as the edit shows an amount typed or set as text.
   virtual std::string FormatText(const std::string& text) const = 0;
-  // Whether the text is an amount the edit takes; else the message saying why.
+  // Whether the text is an amount the edit takes (within MaxLength counting
+  // its digits, signs and point); else the message saying why.
   virtual bool TakesText(const std::string& text, std::string& message) const;
   // Raises std::runtime_error with that message for a text the edit does not
   // take, so that a value read while the focus is still in the edit (a save
@@ -49,6 +53,7 @@ class TQorMoneyEditBase : public TQorComboEdit {
   bool RefusedOnExit();
   // The message shows once the focus is back in the edit.
   void RefuseWithMessage(const std::string& message);
+  bool LimitsTyping() const override { return false; }
 
   // The value the program set, with the text it gave.
   void KeepSetValue(Currency value, double floatValue);
@@ -56,11 +61,27 @@ class TQorMoneyEditBase : public TQorComboEdit {
   Currency SetValue() const { return FSetValue; }
   double SetFloat() const { return FSetFloat; }
 
+  // A text the edit takes, read as its value.
+  virtual Currency ReadText(const std::string& text) const = 0;
+  virtual double ReadFloat(const std::string& text) const { return ReadText(text).ToDouble(); }
+  // The value shown: the value set while its text stands, the text read
+  // when the edit takes it, 0 for a blank text, and otherwise the value the
+  // edit had before the typing.
+  Currency ShownValue() const;
+  double ShownFloat() const;
+
  private:
+  // Whether the text before the typing showed the value the program set.
+  bool EarlierWasSet() const;
+
   QString FSetText;
   bool FHasSetValue = false;
   Currency FSetValue;
   double FSetFloat = 0;
+  // The value set when typing over it began, for the reading of a refused text.
+  QString FEarlierSetText;
+  Currency FEarlierSetValue;
+  double FEarlierSetFloat = 0;
   TQORAlignment FDisableAlignment = taRight;
   int FDisabledMargin;
   TQorPopupCalculator* FCalculator = nullptr;
@@ -78,14 +99,17 @@ class TQORCustomCurrencyEdit : public TQorMoneyEditBase {
   Currency CreateCurrencyFromString(const std::string& text) const { return MoneyTextToCurrency(text); }
   std::string FormatText(const std::string& text) const override { return FormatMoneyText(text); }
 
-  // 0 for an empty text or one that is no amount; the value set while its
-  // text stands.
+  // 0 for an empty text; the value set while its text stands; for a text
+  // the edit does not take, the value before the typing.
   Currency GetCurrencyValue() const;
   void SetCurrencyValue(Currency value);
 
   // The value as a locale-free literal ("-1234.5"), for the binder.
   QString CurrencyValueText() const;
   void SetCurrencyValueText(const QString& value);
+
+ protected:
+  Currency ReadText(const std::string& text) const override { return MoneyTextToCurrency(text); }
 };
 
 class TQORCurrencyEdit : public TQORCustomCurrencyEdit {
@@ -104,6 +128,9 @@ class TQORTestCustomCurrencyEdit : public TQorMoneyEditBase {
 
   Currency CreateCurrencyFromString(const std::string& text) const { return MoneyTextToCurrency(text); }
   std::string FormatText(const std::string& text) const override { return FormatMoneyText(text); }
+
+ protected:
+  Currency ReadText(const std::string& text) const override { return MoneyTextToCurrency(text); }
 };
 
 class TQORTestCurrencyEdit : public TQORTestCustomCurrencyEdit {
@@ -129,11 +156,11 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   double CreateCurrencyFromString(const std::string& text) const { return MoneyTextToDouble(text); }
   // Raises EInvalidCurrencyStringV3 for a text that is no amount.
   std::string FormatText(const std::string& text) const override;
-  // Also refuses an amount out of EntryRange.
+  // Also refuses an amount out of EntryRange, and a fraction without decimals.
   bool TakesText(const std::string& text, std::string& message) const override;
 
-  // 0 for an empty text or one that is no amount; the value set while its
-  // text stands.
+  // 0 for an empty text; the value set while its text stands; for a text
+  // the edit does not take, the value before the typing.
   Currency CurrencyValue() const;
   void SetCurrencyValue(Currency value);
   // CurrencyValue cut toward zero; raises std::range_error beyond 32 bits.
@@ -176,15 +203,16 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   // the 32 bits of a count or a year.
   TQorMoneyRange EntryRange() const;
 
-  // Pastes the clipboard's amount formatted; a text that is no amount or one
-  // out of EntryRange is refused with its message. The clipboard itself is
-  // never changed.
+  // Pastes the clipboard's amount formatted; a text the edit does not take
+  // is refused whole with its message. The clipboard itself is never changed.
   void PasteAmount();
 
  signals:
   void OnBeforeExit();
 
  protected:
+  Currency ReadText(const std::string& text) const override { return MoneyTextToCurrency(text, FFormat.Percent); }
+  double ReadFloat(const std::string& text) const override { return MoneyTextToDouble(text, FFormat.Percent); }
   void DoEnter() override;
   void DoExit() override;
   void keyPressEvent(QKeyEvent* event) override;
