@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/controls/qor_panel.h"
 #include "ui/controls/upper_case_input.h"
@@ -142,10 +142,10 @@ QWidget* TJXParcelNotesManageForm::MakeDetail() {
   lbCreateDate->setObjectName(QStringLiteral("lbCreateDate"));
   lbCreateUser = new QLabel(detail);
   lbCreateUser->setObjectName(QStringLiteral("lbCreateUser"));
-  edtTaxYear = new QLineEdit(detail);
-  edtTaxYear->setObjectName(QStringLiteral("edtTaxYear"));
-  edtTaxYear->setMaxLength(4);
-  edtTaxYear->setValidator(new QIntValidator(0, 9999, edtTaxYear));
+  // A note without a year shows an empty year.
+  edtTaxYear = NewCountEdit(detail, "edtTaxYear", 4);
+  edtTaxYear->SetHasMinValue(true);
+  edtTaxYear->SetBlankIfZero(true);
   edtTaxYear->setMaximumWidth(60);
   memNotes = new QPlainTextEdit(detail);
   memNotes->setObjectName(QStringLiteral("memNotes"));
@@ -350,7 +350,7 @@ void TJXParcelNotesManageForm::UpdateData() {
   note->SetText(ToLatin1(memNotes->toPlainText()));
   note->SetAutoexpiredate(DateOfText(edtAutoExpireDate->text()));
   note->SetCreatedate(StrToDateTime(Trim(ToLatin1(edtCreateDate->text()))));
-  note->SetTaxYearInt(edtTaxYear->text().trimmed().toInt());
+  note->SetTaxYearInt(edtTaxYear->IntegerValue());
 }
 
 void TJXParcelNotesManageForm::BeforeSave() {

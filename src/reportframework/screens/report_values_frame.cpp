@@ -49,7 +49,7 @@ TQORTestCurrencyEditv3* AmountEdit(QWidget* parent, const char* name) {
   edit->setObjectName(QString::fromLatin1(name));
   edit->SetDecimalPlaces(0);
   edit->SetForceNumericEntry(true);
-  edit->setMaxLength(12);
+  edit->SetMaxLength(12);
   edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return edit;
 }

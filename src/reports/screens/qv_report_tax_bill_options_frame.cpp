@@ -104,7 +104,7 @@ TQVReportTaxBillOptionsFrame::TQVReportTaxBillOptionsFrame(QWidget* parent) : TQ
 
   pnlAmountDue = WithName(new QGroupBox(this), "pnlAmountDue");
   edtAmountDue = WithName(new TQORTestCurrencyEditv3(pnlAmountDue), "edtAmountDue");
-  edtAmountDue->setMaxLength(13);
+  edtAmountDue->SetMaxLength(13);
   auto* amount = new QHBoxLayout(pnlAmountDue);
   auto* amountLabel = new QLabel(QStringLiteral("Amount Due Equal to or Less Than:"), pnlAmountDue);
   amountLabel->setBuddy(edtAmountDue);

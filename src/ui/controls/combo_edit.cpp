@@ -65,6 +65,8 @@ TQorComboEdit::TQorComboEdit(QWidget* parent) : QLineEdit(parent), FButton(new Q
   SetShowButton(true);
   FVisit = new TFocusVisit(this, [this] { DoEnter(); }, [this] { DoExit(); });
   setValidator(new TTypingLengthValidator(this));
+  // Its own MaxLength holds typing and pasting; the application's text guard leaves the length to it.
+  setProperty("holdsOwnLength", true);
   // The text before a user's change, whichever of the two signals comes first.
   connect(this, &QLineEdit::textChanged, this, [this](const QString& shown) {
     FPriorText = FShownText;

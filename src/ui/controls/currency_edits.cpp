@@ -97,6 +97,14 @@ void TQorMoneyEditBase::ButtonClick() {
   FCalculator->show();
 }
 
+void TQorMoneyEditBase::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isReadOnly() && RefusedOnExit()) {
+    event->accept();
+    return;
+  }
+  TQorComboEdit::keyPressEvent(event);
+}
+
 void TQorMoneyEditBase::PopupCloseUp(bool accepted) {
   if (accepted) SetText(FCalculator->ValueText());
   setFocus();
@@ -243,8 +251,9 @@ std::string TQORTestCustomCurrencyEditv3::FormatText(const std::string& text) co
 bool TQORTestCustomCurrencyEditv3::TakesText(const std::string& text, std::string& message) const {
   if (!TQorMoneyEditBase::TakesText(text, message)) return false;
   const Currency value = MoneyTextToCurrency(text, FFormat.Percent);
-  // A count or a year is whole: 2024.5 is neither 2024 nor 20245.
-  if (FFormat.DecimalPlaces == 0 && value != value.Round(0, RoundingMode::TowardZero)) {
+  // A count or a year is whole: 2024.5 is neither 2024 nor 20245 (whole
+  // dollars round their cents away).
+  if (FFormat.DecimalPlaces == 0 && !FFormat.ShowDollarSign && value != value.Round(0, RoundingMode::TowardZero)) {
     message = Trim(text) + " is not a whole number: this field takes no decimals.";
     return false;
   }
@@ -418,6 +427,15 @@ void TQORTestCustomCurrencyEditv3::DoExit() {
     emit OnBeforeExit();
   }
   TQorComboEdit::DoExit();
+}
+
+bool NumberCellText(const TQorMoneyEditBase& edit, std::string& cell, std::string& message) {
+  const std::string typed = edit.Text();
+  cell.clear();
+  if (Trim(typed).empty()) return true;
+  if (!edit.TakesText(typed, message)) return false;
+  cell = edit.FormatText(typed);
+  return true;
 }
 
 TQORTestCurrencyEditv3* NewCountEdit(QWidget* parent, const char* name, int maxLength) {

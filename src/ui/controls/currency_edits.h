@@ -45,6 +45,9 @@ class TQorMoneyEditBase : public TQorComboEdit {
   TQorMoneyEditBase(int disabledMargin, QWidget* parent);
 
   void ButtonClick() override;
+  // Enter over a text the edit does not take refuses it as leaving would,
+  // so that a default button never acts on the value before the typing.
+  void keyPressEvent(QKeyEvent* event) override;
   // After the calculator closed: a non-empty text is formatted again.
   virtual void PopupCloseUp(bool accepted);
   void paintEvent(QPaintEvent* event) override;
@@ -236,6 +239,11 @@ class TQORTestCurrencyEditv3 : public TQORTestCustomCurrencyEditv3 {
  public:
   using TQORTestCustomCurrencyEditv3::TQORTestCustomCurrencyEditv3;
 };
+
+// What a number edit in a grid cell leaves in its cell: its text formatted,
+// "" for a blank text; false, with the message, for a text it does not take
+// (the cell then keeps what it had).
+bool NumberCellText(const TQorMoneyEditBase& edit, std::string& cell, std::string& message);
 
 // The third edit set up for the kinds of number a screen takes, named:
 // a count or a year (no decimals, no separators; maxLength 0 keeps the

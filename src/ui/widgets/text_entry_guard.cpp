@@ -70,7 +70,8 @@ class TLatin1Validator : public QValidator {
 // A paste or a drop of `inserted` that would pass the edit's length: refused
 // whole, with words (the line edit itself would cut it).
 bool RefusedForLength(QLineEdit* edit, const QString& inserted) {
-  if (edit->maxLength() >= 32767 || !edit->inputMask().isEmpty()) return false;
+  if (edit->maxLength() >= 32767 || !edit->inputMask().isEmpty() || edit->property("holdsOwnLength").toBool())
+    return false;
   const qsizetype result = edit->text().size() - edit->selectedText().size() + inserted.size();
   if (result <= edit->maxLength()) return false;
   ShowEntryRefusal(edit, "The text pasted has " + std::to_string(inserted.size()) + " characters; this box takes at most " +
@@ -90,6 +91,7 @@ void GuardLineEdit(QLineEdit* edit) {
   // A key past the length, or a character ISO-8859-1 cannot hold: said, never only a beep.
   QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit] {
     if (auto* guard = dynamic_cast<const TLatin1Validator*>(edit->validator()); guard && guard->TellRefusal()) return;
+    if (edit->property("holdsOwnLength").toBool()) return;
     if (edit->maxLength() < 32767 && edit->text().size() >= edit->maxLength() && edit->inputMask().isEmpty())
       ShowEntryRefusal(edit, "This box takes at most " + std::to_string(edit->maxLength()) + " characters.");
     else
