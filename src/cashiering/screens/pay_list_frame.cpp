@@ -359,6 +359,8 @@ void TQVTaxReceiptBatchFrame::AccountingDateExit() {
   try {
     FList->SetAccountingDate(date);
   } catch (...) {
+    // The list's date comes back and the refusal is said, never swallowed.
     restore();
+    throw;
   }
 }

@@ -20,6 +20,7 @@
 #include "cashiering/screens/payment_header_frame.h"
 #include "cashiering/screens/setter_refusal.h"
 #include "ui/controls/currency_edits.h"
+#include "ui/controls/number_cell_delegate.h"
 #include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "ground/values/assertion_failed.h"
@@ -188,6 +189,8 @@ TQVTaxBillPaymentDistributionForm::TQVTaxBillPaymentDistributionForm(TTaxReceipt
   FLevyLines = new TLevyLinesModel(this);
   cxgvTaxDetail = DistributionControl<QTableView>(tsLevyDistribution, "cxgvTaxDetail");
   cxgvTaxDetail->setModel(FLevyLines);
+  cxgvTaxDetail->setItemDelegate(new TQorNumberCellDelegate(
+      cxgvTaxDetail, {TLevyLinesModel::BasePayColumn}, [](QWidget* parent) { return new TQORCurrencyEdit(parent); }));
   cxgvTaxDetail->setAlternatingRowColors(true);
   cxgvTaxDetail->setSelectionMode(QAbstractItemView::SingleSelection);
   cxgvTaxDetail->setEditTriggers(QAbstractItemView::AllEditTriggers);

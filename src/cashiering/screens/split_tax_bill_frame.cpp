@@ -35,13 +35,15 @@
 #include "taxrules/rules/taxbills/tax_bill_split_info.h"
 #include "taxrules/rules/taxperiods/tax_period.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/focus_control.h"
 
 namespace {
 
 
 
-TQORTestCurrencyEditv3* SplitValueEdit(QWidget* parent, int decimals, int maxLength) {
+TQORTestCurrencyEditv3* SplitValueEdit(QWidget* parent, const char* name, int decimals, int maxLength) {
   auto* edit = new TQORTestCurrencyEditv3(parent);
+  edit->setObjectName(QString::fromLatin1(name));
   edit->SetShowButton(false);
   edit->SetDecimalPlaces(decimals);
   if (decimals > 0) {
@@ -197,9 +199,9 @@ QWidget* TQVTaxBillSplitScreen1Frame::BuildValuesPage() {
     grid->addWidget(edtEqFactor[c], 4, c + 1);
     grid->addWidget(edtTaxable[c], 6, c + 1);
   }
-  edtChildAssessed = SplitValueEdit(values, 0, 13);
-  edtChildEqFactor = SplitValueEdit(values, 5, 9);
-  edtChildTaxable = SplitValueEdit(values, 0, 13);
+  edtChildAssessed = SplitValueEdit(values, "edtChildAssessed", 0, 13);
+  edtChildEqFactor = SplitValueEdit(values, "edtChildEqFactor", 5, 9);
+  edtChildTaxable = SplitValueEdit(values, "edtChildTaxable", 0, 13);
   grid->addWidget(edtChildAssessed, 3, 3);
   grid->addWidget(edtChildEqFactor, 4, 3);
   grid->addWidget(edtChildTaxable, 6, 3);
@@ -418,7 +420,7 @@ bool TQVTaxBillSplitScreen1Frame::ChildValueEdited(QWidget* edit) {
 }
 
 bool TQVTaxBillSplitScreen1Frame::CancelActive() const {
-  return FCancel != nullptr && (FCancel->hasFocus() || FCancel->underMouse() || FCancel->isDown());
+  return FCancel != nullptr && (FCancel->hasFocus() || BeingPressed(FCancel));
 }
 
 void TQVTaxBillSplitScreen1Frame::FieldError(QWidget* control, const std::exception& error) {

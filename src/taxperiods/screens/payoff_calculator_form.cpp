@@ -244,7 +244,8 @@ void TQVEstimateCalcToolFrame::PayoffDateExit(int column) {
   // column's date is shown again.
   const std::string text = Trim(Columns[column].edtPayoffDate->Text());
   Computing([&] {
-    if (text.empty()) return;
+    // A cleared date is refused in words; the column's date comes back.
+    if (text.empty()) throw EVNSBRException("A payoff date must be specified.");
     FEstimate->SetPayoffDate(column, Columns[column].edtPayoffDate->GetDate());
     FEstimate->RecomputeBillAtDate(column);
   });

@@ -49,6 +49,20 @@ std::string ClipboardTextForPaste() {
   return text;
 }
 
+// The characters of a number that count against a box's length: digits,
+// the sign and the point, without zeros that end its decimals ("$1,250.00"
+// counts 4, as typed "1250"); "$", separators and blanks do not count.
+std::size_t SignificantLength(const std::string& text) {
+  std::string kept;
+  for (const char ch : text)
+    if (IsAsciiDigit(ch) || ch == '-' || ch == '+' || ch == '.') kept += ch;
+  if (kept.find('.') != std::string::npos) {
+    while (!kept.empty() && kept.back() == '0') kept.pop_back();
+    if (!kept.empty() && kept.back() == '.') kept.pop_back();
+  }
+  return kept.size();
+}
+
 }  // namespace
 
 // --- shared base ---
@@ -118,10 +132,7 @@ bool TQorMoneyEditBase::TakesText(const std::string& text, std::string& message)
     message = error.what();
     return false;
   }
-  // Digits, signs and the point count; "$", separators and blanks do not.
-  const auto length = std::count_if(text.begin(), text.end(),
-                                    [](char ch) { return IsAsciiDigit(ch) || ch == '-' || ch == '+' || ch == '.'; });
-  if (MaxLength() <= 0 || length <= MaxLength()) return true;
+  if (MaxLength() <= 0 || SignificantLength(text) <= MaxLength()) return true;
   message = Trim(text) + " is longer than the " + std::to_string(MaxLength()) + " characters this field takes.";
   return false;
 }

@@ -53,6 +53,7 @@ class TLatin1Validator : public QValidator {
   void fixup(QString& input) const override {
     if (FInner) FInner->fixup(input);
   }
+  const QValidator* Inner() const { return FInner; }
   // Says the refusal just made when it was for a character; false for another.
   bool TellRefusal() const {
     const bool foreign = !FForeign.isNull();
@@ -212,6 +213,11 @@ class TTextEntryGuard : public QObject {
 };
 
 }  // namespace
+
+const QValidator* ScreenValidator(const QLineEdit* edit) {
+  if (const auto* guard = dynamic_cast<const TLatin1Validator*>(edit->validator())) return guard->Inner();
+  return edit->validator();
+}
 
 bool IsLatin1Text(const QString& text) {
   for (const QChar ch : text)

@@ -1,6 +1,8 @@
 #pragma once
 
+class QLineEdit;
 class QString;
+class QValidator;
 
 // What a user types, pastes, drops or composes into any line edit or memo of
 // the program holds only characters the database's character set
@@ -12,6 +14,9 @@ class QString;
 // Installed once for the application; the line edits' own validators keep
 // working inside it.
 void InstallTextEntryGuard();
+
+// The validator a screen gave the line edit, inside the guard's own.
+const QValidator* ScreenValidator(const QLineEdit* edit);
 
 // Whether every character of the text is one ISO-8859-1 holds.
 bool IsLatin1Text(const QString& text);
