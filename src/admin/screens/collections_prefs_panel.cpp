@@ -48,6 +48,7 @@ TQVSysPrefTBCForm::TQVSysPrefTBCForm() {
   edtTaxReceiptPrefix = NewUpperCaseEdit(this, "edtTaxReceiptPrefix");
   edtTaxReceiptPrefix->setMaxLength(1);
   edtNbrofTaxReceipts = NewCountEdit(this, "edtNbrofTaxReceipts", 2);
+  edtNbrofTaxReceipts->SetNoNumberMessage(ReceiptCountNotANumber);
   rbEPayUnpaid = NewRadioButton(this, "rbEPayUnpaid", "Payments on Unpaid Bills Only ");
   rbEPayReturnRcpts = NewRadioButton(this, "rbEPayReturnRcpts", "Allow Overpayment on Paid in Full Bills ");
   ckbAdjDiscount = NewCheckBox(this, "ckbAdjDiscount", "ePay Adj Discount if over");

@@ -169,6 +169,7 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
       model->setData(index, cell);
       return;
     }
+    setEditorData(editor, index);
     QTimer::singleShot(0, FGrid, [message] { MsgDlg(message, mtError, {mbOK}, 0); });
   }
 

@@ -62,7 +62,9 @@ void TVNSParcelLevyXGridDelegate::setModelData(QWidget* editor, QAbstractItemMod
     }
     QStyledItemDelegate::setModelData(editor, model, index);
   } catch (const std::exception& error) {
-    // Told once the view is done with the editor, which a message box showing now could close under it.
+    // The editor shows the cell's value again, so that its own check says nothing twice; the
+    // refusal is told once the view is done with the editor, which a message box could close under it.
+    setEditorData(editor, index);
     RefuseInWords(editor, error.what());
   }
 }

@@ -153,12 +153,16 @@ bool TQorMoneyEditBase::RefusedOnExit() {
   const std::string typed = Text();
   std::string message;
   if (Trim(typed).empty() || TakesText(typed, message)) return false;
+  PutBackTextBeforeTyping();
+  RefuseWithMessage(message);
+  return true;
+}
+
+void TQorMoneyEditBase::PutBackTextBeforeTyping() {
   const bool earlierWasSet = EarlierWasSet();
   setText(TextBeforeTyping());
   if (earlierWasSet) KeepSetValue(FEarlierSetValue, FEarlierSetFloat);
   ForgetTyping();
-  RefuseWithMessage(message);
-  return true;
 }
 
 void TQorMoneyEditBase::RefuseWithMessage(const std::string& message) {
@@ -260,7 +264,12 @@ std::string TQORTestCustomCurrencyEditv3::FormatText(const std::string& text) co
 }
 
 bool TQORTestCustomCurrencyEditv3::TakesText(const std::string& text, std::string& message) const {
-  if (!TQorMoneyEditBase::TakesText(text, message)) return false;
+  try {
+    FormatText(text);
+  } catch (const std::exception& error) {
+    message = FNoNumberMessage.empty() ? error.what() : FNoNumberMessage;
+    return false;
+  }
   const Currency value = MoneyTextToCurrency(text, FFormat.Percent);
   // A count or a year is whole: 2024.5 is neither 2024 nor 20245 (whole
   // dollars round their cents away).
@@ -268,9 +277,11 @@ bool TQORTestCustomCurrencyEditv3::TakesText(const std::string& text, std::strin
     message = Trim(text) + " is not a whole number: this field takes no decimals.";
     return false;
   }
-  if (::IsInRange(value, EntryRange())) return true;
-  message = OutOfRangeMessage(Trim(text), EntryRange());
-  return false;
+  if (!::IsInRange(value, EntryRange())) {
+    message = OutOfRangeMessage(Trim(text), EntryRange());
+    return false;
+  }
+  return TQorMoneyEditBase::TakesText(text, message);
 }
 
 TQorMoneyRange TQORTestCustomCurrencyEditv3::EntryRange() const {
@@ -440,11 +451,14 @@ void TQORTestCustomCurrencyEditv3::DoExit() {
   TQorComboEdit::DoExit();
 }
 
-bool NumberCellText(const TQorMoneyEditBase& edit, std::string& cell, std::string& message) {
+bool NumberCellText(TQorMoneyEditBase& edit, std::string& cell, std::string& message) {
   const std::string typed = edit.Text();
   cell.clear();
   if (Trim(typed).empty()) return true;
-  if (!edit.TakesText(typed, message)) return false;
+  if (!edit.TakesText(typed, message)) {
+    edit.PutBackTextBeforeTyping();
+    return false;
+  }
   cell = edit.FormatText(typed);
   return true;
 }

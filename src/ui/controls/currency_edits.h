@@ -35,6 +35,9 @@ class TQorMoneyEditBase : public TQorComboEdit {
   // take, so that a value read while the focus is still in the edit (a save
   // by a shortcut) is never a silent 0.
   void CheckText() const;
+  // The text the edit had before the typing comes back (a refusal said by
+  // its caller, a grid's cell).
+  void PutBackTextBeforeTyping();
 
   // Wide enough for "($999,999.99)" beside the calculator button, so that a
   // layout never hides the dollar sign of a counter's amount.
@@ -193,6 +196,8 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   void SetPercent(bool value) { FFormat.Percent = value; }
   bool BeepOnError() const { return FBeepOnError; }
   void SetBeepOnError(bool value) { FBeepOnError = value; }
+  // The words a text that is no number is refused with; empty: the edit's own.
+  void SetNoNumberMessage(const std::string& message) { FNoNumberMessage = message; }
 
   // The bounds hold for typing and pasting; setting one clamps the value.
   const TQorMoneyRange& Range() const { return FRange; }
@@ -231,6 +236,7 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   bool FForceNumericEntry = true;
   bool FBeepOnError = false;
   bool FBeforeExitFired = false;
+  std::string FNoNumberMessage;
 };
 
 class TQORTestCurrencyEditv3 : public TQORTestCustomCurrencyEditv3 {
@@ -242,8 +248,9 @@ class TQORTestCurrencyEditv3 : public TQORTestCustomCurrencyEditv3 {
 
 // What a number edit in a grid cell leaves in its cell: its text formatted,
 // "" for a blank text; false, with the message, for a text it does not take
-// (the cell then keeps what it had).
-bool NumberCellText(const TQorMoneyEditBase& edit, std::string& cell, std::string& message);
+// (the cell then keeps what it had, and the edit its text before the typing,
+// so that its own check on leaving says nothing twice).
+bool NumberCellText(TQorMoneyEditBase& edit, std::string& cell, std::string& message);
 
 // The third edit set up for the kinds of number a screen takes, named:
 // a count or a year (no decimals, no separators; maxLength 0 keeps the

@@ -21,7 +21,11 @@ void TQorNumberCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* m
   auto* number = qobject_cast<TQorMoneyEditBase*>(editor);
   if (number == nullptr) return QStyledItemDelegate::setModelData(editor, model, index);
   std::string cell, message;
-  if (!NumberCellText(*number, cell, message)) return RefuseInWords(editor, message);
+  if (!NumberCellText(*number, cell, message)) {
+    // The editor shows the cell's value again: its own check then says nothing twice.
+    setEditorData(editor, index);
+    return RefuseInWords(editor, message);
+  }
   model->setData(index, ToQString(cell), Qt::EditRole);
 }
 
