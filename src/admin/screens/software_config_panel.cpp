@@ -11,11 +11,11 @@
 #include "admin/rules/edit_mask_format_rules.h"
 #include "admin/screens/mask_edit_form.h"
 #include "admin/screens/panel_helpers.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "ground/values/string_list.h"
 #include "ui/controls/combo_edit.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/mask_edit.h"
-#include "foundation/services/dialogs/message_dialogs.h"
-#include "ground/values/string_list.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
 

@@ -38,9 +38,9 @@
 #include "taxrules/rules/taxperiods/tax_unit_control_bo.h"
 #include "ui/controls/edit_grid_list_view.h"
 #include "ui/controls/key_value_combo.h"
+#include "ui/widgets/focus_control.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/screen_lock.h"
-#include "ui/widgets/focus_control.h"
 
 namespace {}  // namespace
 

@@ -58,10 +58,10 @@
 #include "ui/controls/mask_edit.h"
 #include "ui/controls/read_only_buttons.h"
 #include "ui/controls/upper_case_input.h"
+#include "ui/widgets/focus_control.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/screen_lock.h"
-#include "ui/widgets/focus_control.h"
 
 namespace {
 

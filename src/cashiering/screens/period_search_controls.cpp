@@ -51,8 +51,8 @@ bool ReadTaxPeriodYear(const std::string& typed, std::string& digits, std::strin
       digits = year.substr(2);
       return true;
     }
-    message = year + " cannot be a tax period's year: its two digits stand for " +
-              std::to_string(FirstTaxPeriodYear) + " to " + std::to_string(LastTaxPeriodYear) + ".";
+    message = year + " cannot be a tax period's year: its two digits stand for " + std::to_string(FirstTaxPeriodYear) +
+              " to " + std::to_string(LastTaxPeriodYear) + ".";
     return false;
   }
   message = year + " is not a tax year: type its two digits (24) or all four (2024).";

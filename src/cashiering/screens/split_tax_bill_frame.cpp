@@ -15,31 +15,29 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "reportframework/screens/parcel_number_edit.h"
 #include "cashiering/screens/split_tax_bill_levy_list.h"
 #include "cashiering/screens/tax_bill_wizard_support.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/mask_edit.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_money_dates.h"
 #include "ground/values/string_list.h"
 #include "parcels/screens/contact_select_frame.h"
-#include "ui/widgets/forms/control_colors.h"
-#include "ui/widgets/screen_lock.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "taxrules/rules/levies/cached_taxes_exemptions.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/rules/taxbills/tax_bill_split_info.h"
 #include "taxrules/rules/taxperiods/tax_period.h"
-#include "ui/widgets/latin1_text.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
 #include "ui/widgets/focus_control.h"
+#include "ui/widgets/forms/control_colors.h"
+#include "ui/widgets/latin1_text.h"
+#include "ui/widgets/screen_lock.h"
 
 namespace {
-
-
 
 TQORTestCurrencyEditv3* SplitValueEdit(QWidget* parent, const char* name, int decimals, int maxLength) {
   auto* edit = new TQORTestCurrencyEditv3(parent);

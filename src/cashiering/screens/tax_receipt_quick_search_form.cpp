@@ -6,25 +6,25 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "cashiering/screens/period_search_controls.h"
 #include "cashiering/screens/tax_receipt_form.h"
 #include "cashiering/screens/tax_receipt_quick_search_sql.h"
-#include "ui/controls/upper_case_input.h"
-#include "ui/controls/calendar_edit.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/rules/business_rule_errors.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/string_list.h"
 #include "ground/values/tdatetime.h"
 #include "ground/values/text_basics.h"
-#include "cashiering/screens/period_search_controls.h"
-#include "framework/rules/business_rule_errors.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "reportframework/rules/search_filters.h"
 #include "reportframework/rules/temp_data_business_rules.h"
-#include "ui/widgets/forms/gradients.h"
-#include "ui/widgets/latin1_text.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/lookups/tax_utilities.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/upper_case_input.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/forms/gradients.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 

@@ -8,19 +8,19 @@
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/security/permits.h"
+#include "framework/screens/list_view.h"
 #include "ground/values/number_texts.h"
 #include "ground/values/text_basics.h"
 #include "parcels/rules/assessment_history.h"
 #include "parcels/rules/assessment_values.h"
-#include "framework/screens/list_view.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/widgets/latin1_text.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/assessmentyears/cached_ayc.h"
 #include "taxrules/rules/parcels/parcel.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 

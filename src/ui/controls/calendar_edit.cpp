@@ -4,11 +4,11 @@
 #include <QToolButton>
 #include <stdexcept>
 
-#include "ui/controls/calendar_month.h"
-#include "ui/controls/popup_calendar.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/text_basics.h"
+#include "ui/controls/calendar_month.h"
+#include "ui/controls/popup_calendar.h"
 #include "ui/widgets/entry_refusal.h"
 
 namespace {

@@ -235,7 +235,9 @@ void TQorMoneyEditBase::paintEvent(QPaintEvent* event) {
 
 TQORCustomCurrencyEdit::TQORCustomCurrencyEdit(QWidget* parent) : TQorMoneyEditBase(2, parent) {}
 
-Currency TQORCustomCurrencyEdit::GetCurrencyValue() const { return ShownValue(); }
+Currency TQORCustomCurrencyEdit::GetCurrencyValue() const {
+  return ShownValue();
+}
 
 void TQORCustomCurrencyEdit::SetCurrencyValue(Currency value) {
   SetText(FormatText(value.ToString()));
@@ -288,7 +290,9 @@ TQorMoneyRange TQORTestCustomCurrencyEditv3::EntryRange() const {
   return FFormat.DecimalPlaces == 0 ? IntegerRange(FRange) : FRange;
 }
 
-Currency TQORTestCustomCurrencyEditv3::CurrencyValue() const { return ShownValue(); }
+Currency TQORTestCustomCurrencyEditv3::CurrencyValue() const {
+  return ShownValue();
+}
 
 void TQORTestCustomCurrencyEditv3::SetCurrencyValue(Currency value) {
   SetText(FormatMoneyValue(value, FFormat));
@@ -304,7 +308,9 @@ int TQORTestCustomCurrencyEditv3::IntegerValue() const {
 
 void TQORTestCustomCurrencyEditv3::SetIntegerValue(int value) { SetCurrencyValue(Currency::FromUnits(value)); }
 
-double TQORTestCustomCurrencyEditv3::FloatValue() const { return ShownFloat(); }
+double TQORTestCustomCurrencyEditv3::FloatValue() const {
+  return ShownFloat();
+}
 
 void TQORTestCustomCurrencyEditv3::SetFloatValue(double value) {
   if (FFormat.DecimalPlaces > 4)

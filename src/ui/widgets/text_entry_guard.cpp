@@ -75,8 +75,9 @@ bool RefusedForLength(QLineEdit* edit, const QString& inserted) {
     return false;
   const qsizetype result = edit->text().size() - edit->selectedText().size() + inserted.size();
   if (result <= edit->maxLength()) return false;
-  ShowEntryRefusal(edit, "The text pasted has " + std::to_string(inserted.size()) + " characters; this box takes at most " +
-                             std::to_string(edit->maxLength()) + ". Nothing was pasted.");
+  ShowEntryRefusal(edit, "The text pasted has " + std::to_string(inserted.size()) +
+                             " characters; this box takes at most " + std::to_string(edit->maxLength()) +
+                             ". Nothing was pasted.");
   return true;
 }
 

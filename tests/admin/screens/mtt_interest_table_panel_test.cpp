@@ -246,7 +246,7 @@ TEST_F(MTTInterestTablePanelTest, ARefusedPasteAnsweredOKLeavesTheGridAlive) {
     std::string shown;
     OnNextModal([&](QWidget* box) {
       shown = box->findChild<QLabel*>("qt_msgbox_label") ? ToLatin1(box->findChild<QLabel*>("qt_msgbox_label")->text())
-                                                          : std::string();
+                                                         : std::string();
       if (key) QTest::keyClick(box, static_cast<Qt::Key>(key));
       QTest::keyClick(box, Qt::Key_Return);
       answered = true;

@@ -278,9 +278,9 @@ TEST_F(PaymentDistributionTest, AMalformedTextOverAnAmountIsRefusedAndTheAmountS
     TQORCurrencyEdit* edit;
     const char* typed;
     Qt::Key leave;
-  } cases[] = {{form.edtPayThisTotal, "12.5%", Qt::Key_Tab},   {form.edtPayThisTotal, "4.75%", Qt::Key_Return},
-               {form.edtPayThisTotal, "50%", Qt::Key_Tab},     {form.edtPayThisTotal, "abc", Qt::Key_Tab},
-               {header.edtCheckAmount, "1e3", Qt::Key_Tab},    {header.edtCheckAmount, "7,5", Qt::Key_Return},
+  } cases[] = {{form.edtPayThisTotal, "12.5%", Qt::Key_Tab}, {form.edtPayThisTotal, "4.75%", Qt::Key_Return},
+               {form.edtPayThisTotal, "50%", Qt::Key_Tab},   {form.edtPayThisTotal, "abc", Qt::Key_Tab},
+               {header.edtCheckAmount, "1e3", Qt::Key_Tab},  {header.edtCheckAmount, "7,5", Qt::Key_Return},
                {header.edtCheckAmount, "12a34", Qt::Key_Tab}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -13,17 +13,17 @@
 
 #include <malloc.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleValidator>
-#include <QIntValidator>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
@@ -32,8 +32,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
-#include <functional>
 #include <cctype>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -41,6 +41,10 @@
 #include <sstream>
 #include <typeinfo>
 
+#include "cashiering/screens/edit_tax_bill.h"
+#include "cashiering/screens/pay_list_form.h"
+#include "cashiering/screens/pay_list_frame.h"
+#include "cashiering/screens/split_tax_bill.h"
 #include "data/storage/storage.h"
 #include "foundation/services/dialogs/dialog_service.h"
 #include "framework/screens/code_banded_grid.h"
@@ -49,18 +53,14 @@
 #include "qv_main_form_fixture.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/mask_edit.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/entry_refusal.h"
+#include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/qt_dialog_service.h"
 #include "ui/widgets/text_entry_guard.h"
-#include "cashiering/screens/edit_tax_bill.h"
-#include "cashiering/screens/pay_list_form.h"
-#include "cashiering/screens/pay_list_frame.h"
-#include "cashiering/screens/split_tax_bill.h"
-#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ class TAnsweringDialogs : public IDialogService {
     Messages.push_back(request.Message);
     if (RealBoxes) return FQt.ShowMessageDialog(request);
     TMessageDialogAnswer answer;
-    const std::initializer_list<TMsgDlgBtn> order =
-        Agree ? std::initializer_list<TMsgDlgBtn>{mbYes, mbOK} : std::initializer_list<TMsgDlgBtn>{mbOK, mbNo, mbCancel};
+    const std::initializer_list<TMsgDlgBtn> order = Agree ? std::initializer_list<TMsgDlgBtn>{mbYes, mbOK}
+                                                          : std::initializer_list<TMsgDlgBtn>{mbOK, mbNo, mbCancel};
     for (TMsgDlgBtn button : order)
       if (request.Buttons.Contains(button)) {
         answer.Result = ModalResultOfButton(button);
@@ -551,7 +551,8 @@ class TBoxWalker {
     if (row.Month && read == EncodeDate(CurrentYear(), row.Month, row.Day)) return;
     if (trial.Text.empty() && (read == 0 || (trial.Pasted && read == start))) return;
     if (read == start && messages > 0) return;
-    Fault(name, trial, read == start ? "kept its date without a word" : "read as the date \"" + DateToString(read) + "\"");
+    Fault(name, trial,
+          read == start ? "kept its date without a word" : "read as the date \"" + DateToString(read) + "\"");
   }
 
   // A box named for a number or a date that the screen reads itself: once
@@ -603,7 +604,8 @@ class TBoxWalker {
     }
     if (!alive) return;
     if (!IsLatin1Text(BoxText(box))) FFaults.push_back(name + ": took a character the database cannot hold");
-    else if (Messages() == told) FFaults.push_back(name + ": refused a character ISO-8859-1 cannot hold without a word");
+    else if (Messages() == told)
+      FFaults.push_back(name + ": refused a character ISO-8859-1 cannot hold without a word");
     const auto* own = dynamic_cast<const TQorComboEdit*>(box);
     const int length = own && own->MaxLength() > 0 ? own->MaxLength() : edit ? edit->maxLength() : 32767;
     if (edit && !masked && length < 32767) {
@@ -612,10 +614,13 @@ class TBoxWalker {
       told = Messages();
       QApplication::clipboard()->setText(QString(length + 20, QChar('A')));
       QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-      if (alive && edit->text().size() > length) FFaults.push_back(name + ": took more than its length");
+      if (alive && edit->text().size() > length)
+        FFaults.push_back(name + ": took more than its length");
       else if (alive && edit->text() != QStringLiteral("B"))
-        FFaults.push_back(name + ": cut a paste longer than its length to \"" + ToLatin1(edit->text().left(12)) + "...\"");
-      else if (alive && Messages() == told) FFaults.push_back(name + ": refused a paste longer than its length without a word");
+        FFaults.push_back(name + ": cut a paste longer than its length to \"" + ToLatin1(edit->text().left(12)) +
+                          "...\"");
+      else if (alive && Messages() == told)
+        FFaults.push_back(name + ": refused a paste longer than its length without a word");
     }
     if (alive) SetBoxText(box, before);
     if (FProbe) FProbe->setFocus();
@@ -724,8 +729,8 @@ class TBoxWalker {
       }
       const QModelIndex index = model->index(0, column);
       if (!(model->flags(index) & Qt::ItemIsEditable)) continue;
-      const std::string name = className + " " + viewName + "[" +
-                               ToLatin1(model->headerData(column, Qt::Horizontal).toString()) + "]";
+      const std::string name =
+          className + " " + viewName + "[" + ToLatin1(model->headerData(column, Qt::Horizontal).toString()) + "]";
       const auto open = [&]() -> QWidget* {
         view->setFocus();
         view->setCurrentIndex(index);
@@ -847,7 +852,8 @@ class QVValueBoxesWalkTest : public QVMainFormTest {
     closer.stop();
     bool walked = false;
     OnNextModal([&](QWidget* window) {
-      WalkSparing(window, closer, [&] { walker.WalkForm(road + " " + typeid(*window).name(), static_cast<QDialog*>(window)); });
+      WalkSparing(window, closer,
+                  [&] { walker.WalkForm(road + " " + typeid(*window).name(), static_cast<QDialog*>(window)); });
       walked = true;
       static_cast<QDialog*>(window)->reject();
     });

@@ -6,9 +6,9 @@
 
 #include "controls_test_support.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/values/text_basics.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/popup_calculator.h"
-#include "ground/values/text_basics.h"
 
 namespace {
 

@@ -23,7 +23,9 @@ class TextEntryGuardTest : public QtUiTest {
  protected:
   void SetUp() override {
     QtUiTest::SetUp();
-    FPrevious = SetEntryRefusalListener([this](QWidget* box, const std::string& words) { Told.push_back({box, words}); });
+    FPrevious = SetEntryRefusalListener([this](QWidget* box, const std::string& words) {
+      Told.push_back({box, words});
+    });
     Form.resize(400, 300);
     Form.show();
     Form.activateWindow();
@@ -142,8 +144,8 @@ TEST_F(TextEntryGuardTest, ALineEditTakesNoMoreThanItsColumn) {
   QApplication::clipboard()->setText(QString(41, QChar('A')));
   QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(name->text(), QString());
-  EXPECT_EQ(TakeTold(name),
-            std::vector<std::string>{"The text pasted has 41 characters; this box takes at most 40. Nothing was pasted."});
+  EXPECT_EQ(TakeTold(name), std::vector<std::string>{
+                                "The text pasted has 41 characters; this box takes at most 40. Nothing was pasted."});
   QApplication::clipboard()->setText(QString(40, QChar('A')));
   QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(name->text(), QString(40, QChar('A')));
