@@ -132,7 +132,7 @@ bool TQorMoneyEditBase::TakesText(const std::string& text, std::string& message)
     message = error.what();
     return false;
   }
-  if (MaxLength() <= 0 || SignificantLength(text) <= MaxLength()) return true;
+  if (MaxLength() <= 0 || SignificantLength(text) <= static_cast<std::size_t>(MaxLength())) return true;
   message = Trim(text) + " is longer than the " + std::to_string(MaxLength()) + " characters this field takes.";
   return false;
 }
@@ -443,7 +443,7 @@ void TQORTestCustomCurrencyEditv3::DoEnter() {
 
 void TQORTestCustomCurrencyEditv3::DoExit() {
   if (Trim(Text()).empty()) {
-    SetCurrencyValue(Currency());
+    if (!FKeepsBlank) SetCurrencyValue(Currency());
   } else if (RefusedOnExit()) {
     return;
   } else if (!ShowsSetValue()) {

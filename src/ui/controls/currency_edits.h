@@ -196,6 +196,9 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   void SetPercent(bool value) { FFormat.Percent = value; }
   bool BeepOnError() const { return FBeepOnError; }
   void SetBeepOnError(bool value) { FBeepOnError = value; }
+  // A cleared box stays blank when the focus leaves (a bound left open),
+  // instead of showing the zero it reads.
+  void SetKeepsBlank(bool value) { FKeepsBlank = value; }
   // The words a text that is no number is refused with; empty: the edit's own.
   void SetNoNumberMessage(const std::string& message) { FNoNumberMessage = message; }
 
@@ -237,6 +240,7 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   bool FBeepOnError = false;
   bool FBeforeExitFired = false;
   std::string FNoNumberMessage;
+  bool FKeepsBlank = false;
 };
 
 class TQORTestCurrencyEditv3 : public TQORTestCustomCurrencyEditv3 {
