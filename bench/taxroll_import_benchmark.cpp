@@ -71,6 +71,10 @@ int64_t WriteRoll(const std::string& folder, int parcels) {
           "TOTALTAXBILLPAID", "LASTTAXBILLPAID", "AMOUNTYETDUE", "TOTALPENALTYPAID", "TOTALINTERESTPAID",
           "ORIGTAXLEVIED", "ORIGADMINFEE", "ORIGTOTALBILL"})
       summary.emplace_back(amount, "0.00");
+    // What the levy lines below make up.
+    const std::string levied = std::to_string(LevyLines * 10) + ".00";
+    summary.emplace_back("TOTALTAXLEVIED", levied);
+    summary.emplace_back("TOTALTAXBILL", levied);
     tsum << FormatFixedRecord(TsumRecord(), summary) << "\r\n";
     for (int j = 1; j <= LevyLines; ++j)
       tdet << FormatFixedRecord(TdetRecord(), {{"PARCEL", parcel}, {"TAXNUMBER", "L" + Padded(j, 2)},

@@ -47,3 +47,14 @@ std::string StoredPhone(const std::string& shown) {
 Currency RateOfText(const std::string& text) {
   return Currency::TryParse(Trim(text)).value_or(Currency());
 }
+
+std::optional<TUnitDefaultRefusal> UnitDefaultsBelowZero(const std::string& rateText, const std::string& minimumText,
+                                                         bool taxUnit) {
+  if (RateOfText(rateText) < Currency())
+    return TUnitDefaultRefusal{
+        "DEFAULTADMINFEERATE",
+        std::string("The ") + (taxUnit ? "Admin Default Rate" : "Default Rate") + " may not be less than zero."};
+  if (RateOfText(minimumText) < Currency())
+    return TUnitDefaultRefusal{"DEFAULTMINADMIN", "The Min Fee may not be less than zero."};
+  return std::nullopt;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,3 +31,13 @@ std::string StoredPhone(const std::string& shown);
 
 // A rate typed as text; 0 for text that is not a number.
 Currency RateOfText(const std::string& text);
+
+// A unit's (or village's) default admin fee rate or minimum fee below zero:
+// its column and the refusal in its caption's words; none when both are 0
+// or more.
+struct TUnitDefaultRefusal {
+  std::string Column;
+  std::string Message;
+};
+std::optional<TUnitDefaultRefusal> UnitDefaultsBelowZero(const std::string& rateText, const std::string& minimumText,
+                                                         bool taxUnit);

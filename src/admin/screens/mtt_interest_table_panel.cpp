@@ -93,6 +93,7 @@ void TQVMTTInterestTableForm::SaveRows() {
           working.DeletePK(*blank);
       continue;
     }
+    TTblTribunalInterestRate::CheckRate(date, rate);
     // A loaded line keeps its own row even when its date was changed.
     const int key = CellInteger(Grid->Cell(row, colID));
     TCustomTribunalinterestrate* stored = key > 0 ? working.FindItemPK(key) : nullptr;
@@ -101,8 +102,7 @@ void TQVMTTInterestTableForm::SaveRows() {
       stored = working.Add();
       stored->SetInterestrateid(--newKey);
     }
-    stored->SetEffectivedate(date);
-    stored->SetAverageintrate(rate);
+    TTblTribunalInterestRate::SetDateAndRate(*stored, date, rate);
   }
 }
 

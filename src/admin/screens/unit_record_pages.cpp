@@ -115,6 +115,22 @@ Currency Money(const TCodeRecord& record, const char* column) {
   return RateOfText(record.at(column));
 }
 
+// Default rates below zero are refused for every record written, and for
+// the one shown when the clerk leaves it (with the focus on its box).
+void CheckUnitDefaults(const TCodeRecord& record, bool taxUnit, TCodeRecordForm* shown = nullptr) {
+  const auto refusal = UnitDefaultsBelowZero(record.at("DEFAULTADMINFEERATE"), record.at("DEFAULTMINADMIN"), taxUnit);
+  if (!refusal) return;
+  if (shown != nullptr)
+    if (QWidget* control = shown->Control(refusal->Column)) control->setFocus();
+  throw EVNSBRException(refusal->Message);
+}
+
+void CheckShownUnitDefaults(TCodeRecordForm& form, bool taxUnit) {
+  TCodeRecord shown;
+  form.Store(shown);
+  CheckUnitDefaults(shown, taxUnit, &form);
+}
+
 }  // namespace
 
 TVNSSelectTaxPeriodForm::TVNSSelectTaxPeriodForm(QWidget* parent) : TQorSecondaryForm(parent) {
@@ -212,6 +228,7 @@ std::vector<TCodeRecord> TQVTaxUnitPanelForm::ReadRecords() {
 void TQVTaxUnitPanelForm::CheckShown() {
   if (!ValidPropertyAddress(ToLatin1(static_cast<QLineEdit*>(Form->Control("PROPERTYADDRDEFAULT"))->text())))
     throw EVNSBRException(InvalidPropertyAddress);
+  CheckShownUnitDefaults(*Form, true);
 }
 
 void TQVTaxUnitPanelForm::DeleteRecord(const std::string& code) {
@@ -219,6 +236,7 @@ void TQVTaxUnitPanelForm::DeleteRecord(const std::string& code) {
 }
 
 void TQVTaxUnitPanelForm::WriteRecord(const TCodeRecord& r) {
+  CheckUnitDefaults(r, true);
   const std::string unitType = r.at("UNITTYPE").empty() ? "T" : r.at("UNITTYPE");
   RequiredStorage().TaxunitsIu(r.at("TAXUNIT"), r.at("UNITNAME"), Money(r, "DEFAULTADMINFEERATE"),
                              Money(r, "DEFAULTMINADMIN"), r.at("EXCLUDEFROMADDRVERIFICATIONYN"), unitType,
@@ -281,7 +299,12 @@ void TQVVillagePanelForm::DeleteRecord(const std::string& code) {
   RequiredStorage().VillagesD(code);
 }
 
+void TQVVillagePanelForm::CheckShown() {
+  CheckShownUnitDefaults(*Form, false);
+}
+
 void TQVVillagePanelForm::WriteRecord(const TCodeRecord& r) {
+  CheckUnitDefaults(r, false);
   RequiredStorage().VillagesIu(r.at("VILLAGECODE"), r.at("VILLAGENAME"), r.at("STATECODE"), r.at("TREASURER_1"),
                              r.at("TREASURER_2"), r.at("TREASURER_3"), r.at("TREASURER_4"), r.at("ASSESSOR_1"),
                              r.at("ASSESSOR_2"), r.at("ASSESSOR_3"), r.at("ASSESSOR_4"), r.at("COMMENTS"),

@@ -70,5 +70,6 @@ class TQVVillagePanelForm : public TQVUnitRecordPanel {
   std::vector<TCodeRecord> ReadRecords() override;
   void DeleteRecord(const std::string& code) override;
   void WriteRecord(const TCodeRecord& record) override;
+  void CheckShown() override;
   void StoringShown(TCodeRecord& record) override { record["EXCLUDEFROMADDRVERIFICATIONYN"] = "N"; }
 };

@@ -8,17 +8,18 @@
 
 #include "cashiering/rules/epayment_file_reader.h"
 #include "cashiering/rules/epayment_line_stager.h"
+#include "cashiering/rules/epayment_payment_dates.h"
 #include "cashiering/rules/epayment_return_line.h"
-#include "foundation/services/files/file_errors.h"
-#include "foundation/services/files/staged_file.h"
-#include "foundation/services/security/qor_ibx_auth_data_module.h"
-#include "ground/values/qor_strings_message.h"
-#include "ground/values/text_basics.h"
-#include "ground/db/statement.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/files/file_errors.h"
+#include "foundation/services/files/staged_file.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "ground/db/statement.h"
+#include "ground/values/qor_strings_message.h"
+#include "ground/values/text_basics.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 namespace {
@@ -112,16 +113,19 @@ void TEPaymentsBusinessRules::StorePayments(const TEPaymentFile& file, const std
 void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, const std::string& agentCode,
                                               const std::string& fileName, int32_t batchNbr, int32_t, int32_t,
                                               int formatCode) {
-  StorePayments(ReadImportFile(fileName, formatCode), taxPeriod, agentCode, fileName, batchNbr);
+  TEPaymentFile file = ReadImportFile(fileName, formatCode);
+  ConfirmPaymentDates(RequiredStorage(), file, fileName, taxPeriod);
+  StorePayments(file, taxPeriod, agentCode, fileName, batchNbr);
 }
 
 int32_t TEPaymentsBusinessRules::ImportFileAsNewBatch(const std::string& fileName, const std::string& taxPeriod,
                                                       const std::string& agentCode, int formatCode) {
   // A file refused for its lines draws no batch number: the next stored
   // batch takes the number this one would have had.
-  const TEPaymentFile file = ReadImportFile(fileName, formatCode);
+  TEPaymentFile file = ReadImportFile(fileName, formatCode);
   TStorage& storage = RequiredStorage();
   TProcedureWork work(storage, true);
+  ConfirmPaymentDates(storage, file, fileName, taxPeriod);
   const int32_t batchNbr = NextBatchNumber();
   AddNewBatchRecord(fileName, taxPeriod, agentCode, batchNbr);
   StorePayments(file, taxPeriod, agentCode, fileName, batchNbr);

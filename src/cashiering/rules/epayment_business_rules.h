@@ -33,7 +33,9 @@ class TEPaymentsBusinessRules : public TQVBusinessRules {
                        int32_t batchNbr, int32_t paymentMethodID, int32_t unused, int formatCode);
   // The import tool's run in one transaction; answers the new batch's
   // number. A faulty line (a fixed-width line of the wrong length among
-  // them) stops it with its line number and stores nothing.
+  // them) stops it with its line number and stores nothing. Payment dates
+  // after today or before their bill's tax roll are put to the clerk first
+  // (ConfirmPaymentDates).
   int32_t ImportFileAsNewBatch(const std::string& fileName, const std::string& taxPeriod,
                                const std::string& agentCode, int formatCode);
 

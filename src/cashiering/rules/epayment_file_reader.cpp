@@ -1,6 +1,7 @@
 #include "cashiering/rules/epayment_file_reader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -9,6 +10,7 @@
 #include "ground/values/qor_strings_message.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
+#include "ground/values/text_encoding.h"
 
 namespace {
 
@@ -48,11 +50,16 @@ void EPayRequirePositive(const Currency& amount, const std::string& text, int li
   throw EEPaymentFileError("The amount " + text + " is not above 0.00.", lineNumber);
 }
 
-// Blank is no date; anything else must be one.
+// Blank is no date; anything else must be a date the system holds (a date
+// before 1900 would be stored as no date, and one past 2099 never typed).
 TDateTime EPayDate(const std::string& text, int lineNumber) {
   if (text.empty()) return 0;
-  const TDateTime date = StringtoDate(text);
-  if (date == 0) throw EEPaymentFileError("The payment date " + text + " is not a valid date.", lineNumber);
+  TDateTime date = 0;
+  if (!TryStrToDate(text, date))
+    throw EEPaymentFileError("The payment date " + text + " is not a valid date.", lineNumber);
+  if (!IsTypedDateInRange(date))
+    throw EEPaymentFileError(
+        "The payment date " + text + " is not a date the system can hold (01/01/1900 to 12/31/2099).", lineNumber);
   return date;
 }
 
@@ -130,8 +137,10 @@ EEPaymentFileError::EEPaymentFileError(const std::string& message, int lineNumbe
 
 namespace {
 
-std::string EPayRefusedLinesMessage(const std::vector<EEPaymentFileError>& lines) {
+std::string EPayRefusedLinesMessage(const std::vector<EEPaymentFileError>& lines, const std::string& fileName) {
   std::string message;
+  if (!fileName.empty())
+    message = "The payment file \"" + std::filesystem::path(fileName).filename().string() + "\" cannot be imported:\n";
   const size_t listed = std::min(lines.size(), EEPaymentFileRefused::ListedLines);
   for (size_t i = 0; i < listed; ++i) message += (i > 0 ? "\n" : "") + std::string(lines[i].what());
   if (lines.size() > listed) message += "\nand " + std::to_string(lines.size() - listed) + " more lines.";
@@ -140,8 +149,8 @@ std::string EPayRefusedLinesMessage(const std::vector<EEPaymentFileError>& lines
 
 }  // namespace
 
-EEPaymentFileRefused::EEPaymentFileRefused(std::vector<EEPaymentFileError> lines)
-    : std::runtime_error(EPayRefusedLinesMessage(lines)), Lines(std::move(lines)) {}
+EEPaymentFileRefused::EEPaymentFileRefused(std::vector<EEPaymentFileError> lines, const std::string& fileName)
+    : std::runtime_error(EPayRefusedLinesMessage(lines, fileName)), Lines(std::move(lines)) {}
 
 int EPayFileLineLength(int formatCode) {
   switch (formatCode) {
@@ -245,6 +254,8 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
   const int lineLength = EPayFileLineLength(static_cast<int>(format));
   const int64_t size = static_cast<int64_t>(text.size());
 
+  // A UTF-8 file's lines are converted first, so that columns count characters.
+  const bool utf8 = IsUtf8BeyondAscii(text);
   TEPaymentFile result;
   std::vector<EEPaymentFileError> refused;
   int lineNumber = 0;
@@ -252,13 +263,19 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
     ++lineNumber;
     if (progress) progress(line.Position, size);
     try {
-      // Lengths are in bytes: a character of two bytes shifts every column after it.
-      if (!EPayLineLengthAccepted(static_cast<int>(format), line.Text.size()))
+      std::string lineText = line.Text;
+      if (utf8) {
+        TLatin1Text latin1 = Utf8ToLatin1Text(lineText);
+        if (!latin1.Whole()) throw EEPaymentFileError(latin1.Refusal() + ".", lineNumber);
+        lineText = std::move(latin1.Text);
+      }
+      // In a file of another encoding a byte is a character: one of two bytes shifts every column after it.
+      if (!EPayLineLengthAccepted(static_cast<int>(format), lineText.size()))
         throw EEPaymentFileError(
-            FormatStringMessage(kEPayLineLengthMessage, {std::to_string(line.Text.size()), std::to_string(lineLength)}),
+            FormatStringMessage(kEPayLineLengthMessage, {std::to_string(lineText.size()), std::to_string(lineLength)}),
             lineNumber);
-      if (Trim(line.Text).empty()) throw EEPaymentFileError("The line is blank.", lineNumber);
-      const std::string read = lineLength > 0 ? line.Text.substr(0, static_cast<size_t>(lineLength)) : line.Text;
+      if (Trim(lineText).empty()) throw EEPaymentFileError("The line is blank.", lineNumber);
+      const std::string read = lineLength > 0 ? lineText.substr(0, static_cast<size_t>(lineLength)) : lineText;
       TStagedEPayment payment;
       if (!ReadEPaymentLine(read, lineNumber, format, conditionParcel, payment)) {
         result.Notes.push_back(kEPayTitleLineNote);
@@ -271,7 +288,7 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
       refused.push_back(error);
     }
   }
-  if (!refused.empty()) throw EEPaymentFileRefused(std::move(refused));
+  if (!refused.empty()) throw EEPaymentFileRefused(std::move(refused), fileName);
   if (result.Payments.empty()) throw EEPaymentFileEmpty(kEPayNoPaymentsMessage);
   return result;
 }

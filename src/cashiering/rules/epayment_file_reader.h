@@ -38,13 +38,13 @@ class EEPaymentFileError : public std::runtime_error {
   int LineNumber;
 };
 
-// Every faulty line of a file, in line order. The message lists each with
-// its reason and line, one a line (the first ListedLines of them, then how
-// many more there are).
+// Every faulty line of a file, in line order. The message names the file
+// (when given) and lists each line with its reason, one a line (the first
+// ListedLines of them, then how many more there are).
 class EEPaymentFileRefused : public std::runtime_error {
  public:
   static constexpr size_t ListedLines = 20;
-  explicit EEPaymentFileRefused(std::vector<EEPaymentFileError> lines);
+  explicit EEPaymentFileRefused(std::vector<EEPaymentFileError> lines, const std::string& fileName = {});
   std::vector<EEPaymentFileError> Lines;
 };
 
@@ -71,8 +71,11 @@ struct TEPaymentFile {
 // with EEPaymentFileRefused naming all of them, and a file without a payment
 // line with EEPaymentFileEmpty, so nothing of a bad file reaches the database.
 // Lines end in CR LF, LF or CR; empty lines at the end are ignored. Every
-// line of a fixed-width format has the format's length in bytes. A CSV file
-// may start with a UTF-8 byte-order mark, and its title line is skipped.
+// line of a fixed-width format has the format's length in characters. A
+// file that is UTF-8 (see text_encoding.h) is converted to the program's
+// ISO-8859-1 line by line, and a line holding a character ISO-8859-1 cannot
+// hold is refused; any other file is read byte for byte. A CSV file may
+// start with a UTF-8 byte-order mark, and its title line is skipped.
 TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat format,
                                const TParcelNbrConditioner& conditionParcel, const TEPayReadProgress& progress = {});
 

@@ -1,5 +1,7 @@
 #include "cashiering/rules/escrow_batch_posting.h"
 
+#include <set>
+
 #include "cashiering/rules/escrow_batch_claim.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database_error.h"
@@ -41,6 +43,8 @@ void ClearOutcomesNotPosted(TStorage& storage, int32_t batchNbr) {
 std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHeader& batch,
                             const std::string& taxPeriod, const std::string& agentCode, TEscrowBatchClaim* claim) {
   TStorage& storage = RequiredStorage();
+  // Asked before the batch is taken and the posting's transaction opens.
+  payList.RequireAccountingDate();
   TEscrowBatchClaim ownClaim;
   TEscrowBatchClaim& held = claim ? *claim : ownClaim;
   held.Take(batch.BatchNbr);
@@ -64,10 +68,14 @@ std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHe
 
 std::string GetPostedReceiptList(const std::string& taxPeriod, const std::string& agentCode, int32_t batchNbr) {
   TJxRptEpayExecResultSet* rows = RequiredStorage().JxRptEpayExec(taxPeriod, agentCode, batchNbr, " ", "Z", "P");
+  // The lines of a parcel met more than once share its receipt.
+  std::set<int32_t> listed;
   std::string ids;
   for (int i = 0; rows && i < rows->Count(); ++i) {
+    const int32_t id = rows->GetItem(i)->TAXRECEIPTID;
+    if (!listed.insert(id).second) continue;
     if (!ids.empty()) ids += ",";
-    ids += std::to_string(rows->GetItem(i)->TAXRECEIPTID);
+    ids += std::to_string(id);
   }
   return ids;
 }

@@ -22,11 +22,11 @@ struct TEscrowBatchHeader {
 // receipt. The batch is taken first through `claim` (held by the load; a
 // claim of the posting's own without one) and released once posted. A batch
 // posted already, or held by another workstation, is refused with
-// EVNSBRException. A line whose parcel gets no receipt keeps no outcome of
+// EVNSBRException, as is an accounting date out of its window. A line whose parcel gets no receipt keeps no outcome of
 // its load. Answers the receipt ids.
 std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHeader& batch,
                             const std::string& taxPeriod, const std::string& agentCode,
                             TEscrowBatchClaim* claim = nullptr);
 
-// The receipt ids of the batch's posted rows, joined by ",".
+// The receipt ids of the batch's posted rows, each once, joined by ",".
 std::string GetPostedReceiptList(const std::string& taxPeriod, const std::string& agentCode, int32_t batchNbr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "data/procedures/procedure_results.h"
@@ -49,23 +50,32 @@ void ApplyTendered(TQVTaxReceiptPayment& payment, Currency tendered, bool refund
   }
 }
 
+void WriteRowOutcome(TStorage& storage, const TJxRptEpayExecResult& row, const TEscrowRowOutcome& outcome) {
+  storage.EpaymentsU(row.RECORDID, row.PARCELNBR, row.TAXPERIOD, row.BATCHNBR, row.IMPORTDATE, row.TAXBILLID,
+                     row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS, outcome.AfterStatus, row.IMPORTEDBY, row.DATEPAID,
+                     row.DUEDATE, row.AGENTUSE, row.COMMENT_IMPORT, outcome.Comment, row.UIRECEIPTNBR, row.PAID_BY1,
+                     row.PAID_BY2, row.PAID_BY3, row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2,
+                     row.OWNER_STREETADDRESS, row.OWNER_CITYSTZIP, row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP,
+                     row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE, outcome.TaxPaid, outcome.AfterDue, outcome.Over,
+                     outcome.Under, row.LASTEDITUSER, row.LASTEDITDATE, outcome.Penalty, outcome.Interest);
+}
+
 // A line that failed holds no outcome of an earlier load: its row reads as
 // imported, nothing applied. A row that cannot be written stays as it was.
 void ClearRowOutcome(const TJxRptEpayExecResult& row) {
   try {
     TStorage& storage = RequiredStorage();
     TProcedureWork work(storage);
-    storage.EpaymentsU(row.RECORDID, row.PARCELNBR, row.TAXPERIOD, row.BATCHNBR, row.IMPORTDATE, row.TAXBILLID,
-                       row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS, "", row.IMPORTEDBY, row.DATEPAID, row.DUEDATE,
-                       row.AGENTUSE, row.COMMENT_IMPORT, "", row.UIRECEIPTNBR, row.PAID_BY1, row.PAID_BY2, row.PAID_BY3,
-                       row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2, row.OWNER_STREETADDRESS, row.OWNER_CITYSTZIP,
-                       row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP, row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE,
-                       Currency(), row.BEFOREDUE, Currency(), Currency(), row.LASTEDITUSER, row.LASTEDITDATE,
-                       row.PENALTY, row.INTEREST);
+    WriteRowOutcome(storage, row,
+                    {"", "", Currency(), row.BEFOREDUE, Currency(), Currency(), row.PENALTY, row.INTEREST});
     work.Apply();
   } catch (const std::exception&) {
     // Named on the Errors tab already.
   }
+}
+
+std::string UnderWarning(Currency under) {
+  return EscrowReplaced("Payment Amount is less than the amount due by %1.", EscrowMoneyText(under));
 }
 
 }  // namespace
@@ -113,8 +123,25 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
     agentLine1 = agent->GetNameLine1();
   }
   const bool tryOverAdjustment = gGlobalSysOption.GetEPayTryOverAdj();
-  // What the loaded lines of each parcel tendered so far.
-  std::map<std::string, Currency> tenderedByParcel;
+  // Whether a later line of the same parcel may pay more: the parcel's
+  // shortfall is its last line's.
+  std::vector<bool> paidFurther(count, false);
+  {
+    std::map<std::string, bool> later;
+    for (int i = count - 1; i >= 0; --i) {
+      const TJxRptEpayExecResult& row = *rows->GetItem(i);
+      paidFurther[i] = later[row.PARCELNBR];
+      if (row.TENDERED > Currency()) later[row.PARCELNBR] = true;
+    }
+  }
+  // What the loaded lines of each parcel gave its payment so far, and its
+  // last loaded line.
+  struct TParcelLoaded {
+    Currency Tendered, TaxPaid, Penalty, Interest, Over;
+    int LastRow = -1;
+    TEscrowRowOutcome LastOutcome;
+  };
+  std::map<std::string, TParcelLoaded> parcels;
 
   bool completed = true;
   for (int i = 0; i < count; ++i) {
@@ -122,8 +149,10 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
     std::vector<std::string> warnings;
     TQVTaxReceiptPayment* payment = nullptr;
     bool again = false;
-    const auto loaded = tenderedByParcel.find(row.PARCELNBR);
-    const Currency before = loaded == tenderedByParcel.end() ? Currency() : loaded->second;
+    const auto loaded = parcels.find(row.PARCELNBR);
+    const TParcelLoaded before = loaded == parcels.end() ? TParcelLoaded{} : loaded->second;
+    const Currency tendered = before.Tendered + row.TENDERED;
+    std::optional<std::string> failed;
     try {
       // The row's reads and the rewrite of its e-payment row share the row's
       // own transaction.
@@ -142,17 +171,22 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
         std::string comments = agentFound ? "EPayment\r\nAgent: " + agentLine1 : "EPayment";
         payment->SetComments(comments.substr(0, 47));
       }
-      ApplyTendered(*payment, before + row.TENDERED, request.RefundPerBill, again);
+      ApplyTendered(*payment, tendered, request.RefundPerBill, again);
       if (payment->Totalpayment <= Currency()) throw std::runtime_error("Nothing of the payment applies to the bill.");
       if (row.DATEPAID > 0 && DateOf(row.DATEPAID) != DateOf(payList.GetPayoffDate()))
         warnings.push_back(EscrowReplaced("Bill payment date (%1) differs from batch. Date not used.",
                                           DateToString(row.DATEPAID)));
 
+      // The parcel's over and under amounts after this line.
       Currency over, under;
       if (payment->GetDistributionsModified()) {
         // The bill's own shortfall: against a batch the list's amount
         // received is the whole batch's, held by one entry.
-        under = payment->GetDueCurrentPlusPI() - (before + row.TENDERED);
+        under = payment->GetDueCurrentPlusPI() - tendered;
+      } else if (!request.RefundPerBill) {
+        // Against a batch what the bill does not take is given back on the
+        // batch's receipt, never absorbed.
+        if (tendered > payment->Totalpayment) over = tendered - payment->Totalpayment;
       } else {
         if (payment->GetAdjustmentType() == TPayDifferentialType::dtChangeReturned)
           payment->SetAdjustmentType(TPayDifferentialType::dtRefundDue);
@@ -170,42 +204,48 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
                                               EscrowMoneyText(payment->DiscountAdjustment)));
         }
       }
-      if (over > Currency())
+      // The line's own figures: what it added to the parcel's payment, and
+      // the parcel's shortfall when no later line of it follows.
+      TEscrowRowOutcome outcome;
+      outcome.AfterStatus = payment->Taxyetdue > Currency() ? "1" : "0";
+      outcome.TaxPaid = payment->Totaltaxpayment - before.TaxPaid;
+      outcome.Penalty = payment->Totalpenalty - before.Penalty;
+      outcome.Interest = payment->Totalinterest - before.Interest;
+      outcome.AfterDue = payment->Taxyetdue;
+      outcome.Over = over - before.Over;
+      if (!paidFurther[i]) outcome.Under = under;
+      if (outcome.Over > Currency())
         warnings.push_back(
-            EscrowReplaced("Payment Amount is greater than the amount due by %1.", EscrowMoneyText(over)));
-      else if (under > Currency())
-        warnings.push_back(EscrowReplaced("Payment Amount is less than the amount due by %1.", EscrowMoneyText(under)));
-      const std::string lastWarning = warnings.empty() ? std::string() : warnings.back();
+            EscrowReplaced("Payment Amount is greater than the amount due by %1.", EscrowMoneyText(outcome.Over)));
+      else if (outcome.Under > Currency())
+        warnings.push_back(UnderWarning(outcome.Under));
+      outcome.Comment = warnings.empty() ? std::string() : warnings.back();
       if (row.COMMENT_IMPORT.find("Duplicate") != std::string::npos)
         warnings.push_back("Parcel is in import file twice.");
       for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
 
       // The row keeps the outcome and its last warning, whole.
-      storage.EpaymentsU(row.RECORDID, row.PARCELNBR, row.TAXPERIOD, row.BATCHNBR, row.IMPORTDATE, row.TAXBILLID,
-                         row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS,
-                         payment->Taxyetdue > Currency() ? "1" : "0", row.IMPORTEDBY, row.DATEPAID, row.DUEDATE,
-                         row.AGENTUSE, row.COMMENT_IMPORT, lastWarning, row.UIRECEIPTNBR, row.PAID_BY1,
-                         row.PAID_BY2, row.PAID_BY3, row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2,
-                         row.OWNER_STREETADDRESS, row.OWNER_CITYSTZIP, row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP,
-                         row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE, payment->Totaltaxpayment,
-                         payment->Taxyetdue, over, under, row.LASTEDITUSER, row.LASTEDITDATE, payment->Totalpenalty,
-                         payment->Totalinterest);
+      WriteRowOutcome(storage, row, outcome);
       work.Apply();
-      tenderedByParcel[row.PARCELNBR] = before + row.TENDERED;
+      parcels[row.PARCELNBR] = {
+          tendered, payment->Totaltaxpayment, payment->Totalpenalty, payment->Totalinterest, over, i, outcome};
       TenderedAmounts.push_back(row.PARCELNBR + "=" + EscrowMoneyText(row.TENDERED));
       TotalTendered += row.TENDERED;
     } catch (const db::EDatabaseError& error) {
       // Another's lock on a row is no fault of the row.
       if (error.IsUpdateConflict()) return RefuseBatch(payList, EscrowBatchHeldElsewhereText(request.BatchNbr));
-      for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
-      Messages.push_back({row.PARCELNBR, std::string("ERROR:") + error.what()});
-      if (payment) WithdrawRow(payList, *payment, before, request.RefundPerBill, again);
-      ClearRowOutcome(row);
+      failed = error.what();
     } catch (const std::exception& error) {
+      failed = error.what();
+    }
+    if (failed) {
       for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
-      Messages.push_back({row.PARCELNBR, std::string("ERROR:") + error.what()});
-      if (payment) WithdrawRow(payList, *payment, before, request.RefundPerBill, again);
+      Messages.push_back({row.PARCELNBR, std::string("ERROR:") + *failed});
+      const bool kept = payment && WithdrawRow(payList, *payment, before.Tendered, request.RefundPerBill, again);
       ClearRowOutcome(row);
+      // The parcel's line before this one is its last after all.
+      if (kept && again && before.LastRow >= 0 && paidFurther[before.LastRow])
+        EndParcelOn(*rows->GetItem(before.LastRow), *payment, before.LastOutcome, before.Tendered);
     }
     if (step && step(i + 1, count)) {
       completed = false;
@@ -240,15 +280,35 @@ bool TEscrowPaymentLoader::RefuseBatch(TQVTaxReceiptPayments& payList, const std
   return false;
 }
 
-void TEscrowPaymentLoader::WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before,
+bool TEscrowPaymentLoader::WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before,
                                        bool refundPerBill, bool again) {
   if (again) {
     try {
       ApplyTendered(payment, before, refundPerBill, true);
-      return;
+      return true;
     } catch (const std::exception& error) {
       Messages.push_back({payment.GetParcelNbr(), std::string("ERROR:") + error.what()});
     }
   }
   payList.RemovePayment(&payment);
+  return false;
+}
+
+void TEscrowPaymentLoader::EndParcelOn(const TJxRptEpayExecResult& row, TQVTaxReceiptPayment& payment,
+                                       TEscrowRowOutcome outcome, Currency tendered) {
+  if (!payment.GetDistributionsModified() || outcome.Over > Currency()) return;
+  const Currency under = payment.GetDueCurrentPlusPI() - tendered;
+  if (under <= Currency()) return;
+  outcome.Under = under;
+  outcome.Comment = UnderWarning(under);
+  try {
+    TStorage& storage = RequiredStorage();
+    TProcedureWork work(storage);
+    WriteRowOutcome(storage, row, outcome);
+    work.Apply();
+  } catch (const std::exception& error) {
+    Messages.push_back({row.PARCELNBR, std::string("ERROR:") + error.what()});
+    return;
+  }
+  Messages.push_back({row.PARCELNBR, "WARNING:" + outcome.Comment});
 }

@@ -8,6 +8,7 @@
 #include "cashiering/rules/escrow_batch_claim.h"
 #include "ground/values/currency.h"
 
+class TJxRptEpayExecResult;
 class TQVTaxReceiptPayment;
 class TQVTaxReceiptPayments;
 
@@ -15,6 +16,16 @@ class TQVTaxReceiptPayments;
 struct TEscrowMessageRow {
   std::string ParcelNbr;
   std::string Message;
+};
+
+// What a line's e-payment row keeps of its load: the line's own share of
+// the tax, penalty and interest paid and of the over amount, the bill's due
+// after the line, and the parcel's shortfall on its last line (the lines of
+// a parcel add up to its receipt).
+struct TEscrowRowOutcome {
+  std::string AfterStatus;
+  std::string Comment;
+  Currency TaxPaid, AfterDue, Over, Under, Penalty, Interest;
 };
 
 // What the wizard knows of the chosen agent and batch.
@@ -38,7 +49,8 @@ struct TEscrowLoadRequest {
 // with the agent's method and its tendered amount, its warnings and errors
 // as message rows, and the e-payment row rewritten with the outcome. A row
 // that fails leaves nothing in the list; a parcel met twice is one payment
-// of both lines. What the list received is what its rows tendered.
+// of both lines, each line's row keeping its own share (TEscrowRowOutcome).
+// What the list received is what its rows tendered.
 class TEscrowPaymentLoader {
  public:
   // Called after each row with its number and the row count; true stops.
@@ -59,10 +71,14 @@ class TEscrowPaymentLoader {
   TEscrowBatchClaim Claim;
 
  private:
-  // Takes a failed row back out of the list: a parcel met again returns to
-  // what its earlier lines tendered, any other leaves the list.
   // The whole load refused: the list emptied, the message shown.
   bool RefuseBatch(TQVTaxReceiptPayments& payList, const std::string& message);
-  void WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before, bool refundPerBill,
+  // Takes a failed row back out of the list: a parcel met again returns to
+  // what its earlier lines tendered (true), any other leaves the list.
+  bool WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before, bool refundPerBill,
                    bool again);
+  // The parcel's row of `row` is its last loaded line after all: it takes
+  // the parcel's shortfall, and its warning.
+  void EndParcelOn(const TJxRptEpayExecResult& row, TQVTaxReceiptPayment& payment, TEscrowRowOutcome outcome,
+                   Currency tendered);
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -339,28 +340,19 @@ void TQVTaxReceiptBatchFrame::PayoffDateExit() {
 void TQVTaxReceiptBatchFrame::AccountingDateExit() {
   if (!FList || FCheckingAccountingDate) return;
   const TDateTime date = edtAccountingDate->GetDate();
-  const auto restore = [this] { edtAccountingDate->setText(ToQString(DateToString(FList->GetAccountingDate()))); };
-  // A date far from today is taken only when the clerk confirms it, and
-  // refused when it is farther than a year.
-  if (date != 0 && DateOf(date) != DateOf(FList->GetAccountingDate())) {
-    const TAccountingDateCheck check = CheckAccountingDate(date);
-    FCheckingAccountingDate = true;
-    const bool taken = check.Standing == TAccountingDateStanding::Near ||
-                       (check.Standing == TAccountingDateStanding::Far &&
-                        MsgDlg(check.Message, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes);
-    if (check.Standing == TAccountingDateStanding::Implausible) MsgDlg(check.Message, mtWarning, {mbOK}, 0);
-    FCheckingAccountingDate = false;
-    if (!taken) {
-      restore();
-      edtAccountingDate->setFocus();
-      return;
-    }
-  }
+  if (date != 0 && DateOf(date) == DateOf(FList->GetAccountingDate())) return;
+  // The list's rules hold the date to its window and ask the clerk about a
+  // far one; what they do not take leaves the list's date.
+  const QScopedValueRollback<bool> checking(FCheckingAccountingDate, true);
   try {
     FList->SetAccountingDate(date);
+  } catch (const EAccountingDateRefused& refusal) {
+    if (!refusal.Declined()) MsgDlg(refusal.what(), mtWarning, {mbOK}, 0);
+    edtAccountingDate->setText(ToQString(DateToString(FList->GetAccountingDate())));
+    edtAccountingDate->setFocus();
   } catch (...) {
-    // The list's date comes back and the refusal is said, never swallowed.
-    restore();
+    // The list's date comes back and any other refusal is said, never swallowed.
+    edtAccountingDate->setText(ToQString(DateToString(FList->GetAccountingDate())));
     throw;
   }
 }

@@ -44,7 +44,7 @@ class TQVTaxReceiptBatchFrame : public TQORUIFrame {
   void SetShowCheckBoxes(bool value);
   TTaxReceiptPayments* PayList() const { return FList; }
   // Leaving the date edits. An accounting date far from today asks the
-  // clerk to confirm it; one farther than a year is refused.
+  // clerk to confirm it; none, or one farther than a year, is refused.
   void PayoffDateExit();
   void AccountingDateExit();
   // "Print Repor&t": the pay-list report of the selected entries, through the

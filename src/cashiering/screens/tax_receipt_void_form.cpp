@@ -11,16 +11,19 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/message_dialogs.h"
-#include "ground/values/string_list.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/combo_routines.h"
-#include "ui/widgets/latin1_text.h"
+#include "framework/screens/list_view.h"
+#include "ground/values/money_texts.h"
+#include "ground/values/string_list.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "taxrules/rules/payments/accounting_date_check.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -76,6 +79,13 @@ TQVTaxReceiptVoidFrame::TQVTaxReceiptVoidFrame(QWidget* parent) : TQORFrame(pare
   lblVoidedWith = VoidFrameLabel(this, "lblVoidedWith", "");
   lblVoidedWith->setWordWrap(true);
   lblVoidedWith->hide();
+  lvVoidedWith = new TQORListView(this);
+  lvVoidedWith->setObjectName(QStringLiteral("lvVoidedWith"));
+  lvVoidedWith->setHeaderLabels({QStringLiteral("Receipt #"), QStringLiteral("Parcel #"), QStringLiteral("Tax Period"),
+                                 QStringLiteral("Receipt Amount")});
+  lvVoidedWith->setRootIsDecorated(false);
+  lvVoidedWith->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  lvVoidedWith->hide();
   lblComment->setBuddy(memComment);
   lblAccountingDate->setBuddy(edtAccountingDate);
   lblVoidReason->setBuddy(cbVoidReason);
@@ -89,8 +99,11 @@ TQVTaxReceiptVoidFrame::TQVTaxReceiptVoidFrame(QWidget* parent) : TQORFrame(pare
   layout->addWidget(lblVoidReason, 3, 0);
   layout->addWidget(cbVoidReason, 3, 1);
   layout->addWidget(lblVoidedWith, 4, 0, 1, 2);
+  layout->addWidget(lvVoidedWith, 5, 0, 1, 2);
+  layout->setRowStretch(5, 1);
   setTabOrder(memComment, edtAccountingDate);
   setTabOrder(edtAccountingDate, cbVoidReason);
+  setTabOrder(cbVoidReason, lvVoidedWith);
 }
 
 void TQVTaxReceiptVoidFrame::RefuseTextBeyondMaxLength() {
@@ -129,13 +142,26 @@ void TQVTaxReceiptVoidFrame::DisplayData(TTaxReceiptBusinessRules& rules) {
   const bool asksReason = !receiptNbr.empty() && receiptNbr[0] == 'H';
   lblVoidReason->setVisible(asksReason);
   cbVoidReason->setVisible(asksReason);
-  const std::vector<std::string> together = rules.ReceiptsVoidedWith();
-  std::string numbers;
-  for (const std::string& number : together) numbers += (numbers.empty() ? "" : ", ") + number;
-  lblVoidedWith->setText(ToQString("This receipt's list was paid as one amount: receipt" +
-                                   std::string(together.size() > 1 ? "s " : " ") + numbers +
-                                   " will be voided with it."));
-  lblVoidedWith->setVisible(!together.empty());
+  const std::vector<TReversedReceipt> reversed = rules.ReceiptsReversed();
+  const bool list = reversed.size() > 1;
+  lblVoidedWith->setText(ToQString("This receipt's list was paid as one amount: the void reverses all " +
+                                   std::to_string(reversed.size()) + " of its receipts."));
+  lvVoidedWith->clear();
+  if (list)
+    for (const TReversedReceipt& receipt : reversed) {
+      auto* row = new QTreeWidgetItem(lvVoidedWith);
+      row->setText(0, ToQString(receipt.UIReceiptNbr));
+      row->setText(1, ToQString(receipt.ParcelNbr));
+      row->setText(2, ToQString(receipt.TaxPeriod));
+      row->setText(3, ToQString(CurToString(receipt.TaxBillPaid)));
+      row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    }
+  if (list) {
+    lvVoidedWith->setCurrentItem(lvVoidedWith->topLevelItem(0));
+    lvVoidedWith->WidenColumnsToContents();
+  }
+  lblVoidedWith->setVisible(list);
+  lvVoidedWith->setVisible(list);
 }
 
 bool TQVTaxReceiptVoidFrame::CanVoid() {
@@ -193,7 +219,7 @@ TQVTaxReceiptVoidForm::TQVTaxReceiptVoidForm(QWidget* parent) : TQorSecondaryFor
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frameVoid);
   layout->addLayout(buttons);
-  setTabOrder(frameVoid->cbVoidReason, btnVoid);
+  setTabOrder(frameVoid->lvVoidedWith, btnVoid);
   setTabOrder(btnVoid, btnCancel);
   resize(460, 260);
 }
@@ -203,6 +229,8 @@ void TQVTaxReceiptVoidForm::DisplayData(TTaxReceiptBusinessRules& rules) {
   const TTaxReceipt* receipt = rules.Receipt();
   const bool conversion = receipt && IsConversionReceipt(receipt->GetUireceiptnbr());
   btnVoid->setText(conversion ? QStringLiteral("&Delete Receipt") : QStringLiteral("&Void Receipt"));
+  // Room for a list's receipts, which scroll beyond a dozen.
+  if (!frameVoid->lvVoidedWith->isHidden()) resize(std::max(width(), 560), std::max(height(), 520));
 }
 
 void TQVTaxReceiptVoidForm::VoidClick() {
@@ -212,6 +240,11 @@ void TQVTaxReceiptVoidForm::VoidClick() {
   FVoidError = nullptr;
   try {
     frameVoid->btnVoidClick(accountingDate);
+  } catch (const EAccountingDateRefused& refusal) {
+    // The clerk puts the date right: the dialog stays open on it.
+    if (!refusal.Declined()) MsgDlg(refusal.what(), mtWarning, TMsgDlgButtons{mbOK}, 0);
+    frameVoid->edtAccountingDate->setFocus();
+    return;
   } catch (...) {
     FVoidError = std::current_exception();
     done(QDialog::Rejected);

@@ -15,6 +15,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class TQORCalendarEdit;
+class TQORListView;
 class TQORTestCustomComboBox;
 class TTaxReceiptBusinessRules;
 
@@ -45,8 +46,10 @@ class TQVTaxReceiptVoidFrame : public TQORFrame {
   QLabel* lblAccountingDate;
   TQORCalendarEdit* edtAccountingDate;
   QLabel* lblVoidReason;
-  // The receipts of a list paid as one amount that are voided with this one.
+  // A list paid as one amount is voided whole: the sentence, and every
+  // receipt the void reverses (this one first), scrolling.
   QLabel* lblVoidedWith;
+  TQORListView* lvVoidedWith;
   TQORTestCustomComboBox* cbVoidReason;
 
  private:
@@ -58,7 +61,8 @@ class TQVTaxReceiptVoidFrame : public TQORFrame {
 };
 
 // "Void a Tax Bill Receipt". Closes with OK after a void; a void that fails
-// closes it with Cancel and keeps its error for the caller to raise.
+// closes it with Cancel and keeps its error for the caller to raise. An
+// accounting date the rules do not take keeps it open on the date.
 class TQVTaxReceiptVoidForm : public TQorSecondaryForm {
  public:
   explicit TQVTaxReceiptVoidForm(QWidget* parent = nullptr);

@@ -8,6 +8,7 @@
 
 #include "foundation/services/files/staged_file.h"
 #include "ground/values/qor_strings_message.h"
+#include "ground/values/text_encoding.h"
 
 std::string Latin1ToUtf8(const std::string& text) {
   std::string out;
@@ -110,6 +111,25 @@ TXmlNode TXmlNode::Parent() const {
 
 std::string TXmlNode::ChildValue(const std::string& name) const {
   return FirstChild(name).Value();
+}
+
+std::string TXmlNode::TextRefusal() const {
+  const pugi::xml_node node = Node();
+  if (!node) return {};
+  auto refusal = [](const char* owner, const char* text) {
+    const TLatin1Text latin1 = Utf8ToLatin1Text(text);
+    return latin1.Whole() ? std::string() : std::string(owner) + ": " + latin1.Refusal();
+  };
+  for (const pugi::xml_attribute attribute : node.attributes())
+    if (std::string found = refusal(attribute.name(), attribute.value()); !found.empty()) return found;
+  for (const pugi::xml_node child : node.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      if (std::string found = refusal(node.name(), child.value()); !found.empty()) return found;
+    } else if (child.type() == pugi::node_element) {
+      if (std::string found = TXmlNode(child.internal_object()).TextRefusal(); !found.empty()) return found;
+    }
+  }
+  return {};
 }
 
 void TXmlNode::RemoveChildren() {

@@ -51,6 +51,10 @@ class TXmlNode {
   TXmlNode Parent() const;
   // The text of the child element Name, empty when there is none.
   std::string ChildValue(const std::string& name) const;
+  // Why a text of the element or of an element inside it (an attribute's
+  // too) cannot be the program's Latin-1 text: "<element>: " and the
+  // refusal of text_encoding.h; empty when every text can.
+  std::string TextRefusal() const;
   void RemoveChildren();
 
  private:

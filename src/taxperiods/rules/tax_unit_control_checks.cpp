@@ -3,18 +3,34 @@
 #include <algorithm>
 #include <functional>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/null_values.h"
 #include "ground/values/text_basics.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
+#include "taxrules/rules/taxperiods/control_rates.h"
 
 namespace {
 
 bool DateSet(TDateTime date) {
   return date != 0 && !IsNullDate(date);
+}
+
+TControlEntry EntryOfRate(TControlRate rate) {
+  switch (rate) {
+    case TControlRate::AdminFeeRate:
+      return TControlEntry::AdminFeeRate;
+    case TControlRate::PenaltyRate:
+      return TControlEntry::PenaltyRate;
+    case TControlRate::InterestRate:
+      return TControlEntry::InterestRate;
+    case TControlRate::MinAdminFee:
+    case TControlRate::XferPenaltyRate:
+      break;
+  }
+  return TControlEntry::MinAdminFee;
 }
 
 // A set date that is not after the tax roll date.
@@ -28,13 +44,8 @@ std::optional<TControlEntryRefusal> CheckTaxUnitControlEntries(const TTaxUnitCon
   using R = TControlEntryRefusal;
   if (Trim(e.PaymentAddress).empty())
     return R{TControlEntry::PaymentAddress, "The Tax Bill Payment Address may not be blank."};
-  if (e.AdminFeeRate < Currency())
-    return R{TControlEntry::AdminFeeRate, "The Percentage Rate may not be less than zero."};
-  if (e.PenaltyRate < Currency()) return R{TControlEntry::PenaltyRate, "The Penalty Rate may not be less than zero."};
-  if (e.InterestRate < Currency())
-    return R{TControlEntry::InterestRate, "The Interest Rate may not be less than zero."};
-  if (e.MinAdminFee < Currency())
-    return R{TControlEntry::MinAdminFee, "The Minimum Amount may not be less than zero."};
+  if (const auto rate = ControlRateBelowZero({e.AdminFeeRate, e.PenaltyRate, e.InterestRate, e.MinAdminFee, {}}))
+    return R{EntryOfRate(rate->Rate), rate->Message};
   if (DateSet(e.SettlementDate)) {
     if (!DateSet(e.TaxRollDate))
       return R{TControlEntry::SettlementDate, "Tax Roll Date must be set before a Settlement Date can be Validated"};

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "ground/values/date_texts.h"
-#include "ground/values/money_texts.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/money_texts.h"
 
 namespace {
 
@@ -28,6 +29,16 @@ TCustomTribunalinterestrate* TTblTribunalInterestRate::FindByDate(TDateTime date
   for (int i = 0; i < rows.Count(); ++i)
     if (DateOf(rows.GetItem(i)->GetEffectivedate()) == DateOf(date)) return rows.GetItem(i);
   return nullptr;
+}
+
+void TTblTribunalInterestRate::CheckRate(TDateTime date, Currency rate) {
+  if (rate < Currency()) throw EVNSBRException("The Rate of " + DateToString(date) + " may not be less than zero.");
+}
+
+void TTblTribunalInterestRate::SetDateAndRate(TCustomTribunalinterestrate& row, TDateTime date, Currency rate) {
+  CheckRate(date, rate);
+  row.SetEffectivedate(date);
+  row.SetAverageintrate(rate);
 }
 
 void TTblTribunalInterestRateBusinessRules::CalculateRateDays(TDateTime periodStart, TDateTime periodEnd,

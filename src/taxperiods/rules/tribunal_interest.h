@@ -14,6 +14,11 @@ class TTblTribunalInterestRate : public TCustomTribunalinterestrate {
   // The first row effective on exactly that day; null when none. The date
   // is compared in the program, never written into a query.
   static TCustomTribunalinterestrate* FindByDate(TDateTime date);
+  // A rate below zero, which the tribunal never publishes, is refused
+  // (EVNSBRException, naming the date).
+  static void CheckRate(TDateTime date, Currency rate);
+  // Sets the row's effective date and rate once CheckRate passes them.
+  static void SetDateAndRate(TCustomTribunalinterestrate& row, TDateTime date, Currency rate);
 };
 
 // Interest on a principal between two dates at the day-weighted average of

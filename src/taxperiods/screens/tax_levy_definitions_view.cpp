@@ -603,11 +603,10 @@ void TQVTaxLevyDefinitionsView::CheckTaxCodeUnique() {
 }
 
 void TQVTaxLevyDefinitionsView::FocusColumn(const std::string& column) {
-  const std::pair<const char*, QWidget*> controls[] = {{"UITAXCODE", edtTaxCode},
-                                                       {"DESCRIPTION", edtDescription},
-                                                       {"REPORTTITLE", edtReportTitle},
-                                                       {"AUTHORITYCODE", cbAuthority},
-                                                       {"CALCULATIONMETHOD", cbMethod}};
+  const std::pair<const char*, QWidget*> controls[] = {{"UITAXCODE", edtTaxCode},       {"DESCRIPTION", edtDescription},
+                                                       {"REPORTTITLE", edtReportTitle}, {"AUTHORITYCODE", cbAuthority},
+                                                       {"CALCULATIONMETHOD", cbMethod}, {"MILLAGERATE", edtMillageRate},
+                                                       {"FLATRATE", edtFlatRate}};
   for (const auto& [name, control] : controls)
     if (column == name) {
       pgcLevies->setCurrentIndex(PageGeneral);

@@ -310,4 +310,47 @@ TEST_F(MTTInterestTablePanelTest, AFailedWriteStoresNothing) {
   EXPECT_EQ(Stored(), "1:2004-01-01:5.0000,2:2004-07-01:6.1250,3:2005-01-01:4.5000");
 }
 
+// The tribunal never publishes a rate below zero: typed over a stored line
+// or into a new one, it is refused in words naming its date at Apply, and
+// nothing of the page is written.
+TEST_F(MTTInterestTablePanelTest, ARateBelowZeroIsRefusedAndNothingIsStored) {
+  const std::string before = Stored();
+  const struct {
+    const char* text;
+    bool newLine;
+    const char* refusal;
+  } cases[] = {
+      {"-4.5", false, "The Rate of 01/01/2005 may not be less than zero."},
+      {"-0.25", false, "The Rate of 01/01/2005 may not be less than zero."},
+      {"-1", true, "The Rate of 01/01/2006 may not be less than zero."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.newLine ? " in a new line" : ""));
+    auto panel = Shown();
+    TQVCodeBandedGrid& grid = *panel->Grid;
+    int row = 0;
+    if (c.newLine) {
+      row = grid.AppendRow();
+      Type(grid, row, TQVMTTInterestTableForm::colDate, "01/01/2006");
+    }
+    grid.FocusCell(row, TQVMTTInterestTableForm::colRate);
+    QWidget* editor = grid.View()->indexWidget(grid.View()->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QString::fromLatin1(c.text));
+    grid.FocusCell(row == 0 ? 1 : 0, TQVMTTInterestTableForm::colRate);
+    QTest::qWait(5);
+    const std::size_t shown = Dialogs.Messages().size();
+    Dialogs.QueueMessageAnswer(mrOk);
+    std::string refusal;
+    try {
+      panel->ApplyUpdates();
+    } catch (const std::exception& error) {
+      refusal = error.what();
+    }
+    if (refusal.empty() && Dialogs.Messages().size() > shown) refusal = Dialogs.Messages().back().Message;
+    EXPECT_EQ(refusal, c.refusal);
+    EXPECT_EQ(Stored(), before);
+  }
+}
+
 }  // namespace

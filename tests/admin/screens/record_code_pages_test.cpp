@@ -679,4 +679,62 @@ TEST_F(RecordCodePagesTest, APropertyTypeIsChosenNeverAssumed) {
       << "the stored empty type survives Apply";
 }
 
+// A default rate or minimum fee below zero is no unit's or village's: it is
+// refused in its caption's words when the clerk leaves the record and when
+// the page is applied, also for a record left by picking another code; the
+// refused apply writes nothing.
+TEST_F(RecordCodePagesTest, ADefaultRateOrMinimumFeeBelowZeroIsRefusedAndWritesNothing) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1, DEFAULTADMINFEERATE) values ('010', 'Alder', 'T', 1)");
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1, DEFAULTADMINFEERATE) values ('020', 'Birch', 'T', 1)");
+  Commit(
+      "insert into VILLAGES (VILLAGECODE, VILLAGENAME, TREASURER_1, DEFAULTMINADMIN) values ('011', 'Vale', 'T', 2)");
+  const char* stored =
+      "select (select list(TAXUNIT || '=' || DEFAULTADMINFEERATE || '/' || coalesce(DEFAULTMINADMIN, 0), ',') from "
+      "(select * from TAXUNITS order by TAXUNIT)) || '|' || (select list(DEFAULTADMINFEERATE || '/' || "
+      "DEFAULTMINADMIN) from VILLAGES) from RDB$DATABASE";
+  const std::string before = Value(stored);
+  struct Case {
+    bool TaxUnit;
+    const char* Column;
+    const char* Keys;
+    bool PickAnother;  // the record is left by choosing another code, unchecked
+    const char* Refusal;
+  };
+  const Case cases[] = {
+      {true, "DEFAULTADMINFEERATE", "-1", false, "The Admin Default Rate may not be less than zero."},
+      {true, "DEFAULTADMINFEERATE", "-0.5", true, "The Admin Default Rate may not be less than zero."},
+      {true, "DEFAULTMINADMIN", "-5.00", false, "The Min Fee may not be less than zero."},
+      {false, "DEFAULTADMINFEERATE", "-2", false, "The Default Rate may not be less than zero."},
+      {false, "DEFAULTMINADMIN", "-1.00", false, "The Min Fee may not be less than zero."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.TaxUnit ? "tax unit " : "village ") + c.Column + " " + c.Keys);
+    std::unique_ptr<TQVUnitRecordPanel> page;
+    if (c.TaxUnit)
+      page = Shown<TQVTaxUnitPanelForm>();
+    else
+      page = Shown<TQVVillagePanelForm>();
+    auto* box = Control<QLineEdit>(page->Form, c.Column);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, c.Keys);
+    QTest::keyClick(box, Qt::Key_Tab);
+    if (c.PickAnother) {
+      page->cbCode->setCurrentIndex(1);
+      emit page->cbCode->activated(1);
+    } else {
+      // Leaving the record (New) checks it and keeps the clerk on the box.
+      page->btnNew->click();
+      EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+    try {
+      page->ApplyUpdates();
+      ADD_FAILURE() << "applied";
+    } catch (const std::exception& error) {
+      EXPECT_STREQ(error.what(), c.Refusal);
+    }
+    EXPECT_EQ(Value(stored), before);
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ground/db/database_error.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
@@ -239,6 +240,11 @@ class EPaymentImportTest : public PayListTest {
   void SetUp() override {
     PayListTest::SetUp();
     TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
+    FPrevious = SetDialogService(&Dialogs);
+  }
+  void TearDown() override {
+    SetDialogService(FPrevious);
+    PayListTest::TearDown();
   }
   int32_t Import(const std::string& file, int format) {
     return Rules.ImportFileAsNewBatch(EPayFixture(file), "W24", "A1", format);
@@ -266,6 +272,11 @@ class EPaymentImportTest : public PayListTest {
         .value_or("-");
   }
   TEPaymentsBusinessRules Rules;
+  // The import's questions, answered from a script.
+  TScriptedDialogService Dialogs;
+
+ private:
+  IDialogService* FPrevious = nullptr;
 };
 
 TEST_F(EPaymentImportTest, EachFormatImportsAsANewBatchWithItsTotals) {
@@ -344,6 +355,8 @@ TEST_F(EPaymentImportTest, EachLineStoresTheDueTheCounterComputes) {
   for (const char* feeCharged : {"N", "Y"}) {
     Commit(std::string("update TAXUNITCONTROL set PENALTYONADMINFEEYN = '") + feeCharged +
            "', INTERESTONADMINFEEYN = '" + feeCharged + "'");
+    // The dates after today are taken as the agent gave them.
+    Dialogs.QueueMessageAnswer(mrYes);
     const int32_t batch = Rules.ImportFileAsNewBatch(path, "W24", "A1", 2);
     EXPECT_EQ(Lookup("select list(COMMENT_IMPORT, '/') from (select * from EPAYMENTS where BATCHNBR = " +
                      std::to_string(batch) + " and DATEPAID = date '2025-02-10' order by RECORDID)"),
@@ -437,10 +450,14 @@ class EPaymentBadFileTest : public EPaymentImportTest {
     const std::string rows =
         Lookup("select list(PARCELNBR || '=' || TENDERED, ' ') from (select * from EPAYMENTS order by RECORDID)")
             .value_or("");
+    StoredDate = Lookup("select coalesce(cast(DATEPAID as date), '-') from EPAYMENTS order by RECORDID desc rows 1")
+                     .value_or("");
     Commit("delete from EPAYMENTS");
     Commit("delete from QV_EPAYMENTBATCH");
     return "stored: " + rows;
   }
+  // The last stored row's payment date, "-" for none.
+  std::string StoredDate;
 };
 
 TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
@@ -458,8 +475,8 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
        "The length of the lines in the file are 529. " + wrongLength + "530. (line 2)"},
       {"mortgage cut before its last amount digit", 0, mortgage1 + "\r\n" + mortgage2.substr(0, 219),
        "The length of the lines in the file are 219. " + wrongLength + "530. (line 2)"},
-      {"mortgage UTF-8 character before the amount", 0, mortgage1 + "\r\n" + WithAccent(mortgage2, 30) + "\r\n",
-       "The length of the lines in the file are 531. " + wrongLength + "530. (line 2)"},
+      {"mortgage UTF-8 character before the amount, one character of its line", 0,
+       mortgage1 + "\r\n" + WithAccent(mortgage2, 30) + "\r\n", "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
       {"mortgage sub-cent amount", 0, mortgage1 + "\r\n" + MortgageLine("12-345-2", "123.456") + "\r\n",
        "The amount 123.456 is not a whole number of cents. (line 2)"},
       {"mortgage electronic tax roll returned unchanged", 0, FileText(TAX_FIXTURES_DIR "/export/epay/TAXROLL.W24"),
@@ -480,8 +497,8 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
       {"lock box whole", 1, lockBox1 + "\r\n" + lockBox2 + "\r\n", "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
       {"lock box line one byte short", 1, lockBox1 + "\r\n" + lockBox2.substr(0, 41) + "\r\n",
        "The length of the lines in the file are 41. " + wrongLength + "42. (line 2)"},
-      {"lock box UTF-8 character before the amount", 1, lockBox1 + "\r\n" + WithAccent(lockBox2, 15) + "\r\n",
-       "The length of the lines in the file are 43. " + wrongLength + "42. (line 2)"},
+      {"lock box UTF-8 character in the amount's column", 1, lockBox1 + "\r\n" + WithAccent(lockBox2, 31) + "\r\n",
+       "digits only. (line 2)"},
       {"lock box parcel one digit too long", 1, lockBox1 + "\r\n" + LockBoxLine("12-345-27", "10000") + "\r\n",
        "The parcel number 12-345-27 does not fit the parcel number format. (line 2)"},
       {"lock box CR line ends", 1, lockBox1 + "\r" + lockBox2 + "\r", "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
@@ -509,6 +526,7 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
 // refused; either way nothing is stored, so nothing can post a 0.00 receipt.
 TEST_F(EPaymentBadFileTest, AFileWithAPaymentOfNothingOrNoPaymentIsRefusedWhole) {
   const std::string noPayments = "The file holds no payments.";
+  const std::string refused = "The payment file \"epayment_case.txt\" cannot be imported:\n";
   const struct {
     const char* what;
     int format;
@@ -516,19 +534,20 @@ TEST_F(EPaymentBadFileTest, AFileWithAPaymentOfNothingOrNoPaymentIsRefusedWhole)
     std::string refusal;
   } cases[] = {
       {"csv 0.00 beside a good line", 2, "12-345-1,,100.00\r\n12-345-2,,0.00\r\n",
-       "The amount 0.00 is not above 0.00. (line 2)"},
+       refused + "The amount 0.00 is not above 0.00. (line 2)"},
       {"csv +100 then -100", 2, "12-345-1,,100.00\r\n12-345-1,,-100.00\r\n",
-       "The amount -100.00 is not above 0.00. (line 2)"},
+       refused + "The amount -100.00 is not above 0.00. (line 2)"},
       {"csv -50 then +100", 2, "12-345-1,,-50.00\r\n12-345-1,,100.00\r\n",
-       "The amount -50.00 is not above 0.00. (line 1)"},
+       refused + "The amount -50.00 is not above 0.00. (line 1)"},
       {"csv +100 then -50", 2, "12-345-1,,100.00\r\n12-345-1,,-50.00\r\n",
-       "The amount -50.00 is not above 0.00. (line 2)"},
-      {"mortgage 0.00", 0, MortgageLine("12-345-1", "0.00") + "\r\n", "The amount 0.00 is not above 0.00. (line 1)"},
+       refused + "The amount -50.00 is not above 0.00. (line 2)"},
+      {"mortgage 0.00", 0, MortgageLine("12-345-1", "0.00") + "\r\n",
+       refused + "The amount 0.00 is not above 0.00. (line 1)"},
       {"mortgage +100 then -100", 0,
        MortgageLine("12-345-1", "100.00") + "\r\n" + MortgageLine("12-345-1", "-100.00") + "\r\n",
-       "The amount -100.00 is not above 0.00. (line 2)"},
+       refused + "The amount -100.00 is not above 0.00. (line 2)"},
       {"lock box 0.00 after a good line", 1, LockBoxLine("12-345-1", "10000") + "\r\n" + LockBoxLine("12-345-2", "000"),
-       "The amount 000 is not above 0.00. (line 2)"},
+       refused + "The amount 000 is not above 0.00. (line 2)"},
       {"csv empty", 2, "", noPayments},
       {"csv byte-order mark only", 2, "\xEF\xBB\xBF", noPayments},
       {"csv byte-order mark and line end only", 2, "\xEF\xBB\xBF\r\n", noPayments},
@@ -555,17 +574,19 @@ TEST_F(EPaymentBadFileTest, ARefusedFileNamesEveryFaultyLineAtOnce) {
       {"csv: 0.00, a bad date and a parcel too long among good lines", 2,
        "Parcel,Date,Amount\r\n12-345-1,02/10/2025,100.00\r\n12-345-2,02/10/2025,0.00\r\n"
        "12-345-3,02/30/2025,50.00\r\n12-345-4,02/10/2025,75.00\r\n12-345-27,02/10/2025,20.00\r\n",
+       "The payment file \"epayment_case.txt\" cannot be imported:\n"
        "The amount 0.00 is not above 0.00. (line 3)\n"
        "The payment date 02/30/2025 is not a valid date. (line 4)\n"
        "The parcel number 12-345-27 does not fit the parcel number format. (line 6)"},
       {"lock box: a short line and a bad amount", 1,
        LockBoxLine("12-345-1", "10000") + "\r\n" + LockBoxLine("12-345-2", "000") + "\r\n" +
            LockBoxLine("12-345-3", "10000").substr(0, 41) + "\r\n",
+       "The payment file \"epayment_case.txt\" cannot be imported:\n"
        "The amount 000 is not above 0.00. (line 2)\n"
        "The length of the lines in the file are 41. This does not match the line length required of 42. (line 3)"},
       {"csv: 25 lines of nothing", 2, many,
        [] {
-         std::string lines;
+         std::string lines = "The payment file \"epayment_case.txt\" cannot be imported:\n";
          for (int i = 1; i <= 20; ++i) lines += "The amount 0.00 is not above 0.00. (line " + std::to_string(i) + ")\n";
          return lines + "and 5 more lines.";
        }()},
@@ -573,11 +594,151 @@ TEST_F(EPaymentBadFileTest, ARefusedFileNamesEveryFaultyLineAtOnce) {
   for (const auto& c : cases) EXPECT_EQ(Outcome(c.text, c.format), c.refusal) << c.what;
 }
 
+// A UTF-8 file is read as characters: what ISO-8859-1 holds is stored as the
+// program's Latin-1 text, and a line holding a character it cannot hold is
+// refused with its line, nothing of the file stored; any other file is read
+// byte for byte.
+TEST_F(EPaymentBadFileTest, Utf8TextIsConvertedOrRefusedWithItsLine) {
+  // A payment of 1000.00 paid by the name, at columns 386-415.
+  auto paidBy = [](const std::string& parcel, const std::string& name) {
+    size_t characters = 0;
+    for (const char byte : name) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    return MortgageLine(parcel, "1000.00").replace(385, characters, name) + "\r\n";
+  };
+  const std::string file = "The payment file \"epayment_case.txt\" cannot be imported:\n";
+  const std::string refused = " cannot be stored: the database keeps ISO-8859-1 (Latin-1) text only.";
+  const struct {
+    const char* what;
+    int format;
+    std::string text;
+    std::string outcome;  // the stored parcels and payers, or the refusal
+  } cases[] = {
+      {"mortgage payer in UTF-8", 0, paidBy("12-345-1", "JOS\xC3\x89 P\xC3\x89REZ"), "12-345-1=JOS\xC9 P\xC9REZ"},
+      {"mortgage payer in UTF-8 with a character beyond Latin-1", 0,
+       paidBy("12-345-1", "JOS\xC3\x89") + paidBy("12-345-2", "WANG \xE4\xB8\xAD"),
+       file + "The character U+4E2D at position 391" + refused + " (line 2)"},
+      {"mortgage payer in Latin-1", 0, paidBy("12-345-1", "JOS\xC9 P\xC9REZ"), "12-345-1=JOS\xC9 P\xC9REZ"},
+      {"csv in UTF-8 with a character beyond Latin-1 in a further column", 2,
+       "\xEF\xBB\xBFParcel,Date,Amount\r\n12-345-1,,100.00,WANG \xE4\xB8\xAD\r\n",
+       file + "The character U+4E2D at position 23" + refused + " (line 2)"},
+      {"csv in UTF-8", 2, "12-345-1,,100.00,JOS\xC3\x89\r\n", "12-345-1="},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      Rules.ImportFileAsNewBatch(WriteFile(c.text), "W24", "A1", c.format);
+    } catch (const std::exception& error) {
+      EXPECT_EQ(error.what(), c.outcome);
+      EXPECT_EQ(Stored(), "") << "a refused file stores nothing";
+      continue;
+    }
+    EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || coalesce(PAID_BY1, ''), ' ') from EPAYMENTS"), c.outcome);
+    Commit("delete from EPAYMENTS");
+    Commit("delete from QV_EPAYMENTBATCH");
+  }
+}
+
 TEST_F(EPaymentBadFileTest, ATitleLineSkippedIsNamedInTheResult) {
   Outcome("Parcel,Date,Amount\r\n12-345-1,,1000.00\r\n", 2);
   EXPECT_EQ(Rules.GetImportNotes(), std::vector<std::string>{"Line 1 taken as column titles."});
   Outcome("12-345-1,,1000.00\r\n", 2);
   EXPECT_TRUE(Rules.GetImportNotes().empty());
+}
+
+// A payment date sets the interest charged. Today is 02/10/2025 and the
+// bills' tax roll date 12/01/2024: a date after today or before the roll is
+// put to the clerk with its line, before anything is stored, and the clerk
+// takes it, pays the line as of today or refuses the file; a date the system
+// cannot hold is refused with its file and line, never stored as no date.
+// Each case through both layouts that carry a date, the questioned line
+// second.
+TEST_F(EPaymentBadFileTest, EachFileDateIsTakenPutToTheClerkOrRefusedWithItsLine) {
+  const std::string refused = "The payment file \"epayment_case.txt\" cannot be imported:\nThe payment date ";
+  const std::string notHeld = " is not a date the system can hold (01/01/1900 to 12/31/2099). (line 2)";
+  const struct {
+    const char* what;
+    const char* date;
+    TModalResult answer;  // mrNone: nothing asked
+    const char* asked;    // the questioned line as the question lists it
+    std::string outcome;  // the second line's stored date ("-" none), or the refusal
+  } cases[] = {
+      {"today", "02/10/2025", mrNone, "", "2025-02-10"},
+      {"no date", "", mrNone, "", "-"},
+      {"a typo two years ahead, taken", "02/10/2027", mrYes, "line 2, parcel 12-345-1: 02/10/2027, after today",
+       "2027-02-10"},
+      {"a typo two years ahead, paid as of today", "02/10/2027", mrNo,
+       "line 2, parcel 12-345-1: 02/10/2027, after today", "2025-02-10"},
+      {"a typo two years ahead, refused", "02/10/2027", mrCancel, "line 2, parcel 12-345-1: 02/10/2027, after today",
+       refused + "02/10/2027 is after today (02/10/2025). (line 2)"},
+      {"tomorrow in two digits, taken", "2/11/25", mrYes, "line 2, parcel 12-345-1: 02/11/2025, after today",
+       "2025-02-11"},
+      {"before the roll, taken", "11/15/2024", mrYes,
+       "line 2, parcel 12-345-1: 11/15/2024, before the tax roll date 12/01/2024", "2024-11-15"},
+      {"far past, paid as of today", "06/01/1990", mrNo,
+       "line 2, parcel 12-345-1: 06/01/1990, before the tax roll date 12/01/2024", "2025-02-10"},
+      {"far past, refused", "06/01/1990", mrCancel,
+       "line 2, parcel 12-345-1: 06/01/1990, before the tax roll date 12/01/2024",
+       refused + "06/01/1990 is before the bill's tax roll date (12/01/2024). (line 2)"},
+      {"the roll date itself", "12/01/2024", mrNone, "", "2024-12-01"},
+      {"year one", "01/01/0001", mrNone, "", refused + "01/01/0001" + notHeld},
+      {"the day before 1900", "12/31/1899", mrNone, "", refused + "12/31/1899" + notHeld},
+      {"the last day there is", "12/31/9999", mrNone, "", refused + "12/31/9999" + notHeld},
+      {"no such day", "02/30/2025", mrNone, "", refused + "02/30/2025 is not a valid date. (line 2)"},
+      {"not a date", "2/10/2O25", mrNone, "", refused + "2/10/2O25 is not a valid date. (line 2)"},
+  };
+  const struct {
+    const char* name;
+    int format;
+    std::string (*file)(const std::string& date);
+  } layouts[] = {
+      {"CSV 3 Column", 2,
+       [](const std::string& date) { return "12-345-2,02/10/2025,100.00\r\n12-345-1," + date + ",1411.95\r\n"; }},
+      {"Lock Box - 3 column", 1,
+       [](const std::string& date) {
+         const std::string second = Padded(Padded(Padded(std::string(42, ' '), 1, "12-345-1"), 21, date), 37, "141195");
+         return LockBoxLine("12-345-2", "10000") + "\r\n" + second + "\r\n";
+       }},
+  };
+  for (const auto& layout : layouts) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(layout.name) + ": " + c.what);
+      const size_t asked = Dialogs.Messages().size();
+      if (c.answer != mrNone) Dialogs.QueueMessageAnswer(c.answer);
+      std::string outcome = Outcome(layout.file(c.date), layout.format);
+      if (outcome.starts_with("stored: ")) outcome = StoredDate;
+      EXPECT_EQ(outcome, c.outcome);
+      EXPECT_EQ(Dialogs.PendingAnswers(), 0u);
+      ASSERT_EQ(Dialogs.Messages().size(), asked + (c.answer != mrNone ? 1 : 0));
+      if (c.answer == mrNone) continue;
+      const TMessageDialogRequest& question = Dialogs.Messages().back();
+      EXPECT_EQ(question.Message,
+                "These payment dates of \"epayment_case.txt\" are after today or before their bill's tax roll, and a "
+                "payment date sets the interest charged:\n" +
+                    std::string(c.asked) +
+                    "\n\nYes: take these dates.\nNo: pay these lines as of today, 02/10/2025.\nCancel: refuse the "
+                    "file; nothing of it is imported.");
+      EXPECT_EQ(question.Buttons, (TMsgDlgButtons{mbYes, mbNo, mbCancel}));
+      EXPECT_EQ(question.DefaultButton, mbCancel) << "Return takes no date";
+    }
+  }
+  // A Mortgage Escrow line carries no date: nothing to ask.
+  EXPECT_EQ(Outcome(MortgageLine("12-345-1", "1411.95") + "\r\n", 0), "stored: 12-345-1=1411.9500");
+}
+
+// Many questioned lines make one question, the first twenty listed; refused,
+// the file names each of them.
+TEST_F(EPaymentBadFileTest, ManyQuestionedDatesAreOneQuestion) {
+  std::string file;
+  for (int line = 1; line <= 22; ++line) file += "12-345-" + std::to_string(line % 3 + 1) + ",03/01/2025,10.00\r\n";
+  Dialogs.QueueMessageAnswer(mrCancel);
+  const std::string refusal = Outcome(file, 2);
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  const std::string& question = Dialogs.Messages().back().Message;
+  EXPECT_NE(question.find("line 20, parcel 12-345-3: 03/01/2025, after today\nand 2 more lines.\n"), std::string::npos)
+      << question;
+  EXPECT_TRUE(
+      refusal.ends_with("The payment date 03/01/2025 is after today (02/10/2025). (line 20)\nand 2 more lines."))
+      << refusal;
 }
 
 TEST_F(EPaymentBadFileTest, TheDatabaseRefusesAnAmountWithAFractionOfACent) {
@@ -588,6 +749,32 @@ TEST_F(EPaymentBadFileTest, TheDatabaseRefusesAnAmountWithAFractionOfACent) {
     ADD_FAILURE() << "stored";
   } catch (const db::EDatabaseError& error) {
     EXPECT_TRUE(error.IsException("E_EPAY_NOT_WHOLE_CENTS")) << error.what();
+  }
+}
+
+// A line stored without the reader (one line on its own) is held to the same
+// dates: none, or one the system can hold.
+TEST_F(EPaymentBadFileTest, TheDatabaseRefusesAPaymentDateTheSystemCannotHold) {
+  const struct {
+    TDateTime date;
+    bool stored;
+  } cases[] = {{0, true},
+               {EncodeDate(1900, 1, 1), true},
+               {EncodeDate(2099, 12, 31), true},
+               {EncodeDate(1, 1, 1), false},
+               {EncodeDate(1899, 12, 31), false},
+               {EncodeDate(2100, 1, 1), false}};
+  TProcedureWork work(Store());
+  Rules.AddNewBatchRecord("direct.csv", "W24", "A1", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    try {
+      Store().JxTaxpayEpayImport("12-345-1", "W24", 1, "A1", Currency::Parse("5.00"), "", "", "", "", "", "Y", c.date);
+      EXPECT_TRUE(c.stored);
+    } catch (const db::EDatabaseError& error) {
+      EXPECT_FALSE(c.stored);
+      EXPECT_TRUE(error.IsException("E_EPAY_DATE_NOT_HELD")) << error.what();
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 
 #include "cashiering/rules/epayment_business_rules.h"
@@ -7,8 +9,10 @@
 #include "cashiering/rules/escrow_payment_loader.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ground/db/database.h"
 #include "ground/db/trace.h"
+#include "ground/values/text_basics.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
@@ -82,7 +86,7 @@ TEST_F(EscrowPaymentLoaderTest, AnOverpaymentIsAbsorbedOnlyWhenTheOptionAllowsIt
     ImportAndLoad("escrow_review.csv", true);
     EXPECT_EQ(MessageText(), std::string(c.firstMessage) +
                                  "99-999-9|ERROR:Not a valid parcel number.\n"
-                                 "12-345-3|WARNING:Payment Amount is less than the amount due by $1,311.95.\n"
+                                 // The parcel met twice is short once, on its last line.
                                  "12-345-3|WARNING:Payment Amount is less than the amount due by $1,211.95.\n"
                                  "12-345-3|WARNING:Parcel is in import file twice.\n");
     EXPECT_EQ(List->GetMode(), 4);
@@ -120,6 +124,35 @@ TEST_F(EscrowPaymentLoaderTest, TheStepEventStopsTheLoad) {
   EXPECT_FALSE(Loader.Load(*List, request, [](int row, int) { return row == 1; }));
   EXPECT_EQ(List->GetCount(), 1);
   EXPECT_EQ(List->GetBatchNumber(), 0) << "not set up as a batch";
+}
+
+// A line dated 02/10/2027, a typo for 2025, would make the batch's payoff
+// date and charge two years' interest: the import puts it to the clerk, and
+// it drives interest only when the clerk takes it.
+TEST_F(EscrowPaymentLoaderTest, AFileDateAheadDrivesInterestOnlyWhenTheClerkTakesIt) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  const std::string file = ::testing::TempDir() + "agent_ahead.csv";
+  std::ofstream(file, std::ios::binary) << "Parcel,Date,Amount\r\n12-345-1,02/10/2027,1411.95\r\n";
+  const struct {
+    TModalResult answer;
+    TDateTime payoff;
+    const char* messages;
+  } cases[] = {
+      {mrNo, EncodeDate(2025, 2, 10), ""},
+      {mrYes, EncodeDate(2027, 2, 10), "12-345-1|WARNING:Payment Amount is less than the amount due by $308.86.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer == mrYes ? "taken" : "paid as of today");
+    dialogs.QueueMessageAnswer(c.answer);
+    TEPaymentsBusinessRules rules;
+    LoadBatch(rules.ImportFileAsNewBatch(file, "W24", "A1", 2), true);
+    EXPECT_EQ(DateOf(List->GetPayoffDate()), c.payoff);
+    EXPECT_EQ(MessageText(), c.messages);
+  }
+  EXPECT_EQ(dialogs.Messages().size(), 2u);
+  SetDialogService(previous);
+  std::remove(file.c_str());
 }
 
 // The lines of a batch stored before the import refused amounts of nothing
@@ -232,6 +265,118 @@ TEST_P(EscrowAgentModeTest, AShortBillsShortfallIsItsOwnWhereverItsLineStands) {
                      std::to_string(request.BatchNbr) + " and UNDERAGE <> 0)"),
               "12-345-2=411.9500");
   }
+}
+
+// A Mortgage Escrow line of the agent's file: the parcel and the amount paid
+// in 210-220.
+std::string MortgageEscrowLine(const std::string& parcel, const std::string& amount) {
+  std::string line = parcel + std::string(530 - parcel.size(), ' ');
+  return line.replace(220 - amount.size(), amount.size(), amount);
+}
+
+// The return file of a posted batch gives each line of the agent's file its
+// own figures, and they add up to the receipts and the bills: a parcel twice
+// (600.00 then 400.00 on a bill of 1,411.95), a bill overpaid by 88.05 and
+// one paid 1,000.00. Columns of the return line: tax paid 277, still due
+// 288, over 299, short 310, receipt 332, paid in full 340.
+TEST_P(EscrowAgentModeTest, TheReturnFileGivesEachLineItsOwnFiguresAddingUpToTheReceipts) {
+  const bool refundPerBill = GetParam();
+  const std::string file = ::testing::TempDir() + "agent_escrow.txt";
+  std::ofstream(file, std::ios::binary) << MortgageEscrowLine("12-345-1", "600.00") << "\r\n"
+                                        << MortgageEscrowLine("12-345-2", "1500.00") << "\r\n"
+                                        << MortgageEscrowLine("12-345-1", "400.00") << "\r\n"
+                                        << MortgageEscrowLine("12-345-3", "1000.00") << "\r\n";
+  TEPaymentsBusinessRules rules;
+  const TEscrowLoadRequest request = LoadBatch(rules.ImportFileAsNewBatch(file, "W24", "A1", 0), refundPerBill);
+  EXPECT_EQ(MessageText(),
+            "12-345-2|WARNING:Payment Amount is greater than the amount due by $88.05.\n"
+            "12-345-1|WARNING:Payment Amount is less than the amount due by $411.95.\n"
+            "12-345-1|WARNING:Parcel is in import file twice.\n"
+            "12-345-3|WARNING:Payment Amount is less than the amount due by $411.95.\n");
+  TEscrowBatchHeader batch;
+  batch.BatchNbr = request.BatchNbr;
+  batch.NbrOfParcels = 4;
+  PostEscrowBatch(*List, batch, "W24", "A1", &Loader.Claim);
+  const std::string returned = ::testing::TempDir() + "agent_escrow_return.txt";
+  rules.ExportEPayments("W24", "A1", returned, request.BatchNbr, 0);
+
+  const struct {
+    const char* parcel;
+    const char* stillDue;
+    const char* over;
+    const char* shortBy;
+    const char* paidInFull;
+  } expected[] = {
+      {"12-345-1", "811.95", "0.00", "0.00", "0"},
+      {"12-345-2", "0.00", "88.05", "0.00", "1"},
+      {"12-345-1", "411.95", "0.00", "411.95", "0"},
+      {"12-345-3", "411.95", "0.00", "411.95", "0"},
+  };
+  std::ifstream lines(returned, std::ios::binary);
+  std::map<std::string, Currency> taxPaid, over;
+  size_t at = 0;
+  for (std::string line; std::getline(lines, line); ++at) {
+    ASSERT_LT(at, std::size(expected)) << line;
+    ASSERT_EQ(line.size(), 531u) << "530 columns and CR";
+    const auto column = [&line](size_t first, size_t width) { return Trim(line.substr(first - 1, width)); };
+    const auto& e = expected[at];
+    SCOPED_TRACE(std::string("line ") + std::to_string(at + 1) + ", " + e.parcel);
+    EXPECT_EQ(column(1, 25), e.parcel);
+    EXPECT_EQ(column(288, 11), e.stillDue);
+    EXPECT_EQ(column(299, 11), e.over);
+    EXPECT_EQ(column(310, 11), e.shortBy);
+    EXPECT_EQ(column(340, 1), e.paidInFull);
+    EXPECT_EQ(column(332, 8),
+              Lookup("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where PARCELNBR = '" + std::string(e.parcel) + "'"))
+        << "the parcel's receipt";
+    taxPaid[e.parcel] += Currency::Parse(column(277, 11));
+    over[e.parcel] += Currency::Parse(column(299, 11));
+  }
+  EXPECT_EQ(at, std::size(expected)) << "one line a line of the file";
+  for (const auto& [parcel, paid] : taxPaid) {
+    SCOPED_TRACE(parcel);
+    const std::string receipt = " from QV_JXTAXRECEIPTS where PARCELNBR = '" + parcel + "'";
+    EXPECT_EQ(paid, Money(Lookup("select TAXPAID" + receipt).value_or("-").c_str()))
+        << "the lines' tax is the receipt's";
+    EXPECT_EQ(Lookup("select sum(ADMINFEE) from JX_RPT_EPAY_EXEC('W24', 'A1', " + std::to_string(request.BatchNbr) +
+                     ", '', '', 'P') where PARCELNBR = '" + parcel + "'"),
+              Lookup("select ADMINFEEPAID" + receipt))
+        << "and so is their admin fee";
+    EXPECT_EQ(Money(Lookup("select sum(LEVY_CURRENT - PAID_CURRENT) from TAXBILLDETAILS where TAXBILLID = " +
+                           parcel.substr(7))
+                        .value_or("-")
+                        .c_str()),
+              Money(parcel == "12-345-2" ? "0" : "411.95"))
+        << "the bill's due is the last line's";
+  }
+  // Against a batch the refund is on the batch's receipt; per bill on the bill's own.
+  EXPECT_EQ(Lookup("select sum(OVERPAYMENT) from QV_JXTAXRECEIPTS"), "88.05");
+  if (refundPerBill)
+    EXPECT_EQ(Lookup("select OVERPAYMENT from QV_JXTAXRECEIPTS where PARCELNBR = '12-345-2'"), "88.05");
+  EXPECT_EQ(GetPostedReceiptList("W24", "A1", request.BatchNbr),
+            Lookup("select list(TAXRECEIPTID, ',') from (select TAXRECEIPTID from QV_JXTAXRECEIPTS order by "
+                   "TAXRECEIPTID)"))
+      << "each receipt once";
+  std::remove(file.c_str());
+  std::remove(returned.c_str());
+}
+
+// A parcel's shortfall is named on its last line; when that line fails, the
+// line before it is the parcel's last after all and names it.
+TEST_P(EscrowAgentModeTest, WhenAParcelsLastLineFailsTheLineBeforeNamesTheShortfall) {
+  Commit("create exception E_TEST_ROW_REFUSED 'The line of 400.00 is refused.'");
+  Commit(
+      "create trigger EPAYMENTS_TEST_REFUSE for EPAYMENTS before update as begin "
+      "if (new.TENDERED = 400 and new.AFTERSTATUS <> '') then exception E_TEST_ROW_REFUSED; end");
+  const TEscrowLoadRequest request = LoadStoredLines({{"12-345-1", "600.00"}, {"12-345-1", "400.00"}}, GetParam());
+  EXPECT_NE(MessageText().find("12-345-1|WARNING:Payment Amount is less than the amount due by $811.95.\n"),
+            std::string::npos)
+      << MessageText();
+  EXPECT_EQ(Lookup("select list(TENDERED || '/' || coalesce(nullif(AFTERSTATUS, ''), '-') || '/' || UNDERAGE, ' ') "
+                   "from (select * from EPAYMENTS where BATCHNBR = " +
+                   std::to_string(request.BatchNbr) + " order by RECORDID)"),
+            "600.0000/1/811.9500 400.0000/-/0.0000");
+  EXPECT_EQ(List->GetPayments(0)->Totalpayment, Money("600.00"));
 }
 
 INSTANTIATE_TEST_SUITE_P(PerBillOrBatch, EscrowAgentModeTest, ::testing::Bool());

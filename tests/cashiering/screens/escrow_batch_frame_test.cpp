@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "cashiering/rules/epayment_business_rules.h"
@@ -12,7 +14,9 @@
 #include "framework/rules/business_rule_errors.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "ui/controls/key_value_combo.h"
+#include "ui/widgets/qt_dialog_service.h"
 
 namespace {
 
@@ -87,6 +91,54 @@ TEST_F(EscrowBatchFrameTest, ABadFileIsRefusedWithItsLineAndLeavesNoBatch) {
   Frame.cbViewTypes->setCurrentIndex(0);  // "All"
   Frame.LoadBatch();
   EXPECT_EQ(Frame.lvBatches->topLevelItemCount(), 0);
+}
+
+// A payment date after today is put to the clerk in the program's own box
+// over the import dialog, keyboard first: Escape or Return refuses the file,
+// named with its line, and leaves the dialog for another try; N pays the line
+// as of today.
+TEST_F(EscrowBatchFrameTest, APaymentDateAheadIsPutToTheClerkBeforeTheFileIsImported) {
+  TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
+  TQtDialogService boxes;
+  IDialogService* scripted = SetDialogService(&boxes);
+  const struct {
+    Qt::Key key;
+    bool imported;
+  } cases[] = {{Qt::Key_Escape, false}, {Qt::Key_Return, false}, {Qt::Key_N, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QTest::keyToAscii(c.key));
+    std::string asked, refusal;
+    QSize size;
+    OnNextModalOf<QMessageBox>([&](QMessageBox* box) {
+      asked = box->text().toStdString();
+      size = box->size();
+      SaveScreenshot(box, "epayment_date_question");
+      // Once it is answered, the refusal or the note of the file's title line.
+      QObject::connect(box, &QDialog::finished, [&] {
+        OnNextModalOf<QMessageBox>([&](QMessageBox* next) {
+          refusal = next->text().toStdString();
+          next->accept();
+        });
+      });
+      QTest::keyClick(box, c.key);
+    });
+    EXPECT_EQ(ImportThroughDialog("csv_date_ahead.csv", 2), c.imported);
+    EXPECT_NE(asked.find("line 3, parcel 12-345-1: 02/10/2027, after today"), std::string::npos) << asked;
+    EXPECT_LE(size.width(), 1280);
+    EXPECT_LE(size.height(), 720);
+    if (c.imported) {
+      EXPECT_EQ(
+          Lookup("select list(cast(DATEPAID as date), ' ') from (select DATEPAID from EPAYMENTS order by RECORDID)"),
+          "2025-02-10 2025-02-10");
+      EXPECT_EQ(refusal, "Line 1 taken as column titles.");
+    } else {
+      EXPECT_EQ(refusal,
+                "The payment file \"csv_date_ahead.csv\" cannot be imported:\n"
+                "The payment date 02/10/2027 is after today (02/10/2025). (line 3)");
+    }
+  }
+  EXPECT_FALSE(DropPendingModals());
+  SetDialogService(scripted);
 }
 
 TEST_F(EscrowBatchFrameTest, DeletingABatchRemovesItsRowsOnlyWhenConfirmed) {

@@ -126,6 +126,7 @@ TEST_F(EscrowPostToolFormTest, ABatchIsReviewedPostedAndReturnedToTheAgent) {
 TEST_F(EscrowPostToolFormTest, TheToolPaysAsOfNowAndAccountsTodayWhateverTheListKept) {
   ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
   ProgramPayList()->SetPayoffDate(EncodeDate(2024, 6, 3));
+  Dialogs.QueueMessageAnswer(mrYes);  // months before today: the clerk confirmed it
   ProgramPayList()->SetAccountingDate(EncodeDate(2024, 6, 3));
   {
     TQVPostEscrowToolForm form;

@@ -2,15 +2,21 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
+#include <QTreeWidget>
+#include <set>
 
 #include "cashiering/screens/tax_receipt_void_form.h"
 #include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/rules/business_rule_errors.h"
+#include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/layout/layout_faults.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
@@ -272,8 +278,11 @@ TEST_F(TaxReceiptVoidTest, AReceiptOfAListPaidAsOneAmountIsVoidedWithTheRestOfIt
     Form->DisplayData(*Rules);
     EXPECT_FALSE(Form->frameVoid->lblVoidedWith->isHidden());
     EXPECT_EQ(Form->frameVoid->lblVoidedWith->text().toStdString(),
-              "This receipt's list was paid as one amount: receipt " + (c.voidTheHolder ? other : holder) +
-                  " will be voided with it.");
+              "This receipt's list was paid as one amount: the void reverses all 2 of its receipts.");
+    QTreeWidget* listed = Form->frameVoid->lvVoidedWith;
+    ASSERT_EQ(listed->topLevelItemCount(), 2);
+    EXPECT_EQ(listed->topLevelItem(0)->text(0).toStdString(), chosen) << "the receipt chosen first";
+    EXPECT_EQ(listed->topLevelItem(1)->text(0).toStdString(), c.voidTheHolder ? other : holder);
     if (&c == &cases[0]) {
       Form->show();
       SaveScreenshot(Form.get(), "tax_receipt_void_list");
@@ -303,7 +312,106 @@ TEST_F(TaxReceiptVoidTest, AReceiptOfAListPaidAsOneAmountIsVoidedWithTheRestOfIt
 TEST_F(TaxReceiptVoidTest, AReceiptPaidOnItsOwnIsVoidedAlone) {
   auto& form = OpenOnPostedReceipt();
   EXPECT_TRUE(form.frameVoid->lblVoidedWith->isHidden());
+  EXPECT_TRUE(form.frameVoid->lvVoidedWith->isHidden());
   EXPECT_TRUE(Rules->ReceiptsVoidedWith().empty());
+}
+
+// An agent's one amount for 120 bills: the dialog of any of its receipts
+// lists all 120 receipts the click reverses, scrolling, within a 1280 x 720
+// screen, and the void reverses every one of them.
+TEST_F(TaxReceiptVoidTest, TheVoidOfALongOneAmountListShowsEveryReceiptItReverses) {
+  constexpr int Bills = 120;
+  Commit(WorkedExampleBillsSql(4, Bills - 3));
+  NewList(EncodeDate(2025, 2, 10), 3);
+  for (int bill = 1; bill <= Bills; ++bill) Add(bill);
+  List->SetBatchPayReceipt(List->GetPayments(0));
+  List->SetTotalAmountReceived(Money("1411.95") * Bills);
+  List->CommitPayments();
+  const int32_t chosen = std::stoi(Lookup("select TAXRECEIPTID from QV_JXTAXRECEIPTS where TAXBILLID = 60").value());
+  auto* receipt = dynamic_cast<TTaxReceipt*>(Store().TQvJxtaxreceipts_ByPK(chosen));
+  ASSERT_NE(receipt, nullptr);
+  Rules = std::make_unique<TTaxReceiptBusinessRules>(receipt);
+  Form = std::make_unique<TQVTaxReceiptVoidForm>();
+  Form->DisplayData(*Rules);
+  Form->show();
+  QApplication::processEvents();
+  SaveScreenshot(Form.get(), "tax_receipt_void_long_list");
+
+  QTreeWidget* listed = Form->frameVoid->lvVoidedWith;
+  EXPECT_EQ(Form->frameVoid->lblVoidedWith->text().toStdString(),
+            "This receipt's list was paid as one amount: the void reverses all 120 of its receipts.");
+  ASSERT_EQ(listed->topLevelItemCount(), Bills);
+  std::set<std::string> numbers;
+  for (int row = 0; row < Bills; ++row) numbers.insert(listed->topLevelItem(row)->text(0).toStdString());
+  EXPECT_EQ(numbers.size(), size_t(Bills));
+  EXPECT_EQ(listed->topLevelItem(0)->text(0).toStdString(), receipt->GetUireceiptnbr());
+  EXPECT_EQ(listed->topLevelItem(0)->text(1).toStdString(), "12-345-60");
+  EXPECT_EQ(listed->topLevelItem(0)->text(2).toStdString(), "W24");
+  EXPECT_EQ(listed->topLevelItem(0)->text(3).toStdString(), "$1,411.95");
+  EXPECT_TRUE(listed->verticalScrollBar()->isVisible()) << "the rows beyond the list's room scroll";
+  listed->scrollToItem(listed->topLevelItem(Bills - 1));
+  EXPECT_FALSE(listed->visualItemRect(listed->topLevelItem(Bills - 1)).isEmpty()) << "the last row is reached";
+  EXPECT_LE(Form->frameGeometry().width(), 1280);
+  EXPECT_LE(Form->frameGeometry().height(), 720);
+  EXPECT_EQ(LayoutFaults(Form.get()), std::vector<std::string>());
+
+  Form->VoidClick();
+  EXPECT_EQ(Form->result(), QDialog::Accepted);
+  EXPECT_EQ(Lookup("select count(*) from TAXRECEIPTINFO where REVERSESTAXRECEIPTID is not null"), "120");
+  EXPECT_EQ(Lookup("select sum(AMOUNTRECEIVED) from QV_JXTAXRECEIPTS"), "0");
+}
+
+// A void of a list paid as one amount that another bill of the list stops
+// names that bill; a bill gone delinquent stops it in the void's words, and
+// nothing of the list is voided.
+TEST_F(TaxReceiptVoidTest, AVoidRefusedBecauseOfABillOfItsListNamesThatBill) {
+  const struct {
+    const char* what;
+    int delinquentBill;
+    std::string refusal;
+  } cases[] = {
+      {"the other bill of the list", 2,
+       "Parcel #12-345-2 (W24): Receipt E0001042 cannot be voided here as its tax bill is now part of a delinquent "
+       "bill."},
+      {"the bill of the receipt chosen", 1,
+       "Receipt E0001041 cannot be voided here as its tax bill is now part of a delinquent bill."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    NewList(EncodeDate(2025, 2, 10), 3);
+    Add(1);
+    Add(2);
+    List->SetBatchPayReceipt(List->GetPayments(0));
+    List->SetTotalAmountReceived(Money("2823.90"));
+    List->CommitPayments();
+    const std::string bill = std::to_string(c.delinquentBill);
+    Commit(
+        "execute block as begin insert into WGTAXBILLS (DELINQUENTID, PARCELNBR, TAXYEAR, DELINQDATE, LASTPAID, "
+        "LASTRECEIPTNBR, PROPERTYCLASS) values (7, '12-345-" +
+        bill +
+        "', 2024, '2025-03-01', 0, '', '201'); insert into WGTAXBILLBASE (WGTAXBILLBASEID, DELINQUENTID, TAXBILLID, "
+        "TAXPERIOD) values (1, 7, " +
+        bill + ", 'W24'); end");
+    auto* receipt = dynamic_cast<TTaxReceipt*>(
+        Store().TQvJxtaxreceipts_ByPK(std::stoi(Lookup("select min(TAXRECEIPTID) from QV_JXTAXRECEIPTS").value())));
+    ASSERT_NE(receipt, nullptr);
+    ASSERT_EQ(receipt->GetUireceiptnbr(), "E0001041");
+    Rules = std::make_unique<TTaxReceiptBusinessRules>(receipt);
+    Form = std::make_unique<TQVTaxReceiptVoidForm>();
+    Form->DisplayData(*Rules);
+    Form->VoidClick();
+    EXPECT_EQ(Form->result(), QDialog::Rejected);
+    try {
+      Form->RaiseVoidError();
+      ADD_FAILURE() << "voided";
+    } catch (const EVNSBRException& refusal) {
+      EXPECT_EQ(std::string(refusal.what()), c.refusal);
+    }
+    EXPECT_EQ(Lookup("select count(*) || '/' || sum(iif(HASBEENVOIDEDYN = 'Y', 1, 0)) from QV_JXTAXRECEIPTS"), "2/0")
+        << "nothing of the list voided";
+  }
 }
 
 }  // namespace

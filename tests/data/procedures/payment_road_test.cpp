@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "ground/db/database_error.h"
 #include "ground/db/statement.h"
 #include "ground/values/currency.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/text_basics.h"
 #include "procedure_test_fixture.h"
 #include "support/data/procedures/worked_example.h"
 
@@ -34,6 +37,7 @@ struct TPosting {
   std::string DetailList;
   std::string CheckList = "=0/";
   TDateTime Stamp = 0;
+  std::optional<TDateTime> AccountingDate;  // none: the payoff date
 
   Currency Payment() const { return Tax + AdminFee + Penalty + Interest + CollectFee; }
 };
@@ -75,10 +79,10 @@ class PaymentRoadTest : public ProcedureDatabaseTest {
   TJxTaxpayPostpaymentExecUiResult& Post(const TPosting& p) {
     const Currency payment = p.Payment();
     TJxTaxpayPostpaymentExecUiResultSet* rows = Store().JxTaxpayPostpaymentExecUi(
-        p.TaxBillId, "R", "12-345-" + std::to_string(p.TaxBillId), "W24", p.Cycle, p.PayoffDate, p.PayoffDate, "OWNER",
-        "", "", "", "", payment, p.Tax, p.AdminFee, p.Penalty, p.Interest, payment, p.Other, payment + p.Other,
-        p.YetDue, payment + p.Other, Currency(), Currency(), Currency(), payment + p.Other, Currency(), p.DetailList,
-        p.CheckList, p.Stamp, 1, 0, p.CollectFee);
+        p.TaxBillId, "R", "12-345-" + std::to_string(p.TaxBillId), "W24", p.Cycle,
+        p.AccountingDate.value_or(p.PayoffDate), p.PayoffDate, "OWNER", "", "", "", "", payment, p.Tax, p.AdminFee,
+        p.Penalty, p.Interest, payment, p.Other, payment + p.Other, p.YetDue, payment + p.Other, Currency(), Currency(),
+        Currency(), payment + p.Other, Currency(), p.DetailList, p.CheckList, p.Stamp, 1, 0, p.CollectFee);
     EXPECT_EQ(rows->Count(), 1);
     return *rows->GetItem(0);
   }
@@ -383,6 +387,70 @@ TEST_F(PaymentRoadTest, APostingThatDoesNotFitTheBillIsRefusedAndChangesNothing)
     EXPECT_NE(refusal.find(c.exception), std::string::npos) << c.what << ": " << refusal;
     EXPECT_EQ(Committed(), kUnpaid) << c.what;
   }
+}
+
+// Whatever road calls them, the procedures that write an accounting date
+// refuse one no receipt may carry: none (0 is 12/30/1899), one before 1900
+// and one more than ten years after the server's date. The e-payment batch
+// checks it when marked posted.
+TEST_F(PaymentRoadTest, AnAccountingDateNoReceiptMayCarryIsRefusedWhereverItIsWritten) {
+  const TDateTime feb10 = EncodeDate(2025, 2, 10);
+  int32_t receipt = 0;
+  {
+    TProcedureWork work(Store());
+    receipt = Post(FullPosting(feb10, 2)).TAXRECEIPTID;
+    Store().EpaymentbatchIu(1, "EPayments", "U", "W24", "AG1", Currency(), 0, Currency(), Currency(), Currency(),
+                            Currency(), "", feb10, "CLERK", 0, 0, 0, "file.txt");
+    work.Apply();
+  }
+  const std::string limitText = Text("select dateadd(10 year to current_date) from RDB$DATABASE");
+  const TDateTime limit =
+      EncodeDate(std::stoi(limitText.substr(0, 4)), std::stoi(limitText.substr(5, 2)), std::stoi(limitText.substr(8)));
+  const std::string beyond = DateToString(limit + 1);
+  const struct {
+    TDateTime date;
+    std::string refusal;  // empty: stored
+  } dates[] = {
+      {0, "The accounting date 12/30/1899 cannot be stored on a receipt."},
+      {EncodeDate(1899, 12, 31), "The accounting date 12/31/1899 cannot be stored on a receipt."},
+      {EncodeDate(1, 1, 1), "The accounting date 01/01/0001 cannot be stored on a receipt."},
+      {EncodeDate(9999, 12, 31), "The accounting date 12/31/9999 cannot be stored on a receipt."},
+      {limit + 1, "The accounting date " + beyond + " cannot be stored on a receipt."},
+      {EncodeDate(1900, 1, 1), ""},
+      {limit, ""},
+  };
+  const struct {
+    const char* what;
+    std::function<void(TDateTime)> write;
+  } procedures[] = {
+      {"a payment",
+       [&](TDateTime date) {
+         TPosting posting = FullPosting(feb10);
+         posting.AccountingDate = date;
+         Post(posting);
+       }},
+      {"a void", [&](TDateTime date) { Store().JxReceiptVoidExec(receipt, "N", date, "", "E"); }},
+      {"an e-payment batch marked posted",
+       [&](TDateTime date) {
+         Store().EpaymentbatchU(1, "EPayments", "P", "W24", "AG1", Currency(), 0, Currency(), Currency(), Currency(),
+                                Currency(), "", feb10, "CLERK", feb10, date, feb10, "file.txt");
+       }},
+  };
+  for (const auto& procedure : procedures)
+    for (const auto& c : dates) {
+      SCOPED_TRACE(std::string(procedure.what) + " dated " + DateToString(c.date));
+      TProcedureWork work(Store());
+      std::string refusal;
+      try {
+        procedure.write(c.date);
+      } catch (const db::EDatabaseError& error) {
+        EXPECT_TRUE(error.IsException("E_ACCOUNTING_DATE")) << error.what();
+        refusal = Trim(error.ExceptionMessage());
+      }
+      EXPECT_EQ(refusal, c.refusal);
+    }
+  EXPECT_EQ(Text("select count(*) || '/' || max(HASBEENVOIDEDYN) from QV_JXTAXRECEIPTS"), "1/N")
+      << "nothing was applied";
 }
 
 TEST_F(PaymentRoadTest, ThreePostingsFailingOnTheThirdLeaveNoReceipt) {

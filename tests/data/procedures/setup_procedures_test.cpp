@@ -192,6 +192,84 @@ TEST_F(SetupProceduresTest, DeletesThatWouldLeaveRowsPointingAtNothingAreRefused
   EXPECT_EQ(Count("QV_TAXESDISTRICTS"), 0) << "the levy's restrictions go with it";
 }
 
+// Whichever statement writes them, values no county has are refused in
+// words naming the value and its row, and nothing of the statement stays; a
+// row stored before with such a value still takes changes of its other columns.
+TEST_F(SetupProceduresTest, ValuesBelowZeroAreRefusedWhereTheyAreStored) {
+  AddControlPeriod();
+  WriteControl(0, "010", -1);
+  Sql("insert into TAXUNITS (TAXUNIT, UNITNAME) values ('010', 'Township')");
+  Sql("insert into VILLAGES (VILLAGECODE, VILLAGENAME) values ('011', 'Village')");
+  Sql("insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, CALCULATIONMETHOD, LASTEDITDATE, LASTEDITUSER) "
+      "values (101, 'CNTY', 'W24', 'M', current_timestamp, 'T')");
+  Sql("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT) values (1, 'P1', 'W24', '010')");
+  Sql("insert into TAXBILLDETAILS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXID, LEVY_CURRENT) "
+      "values (1, 'P1', 'W24', 101, 10)");
+  Sql("insert into TRIBUNALINTERESTRATES (INTERESTRATEID, EFFECTIVEDATE, AVERAGEINTRATE) "
+      "values (1, '2004-07-01', 6)");
+  // The guarded values of every table, as the second connection reads them.
+  const auto stored = [&] {
+    return Text(
+        "select (select list(ASSESSED_CURRENT || '/' || TAXABLE_CURRENT || '/' || HOMESTEADPERCENT_CURRENT) from "
+        "TAXBILLS) || '|' || (select list(LEVY_CURRENT) from TAXBILLDETAILS) || '|' || (select list(MILLAGERATE || "
+        "'/' || FLATRATE) from TAXES where TAXID = 101) || '|' || (select list(INTERESTRATE || '/' || MINADMINFEE) "
+        "from TAXUNITCONTROL) || '|' || (select list(DEFAULTADMINFEERATE) from TAXUNITS) || '|' || (select "
+        "list(DEFAULTMINADMIN) from VILLAGES) || '|' || (select list(AVERAGEINTRATE) from TRIBUNALINTERESTRATES) "
+        "from RDB$DATABASE");
+  };
+  const std::string before = stored();
+  const auto run = [&](const std::string& statement) {
+    return Refusal([&] {
+      auto query = Store().GetNewQuery();
+      query->SetSql(statement);
+      query->Execute();
+    });
+  };
+  struct Case {
+    const char* statement;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"update TAXBILLS set TAXABLE_CURRENT = -13",
+       "The taxable value of the tax bill of parcel P1 in W24 may not be less than zero."},
+      {"update TAXBILLS set ASSESSED_CURRENT = -1, TAXABLE_CURRENT = 5",
+       "The assessed value of the tax bill of parcel P1 in W24 may not be less than zero."},
+      {"update TAXBILLS set HOMESTEADPERCENT_CURRENT = -0.0001",
+       "The homestead percent of the tax bill of parcel P1 in W24 may not be less than zero."},
+      {"update TAXBILLDETAILS set LEVY_CURRENT = -1366.80",
+       "The levy amount of levy CNTY on the tax bill of parcel P1 in W24 may not be less than zero."},
+      {"update TAXES set MILLAGERATE = -4.5 where TAXID = 101",
+       "The millage rate of levy CNTY in W24 may not be less than zero."},
+      {"update TAXES set FLATRATE = -0.01 where TAXID = 101",
+       "The flat rate of levy CNTY in W24 may not be less than zero."},
+      {"update TAXUNITCONTROL set INTERESTRATE = -1",
+       "The interest rate of tax unit 010 in W24 may not be less than zero."},
+      {"update TAXUNITCONTROL set MINADMINFEE = -1",
+       "The minimum admin fee of tax unit 010 in W24 may not be less than zero."},
+      {"update TAXUNITS set DEFAULTADMINFEERATE = -1",
+       "The default admin fee rate of tax unit 010 may not be less than zero."},
+      {"update VILLAGES set DEFAULTMINADMIN = -5",
+       "The default minimum admin fee of village 011 may not be less than zero."},
+      {"update TRIBUNALINTERESTRATES set AVERAGEINTRATE = -6",
+       "The tribunal interest rate effective 2004-07-01 may not be less than zero."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    const std::string refusal = run(c.statement);
+    EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+  }
+  EXPECT_EQ(stored(), before);
+
+  // A bill stored with such a value before the rule still takes a payment's
+  // changes and a zero; only a new value below zero is refused.
+  Sql("alter trigger TAXBILLS_BIU_NOT_NEGATIVE inactive");
+  Sql("update TAXBILLS set TAXABLE_CURRENT = -13");
+  Sql("alter trigger TAXBILLS_BIU_NOT_NEGATIVE active");
+  EXPECT_EQ(run("update TAXBILLS set LASTPAID = 5, LASTRECEIPTNBR = 'E0000001'"), "accepted");
+  EXPECT_NE(run("update TAXBILLS set TAXABLE_CURRENT = -12").find("taxable value"), std::string::npos);
+  EXPECT_EQ(run("update TAXBILLS set TAXABLE_CURRENT = 0"), "accepted");
+}
+
 TEST_F(SetupProceduresTest, AMessageIsCopiedToEveryOtherControlRowOfThePeriod) {
   AddControlPeriod();
   for (const char* unit : {"010", "020", "030"}) WriteControl(0, unit, -1);

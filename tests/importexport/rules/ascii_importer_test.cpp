@@ -249,6 +249,52 @@ TEST_F(AsciiImporterTest, ByteOrderMarkIsSkippedAndTheFileIsLeftAsDelivered) {
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), original);
 }
 
+// The generic layout's lines (the former system's configuration files):
+// a UTF-8 file's text converted where ISO-8859-1 holds it, a line with a
+// character it cannot hold refused with its line, a Latin-1 file read byte
+// for byte; a last line without its line end named when it is shorter than
+// the layout's 45 characters, and only then.
+TEST_F(AsciiImporterTest, TextIsReadByTheFilesEncodingAndACutLastLineIsNamed) {
+  auto line = [](const std::string& parcel, size_t characters, const char* amount) {
+    const std::string amountText = std::string(9 - std::string(amount).size(), ' ') + amount;
+    return parcel + std::string(22 - characters, ' ') + "  " + amountText + " 15 JAN 2009";
+  };
+  const std::string josUtf8 = line("JOS\xC3\x89-1", 6, "1.00"), josLatin1 = line("JOS\xC9-1", 6, "1.00");
+  const std::string wang = line("WANG \xE4\xB8\xAD", 6, "2.00"), plain = line("01-1", 4, "3.00");
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> rows;
+    std::vector<std::string> findings;  // "line|message", "!" before a critical warning's
+  } cases[] = {
+      {"UTF-8",
+       josUtf8 + "\r\n" + wang + "\r\n" + plain + "\r\n",
+       {"01-1|3", "JOS\xC9-1|1"},
+       {"2|The character U+4E2D at position 6 cannot be stored: the database keeps ISO-8859-1 (Latin-1) text only"}},
+      {"Latin-1", josLatin1 + "\r\n" + plain + "\r\n", {"01-1|3", "JOS\xC9-1|1"}, {}},
+      {"a whole last line without its line end", josLatin1 + "\r\n" + plain, {"01-1|3", "JOS\xC9-1|1"}, {}},
+      {"a cut last line",
+       josLatin1 + "\r\n" + plain.substr(0, 33),
+       {"01-1|3", "JOS\xC9-1|1"},
+       {"!2|The file ends without a line end after 33 of the line's 45 characters: the line may be cut short"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db::Transaction& transaction = Db().DefaultTransaction();
+    if (!transaction.Active()) transaction.Start();
+    Db().ExecuteImmediate("delete from IMP_PARCELS");
+    transaction.Commit();
+    TAsciiImporter importer;
+    Configure(importer, WriteFile("encoded.txt", c.bytes), "IMP_PARCELS");
+    importer.Import();
+    EXPECT_EQ(Committed("select PARCELNBR, AMOUNT_ from IMP_PARCELS order by 1"), c.rows);
+    std::vector<std::string> findings;
+    for (const TAsciiImportError& error : importer.Errors())
+      findings.push_back((error.IsCritical ? "!" : "") + std::to_string(error.LineNbr) + "|" + error.Message);
+    EXPECT_EQ(findings, c.findings);
+  }
+}
+
 TEST_F(AsciiImporterTest, RawFirstAndLastLines) {
   struct Case {
     const char* name;

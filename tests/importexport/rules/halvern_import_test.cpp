@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "county_import_fixture.h"
 #include "ground/values/string_list.h"
@@ -69,7 +71,11 @@ TEST_F(HalvernImportTest, MasterLinesAsStaged) {
   Deliver("TRAMST.ASC", {Tramst({"12345001", "2", " ", "123 MAIN ST"}), Tramst({"12666661", "4"}), Tramst({"12999991"}),
                          Tramst({"12888888", "2", "Y"}),
                          Tramst({"12345005", "3", "Y", "PO BOX 9", "2024w", "30000", "07"}), Tramst({"12555551"})});
-  Deliver("TRADET.ASC", {LevyLine()});
+  // Each master line's 184.50 levied in its levy line.
+  std::vector<std::string> levies;
+  for (const char* parcel : {"12345001", "12666661", "12999991", "12888888", "12345005", "12555551"})
+    levies.push_back(LevyLine().replace(4, 8, parcel));
+  Deliver("TRADET.ASC", levies);
   Parse(kHalvern, Translations);
   EXPECT_EQ(Logged(), std::vector<std::string>{"W|12-666-661: Parcel has no property class"});
   EXPECT_EQ(Staged("IMP_TSUM",

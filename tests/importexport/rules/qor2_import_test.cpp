@@ -302,6 +302,43 @@ TEST_F(Qor2ImportTest, ConfigurationRowsThatFailChangeNothing) {
   }
 }
 
+// A levy's rate and a control row's rate or minimum fee below zero are no
+// county's: the row is refused in words with its file and line, and the
+// configuration keeps what it had.
+TEST_F(Qor2ImportTest, ConfigurationRowsWithARateBelowZeroAreRefusedAndChangeNothing) {
+  struct TCase {
+    const char* File;
+    size_t Line;
+    size_t Position;
+    const char* Text;
+    std::string Finding;
+  };
+  const std::vector<TCase> cases = {
+      {"TAXTABLE.W24", 0, 58, "  -4.5123",
+       "C|TAXTABLE: The Millage Rate may not be less than zero. in TAXTABLE.W24, line 1"},
+      {"TAXTABLE.W24", 1, 67, "     -10.00",
+       "C|TAXTABLE: The Flat Rate may not be less than zero. in TAXTABLE.W24, line 2"},
+      {"UNITCTRL.W24", 0, 68, "-1.000",
+       "C|UNITCTRL: The Percentage Rate may not be less than zero. in UNITCTRL.W24, line 1"},
+      {"UNITCTRL.W24", 0, 76, "  -2.50",
+       "C|UNITCTRL: The Minimum Amount may not be less than zero. in UNITCTRL.W24, line 1"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Finding);
+    ClearDelivery();
+    DeliverFixtures();
+    const std::string control = ControlRow();
+    Patch(c.File, c.Line, c.Position, c.Text);
+    TVNSCustomImportBills& importer = Configuration(true);
+    EXPECT_EQ(importer.Errors, 1);
+    EXPECT_EQ(Logged(), std::vector<std::string>{c.Finding});
+    if (std::string(c.File) == "UNITCTRL.W24") {
+      EXPECT_EQ(ControlRow(), control);
+    }
+    EXPECT_EQ(Count("TAXES where MILLAGERATE < 0 or FLATRATE < 0"), 0);
+  }
+}
+
 TEST_F(Qor2ImportTest, ConfigurationEdgeCases) {
   DeliverFixtures();
   Deliver("CLASS.W24", {});

@@ -107,6 +107,7 @@ TEST_F(ReceiptClerkTest, EveryRoadThatChangesAReceiptKeepsTheClerkWhoTookTheMone
              std::stoi(Lookup("select TAXRECEIPTID from QV_JXTAXRECEIPTS where UIRECEIPTNBR = 'E0001043'").value())));
          ASSERT_NE(receipt, nullptr);
          TTaxReceiptBusinessRules rules(receipt);
+         Store().SetTestDate(EncodeDate(2025, 2, 21));  // voided on the day it is dated
          rules.VoidReceipt("", "", EncodeDate(2025, 2, 21));
        }},
       {"a statement of the SQL script runner",

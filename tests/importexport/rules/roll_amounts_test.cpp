@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,8 @@ constexpr int kStandard = 10;
 struct TRollLine {
   std::string Levy = "375.50";
   std::string Millage = "4.5123";
+  std::string Stated;  // the summary's levied total; empty: the levy's
+  const std::string& Total() const { return Stated.empty() ? Levy : Stated; }
 };
 
 // A fixed-width line changed in length at the end: +1 a blank more, -1 one cut off.
@@ -43,7 +46,8 @@ class RollAmountsTest : public CountyImportTest {
 
   // The summary of the standard record; the former system's adds its codes,
   // parcel fields, state, ZIP, factor and unit up to 860 characters.
-  static std::vector<TPlaced> StandardSummary() {
+  // The summary states the levy line's amount as its levied total and bill.
+  static std::vector<TPlaced> StandardSummary(const TRollLine& levy) {
     std::vector<TPlaced> texts = {{1, 22, "12-345-001"}, {25, 30, "SMITH JOHN"},  {85, 6, "123"},
                                   {93, 22, "MAIN ST"},   {115, 15, "LANSING"},    {130, 2, "MI"},
                                   {133, 10, "48901"},    {310, 3, "201"},         {314, 3, "201"},
@@ -52,14 +56,15 @@ class RollAmountsTest : public CountyImportTest {
       texts.push_back({position, 9, "180000", true});
     for (const int position : {342, 558}) texts.push_back({position, 4, "0", true});
     texts.push_back({400, 6, "1", true});
-    for (const int position : {407, 419, 431, 453, 465, 477, 489, 501, 534, 546, 603, 615, 627})
+    for (const int position : {419, 453, 465, 477, 489, 501, 534, 546, 603, 615, 627})
       texts.push_back({position, 11, "0.00", true});
+    for (const int position : {407, 431}) texts.push_back({position, 11, levy.Total(), true});
     texts.push_back({443, 9, "4.5123", true});
     return texts;
   }
-  static std::string StandardTsum() { return Line(637, StandardSummary()); }
-  static std::string FormerSystemTsum() {
-    std::vector<TPlaced> texts = StandardSummary();
+  static std::string StandardTsum(const TRollLine& levy) { return Line(637, StandardSummary(levy)); }
+  static std::string FormerSystemTsum(const TRollLine& levy) {
+    std::vector<TPlaced> texts = StandardSummary(levy);
     for (const TPlaced& more : std::vector<TPlaced>{{757, 8, "1.5", true},
                                                     {814, 9, "0", true},
                                                     {829, 9, "0", true},
@@ -84,15 +89,31 @@ class RollAmountsTest : public CountyImportTest {
   }
   static std::string Legal() { return Line(79, {{1, 22, "12-345-001"}, {25, 3, "1", true}, {30, 50, "LOT 14"}}); }
 
-  static std::string Tramst() {
-    return Line(322, {{1, 4, "2024"},          {5, 14, "12345001"},     {19, 1, "W"},
-                      {20, 30, "SMITH JOHN"},  {50, 30, "MAIN ST"},     {80, 6, "000123", true},
-                      {87, 20, "123 MAIN ST"}, {127, 15, "LANSING"},    {142, 2, "MI"},
-                      {144, 9, "48901"},       {153, 9, "50000", true}, {162, 9, "52000", true},
-                      {171, 9, "45000", true}, {180, 9, "41000", true}, {198, 1, "2"},
-                      {199, 3, "301"},         {202, 3, "301"},         {205, 2, "00"},
-                      {207, 9, "0", true},     {219, 3, "0", true},     {222, 10, "0.00", true},
-                      {232, 10, "0.00", true}, {242, 10, "0.00", true}, {283, 8, "1.0"}});
+  static std::string Tramst(const TRollLine& levy) {
+    return Line(322, {{1, 4, "2024"},
+                      {5, 14, "12345001"},
+                      {19, 1, "W"},
+                      {20, 30, "SMITH JOHN"},
+                      {50, 30, "MAIN ST"},
+                      {80, 6, "000123", true},
+                      {87, 20, "123 MAIN ST"},
+                      {127, 15, "LANSING"},
+                      {142, 2, "MI"},
+                      {144, 9, "48901"},
+                      {153, 9, "50000", true},
+                      {162, 9, "52000", true},
+                      {171, 9, "45000", true},
+                      {180, 9, "41000", true},
+                      {198, 1, "2"},
+                      {199, 3, "301"},
+                      {202, 3, "301"},
+                      {205, 2, "00"},
+                      {207, 9, "0", true},
+                      {219, 3, "0", true},
+                      {222, 10, levy.Total(), true},
+                      {232, 10, "0.00", true},
+                      {242, 10, levy.Total(), true},
+                      {283, 8, "1.0"}});
   }
   static std::string Tradet(const TRollLine& levy) {
     return Line(73, {{1, 4, "2024"},
@@ -108,8 +129,8 @@ class RollAmountsTest : public CountyImportTest {
     dynamic_cast<TVNSHalvernCountyImportBills&>(importer).PropClassCodes.SetText("2*=201\n");
   }
 
-  // The roll of the format with the levy line, each file's lines passed
-  // through `change` (file name, line) first.
+  // The roll of the format with the levy line, each file's lines (the XML
+  // file's whole text) passed through `change` (file name, line) first.
   using TChange = std::function<std::string(const std::string&, const std::string&)>;
   void DeliverRoll(int format, const TRollLine& levy, const TChange& change = {}) {
     ClearDelivery();
@@ -117,11 +138,11 @@ class RollAmountsTest : public CountyImportTest {
       Deliver(name, {change ? change(name, line) : line});
     };
     if (format == kStandard || format == kFormerSystem) {
-      deliver("TSUMW24.010", format == kStandard ? StandardTsum() : FormerSystemTsum());
+      deliver("TSUMW24.010", format == kStandard ? StandardTsum(levy) : FormerSystemTsum(levy));
       deliver("TDETW24.010", Tdet(levy));
       deliver("LEGALW24.010", Legal());
     } else if (format == kHalvern) {
-      deliver("TRAMST.ASC", Tramst());
+      deliver("TRAMST.ASC", Tramst(levy));
       deliver("TRADET.ASC", Tradet(levy));
       deliver("TRADES.ASC", Trades());
     } else {
@@ -131,7 +152,7 @@ class RollAmountsTest : public CountyImportTest {
       text.replace(text.find(from), from.size(), "<levy_current>" + levy.Levy + "</levy_current>");
       const std::string rate = "<millagerate>4.5123</millagerate>";
       text.replace(text.find(rate), rate.size(), "<millagerate>" + levy.Millage + "</millagerate>");
-      std::ofstream(Source + "W24-U010.xml", std::ios::binary) << text;
+      std::ofstream(Source + "W24-U010.xml", std::ios::binary) << (change ? change("W24-U010.xml", text) : text);
     }
   }
   TVNSCustomImportBills& ParseRoll(int format) {
@@ -162,7 +183,7 @@ const TFormat kFormats[] = {{"standard", kStandard, "TDETW24, line 1", "12-345-0
 TEST_F(RollAmountsTest, ALevyWithAFractionOfACentIsRefusedWithItsLineAndFieldAndNothingIsStaged) {
   for (const TFormat& format : kFormats) {
     SCOPED_TRACE(format.Name);
-    DeliverRoll(format.Type, {"100.005"});
+    DeliverRoll(format.Type, {"100.005", "4.5123", "100.01"});
     TVNSCustomImportBills& importer = ParseRoll(format.Type);
     EXPECT_EQ(importer.Errors, 1);
     const std::string field = format.Type == kMavrel ? "47-010-001 levy CNTY: levy_current" : "TAXLEVIED";
@@ -229,24 +250,80 @@ TEST_F(RollAmountsTest, TheFormerSystemsLevyTableLoadsItsMillageExactlyAndRefuse
             "CNTY=4.512345/0.0000,LIB=0.500000/10.0000");
 }
 
-TEST_F(RollAmountsTest, ANegativeLevyLoadsWithAWarningNamingItsParcelAndLevy) {
-  for (const TFormat& format : kFormats) {
-    SCOPED_TRACE(format.Name);
-    Commit("delete from TAXBILLDETAILS");
-    Commit("delete from TAXBILLS");
-    DeliverRoll(format.Type, {"-12.50"});
-    TVNSCustomImportBills& importer = ParseRoll(format.Type);
-    EXPECT_EQ(importer.Errors, 0);
-    EXPECT_EQ(Logged(), std::vector<std::string>{"W|" + std::string(format.LevyFile) + ": " + format.Parcel +
-                                                 " Negative levy: Tax Code: CNTY Total=$-12.5"});
-    importer.ValidateData();
-    importer.ImportData();
-    EXPECT_EQ(importer.Errors, 0);
-    EXPECT_EQ(Value("select '' || d.LEVY_CURRENT from TAXBILLDETAILS d join TAXES t on t.TAXID = d.TAXID "
-                    "where t.UITAXCODE = 'CNTY' and d.PARCELNBR = '" +
-                    std::string(format.Parcel) + "'"),
-              "-12.5000");
+// No county delivers a levy, millage or value below zero: the line is
+// refused with its file, line, parcel and fields, and nothing of the
+// delivery is staged.
+TEST_F(RollAmountsTest, AValueRateOrLevyBelowZeroIsRefusedWithItsFileLineAndFields) {
+  const auto put = [](const char* file, int position, std::string text) {
+    return [file, position, text](const std::string& name, const std::string& line) {
+      return name == file
+                 ? line.substr(0, size_t(position - 1)) + text + line.substr(size_t(position - 1) + text.size())
+                 : line;
+    };
+  };
+  const std::string noData = "E|No import data found matching selected options";
+  struct Case {
+    const char* what;
+    int Format;
+    TRollLine Levy;
+    TChange Change;
+    std::vector<std::string> Logged;
+  };
+  const Case cases[] = {
+      {"a standard levy",
+       kStandard,
+       {"-12.50"},
+       {},
+       {"E|TSUMW24, line 1: 12-345-001 Negative value not allowed: TOTALTAXLEVIED=-12.5, TOTALTAXBILL=-12.5",
+        "E|TDETW24, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5, "
+        "ORIGINALLEVY=-12.5",
+        noData}},
+      {"the former system's levy",
+       kFormerSystem,
+       {"-12.50"},
+       {},
+       {"E|TSUMW24, line 1: 12-345-001 Negative value not allowed: TOTALTAXLEVIED=-12.5, TOTALTAXBILL=-12.5",
+        "E|TDETW24, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5, "
+        "ORIGINALLEVY=-12.5",
+        noData}},
+      {"a Halvern levy",
+       kHalvern,
+       {"-12.50"},
+       {},
+       {"E|TRAMST, line 1: 12-345-001 Negative value not allowed: TOTALTAXLEVIED=-12.5, TOTALTAXBILL=-12.5",
+        "E|TRADET, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5", noData}},
+      {"an XML levy",
+       kMavrel,
+       {"-12.50"},
+       {},
+       {"E|W24-U010, line 1: 47-010-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5"}},
+      {"a standard millage",
+       kStandard,
+       {"375.50", "-4.5123"},
+       {},
+       {"E|TDETW24, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY MILLAGERATE=-4.5123"}},
+      {"a standard taxable value",
+       kStandard,
+       {},
+       put("TSUMW24.010", 390, "      -13"),
+       {"E|TSUMW24, line 1: 12-345-001 Negative value not allowed: TAXABLEVALUE=-13", noData}},
+      {"a standard assessed and levied total",
+       kStandard,
+       {},
+       [&](const std::string& name, const std::string& line) {
+         return put("TSUMW24.010", 407, "    -375.50")(name, put("TSUMW24.010", 323, "       -1")(name, line));
+       },
+       {"E|TSUMW24, line 1: 12-345-001 Negative value not allowed: ASSESSED=-1, TOTALTAXLEVIED=-375.5", noData}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeliverRoll(c.Format, c.Levy, c.Change);
+    TVNSCustomImportBills& importer = ParseRoll(c.Format);
+    EXPECT_EQ(importer.Errors, static_cast<int>(c.Logged.size()));
+    EXPECT_EQ(Logged(), c.Logged);
+    EXPECT_EQ(StagedRows(), 0);
   }
+  EXPECT_EQ(Count("TAXBILLS"), 0);
 }
 
 // Every line format refuses a delivery without its levy file, and a levy
@@ -361,20 +438,53 @@ TEST_F(RollAmountsTest, ALineCutOrRunOnIsRefusedWithFileAndLineUnlessOnlyBlanksA
   EXPECT_EQ(ParseRoll(kStandard).Errors, 0) << "the same roll whole parses";
 }
 
+// The characters of a UTF-8 text.
+size_t Utf8Characters(const std::string& text) {
+  size_t count = 0;
+  for (const char byte : text) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  return count;
+}
+
 // A line of a damaged delivery is refused with its file and line, or, when
 // it may be right, loaded with a warning naming its line: a summary without
 // a parcel number or with one that is none under the parcel number format, a
 // control character anywhere but the line's end, an amount beyond belief;
-// and a delivery of which the chosen options load nothing says so.
+// text in UTF-8, converted where ISO-8859-1 holds it and refused where it
+// does not; a summary whose levied total its levy lines do not make up; a
+// last line the file ends inside; and a delivery of which the chosen options
+// load nothing says so.
 TEST_F(RollAmountsTest, ADamagedDeliveryLineIsRefusedOrWarnedWithItsFileAndLine) {
-  // Text put at a 1-based position of the file's first line.
+  // Text put at a 1-based position of the file's first line, over as many
+  // characters as it has (UTF-8 text too).
   auto put = [](const char* file, int position, std::string text) {
     return [file, position, text](const std::string& name, const std::string& line) {
-      return name == file
-                 ? line.substr(0, size_t(position - 1)) + text + line.substr(size_t(position - 1) + text.size())
-                 : line;
+      return name == file ? line.substr(0, size_t(position - 1)) + text +
+                                line.substr(size_t(position - 1) + Utf8Characters(text))
+                          : line;
     };
   };
+  auto resized = [](const char* file, int change) {
+    return [file, change](const std::string& name, const std::string& line) {
+      return name == file ? Resized(line, change) : line;
+    };
+  };
+  // Parcel 12-345-001 states 100.00 levied; the levy file's one line is of a
+  // second summary, 12-345-002.
+  const TChange noLevyLines = [](const std::string& name, const std::string& line) {
+    std::string second = line;
+    second.replace(0, 10, "12-345-002");
+    if (name == "TDETW24.010") return second;
+    if (name != "TSUMW24.010") return line;
+    std::string first = line;
+    first.replace(406, 11, "     100.00");
+    return first + "\r\n" + second;
+  };
+  const TChange xmlOwner = [](const std::string&, const std::string& text) {
+    std::string changed = text;
+    const std::string owner = "O'BRIEN &amp; SONS";
+    return changed.replace(changed.find(owner), owner.size(), "O'BRIEN \xE4\xB8\xAD");
+  };
+  const std::string latin1Only = " cannot be stored: the database keeps ISO-8859-1 (Latin-1) text only";
   const std::string layout = "Unexpected data layout on line - cannot process (Details: ";
   const std::string noData = "E|No import data found matching selected options";
   struct Case {
@@ -384,6 +494,8 @@ TEST_F(RollAmountsTest, ADamagedDeliveryLineIsRefusedOrWarnedWithItsFileAndLine)
     std::vector<std::string> Logged;
     TRollLine Levy = {};
     bool LegalOnly = false;
+    const char* Unended = nullptr;  // the file whose last line end is left off
+    std::string Owner = {};         // as the loaded bill and its owner's contact hold it
   };
   const Case cases[] = {
       {"a summary without a parcel number",
@@ -425,7 +537,8 @@ TEST_F(RollAmountsTest, ADamagedDeliveryLineIsRefusedOrWarnedWithItsFileAndLine)
       {"a levy of 99,999,999.99",
        kStandard,
        {},
-       {"W|TDETW24, line 1: 12-345-001 Implausible amount: Tax Code: CNTY TAXLEVIED=$99999999.99, "
+       {"W|TSUMW24, line 1: 12-345-001 Implausible amount: TOTALTAXLEVIED=$99999999.99, TOTALTAXBILL=$99999999.99",
+        "W|TDETW24, line 1: 12-345-001 Implausible amount: Tax Code: CNTY TAXLEVIED=$99999999.99, "
         "TAXYETDUE=$99999999.99, ORIGINALLEVY=$99999999.99"},
        {"99999999.99"}},
       {"a levy of 99,999,999,999.00",
@@ -437,10 +550,73 @@ TEST_F(RollAmountsTest, ADamagedDeliveryLineIsRefusedOrWarnedWithItsFileAndLine)
         "TAXYETDUE=$99999999900.8"},
        {"99999999999.00"}},
       {"only legal descriptions chosen", kStandard, {}, {noData}, {}, true},
+      {"an owner name in UTF-8",
+       kStandard,
+       put("TSUMW24.010", 25, "\xC3\x85NGSTR\xC3\x96M JOS\xC3\x89"),
+       {},
+       {},
+       false,
+       nullptr,
+       "\xC5NGSTR\xD6M JOS\xC9"},
+      {"a Halvern owner name in UTF-8",
+       kHalvern,
+       put("TRAMST.ASC", 20, "\xC3\x85NGSTR\xC3\x96M JOS\xC3\x89"),
+       {},
+       {},
+       false,
+       nullptr,
+       "\xC5NGSTR\xD6M JOS\xC9"},
+      {"an owner name in UTF-8 with a character ISO-8859-1 cannot hold",
+       kStandard,
+       put("TSUMW24.010", 27, "\xE4\xB8\xAD"),
+       {"E|TSUMW24, line 1: The character U+4E2D at position 27" + latin1Only, noData}},
+      {"a Halvern legal description with one",
+       kHalvern,
+       put("TRADES.ASC", 22, "\xE4\xB8\xAD"),
+       {"E|TRADES, line 1: The character U+4E2D at position 22" + latin1Only}},
+      {"an XML owner name with one",
+       kMavrel,
+       xmlOwner,
+       {"E|W24-U010, line 1: lastname: The character U+4E2D at position 9" + latin1Only}},
+      {"a summary stating 100.00 levied without levy lines",
+       kStandard,
+       noLevyLines,
+       {"E|TSUMW24, line 1: Parcel 12-345-001 states 100.00 levied but has no levy lines"}},
+      {"a summary whose total differs from its lines",
+       kStandard,
+       {},
+       {"E|TSUMW24, line 1: Parcel 12-345-001 states 400.00 levied, its levy lines sum to 375.50"},
+       {"375.50", "4.5123", "400.00"}},
+      {"a Halvern summary whose total differs from its lines",
+       kHalvern,
+       {},
+       {"E|TRAMST, line 1: Parcel 12-345-001 states 375.49 levied, its levy lines sum to 375.50"},
+       {"375.50", "4.5123", "375.49"}},
+      {"a last legal line cut without its line end",
+       kStandard,
+       resized("LEGALW24.010", -30),
+       {"C|LEGALW24, line 1: The file ends without a line end after 49 of the line's 79 characters: the line may be "
+        "cut short"},
+       {},
+       false,
+       "LEGALW24.010"},
+      {"a last summary line cut inside its fields without its line end",
+       kStandard,
+       resized("TSUMW24.010", -300),
+       {"E|TSUMW24, line 1: " + layout +
+            "the line has 337 characters, its record 637; it ends before the end of PREVIOUSASMT)",
+        "C|TSUMW24, line 1: The file ends without a line end after 337 of the line's 637 characters: the line may be "
+        "cut short",
+        noData},
+       {},
+       false,
+       "TSUMW24.010"},
+      {"a whole last line without its line end", kStandard, {}, {}, {}, false, "TDETW24.010"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DeliverRoll(c.Format, c.Levy, c.Change);
+    if (c.Unended) std::filesystem::resize_file(Source + c.Unended, std::filesystem::file_size(Source + c.Unended) - 2);
     TVNSCustomImportBills& importer = Parse(c.Format, [&](TVNSCustomImportBills& chosen) {
       if (c.Format == kHalvern) HalvernClasses(chosen);
       if (!c.LegalOnly) return;
@@ -450,14 +626,19 @@ TEST_F(RollAmountsTest, ADamagedDeliveryLineIsRefusedOrWarnedWithItsFileAndLine)
       chosen.UpdateTaxBills = false;
     });
     EXPECT_EQ(Logged(), c.Logged);
-    const bool refused = c.Logged.front().rfind("E|", 0) == 0;
-    EXPECT_EQ(importer.Errors, refused ? static_cast<int>(c.Logged.size()) : 0);
-    if (refused) continue;
+    const auto errors = std::count_if(c.Logged.begin(), c.Logged.end(),
+                                      [](const std::string& logged) { return logged.rfind("E|", 0) == 0; });
+    EXPECT_EQ(importer.Errors, static_cast<int>(errors));
+    if (errors > 0) continue;
     // A warning loads the roll as delivered.
     importer.ValidateData();
     importer.ImportData();
     EXPECT_EQ(importer.Errors, 0);
     EXPECT_EQ(Currency::Parse(Value("select max(LEVY_CURRENT) from TAXBILLDETAILS")), Currency::Parse(c.Levy.Levy));
+    if (!c.Owner.empty())
+      EXPECT_EQ(Value("select b.OWNERSORTNAME || '|' || o.SORTNAME from TAXBILLS b join QV_CONTACTS o on "
+                      "o.CONTACTID = b.OWNERCONTACTID"),
+                c.Owner + "|" + c.Owner);
     Commit("delete from TAXBILLDETAILS");
     Commit("delete from TAXBILLS");
   }

@@ -45,12 +45,13 @@ class RollLoadCarriesTest : public CountyImportTest {
         std::to_string(batch) + " order by S.PARCELNBR)");
   }
   // Drops the last line of a delivered file.
-  void DropLastLine(const std::string& name) {
+  // The last line's levy becomes the other special assessment, DRAINX.
+  void OtherLevyOnLastLine(const std::string& name) {
     std::ifstream in(Source + name, std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find('\r')));
     in.close();
-    lines.pop_back();
+    lines.back().replace(24, 10, "DRAINX    ");
     CountyImportTest::Deliver(name, lines);
   }
   // The same of the loaded parcels; the value row's dates must be the parcel's.
@@ -102,7 +103,7 @@ TEST_F(RollLoadCarriesTest, EveryFormatsDatesPriorClassAndPropertyAddressReachTh
     ClearDelivery();
     Deliver(c.Format.Folder);
     // The standard fixture's last levy line combines a special assessment with a warning: not this test's matter.
-    if (c.Format.ImportType == 10) DropLastLine("TDETW24.010");
+    if (c.Format.ImportType == 10) OtherLevyOnLastLine("TDETW24.010");
     TVNSCustomImportBills& importer = NewImporter(c.Format.ImportType, Source);
     if (c.Format.Configure) c.Format.Configure(importer);
     std::string names, contents, staged;

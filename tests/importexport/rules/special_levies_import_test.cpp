@@ -321,6 +321,48 @@ TEST_F(SpecialLeviesImportTest, ADistrictImportSetsTheMultipliersOfTheParcels) {
             "12-345-001=SW1:1.0000,12-345-002=LT1:0.0000,12-345-002=SW1:2.5000");
 }
 
+// A TIFA base value or district multiplier below zero is an error of its
+// row, named with its parcel, code, value and line: the row is not applied
+// (nor is its parcel's link deleted as missing), the others are. The second
+// file is parsed on the connection the first one's import left its findings on.
+TEST_F(SpecialLeviesImportTest, AnAmountBelowZeroIsAnErrorOfItsRowAndChangesNothingOfIt) {
+  AddParcel("12-345-001", "010");
+  AddParcel("12-345-002", "010");
+  struct Case {
+    bool districts;
+    std::vector<std::string> lines;
+    const char* found;
+    const char* links;
+  };
+  const Case cases[] = {
+      {false,
+       {"12-345-001,TIF1,100", "12-345-002,TIF1,(7.50)"},
+       "12-345-002|TIF1|-7.5000|A TIFA base value may not be less than zero|N|2",
+       "select list(R, ',') from (select PARCELNBR || '=' || TIFACODE || ':' || BASEVALUE R from PARCELTIFAS "
+       "order by PARCELNBR)"},
+      {true,
+       {"12-345-001,SW1,2", "12-345-002,SW1,-1.239"},
+       "12-345-002|SW1|-1.2300|A district multiplier may not be less than zero|N|2",
+       "select list(R, ',') from (select PARCELNBR || '=' || DISTRICTCODE || ':' || FLATRATEMULTIPLIER R from "
+       "PARCELDISTRICTS order by PARCELNBR)"},
+  };
+  Commit("insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('12-345-002', 'TIF1', 7)");
+  Commit("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values ('12-345-002', 'SW1', 3)");
+  const std::string kept[] = {"12-345-001=TIF1:100,12-345-002=TIF1:7", "12-345-001=SW1:2.0000,12-345-002=SW1:3.0000"};
+  for (int i = 0; i < 2; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.districts ? "districts" : "TIFAs");
+    ParseCsv(c.lines, c.districts);
+    ASSERT_EQ(Tifas->Errors, 0) << (Found.empty() ? "" : Row(Found.front()));
+    Tifas->ValidateData();
+    EXPECT_EQ(Tifas->Totals.Errors, 1);
+    EXPECT_EQ(FoundRows(), std::vector<std::string>{c.found});
+    Found.clear();
+    Tifas->ImportData();
+    EXPECT_EQ(Value(c.links), kept[i]);
+  }
+}
+
 TEST_F(SpecialLeviesImportTest, AWorkbookReportsItsProgressByRow) {
   ClearDelivery();
   std::filesystem::copy_file(LevyFixture("levies.xls"), Source + "levies.xls");

@@ -333,11 +333,12 @@ TEST_F(StandardImportTest, ADeliveryWithAHoleIsRefusedWhole) {
 TEST_F(StandardImportTest, LegalLinesWithoutTheirTrailingBlanksLoadWhole) {
   Commit(W24Unit010ControlSql());
   const std::string long49(49, 'L');
-  DeliverOnly({{"TSUMW24.010", {Tsum("12-1"), Tsum("12-2")}},
-               {"TDETW24.010", {Tdet("12-1", "CNTY", "COUNTY", "1.00"), Tdet("12-2", "CNTY", "COUNTY", "2.00")}},
-               {"LEGALW24.010",
-                {RightTrimmed(Legal("12-1", "1", "LOT 14 ASSESSORS PLAT")), RightTrimmed(Legal("12-1", "2", "")),
-                 RightTrimmed(Legal("12-2", "1", long49))}}});
+  DeliverOnly(
+      {{"TSUMW24.010", {Tsum("12-1", {{"TOTALTAXLEVIED", "1.00"}}), Tsum("12-2", {{"TOTALTAXLEVIED", "2.00"}})}},
+       {"TDETW24.010", {Tdet("12-1", "CNTY", "COUNTY", "1.00"), Tdet("12-2", "CNTY", "COUNTY", "2.00")}},
+       {"LEGALW24.010",
+        {RightTrimmed(Legal("12-1", "1", "LOT 14 ASSESSORS PLAT")), RightTrimmed(Legal("12-1", "2", "")),
+         RightTrimmed(Legal("12-2", "1", long49))}}});
   ASSERT_EQ(RightTrimmed(Legal("12-2", "1", long49)).size(), 78u);
   TVNSCustomImportBills& importer = NewImporter(10, Source);
   importer.AddUpdateBatch();

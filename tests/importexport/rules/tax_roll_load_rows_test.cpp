@@ -54,10 +54,24 @@ class TaxRollLoadRowsTest : public CountyImportTest {
                              {{"PARCEL", parcel}, {"LINENBR", std::to_string(line)}, {"LEGALDESCRIPTION", text}});
   }
 
+  // Each summary states the total its levy lines make up.
+  static std::vector<std::string> Totalled(std::vector<std::string> tsum, const std::vector<std::string>& tdet) {
+    for (std::string& summary : tsum) {
+      Currency levied;
+      for (const std::string& line : tdet) {
+        const TFixedRecord levy(TdetRecord(), line);
+        if (levy.Text("PARCEL") == summary.substr(0, 22)) levied = levied + levy.Amount("TAXLEVIED");
+      }
+      const std::string total = levied.ToFixed(2);
+      summary.replace(406, 11, std::string(11 - total.size(), ' ') + total);
+    }
+    return tsum;
+  }
+
   void Load(const std::vector<std::string>& tsum, const std::vector<std::string>& tdet,
             const std::vector<std::string>& legal) {
     ClearDelivery();
-    Deliver("TSUMW24.010", tsum);
+    Deliver("TSUMW24.010", Totalled(tsum, tdet));
     Deliver("TDETW24.010", tdet);
     Deliver("LEGALW24.010", legal);
     TVNSCustomImportBills& importer = Parse(10);

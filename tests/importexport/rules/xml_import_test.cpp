@@ -137,16 +137,32 @@ TEST_F(XmlImportTest, TheFileLoadsItsConfigurationAndParcels) {
   EXPECT_EQ(LoadedLevies("47-010-002"), "FEE01=5.0000");
 }
 
-TEST_F(XmlImportTest, AnUnknownPeriodLoadsNoConfigurationButItsParcelsParse) {
-  DeliverXml([](std::string& text) {
-    text.replace(text.find("<taxperiod>W24</taxperiod>"), 26, "<taxperiod>X99</taxperiod>");
-  });
-  TVNSCustomImportBills& importer = Parse(kMavrel, Configure);
-  EXPECT_EQ(Count("IMP_TSUM"), 2) << "the parcels are parsed";
-  importer.ImportConfigData();
-  EXPECT_EQ(importer.Errors, 1);
-  EXPECT_EQ(Logged(), std::vector<std::string>{"E|XML: Taxperiod not known in W24-U010.xml"});
-  EXPECT_EQ(Count("CLASSES where PROPERTYCLASS = '351'"), 0) << "nothing of the file's configuration";
+// A configuration the database cannot take whole is refused whole: an
+// unknown period, or a text ISO-8859-1 cannot hold (never stored as "?").
+TEST_F(XmlImportTest, AnUnknownPeriodOrAnUnstorableTextLoadsNoConfigurationButItsParcelsParse) {
+  const struct {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* logged;
+  } cases[] = {
+      {"an unknown period", "<taxperiod>W24</taxperiod>", "<taxperiod>X99</taxperiod>",
+       "E|XML: Taxperiod not known in W24-U010.xml"},
+      {"a class description beyond ISO-8859-1", "<classdesc>COMMERCIAL</classdesc>",
+       "<classdesc>COMMERCIAL \xE2\x82\xAC</classdesc>",
+       "E|XML: classdesc: The character U+20AC at position 12 cannot be stored: the database keeps ISO-8859-1 "
+       "(Latin-1) text only in W24-U010.xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeliverXml([&](std::string& text) { text.replace(text.find(c.from), std::string(c.from).size(), c.to); });
+    TVNSCustomImportBills& importer = Parse(kMavrel, Configure);
+    EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(importer.BatchID)), 2) << "the parcels are parsed";
+    importer.ImportConfigData();
+    EXPECT_EQ(importer.Errors, 1);
+    EXPECT_EQ(Logged(), std::vector<std::string>{c.logged});
+    EXPECT_EQ(Count("CLASSES where PROPERTYCLASS = '351'"), 0) << "nothing of the file's configuration";
+  }
 }
 
 TEST_F(XmlImportTest, AFileCutOffIsRefusedByLine) {

@@ -160,16 +160,19 @@ TEST_F(QVClerkDayWalkTest, ARefusedEPaymentFileNamesEveryFaultyLineAtOnce) {
       {"CSV", "bank.csv",
        "Parcel,Date,Amount\r\n12-345-1,02/12/2025,100.00\r\n12-345-2,02/12/2025,0.00\r\n"
        "12-345-1,02/30/2025,50.00\r\n12-345-27,02/12/2025,20.00\r\n99-999-9,02/12/2025,20.00\r\n",
+       "The payment file \"bank.csv\" cannot be imported:\n"
        "The amount 0.00 is not above 0.00. (line 3)\n"
        "The payment date 02/30/2025 is not a valid date. (line 4)\n"
        "The parcel number 12-345-27 does not fit the parcel number format. (line 5)"},
       {"LBOX", "lockbox.txt",
        LockBoxLine("12-345-1", "02/12/2025", "10000") + "\r\n" + LockBoxLine("12-345-2", "02/12/2025", "000") + "\r\n" +
            LockBoxLine("12-345-1", "13/45/2025", "5000") + "\r\n",
+       "The payment file \"lockbox.txt\" cannot be imported:\n"
        "The amount 000 is not above 0.00. (line 2)\nThe payment date 13/45/2025 is not a valid date. (line 3)"},
       {"MORT", "escrow.txt",
        MortgageLine("12-345-1", "100.00") + "\r\n" + MortgageLine("12-345-2", "10000") + "\r\n" +
            MortgageLine("12-345-1", "-5.00") + "\r\n",
+       "The payment file \"escrow.txt\" cannot be imported:\n"
        "One of more lines in the import file for position 210-220 do not contain a decimal point.  Values in this "
        "position are required to be in the following format: ########.## (line 2)\n"
        "The amount -5.00 is not above 0.00. (line 3)"},

@@ -93,6 +93,7 @@ TEST_F(QVDenialReportsWalkTest, AClerkPrintsForm4142OfThePaidDenial) {
   Storage()->SetTestDate(EncodeDate(2022, 7, 1));
   auto& payList = static_cast<TQVTaxReceiptPayments&>(*ProgramPayList());
   payList.SetPayoffDate(EncodeDate(2022, 7, 1));
+  payList.SetAccountingDate(EncodeDate(2022, 7, 1));
   bool already = false;
   ASSERT_TRUE(payList.AddPayment("55-000-1", "D22", already));
   payList.CommitPayments();

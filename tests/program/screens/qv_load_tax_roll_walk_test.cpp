@@ -480,6 +480,50 @@ TEST_F(QVLoadTaxRollWalkTest, ADeliveryWithoutItsLevyFileStopsAtTheFindings) {
     EXPECT_EQ(Column(std::string("select count(*) from ") + table).front(), "0") << table;
 }
 
+// A legal file cut in transfer inside its last line, its line end lost:
+// the parse stops at the findings, which name the line as a critical
+// warning, and Next goes on to the preview once the clerk has read them.
+TEST_F(QVLoadTaxRollWalkTest, ALastLineCutInTransferIsNamedBeforeThePreview) {
+  const std::string fixtures = std::string(TAX_FIXTURES_DIR) + "/import/standard/";
+  std::filesystem::create_directories(Delivery.Path() + "/plain");
+  for (const char* name : {"TSUMW24.010", "TDETW24.010"})
+    std::filesystem::copy_file(fixtures + name, Delivery.Path() + "/plain/" + name);
+  std::ifstream in(fixtures + "LEGALW24.010", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  text.resize(text.rfind("HIGHWAY") + 4);  // "12-345-003 ... HIGH"
+  std::ofstream(Delivery.Path() + "/plain/LEGALW24.010", std::ios::binary) << text;
+
+  std::string caption, afterNext;
+  std::vector<std::string> findings;
+  bool nextEnabled = false;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    FillSetup(form, "/plain/*.010");
+    Dialogs.QueueMessageAnswer(mrYes);
+    form.btnNext->click();
+    form.btnNext->click();
+    caption = form.windowTitle().toStdString();
+    nextEnabled = form.btnNext->isEnabled();
+    for (const TImportFindingRow& row : form.frameSysEvent->Rows())
+      findings.push_back(std::string(1, row.EntryType) + "|" + row.Parcel + ":" + row.Description);
+    QApplication::processEvents();
+    SaveScreenshot(&form, "load_tax_roll_cut_line");
+    form.btnNext->click();
+    afterNext = form.windowTitle().toStdString();
+    form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_EQ(caption, "County Import - File Parsing Errors");
+  EXPECT_TRUE(nextEnabled);
+  // The critical warning first, highlighted; the fixture's combined levy line after it.
+  EXPECT_EQ(findings, (std::vector<std::string>{"C|LEGALW24, line 4: The file ends without a line end after 33 of the "
+                                                "line's 79 characters: the line may be cut short",
+                                                "W|TDETW24, line 7: 12-345-002 Duplicate Special Combined: - Tax "
+                                                "Code: DRAIN Total=$90.5"}));
+  EXPECT_EQ(afterNext, "County Import - Preview Content");
+}
+
 // Without a backup nothing is imported: the wizard stays on the trial run,
 // and Next tries again once the backup can be made.
 TEST_F(QVLoadTaxRollWalkTest, AFailedBackupImportsNothingAndNextRetries) {

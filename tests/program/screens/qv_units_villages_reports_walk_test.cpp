@@ -66,6 +66,7 @@ class QVUnitsVillagesReportsWalkTest : public QVSampleRollTest {
     Storage()->SetTestDate(EncodeDate(2025, 2, 10));
     auto& payList = static_cast<TQVTaxReceiptPayments&>(*ProgramPayList());
     payList.SetPayoffDate(EncodeDate(2025, 2, 10));
+    payList.SetAccountingDate(EncodeDate(2025, 2, 10));
     for (const char* parcel : parcels) {
       bool already = false;
       EXPECT_TRUE(payList.AddPayment(parcel, "W24", already)) << parcel << ": " << Errors();

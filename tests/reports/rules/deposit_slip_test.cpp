@@ -38,8 +38,8 @@ class DepositSlipTest : public ReceiptReportTest {
 
 // Each slip is the money kept on its days: the change given back out of the
 // cash, a receipt voided later still on its own day and the void on the
-// void's day, the e-payment's money under Other, the check counted with its
-// money and given back by the void.
+// void's day, the e-payment's money under Other, the check counted on its
+// day and its money given back on the void's day, where no check is counted.
 TEST_F(DepositSlipTest, EachDaysSlipHoldsTheMoneyKeptThatDay) {
   Commit(WorkedExampleBillsSql(4, 3));
   PostWithChange(1);                                                            // E0001041: 1,413.25 cash, 1.30 change
@@ -69,7 +69,7 @@ TEST_F(DepositSlipTest, EachDaysSlipHoldsTheMoneyKeptThatDay) {
       {"the void's day",
        12,
        12,
-       {"E0001045|E0001042|-1411.95|0|0|0|0|-1411.95", "E0001046|E0001043|0|-1411.95|0|0|-1|-1411.95",
+       {"E0001045|E0001042|-1411.95|0|0|0|0|-1411.95", "E0001046|E0001043|0|-1411.95|0|0|0|-1411.95",
         "E0001044||0|0|0|1411.95|0|1411.95"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Slip(c.begin, c.end), c.rows) << c.days;
@@ -78,7 +78,8 @@ TEST_F(DepositSlipTest, EachDaysSlipHoldsTheMoneyKeptThatDay) {
 // One check 2001 pays bills 5 and 6 on one pay list, each receipt naming its
 // own bill's owner, and another check 2001 of the first owner pays bill 1 on
 // a later list that day: two checks, each counted on the first line that
-// holds it. Voiding both receipts of the one check gives it back once.
+// holds it. The day that voids both receipts of the one check gives its
+// money back and counts no check.
 TEST_F(DepositSlipTest, ACheckIsCountedOnceADayByItsNumberAndPosting) {
   Commit(WorkedExampleBillsSql(5, 2));
   NewList(EncodeDate(2025, 2, 10));
@@ -110,7 +111,7 @@ TEST_F(DepositSlipTest, ACheckIsCountedOnceADayByItsNumberAndPosting) {
        {"E0001041||0|1411.95|0|0|1|1411.95", "E0001042||0|1411.95|0|0|0|1411.95", "E0001043||0|1411.95|0|0|1|1411.95"}},
       {"the day of the voids",
        12,
-       {"E0001044|E0001041|0|-1411.95|0|0|-1|-1411.95", "E0001045|E0001042|0|-1411.95|0|0|0|-1411.95"}},
+       {"E0001044|E0001041|0|-1411.95|0|0|0|-1411.95", "E0001045|E0001042|0|-1411.95|0|0|0|-1411.95"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Slip(c.day, c.day), c.rows) << c.days;
 }

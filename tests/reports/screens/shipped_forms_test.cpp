@@ -448,6 +448,68 @@ TEST_F(ShippedFormsTest, TheDepositSlipCountsACheckOnceHoweverManyBillsItPays) {
   EXPECT_NE(text.find("$4,235.85"), std::string::npos) << "each receipt's check money stays\n" << text;
 }
 
+// One check 2001 pays three owners' bills on one pay list of 02/10, each
+// receipt naming its own bill's owner. A day's slip counts the check once
+// while any of its money is in that day's deposit; a day that only gives
+// money of it back shows the money going back, and no check.
+TEST_F(ShippedFormsTest, TheDepositSlipCountsACheckWhileAnyOfItsMoneyIsInTheDeposit) {
+  Commit(WorkedExampleBillsSql(5, 3));
+  const struct {
+    const char* what;
+    std::vector<int> voided;  // of the list's receipts, in posting order
+    int voidDay, slipDay;     // of February 2025
+    const char *checks, *deposit, *count, *receipts;
+  } cases[] = {
+      {"no void", {}, 0, 10, "$4,235.85", "$4,235.85", "1", "3"},
+      {"the first receipt voided the same day", {0}, 10, 10, "$2,823.90", "$2,823.90", "1", "4"},
+      {"another receipt voided the same day", {1}, 10, 10, "$2,823.90", "$2,823.90", "1", "4"},
+      {"every receipt voided the same day", {0, 1, 2}, 10, 10, "$0.00", "$0.00", "0", "6"},
+      {"voided the next day: the payment's day", {1}, 11, 10, "$4,235.85", "$4,235.85", "1", "3"},
+      {"voided the next day: the void's day", {1}, 11, 11, "($1,411.95)", "($1,411.95)", "0", "1"},
+      {"two voided the next day: the void's day", {0, 2}, 11, 11, "($2,823.90)", "($2,823.90)", "0", "2"},
+      {"both days on one slip", {1}, 11, 0, "$2,823.90", "$2,823.90", "1", "4"},
+  };
+  // The figure printed after a caption of the slip's totals.
+  const auto figure = [](const std::string& text, const std::string& caption) {
+    const size_t at = text.find(caption);
+    if (at == std::string::npos) return std::string("no \"" + caption + "\"");
+    const size_t begin = text.find_first_not_of(" \n", at + caption.size());
+    return text.substr(begin, text.find_first_of(" \n", begin) - begin);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* table : {"QV_TAXRECEIPTDETAILS", "TAXRECEIPTCHECKS", "TAXRECEIPTINFO", "QV_JXTAXRECEIPTS"})
+      Commit(std::string("delete from ") + table);
+    Commit("update TAXBILLDETAILS set PAID_CURRENT = 0, PAID_SETTLEMENT = 0");
+    Store().ClearModels();
+    NewList(EncodeDate(2025, 2, 10));
+    for (int bill : {5, 6, 7}) {
+      TQVTaxReceiptPayment& entry = Add(bill);
+      entry.SetPayerNameAddress("OWNER " + std::to_string(bill));
+      entry.SetPaymentMethodID(2);
+      entry.SetCheckNumber("2001");
+    }
+    List->CommitPayments();
+    const std::vector<std::string> ids = Rows("select TAXRECEIPTID from QV_JXTAXRECEIPTS order by TAXRECEIPTID");
+    ASSERT_EQ(ids.size(), 3u);
+    for (int n : c.voided) {
+      TProcedureWork work(Store());
+      Store().JxReceiptVoidExec(std::stoi(ids[n]), "N", EncodeDate(2025, 2, c.voidDay), "", "");
+      work.Apply();
+    }
+    const TDateTime begin = EncodeDate(2025, 2, c.slipDay ? c.slipDay : 10);
+    auto previous = AnswerDelinquentDialog(begin, c.slipDay ? begin : EncodeDate(2025, 2, 11), "");
+    TStringList criteria;
+    EditViewExistingReport(Report("standard/receipts/DepositSlip.rtm"), "VIEW", &criteria, true, false, nullptr);
+    ReportFilterDialogs().ShowDeliquentBillsFilterForm = previous;
+    const std::string text = PdfPages(Capture->Files.back()).at(0);
+    EXPECT_EQ(figure(text, "Total Checks:"), c.checks) << text;
+    EXPECT_EQ(figure(text, "Deposit:"), c.deposit) << text;
+    EXPECT_EQ(figure(text, "Number of Checks:"), c.count) << text;
+    EXPECT_EQ(figure(text, "Receipts:"), c.receipts) << text;
+  }
+}
+
 // The receipt listing of W24 through the receipt dialog: the five receipts by
 // period with what paid them, the period's totals and the grand totals.
 TEST_F(ShippedFormsTest, TheReceiptListingShowsThePeriodsReceiptsWithTheirMoneyByKindAndThePeriodTotals) {

@@ -570,4 +570,60 @@ TEST_F(TaxRollSetUpFormTest, RestrictionsShowAllRequiredAndCodesGoneFromTheirTab
   EXPECT_FALSE(levies.cbAllRequired->isVisibleTo(Form.get()));
 }
 
+// Rates no county has: a levy's millage or flat rate and the General page's
+// rates below zero, typed as a clerk does, are refused at Save in words with
+// their box focused and the edit kept open; Cancel leaves what was stored.
+TEST_F(TaxRollSetUpFormTest, RatesBelowZeroAreRefusedAtSaveAndNothingIsStored) {
+  SearchFor("W", "23");
+  Show("010");
+  TQVTaxRollSetUpPages& pages = *Form->pages;
+  TQVTaxLevyDefinitionsView& levies = *Form->levies;
+  const std::string stored =
+      "select (select list(UITAXCODE || '=' || cast(MILLAGERATE as numeric(9, 4)) || '/' || FLATRATE, ',') from "
+      "(select * from TAXES where TAXID in (802, 805) order by TAXID)) || '|' || (select ADMINFEERATE || '/' || "
+      "INTERESTRATE from TAXUNITCONTROL where TAXPERIOD = 'W23' and TAXUNIT = '010') from RDB$DATABASE";
+  const std::string before = Text(stored);
+  struct Case {
+    const char* levy;  // null: the General page of the control row
+    QLineEdit* box;
+    const char* keys;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"LIB", levies.edtMillageRate, "-4.5123", "The Millage Rate may not be less than zero."},
+      {"FLAT", levies.edtFlatRate, "-12.50", "The Flat Rate may not be less than zero."},
+      {nullptr, pages.frameUnitControl->edtAdminFeeRate, "-1", "The Percentage Rate may not be less than zero."},
+      {nullptr, pages.frameUnitControl->edtInterestRate, "-1.000", "The Interest Rate may not be less than zero."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    if (c.levy) {
+      Form->ViewClick(TQVTaxRollSetUpForm::ViewLevies);
+      levies.pgcLevies->setCurrentIndex(TQVTaxLevyDefinitionsView::PageGeneral);
+      levies.SelectLevy(c.levy);
+    } else {
+      Form->ViewClick(TQVTaxRollSetUpForm::ViewGeneralInfo);
+      pages.setCurrentIndex(TQVTaxRollSetUpPages::PageGeneral);
+    }
+    Form->btnEditClick();
+    c.box->setFocus();
+    c.box->selectAll();
+    QTest::keyClicks(c.box, c.keys);
+    QTest::keyClick(c.box, Qt::Key_Tab);
+    QTest::qWait(5);
+    std::string refusal = "saved";
+    try {
+      Form->btnSaveClick();
+    } catch (const std::exception& error) {
+      refusal = error.what();
+    }
+    EXPECT_EQ(refusal, c.refusal);
+    EXPECT_EQ(QApplication::focusWidget(), c.box);
+    EXPECT_EQ(Context.Mode, TQORBusinessRollupForm::ModeEdit);
+    Form->btnCancelClick();
+    EXPECT_EQ(Text(stored), before);
+  }
+  EXPECT_EQ(Dialogs.Messages().size(), 0u) << LastMessage();
+}
+
 }  // namespace

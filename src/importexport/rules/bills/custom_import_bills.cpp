@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <memory>
 
-#include "foundation/services/logging/trace.h"
-#include "ground/values/null_values.h"
-#include "ground/values/text_basics.h"
-#include "importexport/rules/codemaps/import_mapping.h"
 #include "data/models/rows/assessmentyearcontrol.h"
 #include "data/models/rows/imp_batch.h"
 #include "data/models/rows/taxunitcontrol.h"
-#include "ground/db/statement.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/model_frame.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/files/file_names.h"
+#include "foundation/services/logging/trace.h"
+#include "ground/db/statement.h"
+#include "ground/values/currency.h"
+#include "ground/values/null_values.h"
+#include "ground/values/text_basics.h"
+#include "importexport/rules/codemaps/import_mapping.h"
+#include "importexport/rules/engine/ascii_importer.h"
+#include "importexport/rules/importer/child_ascii_importer.h"
 #include "taxrules/rules/taxperiods/tax_period_codes.h"
 
 namespace {
@@ -147,7 +151,48 @@ void TVNSCustomImportBills::PostParseRemaps() {
   ApplyLevyMap(VNSLevyImportMapping()->GetMap());
 }
 
+// The load takes a bill's lines from the levy file alone: a summary whose
+// levied total they do not make up would load as another bill than the one
+// delivered (a total without any line as a bill of 0.00). The lines may list
+// the admin fee too (an exported roll does), so they make up the total with
+// or without the summary's admin fee. A total the format leaves to the
+// lines (or does not give) is not checked, nor a parse whose reading refused
+// lines already (a refused levy line would only make its summary look wrong).
+void TVNSCustomImportBills::CheckSummaryLevies() {
+  if (!UpdateTaxBills || ReadErrors() > 0) return;
+  auto query = Storage().GetNewQuery();
+  query->SetSql(
+      "select S.PARCELNBR, S.SOURCELINE, S.TOTALTAXLEVIED, S.ADMINFEELEVIED, (select sum(D.TAXLEVIED) from IMP_TDET D"
+      " where D.BATCHID = S.BATCHID and D.PARCELNBR = S.PARCELNBR) from IMP_TSUM S where S.BATCHID = :BATCHID"
+      " order by S.SOURCELINE");
+  query->ParamByName("BATCHID").SetInt32(BatchID);
+  int refused = 0;
+  for (query->Execute(); !query->Eof(); query->Next()) {
+    if (query->Fields(2).IsNull()) continue;
+    const Currency stated = query->Fields(2).AsCurrency();
+    if (stated == kLevyNotTotalled) continue;
+    const Currency fee = query->Fields(3).IsNull() ? Currency() : query->Fields(3).AsCurrency();
+    const bool noLines = query->Fields(4).IsNull();
+    const Currency lines = noLines ? Currency() : query->Fields(4).AsCurrency();
+    if (noLines ? stated.IsZero() : lines == stated || lines == stated + fee) continue;
+    const std::string parcel = Trim(query->Fields(0).AsString());
+    const std::string file = RollParcels().SummaryFile(parcel);
+    if (MaxErrors > 0 && refused == MaxErrors) {
+      LogImportError("", file, "", EVNSImportExceptionMaxError().what(), 100, 0);
+      break;
+    }
+    const int64_t line = query->Fields(1).AsInteger();
+    const std::string levied = "Parcel " + parcel + " states " + stated.ToFixed(2) + " levied";
+    LogLineFinding({line, levied + (noLines ? " but has no levy lines" : ", its levy lines sum to " + lines.ToFixed(2)),
+                    false, 0, (file.empty() ? "" : BaseName(file) + ", ") + "line " + std::to_string(line)},
+                   file);
+    ++refused;
+  }
+  query->Close();
+}
+
 void TVNSCustomImportBills::PostParseChecks() {
+  CheckSummaryLevies();
   ReceiptCount = Storage().ImpTbillPreflightcheck(BatchID, GetTaxunit(), GetVillagecode(), GetTaxperiod(),
                                                   YesNoFlag(UpdateTaxBills), YesNoFlag(AllowPayments), "N");
 }

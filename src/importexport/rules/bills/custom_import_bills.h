@@ -63,6 +63,9 @@ class TVNSCustomImportBills : public TVNSCustomImporter {
   // marked imported and the batch closed.
   void CloseImport();
   void RemappedFlagsOff();
+  // Refuses, with its file and line, each staged summary whose levied
+  // total its staged levy lines do not make up.
+  void CheckSummaryLevies();
 
   bool FIsImport = false;
 };

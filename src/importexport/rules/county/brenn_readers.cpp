@@ -97,7 +97,7 @@ int BrennExemptionType(const std::string& text) {
 }
 
 void TVNSBrennTSUM::ImportRow(const std::string& line) {
-  const TFixedRecord record(kSummary, line);
+  const TFixedRecord record = Record(kSummary, line);
   TVNSCustomImporter& importer = Parent();
   const std::string parcel = Parcel(record.Text("PARCEL"));
   TCustomImpTsum& row = NewSummary(parcel);
@@ -133,7 +133,7 @@ void TVNSBrennTSUM::ImportRow(const std::string& line) {
 }
 
 void TVNSBrennTDET::ImportRow(const std::string& line) {
-  const TFixedRecord record(kLevy, line);
+  const TFixedRecord record = Record(kLevy, line);
   const std::string code = (record.Text("CODE1") + record.Text("CODE2")).substr(0, 6);
   const Currency levied = WholeCents(Money(record, "TAXLEVIED"), "TAXLEVIED");
   TCustomImpTdet& row = NewLevyLine(Parcel(record.Text("PARCEL")));
@@ -145,7 +145,7 @@ void TVNSBrennTDET::ImportRow(const std::string& line) {
 }
 
 void TVNSBrennLEGAL::ImportRow(const std::string& line) {
-  const TFixedRecord record(kLegal, line);
+  const TFixedRecord record = Record(kLegal, line);
   int number = 0;
   if (!BrennInteger(record.Text("LINENBR"), number))
     throw EConvertError("LINENBR: '" + record.Text("LINENBR") + "' is not a valid integer value");

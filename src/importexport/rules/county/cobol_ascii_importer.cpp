@@ -24,6 +24,9 @@ void TVNSCobolASCIIImporter::ImportStart() {
 
 void TVNSCobolASCIIImporter::SetupParser() {
   FParser = std::make_unique<TCobolRec>(CopybookFileName, FFldPrefix);
+  size_t length = 0;
+  for (const TCobolFld& field : FParser->Fields()) length += static_cast<size_t>(field.Width);
+  SetRecordLength(length);
 }
 
 void TVNSCobolASCIIImporter::ImportLine() {

@@ -97,7 +97,7 @@ std::string HalvernSpecialDistrict(const std::string& parcel) {
 }
 
 void TVNSHalvernTRAMST::ImportRow(const std::string& line) {
-  const TFixedRecord record(kMaster, line);
+  const TFixedRecord record = Record(kMaster, line);
   auto& importer = dynamic_cast<TVNSHalvernCountyImportBills&>(Parent());
   const std::string year = record.Text("YEAR");
   const std::string period = UpperCase(record.Text("SEASON")) + (year.size() >= 4 ? year.substr(2, 2) : "");
@@ -154,7 +154,7 @@ void TVNSHalvernTRAMST::ImportRow(const std::string& line) {
 }
 
 void TVNSHalvernTRADET::ImportRow(const std::string& line) {
-  const TFixedRecord record(kLevyDetail, line);
+  const TFixedRecord record = Record(kLevyDetail, line);
   const double millage = record.Decimal("MILLAGERATE");
   TCustomImpTdet& row = NewLevyLine(Parcel(record.Text("PARCEL")));
   record.SetColumns(row);
@@ -166,7 +166,7 @@ void TVNSHalvernTRADET::ImportRow(const std::string& line) {
 }
 
 void TVNSHalvernTRADES::ImportRow(const std::string& line) {
-  const TFixedRecord record(kLegalLine, line);
+  const TFixedRecord record = Record(kLegalLine, line);
   TCustomImpLegal& row = NewLegalLine(Parcel(record.Text("PARCEL")));
   record.SetColumns(row);
   row.SetLegaldescription(RightTrimmed(record.Text("LEGALDESCRIPTION")));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/services/files/file_errors.h"
+#include "ground/values/text_encoding.h"
 
 namespace {
 
@@ -21,6 +22,10 @@ void TAsciiImportFile::Open(const std::string& fileName) {
   Close();
   file_ = std::fopen(fileName.c_str(), "rb");
   if (!file_) throw EQorFileError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+  fileName_ = fileName;
+  encoding_ = TEncoding::Unknown;
+  lineEnded_ = true;
+  lineRefusal_.clear();
   buffer_.clear();
   bufferPos_ = 0;
   consumed_ = 0;
@@ -63,14 +68,34 @@ bool TAsciiImportFile::AtEnd() {
   return next == EOF || endMarkSeen_;
 }
 
+// Decided over the whole file before its first line is given, so that
+// every line of one file is read alike.
+TAsciiImportFile::TEncoding TAsciiImportFile::DetectEncoding() const {
+  FILE* whole = std::fopen(fileName_.c_str(), "rb");
+  if (!whole) throw EQorFileError("Cannot read file \"" + fileName_ + "\". " + std::strerror(errno));
+  TUtf8Detector detector;
+  std::string piece(kBufferSize, '\0');
+  size_t got = 0;
+  while (!detector.Malformed() && (got = std::fread(piece.data(), 1, piece.size(), whole)) > 0)
+    detector.Feed(std::string_view(piece.data(), got));
+  const bool failed = std::ferror(whole) != 0;
+  std::fclose(whole);
+  if (failed) throw EQorFileError("Cannot read file \"" + fileName_ + "\".");
+  return detector.IsUtf8() ? TEncoding::Utf8 : TEncoding::Latin1;
+}
+
 std::string TAsciiImportFile::ReadLine() {
+  if (encoding_ == TEncoding::Unknown) encoding_ = DetectEncoding();
   std::string line;
+  lineEnded_ = false;
+  lineRefusal_.clear();
   for (;;) {
     const size_t lf = buffer_.find('\n', bufferPos_);
     if (lf != std::string::npos) {
       line.append(buffer_, bufferPos_, lf - bufferPos_);
       consumed_ += static_cast<int64_t>(lf + 1 - bufferPos_);
       bufferPos_ = lf + 1;
+      lineEnded_ = true;
       break;
     }
     line.append(buffer_, bufferPos_, std::string::npos);
@@ -78,8 +103,17 @@ std::string TAsciiImportFile::ReadLine() {
     bufferPos_ = buffer_.size();
     if (!Fill()) break;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  if (!line.empty() && line.back() == '\r') {
+    line.pop_back();
+    lineEnded_ = true;
+  }
+  if (encoding_ != TEncoding::Utf8) return line;
+  TLatin1Text text = Utf8ToLatin1Text(line);
+  if (!text.Whole()) {
+    lineRefusal_ = text.Refusal();
+    return line;
+  }
+  return std::move(text.Text);
 }
 
 int64_t TAsciiImportFile::OsPosition() const {

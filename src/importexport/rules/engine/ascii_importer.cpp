@@ -108,6 +108,7 @@ int64_t TAsciiImporter::Import() {
       linePos_ = bytesProcessed_;
       location_ = BaseName(FileName) + ", line " + std::to_string(lineNbr_ + 1);
       RunGuardedLine();
+      if (!file_.LineEnded()) ReportUnendedLine();
       if (OnProgress && (FileEOF() || lineNbr_ % kProgressEveryLines == 0)) OnProgress(*this, bytesProcessed_);
     }
   } catch (...) {
@@ -125,9 +126,12 @@ int64_t TAsciiImporter::Import() {
 void TAsciiImporter::RunGuardedLine() {
   try {
     StartLine();
-    ImportLine();
+    // Counted before the reading: a line refused while it is read keeps its
+    // number, and so does every line after it.
     ++lineNbr_;
+    ImportLine();
     UpdateBytesProcessed();
+    if (!file_.LineRefusal().empty()) throw std::runtime_error(file_.LineRefusal());
     RefuseControlCharacters(currentLine_, TabsSeparateFields());
     ImportRow(currentLine_);
     if (FileEOF() || (CommitEvery > 0 && lineNbr_ % CommitEvery == 0)) CommitWork();
@@ -184,6 +188,24 @@ void TAsciiImporter::RollbackLine() {
   lineSavepoint_ = false;
 }
 
+// A line cut in transfer loses its end without a trace but the missing line
+// break; a line as long as its record only lacks the break.
+void TAsciiImporter::ReportUnendedLine() {
+  const size_t length = currentLine_.size();
+  if (recordLength_ > 0 && length >= recordLength_) return;
+  const std::string after = recordLength_ > 0 ? "after " + std::to_string(length) + " of the line's " +
+                                                    std::to_string(recordLength_) + " characters"
+                                              : "after this line";
+  TAsciiImportError error{lineNbr_, "The file ends without a line end " + after + ": the line may be cut short", true,
+                          linePos_, location_};
+  error.IsCritical = true;
+  if (OnError) {
+    OnError(error);
+  } else {
+    errors_.push_back(std::move(error));
+  }
+}
+
 void TAsciiImporter::HandleRowError(const std::string& message, bool isWarning) {
   TAsciiImportError error{lineNbr_, message, isWarning, linePos_, location_};
   if (OnError) {
@@ -234,6 +256,9 @@ void TAsciiImporter::ReadFieldLayout() {
     if (!StartsWith(name, "filler_")) fields_.push_back(std::move(field));
   }
   query.Close();
+  recordLength_ = 0;
+  for (const TImpAsciiField& field : fields_)
+    recordLength_ = std::max(recordLength_, static_cast<size_t>(field.Position - 1 + field.Width));
 }
 
 void TAsciiImporter::PrepareInsert() {

@@ -40,6 +40,8 @@ struct TAsciiImportError {
   bool IsWarning = false;
   int64_t LinePos = 0;   // byte position at which the line began
   std::string Location;  // "<file name without folder and extension>, line <n>"
+  // A warning the clerk must see before going on (a critical warning).
+  bool IsCritical = false;
 };
 
 // Reads one text file line by line and stores each line as a row. Used as it
@@ -49,7 +51,11 @@ struct TAsciiImportError {
 //
 // Every line runs in a savepoint: a line that fails drops only its own rows
 // and is reported, and the reading goes on with the next line. The rows are
-// committed at the end of the file (or every CommitEvery lines).
+// committed at the end of the file (or every CommitEvery lines). A line is
+// refused when it holds a control character, or, in a UTF-8 file, a
+// character ISO-8859-1 cannot hold; a last line the file ends inside,
+// shorter than a whole line, is named as a critical warning (the file may
+// have been cut short in transfer).
 class TAsciiImporter {
  public:
   using TErrorHandler = std::function<void(const TAsciiImportError&)>;
@@ -122,12 +128,17 @@ class TAsciiImporter {
   // control character that refuses its line.
   virtual bool TabsSeparateFields() const { return false; }
   void TakeLineSavepoint();
+  // The length of a whole line of the file, when the reader knows it (0:
+  // it does not); the generic layout sets it from the table's columns.
+  void SetRecordLength(size_t length) { recordLength_ = length; }
 
  private:
   void ReadFieldLayout();
   void PrepareInsert();
   void BindField(const TImpAsciiField& field, const std::string& line, size_t paramIndex);
   void RunGuardedLine();
+  // The critical warning over a last line without its line end.
+  void ReportUnendedLine();
   db::Statement& LineSavepoint(bool rollback);
 
   std::vector<TImpAsciiField> fields_;
@@ -142,6 +153,7 @@ class TAsciiImporter {
   int64_t linePos_ = 0;
   int64_t bytesProcessed_ = 0;
   int64_t rowsImported_ = 0;
+  size_t recordLength_ = 0;
   std::string currentLine_;
   std::string location_;
 };

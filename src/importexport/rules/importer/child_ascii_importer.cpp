@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "data/storage/storage.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/null_values.h"
+#include "ground/values/number_texts.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/tdatetime.h"
 #include "ground/values/text_basics.h"
@@ -23,6 +25,11 @@ const TVNSImportReaderClass TVNSChildASCIIImporter::PlainClass =
 TVNSCustomImporter& TVNSChildASCIIImporter::Parent() const {
   if (!FParent) throw EAssertionFailed("Reader without an importer");
   return *FParent;
+}
+
+TFixedRecord TVNSChildASCIIImporter::Record(const TRecordLayout& layout, const std::string& line) {
+  SetRecordLength(layout.Length);
+  return TFixedRecord(layout, line);
 }
 
 bool TVNSChildASCIIImporter::Compatible() {
@@ -77,8 +84,8 @@ std::string ImplausibleAmounts(const TPersistent& row) {
   return found;
 }
 
-// A levy line below zero, and any amount beyond belief, is staged, and named
-// in a warning with its parcel (and levy).
+// Any amount beyond belief is staged, and named in a warning with its
+// parcel (and levy).
 std::vector<std::string> StagedAmountWarnings(const TCustomModels& summaries, const TCustomModels& levyLines) {
   std::vector<std::string> warnings;
   for (int i = 0; i < summaries.Count(); ++i) {
@@ -88,15 +95,74 @@ std::vector<std::string> StagedAmountWarnings(const TCustomModels& summaries, co
   }
   for (int i = 0; i < levyLines.Count(); ++i) {
     const auto* line = static_cast<const TCustomImpTdet*>(levyLines.GetItem(i));
-    const std::string levy = " Tax Code: " + Trim(line->GetTaxnumber());
-    if (line->GetTaxlevied() < Currency())
-      warnings.push_back(Trim(line->GetParcelnbr()) + " Negative levy:" + levy + " Total=$" +
-                         line->GetTaxlevied().ToString());
     const std::string amounts = ImplausibleAmounts(*line);
     if (!amounts.empty())
-      warnings.push_back(Trim(line->GetParcelnbr()) + " Implausible amount:" + levy + " " + amounts);
+      warnings.push_back(Trim(line->GetParcelnbr()) + " Implausible amount: Tax Code: " + Trim(line->GetTaxnumber()) +
+                         " " + amounts);
   }
   return warnings;
+}
+
+// "COLUMN=value" of a staged value, rate or levied amount below zero, added
+// to `found`; a value the file leaves out is staged as null (or, for a levy
+// total, as kLevyNotTotalled) and passes.
+void AddBelowZero(std::string& found, const char* column, int32_t value) {
+  if (IsNullInteger(value) || value >= 0) return;
+  found += (found.empty() ? "" : ", ") + std::string(column) + "=" + std::to_string(value);
+}
+
+void AddBelowZero(std::string& found, const char* column, Currency value) {
+  if (IsNullCurrency(value) || value == kLevyNotTotalled || value >= Currency()) return;
+  found += (found.empty() ? "" : ", ") + std::string(column) + "=" + value.ToString();
+}
+
+void AddBelowZero(std::string& found, const char* column, double value) {
+  if (IsNullFloat(value) || !(value < 0)) return;
+  found += (found.empty() ? "" : ", ") + std::string(column) + "=" + FormatGeneralFloat(value);
+}
+
+// No roll holds a value, rate or levied amount below zero: the line that
+// stages one is refused whole, naming its parcel and fields. Paid and due
+// amounts are left as they are (an over-paid bill is due less than zero).
+std::string StagedBelowZero(const TCustomModels& summaries, const TCustomModels& levyLines) {
+  std::string refusal;
+  const auto add = [&refusal](const std::string& parcel, const std::string& what, const std::string& found) {
+    if (found.empty()) return;
+    refusal += (refusal.empty() ? "" : "; ") + Trim(parcel) + " Negative value not allowed:" + what + " " + found;
+  };
+  for (int i = 0; i < summaries.Count(); ++i) {
+    const auto& s = *static_cast<const TCustomImpTsum*>(summaries.GetItem(i));
+    std::string found;
+    AddBelowZero(found, "ASSESSED", s.GetAssessed());
+    AddBelowZero(found, "PREVIOUSASMT", s.GetPreviousasmt());
+    AddBelowZero(found, "EQUALIZEDVALUE", s.GetEqualizedvalue());
+    AddBelowZero(found, "TAXABLEVALUE", s.GetTaxablevalue());
+    AddBelowZero(found, "CAPPED", s.GetCapped());
+    AddBelowZero(found, "HOMESTEAD", s.GetHomestead());
+    AddBelowZero(found, "HOMESTEADPCT", s.GetHomesteadpct());
+    AddBelowZero(found, "ORIGASSESSED", s.GetOrigassessed());
+    AddBelowZero(found, "ORIGEQUALIZED", s.GetOrigequalized());
+    AddBelowZero(found, "ORIGTAXABLE", s.GetOrigtaxable());
+    AddBelowZero(found, "ORIGHOMESTEAD", s.GetOrighomestead());
+    AddBelowZero(found, "ORIGHOMESTEADPCT", s.GetOrighomesteadpct());
+    AddBelowZero(found, "TOTALTAXLEVIED", s.GetTotaltaxlevied());
+    AddBelowZero(found, "ADMINFEELEVIED", s.GetAdminfeelevied());
+    AddBelowZero(found, "TOTALTAXBILL", s.GetTotaltaxbill());
+    AddBelowZero(found, "TOTALMILLAGE", s.GetTotalmillage());
+    AddBelowZero(found, "ORIGTAXLEVIED", s.GetOrigtaxlevied());
+    AddBelowZero(found, "ORIGADMINFEE", s.GetOrigadminfee());
+    AddBelowZero(found, "ORIGTOTALBILL", s.GetOrigtotalbill());
+    add(s.GetParcelnbr(), "", found);
+  }
+  for (int i = 0; i < levyLines.Count(); ++i) {
+    const auto& line = *static_cast<const TCustomImpTdet*>(levyLines.GetItem(i));
+    std::string found;
+    AddBelowZero(found, "MILLAGERATE", line.GetMillagerate());
+    AddBelowZero(found, "TAXLEVIED", line.GetTaxlevied());
+    AddBelowZero(found, "ORIGINALLEVY", line.GetOriginallevy());
+    add(line.GetParcelnbr(), " Tax Code: " + Trim(line.GetTaxnumber()), found);
+  }
+  return refusal;
 }
 
 }  // namespace
@@ -118,6 +184,10 @@ void TVNSChildASCIIImporter::CommitWork() {
   // Rows read back (a line combined into an earlier one) go through the unit of work.
   const bool newRowsOnly =
       std::all_of(std::begin(staged), std::end(staged), [](const TStaged& s) { return s.Snapshot.Count() == 0; });
+  // Refused before anything of the line is written (the line's rows are dropped, its error names file and line).
+  if (StagesRollValues())
+    if (const std::string refusal = StagedBelowZero(*storage.ImpTsumWorking, *storage.ImpTdetWorking); !refusal.empty())
+      throw std::runtime_error(refusal);
   int inserts = 0;
   for (const TStaged& s : staged) inserts += s.Working.Count();
   const std::vector<std::string> amountWarnings =

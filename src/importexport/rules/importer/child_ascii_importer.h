@@ -7,6 +7,7 @@
 #include "importexport/rules/engine/ascii_importer.h"
 #include "importexport/rules/importer/import_targets.h"
 #include "importexport/rules/importer/staged_row_writer.h"
+#include "importexport/rules/standard/fixed_record.h"
 
 class TVNSCustomImporter;
 
@@ -19,7 +20,7 @@ inline const Currency kLevyNotTotalled = Currency::FromUnits(-99999999);
 // to the storage's collections are written when its line ends (CommitWork),
 // inside the parse's one transaction (new staged rows through prepared
 // inserts, any other edit through the unit of work); a failing line drops
-// its own rows.
+// its own rows, and so does a roll line that stages a value below zero.
 class TVNSChildASCIIImporter : public TAsciiImporter {
  public:
   TVNSChildASCIIImporter();
@@ -48,8 +49,14 @@ class TVNSChildASCIIImporter : public TAsciiImporter {
 
  protected:
   void RollbackLine() override;
+  // Whether the staged summaries and levy lines are a roll's, whose values,
+  // rates and levied amounts below zero refuse their line.
+  virtual bool StagesRollValues() const { return true; }
   // The parent's storage; raises EAssertionFailed without a parent.
   TVNSCustomImporter& Parent() const;
+  // The line read as a record of the layout, whose length is then that of
+  // a whole line of the file.
+  TFixedRecord Record(const TRecordLayout& layout, const std::string& line);
 
  private:
   TVNSCustomImporter* FParent = nullptr;

@@ -379,9 +379,17 @@ void TVNSCustomImporter::ParseFiles(const std::vector<TVNSImportFileMapEntry>* f
 // step logged no error.
 void TVNSCustomImporter::ParseInWork() {
   TProcedureWork work(FStorage, true);
+  // The connection keeps the findings of an earlier import's load (a
+  // committed one keeps them): they are not this parse's.
+  {
+    auto clear = FStorage.GetNewQuery();
+    clear->SetSql("delete from QV_IMPORT_ERRORS");
+    clear->Execute();
+  }
   FTotalBytes = 0;
   FFinishedBytes = 0;
   FCurrentFileBytes = 0;
+  FReadErrors = 0;
   ReadEntries(true);
   // A delivery without a file it needs is not read at all.
   const bool complete = CheckRequiredFiles();
@@ -393,6 +401,7 @@ void TVNSCustomImporter::ParseInWork() {
     }
   }
   FCurrentFileName.clear();
+  FReadErrors = Errors;
   ClearCounters();
   if (complete) {
     PostParseRemaps();

@@ -177,6 +177,11 @@ class TVNSCustomImporter : public TVNSImportFindings {
   TDateTime NewestFileDate(const TStringList& names) const;
   // The progress handler, when there is one.
   void Progress(int64_t position, int64_t maximum, const std::string& text);
+  // The summary lines the parse staged, by parcel.
+  const TRollParcels& RollParcels() const { return FRollParcels; }
+  // The errors the parse's reading of the files logged (the remaps and
+  // checks after it count their own).
+  int ReadErrors() const { return FReadErrors; }
 
  private:
   void LoadLists();
@@ -202,4 +207,5 @@ class TVNSCustomImporter : public TVNSImportFindings {
   int64_t FFinishedBytes = 0;
   int64_t FCurrentFileBytes = 0;
   TRollParcels FRollParcels;
+  int FReadErrors = 0;
 };

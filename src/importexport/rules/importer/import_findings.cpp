@@ -88,13 +88,15 @@ void TVNSImportFindings::LogImportError(const std::string& parcel, const std::st
   insert.Close();
 }
 
-void TVNSImportFindings::HandleRowError(const TAsciiImportError& error, const std::string& currentFileName) {
+void TVNSImportFindings::LogLineFinding(const TAsciiImportError& error, const std::string& fileName) {
   if (FLogger) {
-    const std::string file = Trim(ExtractFileName(currentFileName));
+    const std::string file = Trim(ExtractFileName(fileName));
     FLogger->SetSubData(file.empty() ? std::string()
                                      : file + "/" + std::to_string(error.LineNbr) + "/" + std::to_string(error.LinePos));
     const std::string text = Cut(error.Location + ": " + error.Message, kLogTextWidth);
-    if (error.IsWarning) {
+    if (error.IsCritical) {
+      FLogger->LogCriticalWarningMsg(text);
+    } else if (error.IsWarning) {
       FLogger->LogWarningMsg(text);
     } else {
       FLogger->LogErrorMsg(text);
@@ -102,9 +104,17 @@ void TVNSImportFindings::HandleRowError(const TAsciiImportError& error, const st
     FLogger->Commit();
     FLogger->SetSubData("");
   } else {
-    Records.push_back({"", error.LineNbr, currentFileName, ControlsAsBlanks(error.Message), "", error.IsWarning});
+    // Written later by WriteWarnings, where an error record is a critical warning.
+    Records.push_back(
+        {"", error.LineNbr, fileName, ControlsAsBlanks(error.Message), "", error.IsWarning && !error.IsCritical});
   }
-  if (error.IsWarning) {
+}
+
+void TVNSImportFindings::HandleRowError(const TAsciiImportError& error, const std::string& currentFileName) {
+  LogLineFinding(error, currentFileName);
+  if (error.IsCritical) {
+    ++CriticalWarnings;
+  } else if (error.IsWarning) {
     ++Warnings;
   } else {
     ++Errors;

@@ -61,6 +61,9 @@ class TVNSImportFindings {
   // A reader's row error of the file being read; raises
   // EVNSImportExceptionMaxError when it is the error that reaches the limit.
   void HandleRowError(const TAsciiImportError& error, const std::string& currentFileName);
+  // Logs a finding about a line of a file ("<location>: <message>", with
+  // the file, line and position as the entry's sub-data), counting nothing.
+  void LogLineFinding(const TAsciiImportError& error, const std::string& fileName);
   // Writes the findings kept in memory, warnings at severity 0 and errors at
   // 1, and empties the list. A failure passes on.
   void WriteWarnings();

@@ -25,3 +25,8 @@ void TRollParcels::CheckDetail(const std::string& parcel) const {
   for (const std::string& file : FSummaryFiles) files += (files.empty() ? " in " : ", ") + file;
   throw std::runtime_error("Parcel " + parcel + " has no summary line" + files);
 }
+
+std::string TRollParcels::SummaryFile(const std::string& parcel) const {
+  const auto found = FSummaries.find(parcel);
+  return found == FSummaries.end() ? std::string() : found->second.File;
+}

@@ -21,6 +21,8 @@ class TRollParcels {
   // Raise std::runtime_error in the clerk's words, naming the parcel.
   void AddSummary(const std::string& parcel, const std::string& file, int64_t line);
   void CheckDetail(const std::string& parcel) const;
+  // The file the parcel's summary line came from; empty when none did.
+  std::string SummaryFile(const std::string& parcel) const;
 
  private:
   struct TSummaryLine {

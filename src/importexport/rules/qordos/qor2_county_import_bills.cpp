@@ -1,9 +1,14 @@
 #include "importexport/rules/qordos/qor2_county_import_bills.h"
 
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "data/models/rows/taxunitcontrol.h"
+#include "data/storage/storage.h"
 #include "foundation/services/files/file_names.h"
+#include "ground/db/statement.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/currency.h"
 #include "ground/values/null_values.h"
@@ -13,9 +18,8 @@
 #include "importexport/rules/importer/importer_registry.h"
 #include "importexport/rules/qordos/qor2_readers.h"
 #include "importexport/rules/qordos/qor2_values.h"
-#include "data/models/rows/taxunitcontrol.h"
-#include "ground/db/statement.h"
-#include "data/storage/storage.h"
+#include "taxrules/rules/levies/tax_business_rules.h"
+#include "taxrules/rules/taxperiods/control_rates.h"
 
 namespace {
 
@@ -229,6 +233,8 @@ void TVNSQOR2CountyImportBills::ImportTaxDefs(bool) {
       }
       auto sent = [](const std::string& list) { return list == "/" ? std::string() : list; };
       const std::string authority = row.Text("AUTHORITY");
+      if (const std::string refusal = LevyRateRefusal(row.Rate("MILLAGERATE"), row.Money("FLATRATE")); !refusal.empty())
+        throw std::runtime_error(refusal);
       const int32_t taxId = Storage().JxTbillImportLocalTaxes(
           row.Raw("TAXNUMBER"), GetTaxperiod(), row.Text("TAXCODE"), row.Text("DESCRIPTION"), row.Text("REPORTTITLE"),
           row.Raw("CALCMETHOD"), row.Rate("MILLAGERATE"), row.Money("FLATRATE"),
@@ -254,6 +260,12 @@ void TVNSQOR2CountyImportBills::ImportUnitCtrl(bool) {
                                        : row.Text("SUBUNIT") == village;
     if (!taken) continue;
     ConfigRow("UNITCTRL", file, number, [&] {
+      if (const auto refusal = ControlRateBelowZero({row.Money("ADMINFEERATE"),
+                                                     row.Money("PENALTYRATE"),
+                                                     row.Money("INTERESTRATE"),
+                                                     row.Money("MINIMUMADMINFEE"),
+                                                     {}}))
+        throw std::runtime_error(refusal->Message);
       static const char* const keyColumns[] = {"MESSAGE1KEY",      "MESSAGE2KEY", "MESSAGE3KEY",
                                                "FISCALYEARMSGKEY", "SHORTMSGKEY", "HEADINGKEY"};
       std::vector<std::string> keys;

@@ -61,7 +61,7 @@ int TVNSQOR2TSUM::ExemptionID(const std::string& code) {
 }
 
 void TVNSQOR2TSUM::ImportRow(const std::string& line) {
-  const TFixedRecord record(Qor2TsumRecord(), line);
+  const TFixedRecord record = Record(Qor2TsumRecord(), line);
   TVNSCustomImporter& importer = Parent();
   const std::string parcel = Parcel(record.Text("PARCEL"));
   TCustomImpTsum* row = &importer.StageSummary(parcel, LineNbr());
@@ -119,7 +119,7 @@ void TVNSQOR2TSUM::ImportRow(const std::string& line) {
 }
 
 void TVNSQOR2TDET::ImportRow(const std::string& line) {
-  const TFixedRecord record(TdetRecord(), line);
+  const TFixedRecord record = Record(TdetRecord(), line);
   TVNSCustomImporter& importer = Parent();
   TCustomImpTdet* row = &importer.StageLevyLine(Parcel(record.Text("PARCEL")), LineNbr());
   row->SetTaxnumber(Trim(record.Text("TAXNUMBER")));

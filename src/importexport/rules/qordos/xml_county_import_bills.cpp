@@ -122,11 +122,16 @@ void TVNSQOR2XCountyImportBills::ImportConfigFile(const std::string& fileName, b
           HandleXMLError(table, keyInfo, message);
         });
         const TXmlNode root = document.Root();
+        // A text the database cannot hold refuses the file's configuration, never stored as "?".
+        auto checked = [](TXmlNode node) {
+          if (const std::string refusal = node.TextRefusal(); !refusal.empty()) throw EConfigFileRefused(refusal);
+          return node;
+        };
         if (processSystemConfiguration)
           if (const TXmlNode configuration = root.FirstChild("systemconfiguration"))
-            ProcessSystemConfiguration(configuration);
+            ProcessSystemConfiguration(checked(configuration));
         if (!taxPeriod.empty())
-          if (const TXmlNode period = root.FirstChild("taxperiod")) ProcessTaxPeriod(period);
+          if (const TXmlNode period = root.FirstChild("taxperiod")) ProcessTaxPeriod(checked(period));
         FPump.reset();
       },
       kFileRefusal);

@@ -69,7 +69,7 @@ std::string TVNSQORStandardReader::Parcel(const std::string& field) const {
 }
 
 void TVNSQORTSUM::ImportRow(const std::string& line) {
-  const TFixedRecord record(TsumRecord(), line);
+  const TFixedRecord record = Record(TsumRecord(), line);
   TVNSCustomImporter& importer = Parent();
   const std::string parcel = Parcel(record.Text("PARCEL"));
   TCustomImpTsum* row = &importer.StageSummary(parcel, LineNbr());
@@ -106,7 +106,7 @@ void TVNSQORTSUM::ImportRow(const std::string& line) {
 
 void TVNSQORTDET::ImportRow(const std::string& line) {
   FLineKey.clear();
-  const TFixedRecord record(TdetRecord(), line);
+  const TFixedRecord record = Record(TdetRecord(), line);
   TVNSCustomImporter& importer = Parent();
   TStorage& storage = importer.Storage();
   const std::string parcel = Parcel(record.Text("PARCEL"));
@@ -161,7 +161,7 @@ void TVNSQORTDET::RollbackLine() {
 }
 
 void TVNSQORLEGAL::ImportRow(const std::string& line) {
-  const TFixedRecord record(LegalRecord(), line);
+  const TFixedRecord record = Record(LegalRecord(), line);
   TVNSCustomImporter& importer = Parent();
   TCustomImpLegal* row = &importer.StageLegalLine(Parcel(record.Text("PARCEL")), LineNbr());
   row->SetLinenbr(record.Integer("LINENBR"));

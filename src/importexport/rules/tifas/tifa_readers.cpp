@@ -1,6 +1,8 @@
 #include "importexport/rules/tifas/tifa_readers.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_lists.h"
@@ -86,6 +88,12 @@ void TVNSTIFAReader::ImportRow(const std::string& line) {
 void TVNSTIFAASCIIImporter::FieldTexts(const std::string& line, std::string& parcel, std::string& code,
                                        std::string& amount) {
   const TVNSImportTIFAs& importer = Importer();
+  int end = 0;
+  for (const auto& [start, length] : {std::pair{importer.ParcelStart, importer.ParcelLength},
+                                      {importer.CodeStart, importer.CodeLength},
+                                      {importer.AmountStart, importer.AmountLength}})
+    end = std::max(end, start + length - 1);
+  SetRecordLength(static_cast<size_t>(std::max(end, 0)));
   parcel = Copy(line, importer.ParcelStart, importer.ParcelLength);
   code = Copy(line, importer.CodeStart, importer.CodeLength);
   amount = Copy(line, importer.AmountStart, importer.AmountLength);
@@ -94,6 +102,7 @@ void TVNSTIFAASCIIImporter::FieldTexts(const std::string& line, std::string& par
 void TVNSTIFADelimitedImporter::FieldTexts(const std::string& line, std::string& parcel, std::string& code,
                                            std::string& amount) {
   const TVNSImportTIFAs& importer = Importer();
+  SetRecordLength(0);  // fields of any length
   TStringList fields;
   if (importer.FileType == TVNSImportTIFAs::ftTab) {
     SplitTSV(line, fields);

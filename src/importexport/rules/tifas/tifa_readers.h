@@ -19,6 +19,8 @@ class TVNSTIFAReader : public TVNSChildASCIIImporter {
  protected:
   virtual void FieldTexts(const std::string& line, std::string& parcel, std::string& code, std::string& amount) = 0;
   TVNSImportTIFAs& Importer() const;
+  // A staged amount is a base value or multiplier, checked by the load row by row.
+  bool StagesRollValues() const override { return false; }
 };
 
 class TVNSTIFAASCIIImporter : public TVNSTIFAReader {

@@ -1,5 +1,7 @@
 #include "importexport/rules/xml/child_xml_importer.h"
 
+#include <stdexcept>
+
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/text_basics.h"
 
@@ -56,6 +58,8 @@ void TVNSChildXMLImporter::ImportLine() {
 }
 
 void TVNSChildXMLImporter::ImportRow(const std::string&) {
+  // A text the database cannot hold refuses the element, never stored as "?".
+  if (const std::string refusal = FCurrent.TextRefusal(); !refusal.empty()) throw std::runtime_error(refusal);
   ProcessNode(FCurrent, LowerCase(FCurrent.Name()));
   FCurrent.RemoveChildren();
   CountImportedRow();

@@ -2,10 +2,12 @@
 
 #include <any>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "framework/rules/business_rule_errors.h"
 #include "taxrules/rules/levies/tax.h"
 
 namespace {
@@ -47,6 +49,18 @@ int RangeRecordID(const TStringList& list, int index) {
   return object.has_value() ? std::any_cast<int>(object) : 0;
 }
 
+// The rate column a levy cannot have below zero, or null.
+const char* RateBelowZero(double millageRate, Currency flatRate) {
+  if (millageRate < 0) return "MILLAGERATE";
+  if (flatRate < Currency()) return "FLATRATE";
+  return nullptr;
+}
+
+std::string RateBelowZeroMessage(const std::string& column) {
+  return column == "MILLAGERATE" ? "The Millage Rate may not be less than zero."
+                                 : "The Flat Rate may not be less than zero.";
+}
+
 int IndexOfRecordID(const TStringList& list, int recordID) {
   for (int i = 0; i < list.Count(); ++i)
     if (RangeRecordID(list, i) == recordID) return i;
@@ -54,6 +68,11 @@ int IndexOfRecordID(const TStringList& list, int recordID) {
 }
 
 }  // namespace
+
+std::string LevyRateRefusal(double millageRate, Currency flatRate) {
+  const char* column = RateBelowZero(millageRate, flatRate);
+  return column ? RateBelowZeroMessage(column) : std::string();
+}
 
 std::unique_ptr<TTax> ReadLevy(int taxID) {
   const TCustomViewTax* row = RequiredStorage().TViewTaxes_ByPK(taxID);
@@ -92,6 +111,10 @@ bool TTaxBusinessRules::ValidateAndSave(TLevyDefinition levy) {
       SetFocusCntrlOnError(check.column);
       throw std::runtime_error(check.message);
     }
+  }
+  if (const char* column = RateBelowZero(levy.MillageRate, levy.FlatRate)) {
+    SetFocusCntrlOnError(column);
+    throw std::runtime_error(RateBelowZeroMessage(column));
   }
 
   bool changed = false;
@@ -212,6 +235,8 @@ void TTaxBusinessRules::DeleteLevy(int taxID) {
 
 void TTaxBusinessRules::Save() {
   if (!Tax) return;
+  if (const std::string refusal = LevyRateRefusal(Tax->GetMillagerate(), Tax->GetFlatrate()); !refusal.empty())
+    throw EVNSBRException(refusal);
   try {
     RequiredStorage().TaxesIu(Tax->GetTaxid(), Tax->GetUitaxcode(), Tax->GetTaxperiod(), Tax->GetAlternateuitaxcode(),
                           Tax->GetDescription(), Tax->GetReporttitle(), Tax->GetCalculationmethod(),

@@ -32,7 +32,7 @@ class TTaxBusinessRules : public TQVBusinessRules {
 
   // Saves the levy (a new one gets the next "jx_taxes_id"); answers whether
   // its rates or rules changed. A missing required value focuses its column
-  // and raises std::runtime_error.
+  // and raises std::runtime_error; so does a millage or flat rate below zero.
   bool ValidateAndSave(TLevyDefinition levy);
   // Unique unless another levy of the period has the code.
   void IsUITaxCodeUnique(bool& unique, std::string& message, const std::string& uiTaxCode,
@@ -59,6 +59,10 @@ class TTaxBusinessRules : public TQVBusinessRules {
  private:
   std::unique_ptr<TTax> FTax;
 };
+
+// Why no levy may have these rates ("The Millage Rate may not be less than
+// zero." and the like); empty when both are 0 or more.
+std::string LevyRateRefusal(double millageRate, Currency flatRate);
 
 // The VIEW_TAXES row of the levy; null when there is none.
 std::unique_ptr<TTax> ReadLevy(int taxID);

@@ -68,6 +68,10 @@ std::string TTblParcelValue::ExceedsParent(const std::string& field) {
 }
 
 bool TTblParcelValue::CheckedSetEqualized(int32_t value) {
+  if (value < 0) {
+    Report("equalized=Equalized value cannot be negative");
+    return false;
+  }
   if (ParentEqualized >= 0 && ParentEqualized < value) {
     // The screen shows the equalized value beside the assessed one.
     Report(ExceedsParent("assessed"));
@@ -80,6 +84,10 @@ bool TTblParcelValue::CheckedSetEqualized(int32_t value) {
 void TTblParcelValue::SetAssessed(TSysvalueDomain value) {
   if (!FRulesOn) return TCustomParcelvalue::SetAssessed(value);
   if (value == GetAssessed()) return;
+  if (value < 0) {
+    Report("assessed=Assessed value cannot be negative");
+    return;
+  }
   if (ParentAssessed >= 0 && ParentAssessed < value) {
     Report(ExceedsParent("assessed"));
     return;
@@ -109,6 +117,10 @@ void TTblParcelValue::SetEqualizationfactor(TSyseqfactorDomain value) {
 void TTblParcelValue::SetTaxable(TSysvalueDomain value) {
   if (!FRulesOn) return TCustomParcelvalue::SetTaxable(value);
   if (value == GetTaxable()) return;
+  if (value < 0) {
+    Report("taxable=Taxable value cannot be negative");
+    return;
+  }
   if (ParentTaxable >= 0 && ParentTaxable < value) {
     Report(ExceedsParent("taxable"));
     return;

@@ -5,7 +5,9 @@
 
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "foundation/services/dialogs/message_dialogs.h"
 #include "ground/values/date_texts.h"
+#include "ground/values/null_values.h"
 
 namespace {
 
@@ -34,4 +36,15 @@ TAccountingDateCheck CheckAccountingDate(TDateTime date, TDateTime today) {
 
 TAccountingDateCheck CheckAccountingDate(TDateTime date) {
   return CheckAccountingDate(date, DateOf(RequiredStorage().CurrentDate()));
+}
+
+void TAccountingDateGuard::Require(TDateTime date) {
+  if (date == 0 || IsNullDate(date)) throw EAccountingDateRefused("An accounting date must be specified.", false);
+  const TAccountingDateCheck check = CheckAccountingDate(date);
+  if (check.Standing == TAccountingDateStanding::Implausible) throw EAccountingDateRefused(check.Message, false);
+  if (check.Standing == TAccountingDateStanding::Near || DateOf(date) == FConfirmed) return;
+  if (MsgDlg(check.Message, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
+    throw EAccountingDateRefused(
+        "The accounting date " + DateToString(date) + " was not confirmed; nothing was posted or voided.", true);
+  FConfirmed = DateOf(date);
 }

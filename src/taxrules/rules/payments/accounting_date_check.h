@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/rules/business_rule_errors.h"
 #include "ground/values/tdatetime.h"
 
 // How an accounting date typed at the counter stands against the server's
@@ -22,3 +23,27 @@ struct TAccountingDateCheck {
 TAccountingDateCheck CheckAccountingDate(TDateTime date, TDateTime today);
 // Against the server's date.
 TAccountingDateCheck CheckAccountingDate(TDateTime date);
+
+// An accounting date not taken: none given, more than a year from today, or
+// one far from today that the clerk did not confirm.
+class EAccountingDateRefused : public EVNSBRException {
+ public:
+  EAccountingDateRefused(const std::string& message, bool declined) : EVNSBRException(message), FDeclined(declined) {}
+  // The clerk answered No to the question: nothing more needs saying.
+  bool Declined() const { return FDeclined; }
+
+ private:
+  bool FDeclined;
+};
+
+// Holds every accounting date a road writes to the counter's window: none
+// and a date more than a year from today are refused; a date more than a
+// month away is asked about through the dialog service, once for each date
+// the clerk confirms. Raises EAccountingDateRefused.
+class TAccountingDateGuard {
+ public:
+  void Require(TDateTime date);
+
+ private:
+  TDateTime FConfirmed = 0;
+};

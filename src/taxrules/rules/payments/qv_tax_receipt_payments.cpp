@@ -143,6 +143,7 @@ void MarkOneAmountList(const std::string& receiptIDs, int32_t headerReceiptID) {
 
 void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
   SetReceiptIDs({});
+  RequireAccountingDate();
   const int selected = CountSelected();
   for (int n = 0; n < selected; ++n) {
     const TTaxReceiptPayment& entry = *GetSelectedPayment(n);

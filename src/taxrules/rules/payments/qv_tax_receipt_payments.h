@@ -20,7 +20,7 @@ class TQVTaxReceiptPayments : public TTaxReceiptPayments {
   // Posts inside its own procedure transaction.
   void CommitPayments() override { CommitPayments(true); }
   // Posts every selected entry, in list order, as one receipt each; then
-  // empties the list. Any failure rolls back the whole run (with
+  // empties the list. The accounting date is held to its window first. Any failure rolls back the whole run (with
   // `ownTransaction`; else the caller does), keeps the list and leaves
   // ReceiptIDs empty.
   void CommitPayments(bool ownTransaction);

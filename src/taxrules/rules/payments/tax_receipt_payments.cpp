@@ -244,8 +244,12 @@ void TTaxReceiptPayments::SetPayoffDate(TDateTime value) {
 }
 
 void TTaxReceiptPayments::SetAccountingDate(TDateTime value) {
-  if (value == 0) throw EVNSBRException("An accounting date must be specified.");
+  FAccountingDateGuard.Require(value);
   FAccountingDate = value;
+}
+
+void TTaxReceiptPayments::RequireAccountingDate() {
+  FAccountingDateGuard.Require(FAccountingDate);
 }
 
 void TTaxReceiptPayments::SetBatchPayReceipt(TTaxReceiptPayment* entry) {

@@ -10,6 +10,7 @@
 #include "ground/values/currency.h"
 #include "ground/values/persistent.h"
 #include "ground/values/tdatetime.h"
+#include "taxrules/rules/payments/accounting_date_check.h"
 #include "taxrules/rules/payments/pay_list_publisher.h"
 
 class TPayListBatchReads;
@@ -93,7 +94,12 @@ class TTaxReceiptPayments : public TPersistent {
   // December 14, 2035 without one.
   virtual TDateTime GetMaxPayoffDate();
   TDateTime GetAccountingDate() const { return FAccountingDate; }
+  // Refuses none and a date more than a year from today; a date more than a
+  // month away is taken when the clerk confirms it (EAccountingDateRefused).
   void SetAccountingDate(TDateTime value);
+  // The list's accounting date held to the same window, now: a list kept
+  // open for days may have drifted out of it. Asks before a posting starts.
+  void RequireAccountingDate();
   TTaxReceiptPayment* GetBatchPayReceipt() const { return FBatchPayReceipt; }
   // In batch modes the header values move to the new header entry.
   void SetBatchPayReceipt(TTaxReceiptPayment* entry);
@@ -136,6 +142,7 @@ class TTaxReceiptPayments : public TPersistent {
 
   std::vector<std::unique_ptr<TTaxReceiptPayment>> FBillPayments;
   TDateTime FAccountingDate = 0;
+  TAccountingDateGuard FAccountingDateGuard;
   TDateTime FPayoffDate = 0;
   int32_t FBatchNumber = 0;
   TTaxReceiptPayment* FBatchPayReceipt = nullptr;

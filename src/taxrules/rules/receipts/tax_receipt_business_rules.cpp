@@ -26,26 +26,22 @@ bool ReceiptMayBeVoided(const TCustomQvJxtaxreceipt& receipt) {
 }
 
 // The receipts still standing of the one-amount list `receiptID` was paid
-// in, itself left out, with their numbers.
-std::vector<std::pair<int32_t, std::string>> StandingListMateNumbers(int32_t receiptID) {
-  std::vector<std::pair<int32_t, std::string>> mates;
+// in, itself left out, by receipt id.
+std::vector<TReversedReceipt> StandingListMates(int32_t receiptID) {
+  std::vector<TReversedReceipt> mates;
   auto query = RequiredStorage().GetNewQuery();
   query->SetSql(
-      "select R.TAXRECEIPTID, R.UIRECEIPTNBR from TAXRECEIPTINFO I join QV_JXTAXRECEIPTS R on R.TAXRECEIPTID = "
-      "I.TAXRECEIPTID where I.ONEAMOUNTRECEIPTID = (select ONEAMOUNTRECEIPTID from TAXRECEIPTINFO where "
-      "TAXRECEIPTID = :ID) and R.TAXRECEIPTID <> :SELF and R.HASBEENVOIDEDYN = 'N' order by R.TAXRECEIPTID");
+      "select R.TAXRECEIPTID, R.UIRECEIPTNBR, R.PARCELNBR, R.TAXPERIOD, R.TAXBILLPAID from TAXRECEIPTINFO I join "
+      "QV_JXTAXRECEIPTS R on R.TAXRECEIPTID = I.TAXRECEIPTID where I.ONEAMOUNTRECEIPTID = (select ONEAMOUNTRECEIPTID "
+      "from TAXRECEIPTINFO where TAXRECEIPTID = :ID) and R.TAXRECEIPTID <> :SELF and R.HASBEENVOIDEDYN = 'N' order by "
+      "R.TAXRECEIPTID");
   query->ParamByName("ID").SetInt32(receiptID);
   query->ParamByName("SELF").SetInt32(receiptID);
   for (query->Execute(); !query->Eof(); query->Next())
-    mates.emplace_back(query->Fields(0).AsInteger(), query->Fields(1).AsString());
+    mates.push_back({query->Fields(0).AsInteger(), query->Fields(1).AsString(), query->Fields(2).AsString(),
+                     query->Fields(3).AsString(), query->Fields(4).AsCurrency()});
   query->Close();
   return mates;
-}
-
-std::vector<int32_t> StandingListMates(int32_t receiptID) {
-  std::vector<int32_t> ids;
-  for (const auto& [id, number] : StandingListMateNumbers(receiptID)) ids.push_back(id);
-  return ids;
 }
 
 }  // namespace
@@ -130,6 +126,9 @@ bool TTaxReceiptBusinessRules::CanVoidReceipt() {
 
 int32_t TTaxReceiptBusinessRules::VoidReceipt(const std::string& comment, const std::string& reason,
                                               TDateTime accountingDate) {
+  // The clerk is asked before the transaction opens; the question is not
+  // asked again below.
+  FAccountingDateGuard.Require(accountingDate);
   TProcedureWork work(RequiredStorage(), false);
   const int32_t voidingID = VoidReceiptWithoutTrx(comment, reason, accountingDate);
   work.Apply();
@@ -140,22 +139,38 @@ int32_t TTaxReceiptBusinessRules::VoidReceiptWithoutTrx(const std::string& comme
                                                         TDateTime accountingDate) {
   if (!FReceipt) throw std::logic_error("No receipt to void");
   if (!CanVoidReceipt()) throw EVNSBRException("Receipt " + FReceipt->GetUireceiptnbr() + " cannot be voided.");
+  FAccountingDateGuard.Require(accountingDate);
   int32_t voidingID = -1;
-  const std::vector<int32_t> together = StandingListMates(FReceipt->GetTaxreceiptid());
+  const std::vector<TReversedReceipt> together = StandingListMates(FReceipt->GetTaxreceiptid());
+  TStorage& storage = RequiredStorage();
+  const std::string voidReason = reason.substr(0, reason.empty() ? 0 : 1);
   RunExplainingRefusals([&] {
-    TStorage& storage = RequiredStorage();
-    const std::string voidReason = reason.substr(0, reason.empty() ? 0 : 1);
     const TJxReceiptVoidExecResult* result =
         storage.JxReceiptVoidExec(FReceipt->GetTaxreceiptid(), "N", accountingDate, comment, voidReason);
     if (result) voidingID = result->VOIDINGTAXRECEIPTID;
-    for (int32_t mate : together) storage.JxReceiptVoidExec(mate, "N", accountingDate, comment, voidReason);
   });
+  // The clerk chose this receipt; a refusal on another of its list names
+  // the bill it stands on.
+  for (const TReversedReceipt& mate : together)
+    RunExplainingRefusals(
+        [&] { storage.JxReceiptVoidExec(mate.TaxReceiptID, "N", accountingDate, comment, voidReason); },
+        mate.BillName());
   return voidingID;
 }
 
 std::vector<std::string> TTaxReceiptBusinessRules::ReceiptsVoidedWith() {
   std::vector<std::string> numbers;
   if (!FReceipt) return numbers;
-  for (const auto& [id, number] : StandingListMateNumbers(FReceipt->GetTaxreceiptid())) numbers.push_back(number);
+  for (const TReversedReceipt& mate : StandingListMates(FReceipt->GetTaxreceiptid()))
+    numbers.push_back(mate.UIReceiptNbr);
   return numbers;
+}
+
+std::vector<TReversedReceipt> TTaxReceiptBusinessRules::ReceiptsReversed() {
+  std::vector<TReversedReceipt> receipts;
+  if (!FReceipt) return receipts;
+  receipts.push_back({FReceipt->GetTaxreceiptid(), FReceipt->GetUireceiptnbr(), FReceipt->GetParcelnbr(),
+                      FReceipt->GetTaxperiod(), FReceipt->GetTaxbillpaid()});
+  for (TReversedReceipt& mate : StandingListMates(FReceipt->GetTaxreceiptid())) receipts.push_back(std::move(mate));
+  return receipts;
 }

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/tdatetime.h"
 #include "framework/rules/business_rules.h"
+#include "ground/values/currency.h"
+#include "ground/values/tdatetime.h"
 #include "taxrules/rules/base/vns_constants.h"
+#include "taxrules/rules/payments/accounting_date_check.h"
 
 class TCustomQvJxtaxreceipt;
 class TSysOption;
@@ -51,6 +53,17 @@ class TVNSTaxReceiptBusinessRules : public TQORBusinessRules {
   std::unique_ptr<TSysOption> FSysOption;
 };
 
+// A receipt a void reverses, as the clerk is shown it.
+struct TReversedReceipt {
+  int32_t TaxReceiptID = 0;
+  std::string UIReceiptNbr;
+  std::string ParcelNbr;
+  std::string TaxPeriod;
+  Currency TaxBillPaid;
+  // "Parcel #12-345-1 (W24)", as refusals name a bill.
+  std::string BillName() const { return "Parcel #" + ParcelNbr + " (" + TaxPeriod + ")"; }
+};
+
 // The program's receipt rules: voids a receipt through JX_RECEIPT_VOID_EXEC.
 class TTaxReceiptBusinessRules : public TVNSTaxReceiptBusinessRules {
  public:
@@ -64,18 +77,24 @@ class TTaxReceiptBusinessRules : public TVNSTaxReceiptBusinessRules {
   bool CanVoidReceipt() override;
   // Voids in its own procedure transaction, all or nothing; refuses a
   // receipt CanVoidReceipt does not allow. -1 when the procedure answers no
-  // row.
+  // row. The accounting date is held to the counter's window first
+  // (EAccountingDateRefused), before the transaction opens.
   int32_t VoidReceipt(const std::string& comment, const std::string& reason, TDateTime accountingDate) override;
   // The same inside a transaction the caller opened. A receipt of a list
   // paid as one amount is voided together with the rest of its list, each
-  // with a reversing receipt of its own; answers this receipt's reversal.
+  // with a reversing receipt of its own; answers this receipt's reversal. A
+  // refusal on another receipt of the list names that receipt's bill.
   int32_t VoidReceiptWithoutTrx(const std::string& comment, const std::string& reason, TDateTime accountingDate);
   // The receipt numbers still standing that were paid with this receipt as
   // one amount, this one left out: they are voided with it.
   std::vector<std::string> ReceiptsVoidedWith();
+  // Every receipt a void of this one reverses: this one first, then the
+  // rest of its one-amount list still standing, by receipt id.
+  std::vector<TReversedReceipt> ReceiptsReversed();
 
   TTaxReceipt* Receipt() const { return FReceipt; }
 
  private:
   TTaxReceipt* FReceipt;
+  TAccountingDateGuard FAccountingDateGuard;
 };

@@ -1,13 +1,17 @@
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
 
+#include <string>
+#include <vector>
+
 #include "data/dictionary/domain_renderers.h"
-#include "ground/values/assertion_failed.h"
-#include "ground/values/qor_typinfo.h"
-#include "ground/values/string_list.h"
 #include "data/models/views/view_taxes_detail.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/qor_typinfo.h"
+#include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_storage.h"
@@ -45,7 +49,28 @@ void TQVTaxBill::Assign(const TCustomModel& source) {
 
 bool TQVTaxBill::Validate(TStringList* messages) {
   if (messages != nullptr) messages->Clear();
-  return true;
+  if (GetMode() == TQVTaxBillMode::tbmView) return true;
+  // Whatever road set them, values and levies below zero are never committed.
+  std::vector<std::string> refusals;
+  const struct {
+    int32_t Value;
+    const char* What;
+  } values[] = {{GetAssessedCurrent(), "Assessed value"},
+                {GetEqualizedCurrent(), "Equalized value"},
+                {GetTaxableCurrent(), "Taxable value"}};
+  for (const auto& value : values)
+    if (value.Value < 0) refusals.push_back(std::string(value.What) + " cannot be negative");
+  if (HasDetailsLoaded()) {
+    for (int i = 0; i < FDetails->Count(); ++i) {
+      const TQVTaxBillDetail& line = *FDetails->GetItem(i);
+      if (line.GetLevycurrent() >= Currency()) continue;
+      refusals.push_back(line.IsAdminFee() ? "Admin fee cannot be negative"
+                                           : "Levy amount of " + Trim(line.GetUitaxcode()) + " cannot be negative");
+    }
+  }
+  if (messages != nullptr)
+    for (const std::string& refusal : refusals) messages->Add(refusal);
+  return refusals.empty();
 }
 
 void TQVTaxBill::RequireDataInitialized(const char* message) const {

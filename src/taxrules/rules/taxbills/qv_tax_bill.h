@@ -45,7 +45,8 @@ class TQVTaxBill : public TVNSTaxBill {
   // A delinquent roll-transfer bill is copied column by column; any other
   // source as the row model does.
   void Assign(const TCustomModel& source) override;
-  // Always valid: the checks that matter are in ValidateValues.
+  // Outside view mode, a value or levy below zero is a line of messages and
+  // the answer false; the checks a clerk may accept are in ValidateValues.
   bool Validate(TStringList* messages) override;
 
   // TVNSTaxBill

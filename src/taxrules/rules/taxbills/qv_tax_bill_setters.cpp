@@ -20,10 +20,17 @@ int32_t TaxBillRoundHalfEven(double value) {
   return static_cast<int32_t>(std::nearbyint(value));
 }
 
+// A value or amount no bill can have is refused before anything changes,
+// so that it never reaches the levies or an adjustment receipt.
+void RefuseBelowZero(TQVTaxBill* bill, bool belowZero, const std::string& what) {
+  if (belowZero) throw EQVTaxBillException(bill, what + " cannot be negative", true);
+}
+
 }  // namespace
 
 void TQVTaxBill::BO_SetAssessedCurrent(int32_t value) {
   if (value == GetAssessedCurrent()) return;
+  RefuseBelowZero(this, value < 0, "Assessed value");
   SetAssessedCurrent(value);
   SetEqualizedCurrent(TaxBillRoundHalfEven(value * EqFactorCurrent));
   FEqualizedChanged = true;
@@ -43,6 +50,7 @@ void TQVTaxBill::BO_SetEqualizationFactorCurrent(double value) {
 
 void TQVTaxBill::BO_SetEqualizedCurrent(int32_t value) {
   if (value == GetEqualizedCurrent()) return;
+  RefuseBelowZero(this, value < 0, "Equalized value");
   // The factor is derived first: an impossible ratio changes nothing.
   double factor = EqFactorCurrent;
   if (GetMode() != TQVTaxBillMode::tbmSplit) factor = EqualizationFactor(value, GetAssessedCurrent());
@@ -55,6 +63,7 @@ void TQVTaxBill::BO_SetEqualizedCurrent(int32_t value) {
 
 void TQVTaxBill::BO_SetTaxableCurrent(int32_t value) {
   if (value == GetTaxableCurrent()) return;
+  RefuseBelowZero(this, value < 0, "Taxable value");
   SetTaxableCurrent(value);
   FTaxableChanged = true;
   SplitHomestead();
@@ -168,6 +177,7 @@ void TQVTaxBill::SetDeferInterest(bool value) {
 
 void TQVTaxBill::BO_SetAdminFeeCurrent(Currency value) {
   if (value == AdminfeeCurrent) return;
+  RefuseBelowZero(this, value < Currency(), "Admin fee");
   EnsureAdminFeeExists(value);
   SetAdminFee(value);
   RecalcTotals();
@@ -230,6 +240,7 @@ TQVTaxBill::TLevyAmount TQVTaxBill::LevyAmountOnCurrentValues(int32_t taxID) {
 void TQVTaxBill::EditLevy(int32_t taxID, Currency amount) {
   TQVTaxBillDetail& line = *Details().LineOfTaxID(taxID);
   if (amount == line.GetLevycurrent()) return;
+  RefuseBelowZero(this, amount < Currency(), "Levy amount of " + Trim(line.GetUitaxcode()));
   line.SetLevycurrent(amount);
   LevyLinesChangedByHand();
 }

@@ -82,6 +82,8 @@ void TQVTaxBillBusinessRules::BeginNew() {
 }
 
 void TQVTaxBillBusinessRules::CommitNew(const std::string& auditComments, const std::string& receiptType) {
+  // A value or levy below zero never reaches the new bill, whoever set it.
+  Validate();
   TStorage& storage = RequiredStorage();
   TNewBillModelScope models(storage);
   std::optional<TUnitOfWork> work;

@@ -3,7 +3,14 @@
 #include <stdexcept>
 
 #include "data/dictionary/domain_renderers.h"
+#include "data/models/views/view_taxunits.h"
+#include "data/models/views/view_taxunitsvillages.h"
+#include "data/models/views/view_villages.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/model/custom_models.h"
+#include "framework/rules/business_rule_errors.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/null_values.h"
@@ -11,12 +18,7 @@
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
-#include "data/models/views/view_taxunits.h"
-#include "data/models/views/view_taxunitsvillages.h"
-#include "data/models/views/view_villages.h"
-#include "data/procedures/procedure_results.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
+#include "taxrules/rules/taxperiods/control_rates.h"
 #include "taxrules/rules/taxperiods/control_row_messages.h"
 #include "taxrules/rules/taxunits/vns_tax_unit_village.h"
 
@@ -232,6 +234,9 @@ std::string TTaxUnitControlBO::GetTaxrollDateStr() const {
 }
 
 void TTaxUnitControlBO::Save() {
+  if (const auto refusal = ControlRateBelowZero(
+          {GetAdminfeerate(), GetPenaltyrate(), GetInterestrate(), GetMinadminfee(), GetXferpenaltyrate()}))
+    throw EVNSBRException(refusal->Message);
   // The Y/N columns take "Y" or "N" only: each flag is sent as the row shows it.
   RequiredStorage().TaxunitcontrolIu(
       GetRecordID(), GetTaxunit(), GetTaxperiod(), GetVillagecode(), GetAdminfeerate(), GetMinadminfee(),

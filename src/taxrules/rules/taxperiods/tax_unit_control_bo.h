@@ -71,7 +71,8 @@ class TTaxUnitControlBO : public TCustomViewTaxunitcontrol {
   std::string GetSettlementDateStr() const;
   std::string GetTaxrollDateStr() const;
 
-  // Hands the row to the database inside the caller's transaction.
+  // Hands the row to the database inside the caller's transaction; a rate
+  // or minimum below zero is refused (EVNSBRException) before it is sent.
   void Save();
 
   bool GetIsSelected() const { return IsSelected; }

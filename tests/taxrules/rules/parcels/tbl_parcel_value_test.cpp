@@ -65,6 +65,11 @@ TEST(ParcelValue, RefusedValuesLeaveTheRowAsItWas) {
        "assessed=Value cannot exceed amount available from parent."},
       {"percent above 100", [](TTblParcelValue& v) { v.SetHomesteadpercent(Percent("100.0001")); },
        "homesteadpercent=Pre/QAg percentage out of range"},
+      {"assessed below zero", [](TTblParcelValue& v) { v.SetAssessed(-13); },
+       "assessed=Assessed value cannot be negative"},
+      {"equalized below zero", [](TTblParcelValue& v) { v.SetEqualized(-1); },
+       "equalized=Equalized value cannot be negative"},
+      {"taxable below zero", [](TTblParcelValue& v) { v.SetTaxable(-13); }, "taxable=Taxable value cannot be negative"},
   };
   for (const Case& c : cases) {
     TTblParcelValue value;

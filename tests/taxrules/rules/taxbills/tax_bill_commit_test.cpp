@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "ground/values/tdatetime.h"
 #include "support/taxrules/rules/tax_bill_commit_fixture.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_exceptions.h"
 
 namespace {
 
@@ -179,6 +181,77 @@ TEST_F(TaxBillCommitTest, ALevyAddedBeforeAValueChangeIsStoredRecomputed) {
   Bill->BO_SetTaxableCurrent(80000);
   Rules->CommitEdit("", "B");
   EXPECT_EQ(StoredLevies(), "375.50/360.98 898.76/864.00 79.16/76.10 45.00/45.00 0.00/80.00 13.53/13.81");
+}
+
+// A value or amount below zero is refused by the setter the screens call,
+// and by the commit when another road put it into the bill: in words naming
+// it, before anything is stored or a receipt made.
+TEST_F(TaxBillCommitTest, ValuesAndAmountsBelowZeroAreRefusedAndPostNothing) {
+  const std::string stored = StoredLevies();
+  const int32_t assessed = LoadBill().GetAssessedCurrent();
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    const char* refusal;
+  };
+  const Case setters[] = {
+      {"taxable", [&] { Bill->BO_SetTaxableCurrent(-13); }, "Taxable value cannot be negative"},
+      {"assessed", [&] { Bill->BO_SetAssessedCurrent(-1); }, "Assessed value cannot be negative"},
+      {"equalized", [&] { Bill->BO_SetEqualizedCurrent(-90000); }, "Equalized value cannot be negative"},
+      {"levy amount", [&] { Bill->EditLevy(101, Money("-1366.80")); }, "Levy amount of CNTY cannot be negative"},
+      {"admin fee", [&] { Bill->BO_SetAdminFeeCurrent(Money("-0.01")); }, "Admin fee cannot be negative"},
+  };
+  for (const Case& c : setters) {
+    SCOPED_TRACE(c.what);
+    EditBill();
+    try {
+      c.set();
+      ADD_FAILURE() << "accepted";
+    } catch (const EQVTaxBillException& error) {
+      EXPECT_STREQ(error.what(), c.refusal);
+      EXPECT_TRUE(error.FocusField);
+    }
+    EXPECT_EQ(Bill->GetTaxableCurrent(), 83217);
+    EXPECT_EQ(Bill->GetAssessedCurrent(), assessed);
+    EXPECT_EQ(Lines(), "FEE=13.53 CNTY=375.50 DRAIN=45.00 SCHOP=898.76 TWP=79.16");
+    Rules->CommitEdit("", "B");
+    EXPECT_EQ(ReceiptCount(), "0");
+  }
+
+  const Case around[] = {
+      {"taxable", [&] { Bill->SetTaxableCurrent(-13); }, "Taxable value cannot be negative"},
+      {"levy amount", [&] { Bill->Details().LineOfTaxID(103)->SetLevycurrent(Money("-5")); },
+       "Levy amount of TWP cannot be negative"},
+      {"admin fee and levy",
+       [&] {
+         Bill->Details().LineOfTaxID(900)->SetLevycurrent(Money("-1"));
+         Bill->Details().LineOfTaxID(101)->SetLevycurrent(Money("-2"));
+       },
+       "Admin fee cannot be negative|Levy amount of CNTY cannot be negative"},
+  };
+  for (const Case& c : around) {
+    SCOPED_TRACE(c.what);
+    EditBill();
+    c.set();
+    std::string refusal = "accepted";
+    try {
+      Rules->CommitEdit("", "B");
+    } catch (const std::exception& error) {
+      refusal = error.what();
+    }
+    // One line a refusal.
+    std::string lines;
+    for (const char ch : refusal) lines += ch == '\n' ? '|' : ch == '\r' ? '\0' : ch;
+    std::erase(lines, '\0');
+    if (!lines.empty() && lines.back() == '|') lines.pop_back();
+    EXPECT_EQ(lines, c.refusal);
+    // Refused before the commit began: the edit stays open for the clerk to mend.
+    EXPECT_EQ(Rules->GetMode(), TQVTaxBillMode::tbmEdit);
+    Rules->CancelEdit();
+    EXPECT_EQ(ReceiptCount(), "0");
+    EXPECT_EQ(StoredLevies(), stored);
+    EXPECT_EQ(Lookup("select TAXABLE_CURRENT from TAXBILLS where TAXBILLID = 1"), "83217");
+  }
 }
 
 }  // namespace

@@ -312,6 +312,41 @@ TEST_F(TaxPeriodTest, SavedChangesKeepTheRowAndItsAccounts) {
             "1/100-200/2021-03-01/1.5000");
 }
 
+// Whatever set them, a control row's rates and minimum fee below zero are
+// refused in words before the row reaches the database.
+TEST_F(TaxPeriodTest, ARateOrMinimumBelowZeroIsNotSaved) {
+  const std::string stored =
+      "select ADMINFEERATE || '/' || PENALTYRATE || '/' || INTERESTRATE || '/' || MINADMINFEE "
+      "|| '/' || XFERPENALTYRATE from TAXUNITCONTROL where TAXPERIOD = 'S21'";
+  const std::string before = Lookup(stored).value_or("none");
+  struct Case {
+    void (TCustomViewTaxunitcontrol::*set)(Currency);
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {&TCustomViewTaxunitcontrol::SetAdminfeerate, "The Percentage Rate may not be less than zero."},
+      {&TCustomViewTaxunitcontrol::SetPenaltyrate, "The Penalty Rate may not be less than zero."},
+      {&TCustomViewTaxunitcontrol::SetInterestrate, "The Interest Rate may not be less than zero."},
+      {&TCustomViewTaxunitcontrol::SetMinadminfee, "The Minimum Amount may not be less than zero."},
+      {&TCustomViewTaxunitcontrol::SetXferpenaltyrate, "The Transfer Penalty Rate may not be less than zero."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    TTaxUnitControlBO* row = TTaxPeriod::GetTaxUnitControl("S21", "010", "");
+    ASSERT_NE(row, nullptr);
+    (row->*c.set)(Currency::Parse("-0.001"));
+    TProcedureWork work(Store());
+    try {
+      row->Save();
+      ADD_FAILURE() << "saved";
+    } catch (const std::exception& error) {
+      EXPECT_STREQ(error.what(), c.refusal);
+    }
+    (row->*c.set)(Currency());
+  }
+  EXPECT_EQ(Lookup(stored).value_or("none"), before);
+}
+
 TEST_F(TaxPeriodTest, ReceiptsOfTheUnitWithinAParcelRange) {
   Commit(
       "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, LASTEDITDATE, LASTEDITUSER) "

@@ -1,0 +1,119 @@
+-- The receipts of a pay list paid as one amount (an agent's batch against
+-- the batch, a PILT list) posted before they named the receipt that holds
+-- the list's amount were voided one at a time, each leaving the rest of its
+-- list paid without money. They are marked now from what such a posting
+-- wrote: the list's money on one receipt (the holder), whose amount received
+-- with its adjustment, less its change and refund, passes its own bill's due
+-- by exactly the dues of the list's other receipts, each of which received
+-- nothing and has no adjustment, change or refund.
+-- One posting's receipts share their accounting and payoff dates (and the
+-- e-payment batch of their lines) and follow one another; the holder may
+-- stand anywhere among them. So the payment receipts of each accounting
+-- date, payoff date and batch are read in order: a holder takes the
+-- receipts without money just before it and as many after it as its surplus
+-- pays for; a receipt with its own money ends the run. A run whose sums do
+-- not meet exactly (receipts of two workstations mixed, rows changed by
+-- hand) is left as it was, to be voided one receipt at a time as before.
+EXECUTE BLOCK
+AS
+DECLARE PENDING INTEGER = -2147483647;
+DECLARE ID INTEGER;
+DECLARE ACCOUNTINGDAY DATE;
+DECLARE PAYOFFDAY DATE;
+DECLARE BATCH INTEGER;
+DECLARE MARK INTEGER;
+DECLARE RECEIVED NUMERIC(18,4);
+DECLARE ADJUSTED NUMERIC(18,4);
+DECLARE REFUNDED NUMERIC(18,4);
+DECLARE CHANGEGIVEN NUMERIC(18,4);
+DECLARE DUE NUMERIC(18,4);
+DECLARE SURPLUS NUMERIC(18,4);
+DECLARE NOMONEY BOOLEAN;
+DECLARE RUNDAY DATE;
+DECLARE RUNPAYOFF DATE;
+DECLARE RUNBATCH INTEGER;
+DECLARE STARTED BOOLEAN = FALSE;
+DECLARE HOLDER INTEGER;
+DECLARE REMAINING NUMERIC(18,4) = 0;
+DECLARE PENDINGDUE NUMERIC(18,4) = 0;
+DECLARE PENDINGCOUNT INTEGER = 0;
+DECLARE SOUND BOOLEAN = TRUE;
+DECLARE TENTATIVE BOOLEAN = FALSE;
+-- Ends a run: its marks (negative while the run is read) are kept when its
+-- sums met exactly, else taken away.
+DECLARE PROCEDURE SETTLE_RUN (KEEP BOOLEAN)
+AS
+BEGIN
+  IF (KEEP) THEN
+    UPDATE TAXRECEIPTINFO SET ONEAMOUNTRECEIPTID = -ONEAMOUNTRECEIPTID WHERE ONEAMOUNTRECEIPTID < 0;
+  ELSE
+    UPDATE TAXRECEIPTINFO SET ONEAMOUNTRECEIPTID = NULL WHERE ONEAMOUNTRECEIPTID < 0;
+END
+BEGIN
+  -- Only the days that hold a receipt without money can hold such a list.
+  FOR SELECT R.TAXRECEIPTID, R.ACCOUNTINGDATE, R.PAYOFFDATE, COALESCE(E.BATCHNBR, 0), I.ONEAMOUNTRECEIPTID,
+             COALESCE(R.AMOUNTRECEIVED, 0), COALESCE(R.ADJUSTMENT, 0), COALESCE(R.OVERPAYMENT, 0),
+             COALESCE(R.CHANGERETURNED, 0), COALESCE(R.TOTALDUE, 0)
+        FROM (SELECT DISTINCT N.ACCOUNTINGDATE, N.PAYOFFDATE
+                FROM QV_JXTAXRECEIPTS N JOIN TAXRECEIPTINFO NI ON NI.TAXRECEIPTID = N.TAXRECEIPTID
+                WHERE N.RECEIPTTYPE = 'R' AND NI.REVERSESTAXRECEIPTID IS NULL AND NI.ONEAMOUNTRECEIPTID IS NULL
+                  AND COALESCE(N.AMOUNTRECEIVED, 0) = 0 AND COALESCE(N.ADJUSTMENT, 0) = 0
+                  AND COALESCE(N.OVERPAYMENT, 0) = 0 AND COALESCE(N.CHANGERETURNED, 0) = 0 AND N.TOTALDUE > 0) D
+        JOIN QV_JXTAXRECEIPTS R ON R.ACCOUNTINGDATE = D.ACCOUNTINGDATE AND R.PAYOFFDATE = D.PAYOFFDATE
+        JOIN TAXRECEIPTINFO I ON I.TAXRECEIPTID = R.TAXRECEIPTID
+        LEFT JOIN EPAYMENTS E ON E.RECORDID = I.EPAYMENTRECORDID
+        WHERE R.RECEIPTTYPE = 'R' AND I.REVERSESTAXRECEIPTID IS NULL
+        ORDER BY R.ACCOUNTINGDATE, R.PAYOFFDATE, 4, R.TAXRECEIPTID
+        INTO :ID, :ACCOUNTINGDAY, :PAYOFFDAY, :BATCH, :MARK, :RECEIVED, :ADJUSTED, :REFUNDED, :CHANGEGIVEN, :DUE
+  DO
+  BEGIN
+    NOMONEY = MARK IS NULL AND RECEIVED = 0 AND ADJUSTED = 0 AND REFUNDED = 0 AND CHANGEGIVEN = 0 AND DUE > 0;
+    SURPLUS = RECEIVED + ADJUSTED - REFUNDED - CHANGEGIVEN - DUE;
+    IF (NOT STARTED OR ACCOUNTINGDAY IS DISTINCT FROM RUNDAY OR PAYOFFDAY IS DISTINCT FROM RUNPAYOFF
+        OR BATCH <> RUNBATCH OR MARK IS NOT NULL OR (NOT NOMONEY AND SURPLUS <= 0)) THEN
+    BEGIN
+      IF (TENTATIVE) THEN
+        EXECUTE PROCEDURE SETTLE_RUN(SOUND AND PENDINGCOUNT = 0 AND REMAINING = 0);
+      STARTED = TRUE;
+      RUNDAY = ACCOUNTINGDAY;
+      RUNPAYOFF = PAYOFFDAY;
+      RUNBATCH = BATCH;
+      HOLDER = NULL;
+      REMAINING = 0;
+      PENDINGDUE = 0;
+      PENDINGCOUNT = 0;
+      SOUND = TRUE;
+      TENTATIVE = FALSE;
+    END
+    IF (NOMONEY) THEN
+    BEGIN
+      TENTATIVE = TRUE;
+      IF (REMAINING > 0) THEN
+      BEGIN
+        UPDATE TAXRECEIPTINFO SET ONEAMOUNTRECEIPTID = -:HOLDER WHERE TAXRECEIPTID = :ID;
+        REMAINING = REMAINING - DUE;
+        IF (REMAINING < 0) THEN
+          SOUND = FALSE;
+      END
+      ELSE
+      BEGIN
+        UPDATE TAXRECEIPTINFO SET ONEAMOUNTRECEIPTID = :PENDING WHERE TAXRECEIPTID = :ID;
+        PENDINGDUE = PENDINGDUE + DUE;
+        PENDINGCOUNT = PENDINGCOUNT + 1;
+      END
+    END
+    ELSE IF (MARK IS NULL AND SURPLUS > 0) THEN
+    BEGIN
+      TENTATIVE = TRUE;
+      IF (REMAINING <> 0 OR PENDINGDUE > SURPLUS) THEN
+        SOUND = FALSE;
+      UPDATE TAXRECEIPTINFO SET ONEAMOUNTRECEIPTID = -:ID WHERE ONEAMOUNTRECEIPTID = :PENDING OR TAXRECEIPTID = :ID;
+      HOLDER = ID;
+      REMAINING = SURPLUS - PENDINGDUE;
+      PENDINGDUE = 0;
+      PENDINGCOUNT = 0;
+    END
+  END
+  IF (TENTATIVE) THEN
+    EXECUTE PROCEDURE SETTLE_RUN(SOUND AND PENDINGCOUNT = 0 AND REMAINING = 0);
+END#

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text that comes from outside the program. The program's text is
+// ISO-8859-1, one byte a character; a delivered file may be UTF-8 instead.
+// A file is taken as UTF-8 when all of it is well-formed UTF-8 and at least
+// one character lies beyond ASCII; any other file is ISO-8859-1 byte for
+// byte. (A Latin-1 text with a letter beyond ASCII is, in practice, never
+// well-formed UTF-8: the letter's byte would need the right continuation
+// bytes after it.)
+
+// Follows a text's bytes as they come, in pieces cut anywhere, even inside a
+// character.
+class TUtf8Detector {
+ public:
+  void Feed(std::string_view bytes);
+  // After the last piece: every sequence complete and well formed (no
+  // overlong form, no surrogate, nothing beyond U+10FFFF), one at least
+  // beyond ASCII.
+  bool IsUtf8() const { return !FMalformed && FExpected == 0 && FBeyondAscii; }
+  // Once malformed, no further piece changes the answer.
+  bool Malformed() const { return FMalformed; }
+
+ private:
+  int FExpected = 0;          // continuation bytes still to come
+  unsigned char FLow = 0x80;  // the range the next continuation byte must lie in
+  unsigned char FHigh = 0xBF;
+  bool FMalformed = false;
+  bool FBeyondAscii = false;
+};
+
+// The detector's answer for a whole text.
+bool IsUtf8BeyondAscii(std::string_view bytes);
+
+// UTF-8 text converted to ISO-8859-1, each character up to U+00FF to its one
+// byte; the conversion stops at the first character ISO-8859-1 cannot hold
+// (or the first byte that is not UTF-8).
+struct TLatin1Text {
+  std::string Text;        // the characters before the one refused
+  size_t RefusedAt = 0;    // its position, counted in characters from 1; 0: none
+  char32_t Refused = 0;    // the character refused
+  bool Malformed = false;  // RefusedAt is a byte that is not UTF-8 (Refused holds it)
+
+  bool Whole() const { return RefusedAt == 0; }
+  // The clerk's words for what was refused: "The character U+4E2D at
+  // position 27 cannot be stored: the database keeps ISO-8859-1 (Latin-1)
+  // text only".
+  std::string Refusal() const;
+};
+TLatin1Text Utf8ToLatin1Text(std::string_view utf8);
+
+// "U+4E2D", "U+00C9", "U+1F600".
+std::string CodePointName(char32_t code);
