@@ -138,6 +138,10 @@ bool TQorMoneyEditBase::TakesText(const std::string& text, std::string& message)
 }
 
 void TQorMoneyEditBase::CheckText() const {
+  if (FRefusal && !FRefusal->Answered) {
+    FRefusal->Told = true;
+    throw std::runtime_error(FRefusal->Message);
+  }
   std::string message;
   if (!Trim(Text()).empty() && !TakesText(Text(), message)) throw std::runtime_error(message);
 }
@@ -166,10 +170,11 @@ void TQorMoneyEditBase::PutBackTextBeforeTyping() {
 }
 
 void TQorMoneyEditBase::RefuseWithMessage(const std::string& message) {
-  RefuseInWords(this, message);
+  FRefusal = RefuseInWords(this, message);
 }
 
 void TQorMoneyEditBase::KeepSetValue(Currency value, double floatValue) {
+  FRefusal.reset();
   FSetText = text();
   FHasSetValue = true;
   FSetValue = value;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ui/controls/combo_edit.h"
 #include "ui/controls/currency_text.h"
 
 class TQorPopupCalculator;
+struct TRefusalInWords;
 
 // What the money edits share: the text right-aligned, the calculator behind
 // the button, a disabled edit painting its text itself at the side that
@@ -33,7 +35,9 @@ class TQorMoneyEditBase : public TQorComboEdit {
   virtual bool TakesText(const std::string& text, std::string& message) const;
   // Raises std::runtime_error with that message for a text the edit does not
   // take, so that a value read while the focus is still in the edit (a save
-  // by a shortcut) is never a silent 0.
+  // by a shortcut) is never a silent 0; and with the refusal of a text the
+  // focus left with until the clerk has answered it (a click that took the
+  // focus reads it at once), which its reader then tells.
   void CheckText() const;
   // The text the edit had before the typing comes back (a refusal said by
   // its caller, a grid's cell).
@@ -91,6 +95,7 @@ class TQorMoneyEditBase : public TQorComboEdit {
   TQORAlignment FDisableAlignment = taRight;
   int FDisabledMargin;
   TQorPopupCalculator* FCalculator = nullptr;
+  std::shared_ptr<TRefusalInWords> FRefusal;
 };
 
 // The first generation: money text with two decimals and a currency value.

@@ -24,7 +24,8 @@ void TQorNumberCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* m
   if (!NumberCellText(*number, cell, message)) {
     // The editor shows the cell's value again: its own check then says nothing twice.
     setEditorData(editor, index);
-    return RefuseInWords(editor, message);
+    RefuseInWords(editor, message);
+    return;
   }
   model->setData(index, ToQString(cell), Qt::EditRole);
 }

@@ -30,12 +30,19 @@ TEntryRefusalListener SetEntryRefusalListener(TEntryRefusalListener listener) {
   return previous;
 }
 
-void RefuseInWords(QWidget* box, const std::string& message) {
+std::shared_ptr<TRefusalInWords> RefuseInWords(QWidget* box, const std::string& message) {
   const QPointer<QWidget> guarded(box);
+  auto refusal = std::make_shared<TRefusalInWords>();
+  refusal->Message = message;
   // Not tied to the box: a box gone before the message shows still has its refusal told.
-  QTimer::singleShot(0, QCoreApplication::instance(), [guarded, message] {
+  QTimer::singleShot(0, QCoreApplication::instance(), [guarded, refusal] {
     if (guarded) guarded->setFocus(Qt::OtherFocusReason);
-    MsgDlg(message, mtError, {mbOK}, 0);
+    if (!refusal->Told) {
+      refusal->Told = true;
+      MsgDlg(refusal->Message, mtError, {mbOK}, 0);
+    }
     if (guarded) guarded->setFocus(Qt::OtherFocusReason);
+    refusal->Answered = true;
   });
+  return refusal;
 }

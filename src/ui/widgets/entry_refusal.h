@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -19,4 +20,14 @@ TEntryRefusalListener SetEntryRefusalListener(TEntryRefusalListener listener);
 // the focus again. The message shows even when the box is gone by then, and
 // a box that goes while it shows (a grid closes its cell editor when the
 // message takes the focus) is never touched again.
-void RefuseInWords(QWidget* box, const std::string& message);
+//
+// Answers the refusal's state, so that the box can say the refusal is
+// still to be answered to a reader of its value: a reader that raises the
+// words meanwhile sets Told, and the message box then does not show them
+// twice (the focus still goes back to the box).
+struct TRefusalInWords {
+  std::string Message;
+  bool Told = false;
+  bool Answered = false;
+};
+std::shared_ptr<TRefusalInWords> RefuseInWords(QWidget* box, const std::string& message);
