@@ -271,13 +271,16 @@ std::string TQORTestCustomCurrencyEditv3::FormatText(const std::string& text) co
 }
 
 bool TQORTestCustomCurrencyEditv3::TakesText(const std::string& text, std::string& message) const {
+  // A text of more decimals formats as a floating-point number: the amount
+  // read must still fit the value (twenty nines is no amount).
+  Currency value;
   try {
     FormatText(text);
+    value = MoneyTextToCurrency(text, FFormat.Percent);
   } catch (const std::exception& error) {
     message = FNoNumberMessage.empty() ? error.what() : FNoNumberMessage;
     return false;
   }
-  const Currency value = MoneyTextToCurrency(text, FFormat.Percent);
   // A count or a year is whole: 2024.5 is neither 2024 nor 20245 (whole
   // dollars round their cents away).
   if (FFormat.DecimalPlaces == 0 && !FFormat.ShowDollarSign && value != value.Round(0, RoundingMode::TowardZero)) {

@@ -86,7 +86,7 @@ TEST_F(CurrencyEditTest, ValuesSetStandUntilTheTextChanges) {
 // the typing comes back, the focus stays, and nothing read meanwhile is 0
 // or a number made of the keys left over.
 TEST_F(CurrencyEditTest, WhatIsTypedIsReadWholeWhenTheFocusLeaves) {
-  enum TBox { Money, UpTo100, NoNegative, Count, Percent };
+  enum TBox { Money, UpTo100, NoNegative, Count, Percent, Factor };
   const struct {
     TBox box;
     const char* typed;
@@ -110,6 +110,9 @@ TEST_F(CurrencyEditTest, WhatIsTypedIsReadWholeWhenTheFocusLeaves) {
       {Count, "21474836479", nullptr, "21474836479 is out of range: enter an amount from -2147483648 to 2147483647."},
       {Percent, "4.75%", "4.7500", nullptr},
       {Percent, "4,75%", nullptr, nullptr},
+      // Five decimals format as a floating-point number; the amount must still fit.
+      {Factor, "99999999999999999999", nullptr, nullptr},
+      {Factor, "1.23456", "1.23456", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -120,8 +123,8 @@ TEST_F(CurrencyEditTest, WhatIsTypedIsReadWholeWhenTheFocusLeaves) {
       edit->SetMaxValue(100);
     }
     if (c.box == NoNegative) edit->SetHasMinValue(true);
-    if (c.box == Count || c.box == Percent) {
-      edit->SetDecimalPlaces(c.box == Count ? 0 : 4);
+    if (c.box == Count || c.box == Percent || c.box == Factor) {
+      edit->SetDecimalPlaces(c.box == Count ? 0 : c.box == Factor ? 5 : 4);
       edit->SetShowDollarSign(false);
       edit->SetShowCommas(false);
       edit->SetPercent(c.box == Percent);
