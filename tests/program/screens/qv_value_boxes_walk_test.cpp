@@ -646,7 +646,11 @@ class TBoxWalker {
         FFaults.push_back(name + ": a cell of no known kind");
         continue;
       }
-      if (kind == TBoxKind::Text || kind == TBoxKind::Choice || kind == TBoxKind::Part) continue;
+      if (kind == TBoxKind::Text) {
+        WalkTextCell(name, grid, row, column);
+        continue;
+      }
+      if (kind == TBoxKind::Choice || kind == TBoxKind::Part) continue;
       const std::string start = kind == TBoxKind::Date ? "01/05/2007" : "3";
       int tried = 0;
       for (const bool pasted : {false, true})
@@ -682,6 +686,60 @@ class TBoxWalker {
       FTable << name << "  " << KindName(kind) << " cell  " << tried << " texts\n";
       ++Covered;
     }
+  }
+
+  // A text cell of a code grid given the table and a character ISO-8859-1
+  // cannot hold, typed and pasted over "X" and left with Tab: it holds the
+  // text (in its own case, without the blanks around it), or "X" with words;
+  // keys typed beyond its length are refused with words, a paste that does
+  // not fit whole.
+  void WalkTextCell(const std::string& name, TQVCodeBandedGrid* grid, int row, int column) {
+    int tried = 0;
+    std::vector<std::string> texts;
+    for (const TTableText& entry : Table) texts.emplace_back(entry.Text);
+    const std::string cjk = "\xE4\xB8\xAD";
+    texts.push_back(cjk);
+    const auto same = [](const std::string& a, const std::string& b) {
+      return QString::fromLatin1(Trim(a).c_str()).compare(QString::fromLatin1(Trim(b).c_str()), Qt::CaseInsensitive) == 0;
+    };
+    for (const bool pasted : {false, true})
+      for (const std::string& text : texts) {
+        grid->SetCell(row, column, "X");
+        grid->FocusCell(row, column);
+        QWidget* editor = grid->View()->indexWidget(grid->View()->currentIndex());
+        if (editor == nullptr) break;
+        const std::size_t before = Messages();
+        const QPointer<QWidget> alive(editor);
+        editor->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+        const QString given = text == cjk ? QString::fromUtf8(text.c_str()) : QString::fromLatin1(text.c_str());
+        if (pasted) {
+          QApplication::clipboard()->setText(given);
+          QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        } else if (text.empty()) {
+          QTest::keyClick(editor, Qt::Key_Delete);
+        } else {
+          TypeText(editor, given);
+        }
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        if (alive) QTest::keyClick(editor, Qt::Key_Tab);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        ++tried;
+        const std::string cell = grid->Cell(row, column);
+        const bool told = Messages() > before;
+        const TTrial trial{text == cjk ? "(a character ISO-8859-1 cannot hold)" : text, pasted};
+        if (text == cjk) {
+          if (!told) Fault(name, trial, "refused without a word (cell holds \"" + cell + "\")");
+          continue;
+        }
+        if (same(cell, text) || (text.empty() && pasted && cell == "X")) continue;
+        if (cell == "X" && told) continue;
+        const bool cut = !cell.empty() && Trim(text).size() > cell.size() && same(cell, text.substr(0, cell.size()));
+        if (!pasted && cut && told) continue;
+        Fault(name, trial, "cell holds \"" + cell + "\"" + (told ? "" : " without a word"));
+      }
+    FTable << name << "  text cell  " << tried << " texts\n";
+    ++Covered;
   }
 
   // A date cell holds what it had with words, the date of this year a text
@@ -852,8 +910,15 @@ class QVValueBoxesWalkTest : public QVMainFormTest {
     closer.stop();
     bool walked = false;
     OnNextModal([&](QWidget* window) {
-      WalkSparing(window, closer,
-                  [&] { walker.WalkForm(road + " " + typeid(*window).name(), static_cast<QDialog*>(window)); });
+      // A window the walk could not finish is still closed, so that its road ends.
+      try {
+        WalkSparing(window, closer,
+                    [&] { walker.WalkForm(road + " " + typeid(*window).name(), static_cast<QDialog*>(window)); });
+      } catch (const std::exception& error) {
+        closer.stop();
+        Spared() = nullptr;
+        ADD_FAILURE() << road << ": the walk stopped: " << error.what();
+      }
       walked = true;
       static_cast<QDialog*>(window)->reject();
     });
