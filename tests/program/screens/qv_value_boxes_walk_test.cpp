@@ -700,7 +700,8 @@ class TBoxWalker {
     const std::string cjk = "\xE4\xB8\xAD";
     texts.push_back(cjk);
     const auto same = [](const std::string& a, const std::string& b) {
-      return QString::fromLatin1(Trim(a).c_str()).compare(QString::fromLatin1(Trim(b).c_str()), Qt::CaseInsensitive) == 0;
+      return QString::fromLatin1(Trim(a).c_str()).compare(QString::fromLatin1(Trim(b).c_str()), Qt::CaseInsensitive) ==
+             0;
     };
     for (const bool pasted : {false, true})
       for (const std::string& text : texts) {
