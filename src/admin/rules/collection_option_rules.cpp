@@ -36,6 +36,6 @@ std::string ReceiptCountRefusal(const std::string& text, int storedCount) {
   if (IntegerTextOr(text, storedCount) < 0) return "The number of receipts to print may not be less than zero.";
   const bool digitsAndBlanks =
       std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || std::isdigit(c); });
-  if (!digitsAndBlanks) return "The number of receipts to print must be a numeric value.";
+  if (!digitsAndBlanks) return ReceiptCountNotANumber;
   return {};
 }

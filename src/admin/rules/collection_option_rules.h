@@ -24,6 +24,8 @@ std::string AmountRefusal(Currency value, const TAmountLimitTexts& texts);
 // The refusal of a receipt count typed as text; storedCount stands in for a
 // text that is no whole number. Empty when it passes.
 std::string ReceiptCountRefusal(const std::string& text, int storedCount);
+// The refusal of a receipt count that is no number.
+inline constexpr const char* ReceiptCountNotANumber = "The number of receipts to print must be a numeric value.";
 
 // The whole number the text holds (blanks around allowed), else fallback.
 int IntegerTextOr(const std::string& text, int fallback);

@@ -47,10 +47,8 @@ TQVSysPrefTBCForm::TQVSysPrefTBCForm() {
   ckbdtTransferInclPP = NewCheckBox(this, "ckbdtTransferInclPP", "Personal Property Transfer to County");
   edtTaxReceiptPrefix = NewUpperCaseEdit(this, "edtTaxReceiptPrefix");
   edtTaxReceiptPrefix->setMaxLength(1);
-  edtNbrofTaxReceipts = new TQorComboEdit(this);
-  edtNbrofTaxReceipts->setObjectName("edtNbrofTaxReceipts");
-  edtNbrofTaxReceipts->SetShowButton(false);
-  edtNbrofTaxReceipts->SetMaxLength(2);
+  edtNbrofTaxReceipts = NewCountEdit(this, "edtNbrofTaxReceipts", 2);
+  edtNbrofTaxReceipts->SetNoNumberMessage(ReceiptCountNotANumber);
   rbEPayUnpaid = NewRadioButton(this, "rbEPayUnpaid", "Payments on Unpaid Bills Only ");
   rbEPayReturnRcpts = NewRadioButton(this, "rbEPayReturnRcpts", "Allow Overpayment on Paid in Full Bills ");
   ckbAdjDiscount = NewCheckBox(this, "ckbAdjDiscount", "ePay Adj Discount if over");

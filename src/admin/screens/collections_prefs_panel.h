@@ -8,7 +8,7 @@
 class QCheckBox;
 class QRadioButton;
 class TQORCurrencyEdit;
-class TQorComboEdit;
+class TQORTestCurrencyEditv3;
 class QLineEdit;
 
 // "Tax Bills and Collections": the options of cashiering, e-payments and
@@ -28,7 +28,7 @@ class TQVSysPrefTBCForm : public TQVSysOptionPanelForm {
   QCheckBox* ckbdtTransferInclBLL;
   QCheckBox* ckbdtTransferInclPP;
   QLineEdit* edtTaxReceiptPrefix;
-  TQorComboEdit* edtNbrofTaxReceipts;
+  TQORTestCurrencyEditv3* edtNbrofTaxReceipts;
   QRadioButton* rbEPayUnpaid;
   QRadioButton* rbEPayReturnRcpts;
   QCheckBox* ckbAdjDiscount;

@@ -6,16 +6,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "admin/rules/edit_mask_format_rules.h"
 #include "admin/screens/mask_edit_form.h"
 #include "admin/screens/panel_helpers.h"
-#include "ui/controls/combo_edit.h"
-#include "ui/controls/mask_edit.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "ground/values/string_list.h"
+#include "ui/controls/combo_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/mask_edit.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
 
@@ -52,8 +52,7 @@ std::string TreasurerText(const QPlainTextEdit* memo) {
 TQVSoftwareConfigPanelForm::TQVSoftwareConfigPanelForm() {
   setObjectName("TQVSoftwareConfigPanelForm");
   edtOrganization = NewEdit(this, "edtOrganization", 50);
-  edtCountyNbr = NewEdit(this, "edtCountyNbr", 2);
-  edtCountyNbr->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]*"), edtCountyNbr));
+  edtCountyNbr = NewCountEdit(this, "edtCountyNbr", 2);
   edtCountyNbr->setMaximumWidth(40);
   edtParcelNbrFormat = new TQorComboEdit(this);
   edtParcelNbrFormat->setObjectName("edtParcelNbrFormat");

@@ -38,6 +38,7 @@
 #include "taxrules/rules/taxperiods/tax_unit_control_bo.h"
 #include "ui/controls/edit_grid_list_view.h"
 #include "ui/controls/key_value_combo.h"
+#include "ui/widgets/focus_control.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/screen_lock.h"
 
@@ -422,7 +423,7 @@ void TQVEditTaxBillForm::ShowCodes() {
 
 void TQVEditTaxBillForm::FieldError(QWidget* control, const std::exception& error) {
   // Cancel leaves without a word on what was chosen.
-  if (btnCancel->hasFocus() || btnCancel->underMouse() || btnCancel->isDown()) return;
+  if (btnCancel->hasFocus() || BeingPressed(btnCancel)) return;
   ShowRefusal(error);
   if (control->isVisible() && control->isEnabled()) control->setFocus();
 }
@@ -435,7 +436,7 @@ bool TQVEditTaxBillForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     // Cancel leaves without checking what was typed.
-    if (edit != nullptr && !FFilling && !btnCancel->underMouse() && !btnCancel->hasFocus() && isVisible())
+    if (edit != nullptr && !FFilling && !BeingPressed(btnCancel) && !btnCancel->hasFocus() && isVisible())
       ValueEdited(edit);
   }
   return TVNSSecondaryForm::eventFilter(watched, event);

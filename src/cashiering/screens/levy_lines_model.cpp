@@ -98,6 +98,9 @@ Qt::ItemFlags TLevyLinesModel::flags(const QModelIndex& index) const {
 
 bool TLevyLinesModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || index.column() != BasePayColumn) return false;
-  SetRowPay(index.row(), StringtoCurr(ToLatin1(value.toString())));
+  // A text that is no amount changes nothing, never a payment of 0.
+  Currency pay;
+  if (!TryTypedNumberToCurrency(ToLatin1(value.toString()), false, pay)) return false;
+  SetRowPay(index.row(), pay);
   return true;
 }

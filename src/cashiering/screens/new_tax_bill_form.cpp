@@ -58,6 +58,7 @@
 #include "ui/controls/mask_edit.h"
 #include "ui/controls/read_only_buttons.h"
 #include "ui/controls/upper_case_input.h"
+#include "ui/widgets/focus_control.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/screen_lock.h"
@@ -670,7 +671,7 @@ bool TQVTaxBillNewForm::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     const bool valueEdit = edit == edtPercent || edit == edtAssessed || edit == edtEqFactor || edit == edtTaxable;
     // Cancel leaves without checking what was typed.
-    if (valueEdit && !FFilling && !btnCancel->underMouse() && !CancelActive() && isVisible()) ValueEdited(edit);
+    if (valueEdit && !FFilling && !BeingPressed(btnCancel) && !CancelActive() && isVisible()) ValueEdited(edit);
   }
   return TVNSSecondaryForm::eventFilter(watched, event);
 }

@@ -327,7 +327,8 @@ void TQVTaxReceiptBatchForm::ParcelNumberEntered() {
   if (parcel.find(' ') != std::string::npos) throw EVNSBRException("Parcel number is incomplete.");
   TQVTaxBillQuickSearchForm* search = BillSearch();
   std::string period = search ? Trim(search->GetTaxPeriod()) : std::string();
-  if (period.empty()) period = PromptForTaxPeriod();
+  // A season or a year left alone in the quick search chooses no bills: the period is asked for.
+  if (period.size() != 3) period = PromptForTaxPeriod();
   TCustomModels* bills = ParcelBills(parcel, &period);
   const int countBefore = List().GetCount();
   for (int i = 0; i < bills->Count(); ++i) {

@@ -350,5 +350,9 @@ void TQVTaxReceiptBatchFrame::AccountingDateExit() {
     if (!refusal.Declined()) MsgDlg(refusal.what(), mtWarning, {mbOK}, 0);
     edtAccountingDate->setText(ToQString(DateToString(FList->GetAccountingDate())));
     edtAccountingDate->setFocus();
+  } catch (...) {
+    // The list's date comes back and any other refusal is said, never swallowed.
+    edtAccountingDate->setText(ToQString(DateToString(FList->GetAccountingDate())));
+    throw;
   }
 }

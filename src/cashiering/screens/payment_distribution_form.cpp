@@ -19,22 +19,23 @@
 #include "cashiering/screens/levy_lines_model.h"
 #include "cashiering/screens/payment_header_frame.h"
 #include "cashiering/screens/setter_refusal.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/key_value_combo.h"
-#include "foundation/services/dialogs/message_dialogs.h"
-#include "ground/values/assertion_failed.h"
-#include "ground/values/money_texts.h"
-#include "ground/values/null_values.h"
-#include "ui/widgets/latin1_text.h"
 #include "data/procedures/procedure_result_set.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/money_texts.h"
+#include "ground/values/null_values.h"
 #include "taxrules/rules/payments/pay_list_publisher.h"
 #include "taxrules/rules/payments/pay_list_types.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/tax_receipt_payment.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/number_cell_delegate.h"
+#include "ui/widgets/latin1_text.h"
 
 class TQVTaxBillPaymentDistributionFormUpdater : public TTaxReceiptPaymentUIUpdater {
  public:
@@ -188,6 +189,8 @@ TQVTaxBillPaymentDistributionForm::TQVTaxBillPaymentDistributionForm(TTaxReceipt
   FLevyLines = new TLevyLinesModel(this);
   cxgvTaxDetail = DistributionControl<QTableView>(tsLevyDistribution, "cxgvTaxDetail");
   cxgvTaxDetail->setModel(FLevyLines);
+  cxgvTaxDetail->setItemDelegate(new TQorNumberCellDelegate(
+      cxgvTaxDetail, {TLevyLinesModel::BasePayColumn}, [](QWidget* parent) { return new TQORCurrencyEdit(parent); }));
   cxgvTaxDetail->setAlternatingRowColors(true);
   cxgvTaxDetail->setSelectionMode(QAbstractItemView::SingleSelection);
   cxgvTaxDetail->setEditTriggers(QAbstractItemView::AllEditTriggers);

@@ -84,6 +84,9 @@ TQVTaxBillPaymentHeaderFrame::TQVTaxBillPaymentHeaderFrame(QWidget* parent)
   lblTaxBillPayments = HeaderControl<QLabel>(this, "lblTaxBillPayments");
   edtPayoffDate = HeaderControl<QLineEdit>(this, "edtPayoffDate");
   edtAccountingDate = HeaderControl<QLineEdit>(this, "edtAccountingDate");
+  // The list's dates are shown here, never taken from here: a date typed
+  // would stand beside the one the payment uses.
+  for (QLineEdit* date : {edtPayoffDate, edtAccountingDate}) date->setReadOnly(true);
   edtListTaxBill = HeaderControl<TQORCurrencyEdit>(this, "edtListTaxBill");
   edtListOther = HeaderControl<TQORCurrencyEdit>(this, "edtListOther");
   edtListReceived = HeaderControl<TQORCurrencyEdit>(this, "edtListReceived");

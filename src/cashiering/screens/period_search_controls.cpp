@@ -3,12 +3,25 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "ui/controls/upper_case_input.h"
+#include "framework/rules/business_rule_errors.h"
 #include "ground/values/string_list.h"
-#include "ui/widgets/latin1_text.h"
+#include "ground/values/text_basics.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "ui/controls/upper_case_input.h"
+#include "ui/widgets/entry_refusal.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
+
+// A tax period's two digits stand for 1940 to 2039.
+constexpr int FirstTaxPeriodYear = 1940;
+constexpr int LastTaxPeriodYear = 2039;
+
+bool AllDigits(const std::string& text) {
+  for (const char ch : text)
+    if (!IsAsciiDigit(ch)) return false;
+  return true;
+}
 
 QComboBox* NewPeriodPartCombo(QWidget* parent, const char* name, int maxLength, const TStringList& entries) {
   auto* combo = new QComboBox(parent);
@@ -24,10 +37,44 @@ QComboBox* NewPeriodPartCombo(QWidget* parent, const char* name, int maxLength, 
 
 }  // namespace
 
+bool ReadTaxPeriodYear(const std::string& typed, std::string& digits, std::string& message) {
+  const std::string year = Trim(typed);
+  digits.clear();
+  if (year.empty()) return true;
+  if (AllDigits(year) && year.size() == 2) {
+    digits = year;
+    return true;
+  }
+  if (AllDigits(year) && year.size() == 4) {
+    const int number = std::stoi(year);
+    if (number >= FirstTaxPeriodYear && number <= LastTaxPeriodYear) {
+      digits = year.substr(2);
+      return true;
+    }
+    message = year + " cannot be a tax period's year: its two digits stand for " + std::to_string(FirstTaxPeriodYear) +
+              " to " + std::to_string(LastTaxPeriodYear) + ".";
+    return false;
+  }
+  message = year + " is not a tax year: type its two digits (24) or all four (2024).";
+  return false;
+}
+
+std::string TaxPeriodYearOf(const QComboBox* year) {
+  std::string digits, message;
+  if (!ReadTaxPeriodYear(ToLatin1(year->currentText()), digits, message)) throw EVNSBRException(message);
+  return digits;
+}
+
 TPeriodSearchCombos NewPeriodSearchCombos(QWidget* parent) {
   TStringList seasons;
   TStringList yearDigits;
   TStringList taxYears;
   LoadTaxPeriodYears(&seasons, &yearDigits, &taxYears);
-  return {NewPeriodPartCombo(parent, "cbSeason", 1, seasons), NewPeriodPartCombo(parent, "cbYear", 2, yearDigits)};
+  QComboBox* year = NewPeriodPartCombo(parent, "cbYear", 4, yearDigits);
+  QObject::connect(year->lineEdit(), &QLineEdit::editingFinished, year, [year] {
+    std::string digits, message;
+    if (!ReadTaxPeriodYear(ToLatin1(year->currentText()), digits, message)) return ShowEntryRefusal(year, message);
+    if (ToQString(digits) != year->currentText()) year->setEditText(ToQString(digits));
+  });
+  return {NewPeriodPartCombo(parent, "cbSeason", 1, seasons), year};
 }

@@ -4,10 +4,14 @@
 #include <exception>
 
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "ui/controls/currency_edits.h"
 
 bool ApplyOrRestore(QWidget* control, const std::function<void()>& apply, const std::function<void()>& restore,
                     TMsgDlgType boxType) {
   try {
+    // A money box holding a text it does not take gives nothing to the rules:
+    // it is refused here in its own words, before a redraw could hide it.
+    if (const auto* money = qobject_cast<const TQorMoneyEditBase*>(control)) money->CheckText();
     apply();
     return true;
   } catch (const std::exception& refusal) {

@@ -15,33 +15,33 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "reportframework/screens/parcel_number_edit.h"
 #include "cashiering/screens/split_tax_bill_levy_list.h"
 #include "cashiering/screens/tax_bill_wizard_support.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/mask_edit.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_money_dates.h"
 #include "ground/values/string_list.h"
 #include "parcels/screens/contact_select_frame.h"
-#include "ui/widgets/forms/control_colors.h"
-#include "ui/widgets/screen_lock.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "taxrules/rules/levies/cached_taxes_exemptions.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/rules/taxbills/tax_bill_split_info.h"
 #include "taxrules/rules/taxperiods/tax_period.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/widgets/focus_control.h"
+#include "ui/widgets/forms/control_colors.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/screen_lock.h"
 
 namespace {
 
-
-
-TQORTestCurrencyEditv3* SplitValueEdit(QWidget* parent, int decimals, int maxLength) {
+TQORTestCurrencyEditv3* SplitValueEdit(QWidget* parent, const char* name, int decimals, int maxLength) {
   auto* edit = new TQORTestCurrencyEditv3(parent);
+  edit->setObjectName(QString::fromLatin1(name));
   edit->SetShowButton(false);
   edit->SetDecimalPlaces(decimals);
   if (decimals > 0) {
@@ -197,9 +197,9 @@ QWidget* TQVTaxBillSplitScreen1Frame::BuildValuesPage() {
     grid->addWidget(edtEqFactor[c], 4, c + 1);
     grid->addWidget(edtTaxable[c], 6, c + 1);
   }
-  edtChildAssessed = SplitValueEdit(values, 0, 13);
-  edtChildEqFactor = SplitValueEdit(values, 5, 9);
-  edtChildTaxable = SplitValueEdit(values, 0, 13);
+  edtChildAssessed = SplitValueEdit(values, "edtChildAssessed", 0, 13);
+  edtChildEqFactor = SplitValueEdit(values, "edtChildEqFactor", 5, 9);
+  edtChildTaxable = SplitValueEdit(values, "edtChildTaxable", 0, 13);
   grid->addWidget(edtChildAssessed, 3, 3);
   grid->addWidget(edtChildEqFactor, 4, 3);
   grid->addWidget(edtChildTaxable, 6, 3);
@@ -418,7 +418,7 @@ bool TQVTaxBillSplitScreen1Frame::ChildValueEdited(QWidget* edit) {
 }
 
 bool TQVTaxBillSplitScreen1Frame::CancelActive() const {
-  return FCancel != nullptr && (FCancel->hasFocus() || FCancel->underMouse() || FCancel->isDown());
+  return FCancel != nullptr && (FCancel->hasFocus() || BeingPressed(FCancel));
 }
 
 void TQVTaxBillSplitScreen1Frame::FieldError(QWidget* control, const std::exception& error) {

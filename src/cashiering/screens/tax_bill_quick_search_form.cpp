@@ -140,7 +140,7 @@ TTaxBillSearchCriteria TQVTaxBillQuickSearchForm::Criteria() const {
   criteria.ParcelNbr = ToLatin1(edtParcelNbr->displayText());
   criteria.BlankParcelNbr = gGlobalSysOption.GetBlankParcelNbr();
   criteria.Season = ToLatin1(cbSeason->currentText());
-  criteria.Year = ToLatin1(cbYear->currentText());
+  criteria.Year = TaxPeriodYearOf(cbYear);
   criteria.Name = ToLatin1(edtOwnerName->text());
   criteria.SearchOwnerName = FSearchOwnerName;
   criteria.AddressWhere = frameAddress->GetSQL();
@@ -243,10 +243,10 @@ void TQVTaxBillQuickSearchForm::SetTaxPeriodSeason(std::string value) {
   cbSeason->setEditText(ToQString(value));
 }
 std::string TQVTaxBillQuickSearchForm::GetTaxPeriodYear() const {
-  return ToLatin1(cbYear->currentText());
+  return TaxPeriodYearOf(cbYear);
 }
 void TQVTaxBillQuickSearchForm::SetTaxPeriodYear(std::string value) {
-  if (value != GetTaxPeriodYear()) FChanged = true;
+  if (ToQString(value) != cbYear->currentText()) FChanged = true;
   cbYear->setEditText(ToQString(value));
 }
 std::string TQVTaxBillQuickSearchForm::GetOwnerName() const {

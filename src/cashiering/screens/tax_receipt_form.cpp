@@ -7,29 +7,30 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "cashiering/screens/period_search_controls.h"
 #include "cashiering/screens/tax_receipt_frame.h"
 #include "cashiering/screens/tax_receipt_quick_search_form.h"
 #include "cashiering/screens/tax_receipt_quick_search_sql.h"
 #include "cashiering/screens/tax_receipt_void_form.h"
-#include "ui/controls/edit_mode_setter.h"
-#include "ui/controls/layout_routines.h"
-#include "ui/controls/qor_panel.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/security/permits.h"
+#include "framework/screens/list_view.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/text_basics.h"
 #include "parcels/screens/taxpayer_header_frame.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/list_view.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/form_prints.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/controls/layout_routines.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -371,7 +372,7 @@ void TQVTaxReceiptForm::OpenOtherScreen(IVNSMainForm& mainForm, int index) {
   } else if (auto* search = dynamic_cast<TQVTaxReceiptsQuickSearchForm*>(QuickSearchForm())) {
     parcel = search->GetParcelNbr();
     season = Trim(ToLatin1(search->cbSeason->currentText()));
-    year = Trim(ToLatin1(search->cbYear->currentText()));
+    year = TaxPeriodYearOf(search->cbYear);
   }
   // Each switch replaces this form in the main window: nothing of it is
   // touched afterwards.

@@ -6,24 +6,25 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "cashiering/screens/period_search_controls.h"
 #include "cashiering/screens/tax_receipt_form.h"
 #include "cashiering/screens/tax_receipt_quick_search_sql.h"
-#include "ui/controls/upper_case_input.h"
-#include "ui/controls/calendar_edit.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/rules/business_rule_errors.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/string_list.h"
 #include "ground/values/tdatetime.h"
 #include "ground/values/text_basics.h"
-#include "cashiering/screens/period_search_controls.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "reportframework/rules/search_filters.h"
 #include "reportframework/rules/temp_data_business_rules.h"
-#include "ui/widgets/forms/gradients.h"
-#include "ui/widgets/latin1_text.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/lookups/tax_utilities.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/upper_case_input.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/forms/gradients.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TTaxReceiptSearchCriteria TQVTaxReceiptsQuickSearchForm::Criteria() const {
   criteria.EndReceiptNbr = ToLatin1(edtEndReceiptNbr->text());
   criteria.ParcelNbr = ToLatin1(edtParcelNbr->text());
   criteria.Season = ToLatin1(cbSeason->currentText());
-  criteria.Year = ToLatin1(cbYear->currentText());
+  criteria.Year = TaxPeriodYearOf(cbYear);
   return criteria;
 }
 
@@ -149,6 +150,9 @@ void TQVTaxReceiptsQuickSearchForm::btnSearchClick() {
   } catch (const EConvertError& error) {
     MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
     return;
+  } catch (const EVNSBRException& error) {
+    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    return;
   }
   screen->SetSearchWhere(FLastWhere);
   FChanged = false;
@@ -161,7 +165,7 @@ void TQVTaxReceiptsQuickSearchForm::SetParcelNbr(std::string value) {
   edtParcelNbr->setText(ToQString(value));
 }
 std::string TQVTaxReceiptsQuickSearchForm::GetTaxPeriod() const {
-  return Trim(ToLatin1(cbSeason->currentText()) + ToLatin1(cbYear->currentText()));
+  return Trim(ToLatin1(cbSeason->currentText()) + TaxPeriodYearOf(cbYear));
 }
 void TQVTaxReceiptsQuickSearchForm::SetTaxPeriod(std::string value) {
   cbSeason->setEditText(ToQString(value.substr(0, 1)));

@@ -77,12 +77,9 @@ bool CellTextOf(QWidget* editor, QString& cell, std::string& message) {
   const auto* edit = qobject_cast<QLineEdit*>(editor);
   const std::string typed = ToLatin1(edit->text());
   if (auto* number = qobject_cast<TQorMoneyEditBase*>(editor)) {
-    if (Trim(typed).empty()) {
-      cell.clear();
-      return true;
-    }
-    if (!number->TakesText(typed, message)) return false;
-    cell = ToQString(number->FormatText(typed));
+    std::string shown;
+    if (!NumberCellText(*number, shown, message)) return false;
+    cell = ToQString(shown);
     return true;
   }
   if (dynamic_cast<TQVCodeGridDateEdit*>(editor) && !Trim(typed).empty()) {
@@ -172,6 +169,7 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
       model->setData(index, cell);
       return;
     }
+    setEditorData(editor, index);
     QTimer::singleShot(0, FGrid, [message] { MsgDlg(message, mtError, {mbOK}, 0); });
   }
 

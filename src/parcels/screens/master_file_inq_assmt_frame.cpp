@@ -3,24 +3,24 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/security/permits.h"
+#include "framework/screens/list_view.h"
 #include "ground/values/number_texts.h"
 #include "ground/values/text_basics.h"
 #include "parcels/rules/assessment_history.h"
 #include "parcels/rules/assessment_values.h"
-#include "framework/screens/list_view.h"
-#include "ui/widgets/latin1_text.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/assessmentyears/cached_ayc.h"
 #include "taxrules/rules/parcels/parcel.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -40,10 +40,9 @@ TQORListView* NewValueList(QWidget* parent, const char* name) {
 TQVMasterFileInqAssmtFrame::TQVMasterFileInqAssmtFrame(QWidget* parent)
     : TQORFrame(parent), FSync(new TQorListViewSync) {
   setObjectName(QStringLiteral("frameInqAssmt"));
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1 = NewCountEdit(this, "Edit1", 4);
+  Edit1->SetHasMinValue(true);
   Edit1->setMaximumWidth(60);
-  Edit1->setValidator(new QIntValidator(0, 9999, Edit1));
   TCustomSysOption options;
   Edit1->setText(QString::number(options.GetDefaultParcelValueStartYear()));
   auto* startLabel = new QLabel(QStringLiteral("Start Year"), this);
@@ -104,8 +103,7 @@ void TQVMasterFileInqAssmtFrame::DisplayData(TParcel* parcel, bool& tentativeDis
   const int32_t year = DecodeDate(today).year;
   TCustomSysOption options;
   TAssessmentChoices choices;
-  int64_t startYear = 0;
-  choices.StartYear = TryParseInteger(Trim(ToLatin1(Edit1->text())), startYear) ? static_cast<int32_t>(startYear) : 0;
+  choices.StartYear = Edit1->IntegerValue();
   choices.CertifiedValue = ckbMBOR->isChecked();
   choices.FinalValue = ckbCurrent->isChecked();
   choices.FullHistory = ckbChangeHist->isChecked();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/screens/ui_frame.h"
+#include "ui/controls/currency_edits.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -29,7 +30,7 @@ class TQVMasterFileInqAssmtFrame : public TQORFrame {
   // Called after a refresh from the Start Year box with the new flag.
   std::function<void(bool tentativeDisabled)> OnRefreshed;
 
-  QLineEdit* Edit1;
+  TQORTestCurrencyEditv3* Edit1;
   QCheckBox* ckbMBOR;
   QCheckBox* ckbCurrent;
   QCheckBox* ckbChangeHist;

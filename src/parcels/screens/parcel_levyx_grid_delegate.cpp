@@ -2,12 +2,13 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <exception>
 
 #include "framework/rules/business_rule_errors.h"
 #include "parcels/screens/parcel_levyx_grid_model.h"
-#include "framework/screens/exception_handlers.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/widgets/entry_refusal.h"
+#include "ui/widgets/latin1_text.h"
 
 QWidget* TVNSParcelLevyXGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                                    const QModelIndex& index) const {
@@ -22,11 +23,7 @@ QWidget* TVNSParcelLevyXGridDelegate::createEditor(QWidget* parent, const QStyle
   }
   if (index.column() == TVNSParcelLevyXGridModel::colStartYear ||
       index.column() == TVNSParcelLevyXGridModel::colFinalYear) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QStringLiteral("edtLevyXYear"));
-    edit->setMaxLength(4);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), edit));
-    return edit;
+    return NewCountEdit(parent, "edtLevyXYear", 4);
   }
   return QStyledItemDelegate::createEditor(parent, option, index);
 }
@@ -50,8 +47,10 @@ void TVNSParcelLevyXGridDelegate::setModelData(QWidget* editor, QAbstractItemMod
       model->setData(index, combo->currentText(), Qt::EditRole);
       return;
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-      const QString text = edit->text().trimmed();
+    if (auto* year = qobject_cast<TQorMoneyEditBase*>(editor)) {
+      std::string typed, message;
+      if (!NumberCellText(*year, typed, message)) throw EVNSBRException(message);
+      const QString text = ToQString(typed);
       if (text == index.data(Qt::EditRole).toString()) return;
       const bool startYear = index.column() == TVNSParcelLevyXGridModel::colStartYear;
       if (!text.isEmpty() || startYear) {
@@ -63,6 +62,17 @@ void TVNSParcelLevyXGridDelegate::setModelData(QWidget* editor, QAbstractItemMod
     }
     QStyledItemDelegate::setModelData(editor, model, index);
   } catch (const std::exception& error) {
-    HandleApplicationException(error);
+    // The editor shows the cell's value again, so that its own check says nothing twice; the
+    // refusal is told once the view is done with the editor, which a message box could close under it.
+    setEditorData(editor, index);
+    RefuseInWords(editor, error.what());
   }
+}
+
+bool TVNSParcelLevyXGridDelegate::eventFilter(QObject* editor, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && qobject_cast<TQorMoneyEditBase*>(editor)) {
+    QStyledItemDelegate::eventFilter(editor, event);
+    return true;
+  }
+  return QStyledItemDelegate::eventFilter(editor, event);
 }

@@ -5,38 +5,38 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/edit_mode_setter.h"
-#include "ui/controls/qor_panel.h"
-#include "ui/controls/upper_case_input.h"
 #include "data/dictionary/domain_renderers.h"
+#include "data/models/prefixed_tables/qv_notecategories.h"
+#include "data/storage/model_frame.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/security/permits.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/text_basics.h"
-#include "data/models/prefixed_tables/qv_notecategories.h"
-#include "reportframework/screens/parcel_pick_list_form.h"
 #include "parcels/rules/parcel_general_texts.h"
 #include "parcels/rules/parcel_note.h"
 #include "parcels/rules/parcel_note_search.h"
 #include "parcels/screens/taxpayer_header_frame.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/exception_handlers.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/temp_data_business_rules.h"
-#include "data/storage/model_frame.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
+#include "reportframework/screens/parcel_pick_list_form.h"
 #include "taxrules/rules/lookups/tax_utilities.h"
 #include "taxrules/rules/parcels/tbl_parcel.h"
 #include "taxrules/rules/parcels/tbl_parcel_business_rules.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/controls/upper_case_input.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -142,10 +142,10 @@ QWidget* TJXParcelNotesManageForm::MakeDetail() {
   lbCreateDate->setObjectName(QStringLiteral("lbCreateDate"));
   lbCreateUser = new QLabel(detail);
   lbCreateUser->setObjectName(QStringLiteral("lbCreateUser"));
-  edtTaxYear = new QLineEdit(detail);
-  edtTaxYear->setObjectName(QStringLiteral("edtTaxYear"));
-  edtTaxYear->setMaxLength(4);
-  edtTaxYear->setValidator(new QIntValidator(0, 9999, edtTaxYear));
+  // A note without a year shows an empty year.
+  edtTaxYear = NewCountEdit(detail, "edtTaxYear", 4);
+  edtTaxYear->SetHasMinValue(true);
+  edtTaxYear->SetBlankIfZero(true);
   edtTaxYear->setMaximumWidth(60);
   memNotes = new QPlainTextEdit(detail);
   memNotes->setObjectName(QStringLiteral("memNotes"));
@@ -350,7 +350,7 @@ void TJXParcelNotesManageForm::UpdateData() {
   note->SetText(ToLatin1(memNotes->toPlainText()));
   note->SetAutoexpiredate(DateOfText(edtAutoExpireDate->text()));
   note->SetCreatedate(StrToDateTime(Trim(ToLatin1(edtCreateDate->text()))));
-  note->SetTaxYearInt(edtTaxYear->text().trimmed().toInt());
+  note->SetTaxYearInt(edtTaxYear->IntegerValue());
 }
 
 void TJXParcelNotesManageForm::BeforeSave() {

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TQORCalendarEdit;
+class TQORTestCurrencyEditv3;
 class TTblParcel;
 class TTblParcelBusinessRules;
 class TTblParcelNote;
@@ -106,7 +107,7 @@ class TJXParcelNotesManageForm : public TQORBusinessRollupForm, public IQORBusin
   TQORCalendarEdit* edtCreateDate;
   QLabel* lbCreateDate;
   QLabel* lbCreateUser;
-  QLineEdit* edtTaxYear;
+  TQORTestCurrencyEditv3* edtTaxYear;
   QPlainTextEdit* memNotes;
   QPushButton* btnSave;
   QPushButton* btnCancel;

@@ -1,6 +1,5 @@
 #include "reportframework/screens/report_values_frame.h"
 
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,19 +48,16 @@ TQORTestCurrencyEditv3* AmountEdit(QWidget* parent, const char* name) {
   edit->setObjectName(QString::fromLatin1(name));
   edit->SetDecimalPlaces(0);
   edit->SetForceNumericEntry(true);
-  edit->setMaxLength(12);
+  edit->SetMaxLength(12);
   edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return edit;
 }
 
+// Acres with five decimals; a blank bound stays open.
 QLineEdit* AcreageEdit(QWidget* parent, const char* name) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QString::fromLatin1(name));
-  auto* validator = new QDoubleValidator(edit);
-  validator->setDecimals(5);
-  validator->setNotation(QDoubleValidator::StandardNotation);
-  edit->setValidator(validator);
-  edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  TQORTestCurrencyEditv3* edit = NewRateEdit(parent, name, 5, false);
+  edit->SetHasMinValue(true);
+  edit->SetKeepsBlank(true);
   return edit;
 }
 

@@ -1,6 +1,5 @@
 #include "reports/screens/qv_report_tax_bill_options_frame.h"
 
-#include <QDoubleValidator>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,13 +26,14 @@ T* WithName(T* control, const char* name) {
   return control;
 }
 
+// A rate of 0 to 100 with five decimals; a blank box stays blank (no rate given).
 QLineEdit* RateEdit(QWidget* parent, const char* name) {
-  auto* edit = WithName(new QLineEdit(parent), name);
-  edit->setMaxLength(8);
-  auto* validator = new QDoubleValidator(0, 100, 5, edit);
-  validator->setNotation(QDoubleValidator::StandardNotation);
-  edit->setValidator(validator);
-  edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  TQORTestCurrencyEditv3* edit = NewRateEdit(parent, name, 5, false);
+  edit->SetMaxLength(8);
+  edit->SetHasMinValue(true);
+  edit->SetMaxValue(100);
+  edit->SetHasMaxValue(true);
+  edit->SetKeepsBlank(true);
   return edit;
 }
 
@@ -104,7 +104,7 @@ TQVReportTaxBillOptionsFrame::TQVReportTaxBillOptionsFrame(QWidget* parent) : TQ
 
   pnlAmountDue = WithName(new QGroupBox(this), "pnlAmountDue");
   edtAmountDue = WithName(new TQORTestCurrencyEditv3(pnlAmountDue), "edtAmountDue");
-  edtAmountDue->setMaxLength(13);
+  edtAmountDue->SetMaxLength(13);
   auto* amount = new QHBoxLayout(pnlAmountDue);
   auto* amountLabel = new QLabel(QStringLiteral("Amount Due Equal to or Less Than:"), pnlAmountDue);
   amountLabel->setBuddy(edtAmountDue);

@@ -218,18 +218,25 @@ void TQVEstimateCalcToolFrame::PaymentTimerFired(int column) {
   } catch (const std::exception&) {
     return;
   }
-  Computing([&] {
-    FEstimate->SetPayment(column, payment);
-    FEstimate->RecomputePayoff(column);
-  });
+  Computing([&] { SpreadPayment(column, payment); });
 }
 
 void TQVEstimateCalcToolFrame::PaymentExit(int column) {
   Columns[column].tmPaymentChange->stop();
-  Computing([&] {
-    FEstimate->SetPayment(column, MoneyTextToCurrency(Columns[column].edtPayment->Text()));
+  Computing([&] { SpreadPayment(column, MoneyTextToCurrency(Columns[column].edtPayment->Text())); });
+}
+
+void TQVEstimateCalcToolFrame::SpreadPayment(int column, Currency payment) {
+  // A payment the spread refuses leaves the column's payment as it was, so
+  // that its box never shows it beside the balance of another.
+  const Currency earlier = FEstimate->Column(column).Payment;
+  FEstimate->SetPayment(column, payment);
+  try {
     FEstimate->RecomputePayoff(column);
-  });
+  } catch (...) {
+    FEstimate->SetPayment(column, earlier);
+    throw;
+  }
 }
 
 void TQVEstimateCalcToolFrame::PayoffDateExit(int column) {
@@ -237,7 +244,8 @@ void TQVEstimateCalcToolFrame::PayoffDateExit(int column) {
   // column's date is shown again.
   const std::string text = Trim(Columns[column].edtPayoffDate->Text());
   Computing([&] {
-    if (text.empty()) return;
+    // A cleared date is refused in words; the column's date comes back.
+    if (text.empty()) throw EVNSBRException("A payoff date must be specified.");
     FEstimate->SetPayoffDate(column, Columns[column].edtPayoffDate->GetDate());
     FEstimate->RecomputeBillAtDate(column);
   });

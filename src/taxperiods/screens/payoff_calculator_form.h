@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "framework/screens/tool_windows.h"
+#include "ground/values/currency.h"
 
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,8 @@ class TQVEstimateCalcToolFrame : public QWidget {
  private:
   void BuildColumns(class QGridLayout& grid);
   void ShowColumn(int column);
+  // The column's payment set and spread; refused, the column keeps its payment.
+  void SpreadPayment(int column, Currency payment);
   void ShowColumns();
   // Runs a computation; its error is shown and the columns stay as they were.
   template <class TAction>

@@ -4,11 +4,12 @@
 #include <QToolButton>
 #include <stdexcept>
 
-#include "ui/controls/calendar_month.h"
-#include "ui/controls/popup_calendar.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/text_basics.h"
+#include "ui/controls/calendar_month.h"
+#include "ui/controls/popup_calendar.h"
+#include "ui/widgets/entry_refusal.h"
 
 namespace {
 
@@ -30,7 +31,14 @@ bool TQORCustomCalendarEdit::IsValidDate(const std::string& text, std::string& n
   return NormalizeTypedDate(text, CurrentYear(), newText, errorMessage);
 }
 
+void TQORCustomCalendarEdit::CheckRefusal() const {
+  if (!FRefusal || FRefusal->Answered) return;
+  FRefusal->Told = true;
+  throw std::runtime_error(FRefusal->Message);
+}
+
 std::string TQORCustomCalendarEdit::GetCalendarDate() const {
+  CheckRefusal();
   const std::string text = Text();
   if (Trim(text).empty()) return "";
   if (ShowsSetDate()) return text;
@@ -40,12 +48,14 @@ std::string TQORCustomCalendarEdit::GetCalendarDate() const {
 }
 
 TDateTime TQORCustomCalendarEdit::GetDate() const {
+  CheckRefusal();
   if (ShowsSetDate()) return FSetDate;
   const std::string date = GetCalendarDate();
   return date.empty() ? 0 : StringtoDate(date);
 }
 
 void TQORCustomCalendarEdit::SetDate(TDateTime value) {
+  FRefusal.reset();
   SetText(DateToString(value));
   FSetText = text();
   FSetDate = FSetText.isEmpty() ? 0 : value;
@@ -80,11 +90,7 @@ void TQORCustomCalendarEdit::DoExit() {
   setText(TextBeforeTyping());
   ForgetTyping();
   // The focus is back before the message shows, as after any refusal.
-  QTimer::singleShot(0, this, [this, message] {
-    setFocus(Qt::OtherFocusReason);
-    ShowDateError(message);
-    setFocus(Qt::OtherFocusReason);
-  });
+  FRefusal = RefuseInWords(this, message);
 }
 
 void TQORCustomCalendarEdit::ButtonClick() {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ui/controls/combo_edit.h"
 #include "ground/values/tdatetime.h"
 
 class TQORPopupCalendar;
+struct TRefusalInWords;
 
 // The date edit: loosely typed dates ("1.5.07", "jan 5 07", "1/5") become
 // the short date when the focus leaves; a text that is no date shows its
@@ -15,7 +17,10 @@ class TQORPopupCalendar;
 // shown when the focus arrives is selected, however it came (a click
 // included), so that a typed date replaces it. A date a clerk types lies
 // within IsTypedDateInRange; a date the program set stands as it is (its
-// time of day included) while its text is unchanged.
+// time of day included) while its text is unchanged. Until the clerk has
+// answered the refusal of a text the focus left with, the edit has no date
+// to give: a click that took the focus away reads the refusal, not the date
+// put back.
 class TQORCustomCalendarEdit : public TQorComboEdit {
   Q_OBJECT
 
@@ -51,10 +56,13 @@ class TQORCustomCalendarEdit : public TQorComboEdit {
 
  private:
   bool ShowsSetDate() const;
+  // Raises the refusal still to be answered, which its reader then tells.
+  void CheckRefusal() const;
 
   TQORPopupCalendar* FPopup;
   QString FSetText;
   TDateTime FSetDate = 0;
+  std::shared_ptr<TRefusalInWords> FRefusal;
 };
 
 class TQORCalendarEdit : public TQORCustomCalendarEdit {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "ui/controls/focus_visit.h"
+#include "ui/widgets/entry_refusal.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -43,7 +44,11 @@ namespace {
 class TTypingLengthValidator : public QValidator {
  public:
   explicit TTypingLengthValidator(TQorComboEdit* edit) : QValidator(edit), FEdit(edit) {}
-  State validate(QString& input, int&) const override { return FEdit->ChangeFits(input) ? Acceptable : Invalid; }
+  State validate(QString& input, int&) const override {
+    if (FEdit->ChangeFits(input)) return Acceptable;
+    ShowEntryRefusal(FEdit, FEdit->LengthRefusal());
+    return Invalid;
+  }
 
  private:
   TQorComboEdit* FEdit;
@@ -60,6 +65,8 @@ TQorComboEdit::TQorComboEdit(QWidget* parent) : QLineEdit(parent), FButton(new Q
   SetShowButton(true);
   FVisit = new TFocusVisit(this, [this] { DoEnter(); }, [this] { DoExit(); });
   setValidator(new TTypingLengthValidator(this));
+  // Its own MaxLength holds typing and pasting; the application's text guard leaves the length to it.
+  setProperty("holdsOwnLength", true);
   // The text before a user's change, whichever of the two signals comes first.
   connect(this, &QLineEdit::textChanged, this, [this](const QString& shown) {
     FPriorText = FShownText;
@@ -102,11 +109,15 @@ void TQorComboEdit::SetText(const std::string& text) { setText(ToQString(text));
 
 bool TQorComboEdit::ChangeFits(const QString& result) const {
   // A text the program set longer than MaxLength may still be shortened.
-  return FMaxLength <= 0 || result.size() <= FMaxLength || result.size() <= FShownText.size();
+  return FMaxLength <= 0 || !LimitsTyping() || result.size() <= FMaxLength || result.size() <= FShownText.size();
 }
 
 bool TQorComboEdit::TypingFits(const QString& typed) const {
-  return FMaxLength <= 0 || text().size() - selectedText().size() + typed.size() <= FMaxLength;
+  return FMaxLength <= 0 || !LimitsTyping() || text().size() - selectedText().size() + typed.size() <= FMaxLength;
+}
+
+std::string TQorComboEdit::LengthRefusal() const {
+  return "This box takes at most " + std::to_string(FMaxLength) + " characters.";
 }
 
 void TQorComboEdit::ButtonClick() { emit OnButtonClick(); }
@@ -140,6 +151,7 @@ void TQorComboEdit::keyPressEvent(QKeyEvent* event) {
   const bool typing = !event->text().isEmpty() && event->text()[0].isPrint() &&
                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
   if (typing && !TypingFits(event->text())) {
+    ShowEntryRefusal(this, LengthRefusal());
     event->accept();
     return;
   }

@@ -23,7 +23,8 @@ void PlacePopup(QWidget* anchor, QWidget* popup, bool alignRight);
 // between controls of a window (see TFocusVisit).
 //
 // MaxLength limits what the user types or pastes, never a text the program sets (the
-// edit's own line-edit limit stays off, since it would cut such texts).
+// edit's own line-edit limit stays off, since it would cut such texts); a key
+// or a paste beyond it is refused whole, with words.
 class TQorComboEdit : public QLineEdit {
   Q_OBJECT
   Q_PROPERTY(int maxLength READ MaxLength WRITE SetMaxLength)
@@ -51,6 +52,8 @@ class TQorComboEdit : public QLineEdit {
   bool TypingFits(const QString& typed) const;
   // Whether a change by the user that gives `result` fits MaxLength.
   bool ChangeFits(const QString& result) const;
+  // "This box takes at most <MaxLength> characters."
+  std::string LengthRefusal() const;
   // The text before the user's typing or pasting since the focus came (the
   // text itself when nothing was typed): what a refused text gives way to.
   QString TextBeforeTyping() const { return FTyped ? FTextBeforeTyping : text(); }
@@ -65,6 +68,9 @@ class TQorComboEdit : public QLineEdit {
   virtual void ButtonClick();
   // The text now shown counts as not typed (entering and leaving do this).
   void ForgetTyping() { FTyped = false; }
+  // Whether typing and pasting stop at MaxLength (with words); an edit that
+  // reads its whole text when the focus leaves judges the length there.
+  virtual bool LimitsTyping() const { return true; }
   virtual void DoEnter();
   virtual void DoExit();
   // The size that shows `widestText` whole beside a shown button: the

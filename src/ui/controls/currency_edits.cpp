@@ -17,6 +17,7 @@
 #include "ground/values/text_basics.h"
 #include "ui/controls/popup_calculator.h"
 #include "ui/widgets/clipboard.h"
+#include "ui/widgets/entry_refusal.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -48,6 +49,20 @@ std::string ClipboardTextForPaste() {
   return text;
 }
 
+// The characters of a number that count against a box's length: digits,
+// the sign and the point, without zeros that end its decimals ("$1,250.00"
+// counts 4, as typed "1250"); "$", separators and blanks do not count.
+std::size_t SignificantLength(const std::string& text) {
+  std::string kept;
+  for (const char ch : text)
+    if (IsAsciiDigit(ch) || ch == '-' || ch == '+' || ch == '.') kept += ch;
+  if (kept.find('.') != std::string::npos) {
+    while (!kept.empty() && kept.back() == '0') kept.pop_back();
+    if (!kept.empty() && kept.back() == '.') kept.pop_back();
+  }
+  return kept.size();
+}
+
 }  // namespace
 
 // --- shared base ---
@@ -58,7 +73,13 @@ TQorMoneyEditBase::TQorMoneyEditBase(int disabledMargin, QWidget* parent)
   Button()->setText("=");
   Button()->setToolTip("Calculator");
   resize(100, height());
-  connect(this, &QLineEdit::textEdited, this, [this] { FHasSetValue = false; });
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (!FHasSetValue) return;
+    FEarlierSetText = FSetText;
+    FEarlierSetValue = FSetValue;
+    FEarlierSetFloat = FSetFloat;
+    FHasSetValue = false;
+  });
 }
 
 QSize TQorMoneyEditBase::minimumSizeHint() const { return MinimumSizeShowing(QStringLiteral("($999,999.99)")); }
@@ -90,6 +111,14 @@ void TQorMoneyEditBase::ButtonClick() {
   FCalculator->show();
 }
 
+void TQorMoneyEditBase::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isReadOnly() && RefusedOnExit()) {
+    event->accept();
+    return;
+  }
+  TQorComboEdit::keyPressEvent(event);
+}
+
 void TQorMoneyEditBase::PopupCloseUp(bool accepted) {
   if (accepted) SetText(FCalculator->ValueText());
   setFocus();
@@ -99,14 +128,20 @@ void TQorMoneyEditBase::PopupCloseUp(bool accepted) {
 bool TQorMoneyEditBase::TakesText(const std::string& text, std::string& message) const {
   try {
     FormatText(text);
-    return true;
   } catch (const std::exception& error) {
     message = error.what();
     return false;
   }
+  if (MaxLength() <= 0 || SignificantLength(text) <= static_cast<std::size_t>(MaxLength())) return true;
+  message = Trim(text) + " is longer than the " + std::to_string(MaxLength()) + " characters this field takes.";
+  return false;
 }
 
 void TQorMoneyEditBase::CheckText() const {
+  if (FRefusal && !FRefusal->Answered) {
+    FRefusal->Told = true;
+    throw std::runtime_error(FRefusal->Message);
+  }
   std::string message;
   if (!Trim(Text()).empty() && !TakesText(Text(), message)) throw std::runtime_error(message);
 }
@@ -122,29 +157,65 @@ bool TQorMoneyEditBase::RefusedOnExit() {
   const std::string typed = Text();
   std::string message;
   if (Trim(typed).empty() || TakesText(typed, message)) return false;
-  setText(TextBeforeTyping());
-  ForgetTyping();
+  PutBackTextBeforeTyping();
   RefuseWithMessage(message);
   return true;
 }
 
+void TQorMoneyEditBase::PutBackTextBeforeTyping() {
+  const bool earlierWasSet = EarlierWasSet();
+  setText(TextBeforeTyping());
+  if (earlierWasSet) KeepSetValue(FEarlierSetValue, FEarlierSetFloat);
+  ForgetTyping();
+}
+
 void TQorMoneyEditBase::RefuseWithMessage(const std::string& message) {
-  QTimer::singleShot(0, this, [this, message] {
-    setFocus(Qt::OtherFocusReason);
-    MsgDlg(message, mtError, {mbOK}, 0);
-    setFocus(Qt::OtherFocusReason);
-  });
+  FRefusal = RefuseInWords(this, message);
 }
 
 void TQorMoneyEditBase::KeepSetValue(Currency value, double floatValue) {
+  FRefusal.reset();
   FSetText = text();
   FHasSetValue = true;
   FSetValue = value;
   FSetFloat = floatValue;
+  FEarlierSetText.clear();
 }
 
 bool TQorMoneyEditBase::ShowsSetValue() const {
   return FHasSetValue && text() == FSetText;
+}
+
+bool TQorMoneyEditBase::EarlierWasSet() const {
+  return !FEarlierSetText.isNull() && TextBeforeTyping() == FEarlierSetText;
+}
+
+Currency TQorMoneyEditBase::ShownValue() const {
+  if (ShowsSetValue()) return SetValue();
+  std::string message;
+  const std::string typed = Text();
+  if (Trim(typed).empty()) return Currency();
+  if (TakesText(typed, message)) return ReadText(typed);
+  if (EarlierWasSet()) return FEarlierSetValue;
+  try {
+    return ReadText(ToLatin1(TextBeforeTyping()));
+  } catch (const std::exception&) {
+    return Currency();
+  }
+}
+
+double TQorMoneyEditBase::ShownFloat() const {
+  if (ShowsSetValue()) return SetFloat();
+  std::string message;
+  const std::string typed = Text();
+  if (Trim(typed).empty()) return 0;
+  if (TakesText(typed, message)) return ReadFloat(typed);
+  if (EarlierWasSet()) return FEarlierSetFloat;
+  try {
+    return ReadFloat(ToLatin1(TextBeforeTyping()));
+  } catch (const std::exception&) {
+    return 0;
+  }
 }
 
 void TQorMoneyEditBase::paintEvent(QPaintEvent* event) {
@@ -170,12 +241,7 @@ void TQorMoneyEditBase::paintEvent(QPaintEvent* event) {
 TQORCustomCurrencyEdit::TQORCustomCurrencyEdit(QWidget* parent) : TQorMoneyEditBase(2, parent) {}
 
 Currency TQORCustomCurrencyEdit::GetCurrencyValue() const {
-  if (ShowsSetValue()) return SetValue();
-  try {
-    return MoneyTextToCurrency(Text());
-  } catch (const std::exception&) {
-    return Currency();
-  }
+  return ShownValue();
 }
 
 void TQORCustomCurrencyEdit::SetCurrencyValue(Currency value) {
@@ -205,10 +271,27 @@ std::string TQORTestCustomCurrencyEditv3::FormatText(const std::string& text) co
 }
 
 bool TQORTestCustomCurrencyEditv3::TakesText(const std::string& text, std::string& message) const {
-  if (!TQorMoneyEditBase::TakesText(text, message)) return false;
-  if (::IsInRange(MoneyTextToCurrency(text, FFormat.Percent), EntryRange())) return true;
-  message = OutOfRangeMessage(Trim(text), EntryRange());
-  return false;
+  // A text of more decimals formats as a floating-point number: the amount
+  // read must still fit the value (twenty nines is no amount).
+  Currency value;
+  try {
+    FormatText(text);
+    value = MoneyTextToCurrency(text, FFormat.Percent);
+  } catch (const std::exception& error) {
+    message = FNoNumberMessage.empty() ? error.what() : FNoNumberMessage;
+    return false;
+  }
+  // A count or a year is whole: 2024.5 is neither 2024 nor 20245 (whole
+  // dollars round their cents away).
+  if (FFormat.DecimalPlaces == 0 && !FFormat.ShowDollarSign && value != value.Round(0, RoundingMode::TowardZero)) {
+    message = Trim(text) + " is not a whole number: this field takes no decimals.";
+    return false;
+  }
+  if (!::IsInRange(value, EntryRange())) {
+    message = OutOfRangeMessage(Trim(text), EntryRange());
+    return false;
+  }
+  return TQorMoneyEditBase::TakesText(text, message);
 }
 
 TQorMoneyRange TQORTestCustomCurrencyEditv3::EntryRange() const {
@@ -216,12 +299,7 @@ TQorMoneyRange TQORTestCustomCurrencyEditv3::EntryRange() const {
 }
 
 Currency TQORTestCustomCurrencyEditv3::CurrencyValue() const {
-  if (ShowsSetValue()) return SetValue();
-  try {
-    return MoneyTextToCurrency(Text(), FFormat.Percent);
-  } catch (const std::exception&) {
-    return Currency();
-  }
+  return ShownValue();
 }
 
 void TQORTestCustomCurrencyEditv3::SetCurrencyValue(Currency value) {
@@ -239,12 +317,7 @@ int TQORTestCustomCurrencyEditv3::IntegerValue() const {
 void TQORTestCustomCurrencyEditv3::SetIntegerValue(int value) { SetCurrencyValue(Currency::FromUnits(value)); }
 
 double TQORTestCustomCurrencyEditv3::FloatValue() const {
-  if (ShowsSetValue()) return SetFloat();
-  try {
-    return MoneyTextToDouble(Text(), FFormat.Percent);
-  } catch (const std::exception&) {
-    return 0;
-  }
+  return ShownFloat();
 }
 
 void TQORTestCustomCurrencyEditv3::SetFloatValue(double value) {
@@ -347,15 +420,7 @@ void TQORTestCustomCurrencyEditv3::PasteAmount() {
     RefuseWithMessage(message);
     return;
   }
-  const QString shown = ToQString(FormatText(pasted));
-  if (!TypingFits(shown)) {
-    Beep();
-    RefuseWithMessage(Trim(pasted) + " is longer than the " + std::to_string(MaxLength()) +
-                      " characters this field takes.");
-    return;
-  }
-  insert(shown);
-  emit textEdited(text());
+  insert(ToQString(FormatText(pasted)));
 }
 
 void TQORTestCustomCurrencyEditv3::keyPressEvent(QKeyEvent* event) {
@@ -364,19 +429,8 @@ void TQORTestCustomCurrencyEditv3::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  const QString typed = event->text();
-  const bool isCharacter = typed.size() == 1 && typed[0].unicode() >= 32 &&
-                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-  if (FForceNumericEntry && isCharacter && !isReadOnly()) {
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int length = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
-    const char ch = typed[0].unicode() < 256 ? static_cast<char>(typed[0].unicode()) : '\0';
-    if (!MoneyKeyAccepted(Text(), start, length, ch, FFormat.DecimalPlaces, EntryRange())) {
-      Beep();
-      event->accept();
-      return;
-    }
-  }
+  // Every key goes into the text: the whole text is read when the focus
+  // leaves, so that no key a clerk typed is dropped to leave another number.
   TQorMoneyEditBase::keyPressEvent(event);
 }
 
@@ -397,7 +451,7 @@ void TQORTestCustomCurrencyEditv3::DoEnter() {
 
 void TQORTestCustomCurrencyEditv3::DoExit() {
   if (Trim(Text()).empty()) {
-    SetCurrencyValue(Currency());
+    if (!FKeepsBlank) SetCurrencyValue(Currency());
   } else if (RefusedOnExit()) {
     return;
   } else if (!ShowsSetValue()) {
@@ -409,6 +463,18 @@ void TQORTestCustomCurrencyEditv3::DoExit() {
     emit OnBeforeExit();
   }
   TQorComboEdit::DoExit();
+}
+
+bool NumberCellText(TQorMoneyEditBase& edit, std::string& cell, std::string& message) {
+  const std::string typed = edit.Text();
+  cell.clear();
+  if (Trim(typed).empty()) return true;
+  if (!edit.TakesText(typed, message)) {
+    edit.PutBackTextBeforeTyping();
+    return false;
+  }
+  cell = edit.FormatText(typed);
+  return true;
 }
 
 TQORTestCurrencyEditv3* NewCountEdit(QWidget* parent, const char* name, int maxLength) {

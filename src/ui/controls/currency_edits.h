@@ -1,21 +1,26 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ui/controls/combo_edit.h"
 #include "ui/controls/currency_text.h"
 
 class TQorPopupCalculator;
+struct TRefusalInWords;
 
 // What the money edits share: the text right-aligned, the calculator behind
 // the button, a disabled edit painting its text itself at the side that
 // DisableAlignment names (taRight: `margin` pixels from the right edge), and
-// two guards of the value. Leaving the edit with a text that is no amount
-// (or one out of its range) shows the message, puts back the text the edit
-// had before the typing and keeps the focus; OnExit does not fire. An
-// amount typed comes back formatted when the focus leaves. A value
-// the program set is read back exactly while its text stands unchanged, so
-// that saving another field never rounds it to the decimals shown.
+// the guards of the value. Every key goes into the text as typed; the text
+// is read whole. Leaving the edit with a text it does not take (no amount,
+// one out of its range, more characters than MaxLength) shows the message,
+// puts back the text the edit had before the typing and keeps the focus;
+// OnExit does not fire. Until then its value is the one it had before the
+// typing, never 0 or a number made of what was left. An amount typed comes
+// back formatted when the focus leaves. A value the program set is read
+// back exactly while its text stands unchanged, so that saving another
+// field never rounds it to the decimals shown.
 class TQorMoneyEditBase : public TQorComboEdit {
   Q_OBJECT
 
@@ -25,12 +30,18 @@ class TQorMoneyEditBase : public TQorComboEdit {
 
   // The text as the edit shows an amount typed or set as text.
   virtual std::string FormatText(const std::string& text) const = 0;
-  // Whether the text is an amount the edit takes; else the message saying why.
+  // Whether the text is an amount the edit takes (within MaxLength counting
+  // its digits, signs and point); else the message saying why.
   virtual bool TakesText(const std::string& text, std::string& message) const;
   // Raises std::runtime_error with that message for a text the edit does not
   // take, so that a value read while the focus is still in the edit (a save
-  // by a shortcut) is never a silent 0.
+  // by a shortcut) is never a silent 0; and with the refusal of a text the
+  // focus left with until the clerk has answered it (a click that took the
+  // focus reads it at once), which its reader then tells.
   void CheckText() const;
+  // The text the edit had before the typing comes back (a refusal said by
+  // its caller, a grid's cell).
+  void PutBackTextBeforeTyping();
 
   // Wide enough for "($999,999.99)" beside the calculator button, so that a
   // layout never hides the dollar sign of a counter's amount.
@@ -41,6 +52,9 @@ class TQorMoneyEditBase : public TQorComboEdit {
   TQorMoneyEditBase(int disabledMargin, QWidget* parent);
 
   void ButtonClick() override;
+  // Enter over a text the edit does not take refuses it as leaving would,
+  // so that a default button never acts on the value before the typing.
+  void keyPressEvent(QKeyEvent* event) override;
   // After the calculator closed: a non-empty text is formatted again.
   virtual void PopupCloseUp(bool accepted);
   void paintEvent(QPaintEvent* event) override;
@@ -49,6 +63,7 @@ class TQorMoneyEditBase : public TQorComboEdit {
   bool RefusedOnExit();
   // The message shows once the focus is back in the edit.
   void RefuseWithMessage(const std::string& message);
+  bool LimitsTyping() const override { return false; }
 
   // The value the program set, with the text it gave.
   void KeepSetValue(Currency value, double floatValue);
@@ -56,14 +71,31 @@ class TQorMoneyEditBase : public TQorComboEdit {
   Currency SetValue() const { return FSetValue; }
   double SetFloat() const { return FSetFloat; }
 
+  // A text the edit takes, read as its value.
+  virtual Currency ReadText(const std::string& text) const = 0;
+  virtual double ReadFloat(const std::string& text) const { return ReadText(text).ToDouble(); }
+  // The value shown: the value set while its text stands, the text read
+  // when the edit takes it, 0 for a blank text, and otherwise the value the
+  // edit had before the typing.
+  Currency ShownValue() const;
+  double ShownFloat() const;
+
  private:
+  // Whether the text before the typing showed the value the program set.
+  bool EarlierWasSet() const;
+
   QString FSetText;
   bool FHasSetValue = false;
   Currency FSetValue;
   double FSetFloat = 0;
+  // The value set when typing over it began, for the reading of a refused text.
+  QString FEarlierSetText;
+  Currency FEarlierSetValue;
+  double FEarlierSetFloat = 0;
   TQORAlignment FDisableAlignment = taRight;
   int FDisabledMargin;
   TQorPopupCalculator* FCalculator = nullptr;
+  std::shared_ptr<TRefusalInWords> FRefusal;
 };
 
 // The first generation: money text with two decimals and a currency value.
@@ -78,14 +110,17 @@ class TQORCustomCurrencyEdit : public TQorMoneyEditBase {
   Currency CreateCurrencyFromString(const std::string& text) const { return MoneyTextToCurrency(text); }
   std::string FormatText(const std::string& text) const override { return FormatMoneyText(text); }
 
-  // 0 for an empty text or one that is no amount; the value set while its
-  // text stands.
+  // 0 for an empty text; the value set while its text stands; for a text
+  // the edit does not take, the value before the typing.
   Currency GetCurrencyValue() const;
   void SetCurrencyValue(Currency value);
 
   // The value as a locale-free literal ("-1234.5"), for the binder.
   QString CurrencyValueText() const;
   void SetCurrencyValueText(const QString& value);
+
+ protected:
+  Currency ReadText(const std::string& text) const override { return MoneyTextToCurrency(text); }
 };
 
 class TQORCurrencyEdit : public TQORCustomCurrencyEdit {
@@ -104,6 +139,9 @@ class TQORTestCustomCurrencyEdit : public TQorMoneyEditBase {
 
   Currency CreateCurrencyFromString(const std::string& text) const { return MoneyTextToCurrency(text); }
   std::string FormatText(const std::string& text) const override { return FormatMoneyText(text); }
+
+ protected:
+  Currency ReadText(const std::string& text) const override { return MoneyTextToCurrency(text); }
 };
 
 class TQORTestCurrencyEdit : public TQORTestCustomCurrencyEdit {
@@ -129,11 +167,11 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   double CreateCurrencyFromString(const std::string& text) const { return MoneyTextToDouble(text); }
   // Raises EInvalidCurrencyStringV3 for a text that is no amount.
   std::string FormatText(const std::string& text) const override;
-  // Also refuses an amount out of EntryRange.
+  // Also refuses an amount out of EntryRange, and a fraction without decimals.
   bool TakesText(const std::string& text, std::string& message) const override;
 
-  // 0 for an empty text or one that is no amount; the value set while its
-  // text stands.
+  // 0 for an empty text; the value set while its text stands; for a text
+  // the edit does not take, the value before the typing.
   Currency CurrencyValue() const;
   void SetCurrencyValue(Currency value);
   // CurrencyValue cut toward zero; raises std::range_error beyond 32 bits.
@@ -163,6 +201,11 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   void SetPercent(bool value) { FFormat.Percent = value; }
   bool BeepOnError() const { return FBeepOnError; }
   void SetBeepOnError(bool value) { FBeepOnError = value; }
+  // A cleared box stays blank when the focus leaves (a bound left open),
+  // instead of showing the zero it reads.
+  void SetKeepsBlank(bool value) { FKeepsBlank = value; }
+  // The words a text that is no number is refused with; empty: the edit's own.
+  void SetNoNumberMessage(const std::string& message) { FNoNumberMessage = message; }
 
   // The bounds hold for typing and pasting; setting one clamps the value.
   const TQorMoneyRange& Range() const { return FRange; }
@@ -176,15 +219,16 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   // the 32 bits of a count or a year.
   TQorMoneyRange EntryRange() const;
 
-  // Pastes the clipboard's amount formatted; a text that is no amount or one
-  // out of EntryRange is refused with its message. The clipboard itself is
-  // never changed.
+  // Pastes the clipboard's amount formatted; a text the edit does not take
+  // is refused whole with its message. The clipboard itself is never changed.
   void PasteAmount();
 
  signals:
   void OnBeforeExit();
 
  protected:
+  Currency ReadText(const std::string& text) const override { return MoneyTextToCurrency(text, FFormat.Percent); }
+  double ReadFloat(const std::string& text) const override { return MoneyTextToDouble(text, FFormat.Percent); }
   void DoEnter() override;
   void DoExit() override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -200,6 +244,8 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   bool FForceNumericEntry = true;
   bool FBeepOnError = false;
   bool FBeforeExitFired = false;
+  std::string FNoNumberMessage;
+  bool FKeepsBlank = false;
 };
 
 class TQORTestCurrencyEditv3 : public TQORTestCustomCurrencyEditv3 {
@@ -208,6 +254,12 @@ class TQORTestCurrencyEditv3 : public TQORTestCustomCurrencyEditv3 {
  public:
   using TQORTestCustomCurrencyEditv3::TQORTestCustomCurrencyEditv3;
 };
+
+// What a number edit in a grid cell leaves in its cell: its text formatted,
+// "" for a blank text; false, with the message, for a text it does not take
+// (the cell then keeps what it had, and the edit its text before the typing,
+// so that its own check on leaving says nothing twice).
+bool NumberCellText(TQorMoneyEditBase& edit, std::string& cell, std::string& message);
 
 // The third edit set up for the kinds of number a screen takes, named:
 // a count or a year (no decimals, no separators; maxLength 0 keeps the

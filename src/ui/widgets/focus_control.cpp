@@ -1,5 +1,6 @@
 #include "ui/widgets/focus_control.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QWidget>
@@ -61,4 +62,10 @@ bool MapPropErrToCtrl(const TControlMap& ControlMap, const std::string& Messages
     return true;
   }
   return false;
+}
+
+bool BeingPressed(const QWidget* button) {
+  if (button == nullptr) return false;
+  if (const auto* push = qobject_cast<const QAbstractButton*>(button); push && push->isDown()) return true;
+  return button->underMouse() && QApplication::mouseButtons() != Qt::NoButton;
 }

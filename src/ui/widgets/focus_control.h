@@ -31,3 +31,8 @@ bool IsErrorMappable(const TControlMap& ControlMap, const std::string& Messages)
 // of a line of Messages (without regard to case) and whose control is on the
 // active window and can take the focus. False when none qualifies.
 bool MapPropErrToCtrl(const TControlMap& ControlMap, const std::string& Messages);
+
+// Whether the clerk is pressing the button now (a focus leaving a box as a
+// Cancel is clicked): held down, or under a pressed mouse button. A pointer
+// only resting over it is not a click.
+bool BeingPressed(const QWidget* button);

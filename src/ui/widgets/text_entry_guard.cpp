@@ -1,8 +1,15 @@
 #include "ui/widgets/text_entry_guard.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextCursor>
@@ -10,47 +17,98 @@
 #include <QTextEdit>
 #include <QValidator>
 
+#include "ui/widgets/entry_refusal.h"
+#include "ui/widgets/latin1_text.h"
+
 namespace {
 
 const char* const GuardedDocumentProperty = "latin1GuardedDocument";
 
+// The first character of the text that ISO-8859-1 cannot hold, named by its
+// code ("U+4E2D"), for words that are themselves ISO-8859-1.
+std::string FirstForeignCharacter(const QString& text) {
+  for (const QChar ch : text)
+    if (ch.unicode() > 0xFF) return "U+" + ToLatin1(QString::number(ch.unicode(), 16).toUpper().rightJustified(4, '0'));
+  return "";
+}
+
+std::string ForeignCharacterRefusal(const QString& text) {
+  return "The character " + FirstForeignCharacter(text) +
+         " cannot be stored: the database holds only ISO-8859-1 characters (such as e, \xE9 or \xFC).";
+}
+
 // Refuses a text with a character ISO-8859-1 cannot hold; otherwise the
-// validator the edit had (none: any text).
+// validator the edit had (none: any text). Says why when it refuses.
 class TLatin1Validator : public QValidator {
  public:
-  TLatin1Validator(QLineEdit* edit, const QValidator* inner) : QValidator(edit), FInner(inner) {}
+  TLatin1Validator(QLineEdit* edit, const QValidator* inner) : QValidator(edit), FEdit(edit), FInner(inner) {}
 
   State validate(QString& input, int& pos) const override {
-    if (!IsLatin1Text(input)) return Invalid;
+    if (!IsLatin1Text(input)) {
+      FForeign = input;
+      return Invalid;
+    }
     return FInner ? FInner->validate(input, pos) : Acceptable;
   }
   void fixup(QString& input) const override {
     if (FInner) FInner->fixup(input);
   }
+  const QValidator* Inner() const { return FInner; }
+  // Says the refusal just made when it was for a character; false for another.
+  bool TellRefusal() const {
+    const bool foreign = !FForeign.isNull();
+    if (foreign) ShowEntryRefusal(FEdit, ForeignCharacterRefusal(FForeign));
+    FForeign = QString();
+    return foreign;
+  }
 
  private:
+  QLineEdit* FEdit;
   QPointer<const QValidator> FInner;
+  mutable QString FForeign;
 };
+
+// A paste or a drop of `inserted` that would pass the edit's length: refused
+// whole, with words (the line edit itself would cut it).
+bool RefusedForLength(QLineEdit* edit, const QString& inserted) {
+  if (edit->maxLength() >= 32767 || !edit->inputMask().isEmpty() || edit->property("holdsOwnLength").toBool())
+    return false;
+  const qsizetype result = edit->text().size() - edit->selectedText().size() + inserted.size();
+  if (result <= edit->maxLength()) return false;
+  ShowEntryRefusal(edit, "The text pasted has " + std::to_string(inserted.size()) +
+                             " characters; this box takes at most " + std::to_string(edit->maxLength()) +
+                             ". Nothing was pasted.");
+  return true;
+}
 
 void GuardLineEdit(QLineEdit* edit) {
   // A spin box's own edit takes digits only.
   if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) return;
   const QValidator* current = edit->validator();
   if (dynamic_cast<const TLatin1Validator*>(current)) return;
-  edit->setValidator(new TLatin1Validator(edit, current));
-  if (edit->property("latin1Beeps").toBool()) return;
-  edit->setProperty("latin1Beeps", true);
-  QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { QApplication::beep(); });
+  auto* validator = new TLatin1Validator(edit, current);
+  edit->setValidator(validator);
+  if (edit->property("latin1Told").toBool()) return;
+  edit->setProperty("latin1Told", true);
+  // A key past the length, or a character ISO-8859-1 cannot hold: said, never only a beep.
+  QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit] {
+    if (auto* guard = dynamic_cast<const TLatin1Validator*>(edit->validator()); guard && guard->TellRefusal()) return;
+    if (edit->property("holdsOwnLength").toBool()) return;
+    if (edit->maxLength() < 32767 && edit->text().size() >= edit->maxLength() && edit->inputMask().isEmpty())
+      ShowEntryRefusal(edit, "This box takes at most " + std::to_string(edit->maxLength()) + " characters.");
+    else
+      ShowEntryRefusal(edit, "This box does not take that key here.");
+  });
 }
 
 // Characters a memo's document cannot keep are taken out as soon as they
-// arrive (the paragraph ends of the document stay).
+// arrive by a road the filter does not see (the paragraph ends stay).
 void GuardMemo(QWidget* memo, QTextDocument* document) {
   const auto key = QVariant::fromValue(reinterpret_cast<quintptr>(document));
   if (memo->property(GuardedDocumentProperty) == key) return;
   memo->setProperty(GuardedDocumentProperty, key);
-  QObject::connect(document, &QTextDocument::contentsChange, memo, [document](int position, int, int added) {
-    bool removed = false;
+  QObject::connect(document, &QTextDocument::contentsChange, memo, [memo, document](int position, int, int added) {
+    QString removed;
     for (int at = position + added - 1; at >= position; --at) {
       const QChar ch = document->characterAt(at);
       if (ch.unicode() <= 0xFF || ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) continue;
@@ -58,10 +116,29 @@ void GuardMemo(QWidget* memo, QTextDocument* document) {
       cursor.setPosition(at);
       cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
       cursor.removeSelectedText();
-      removed = true;
+      removed += ch;
     }
-    if (removed) QApplication::beep();
+    if (!removed.isEmpty()) ShowEntryRefusal(memo, ForeignCharacterRefusal(removed));
   });
+}
+
+// Whether a memo or line edit takes the text typed, pasted or dropped into
+// it; the refusal is said.
+bool RefusesForeign(QWidget* box, const QString& text) {
+  if (IsLatin1Text(text)) return false;
+  ShowEntryRefusal(box, ForeignCharacterRefusal(text));
+  return true;
+}
+
+bool IsMemo(QObject* watched) {
+  return qobject_cast<QPlainTextEdit*>(watched) || qobject_cast<QTextEdit*>(watched);
+}
+
+bool IsReadOnly(QObject* watched) {
+  if (auto* edit = qobject_cast<QLineEdit*>(watched)) return edit->isReadOnly();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(watched)) return plain->isReadOnly();
+  if (auto* rich = qobject_cast<QTextEdit*>(watched)) return rich->isReadOnly();
+  return true;
 }
 
 class TTextEntryGuard : public QObject {
@@ -70,20 +147,78 @@ class TTextEntryGuard : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // Polished before its first showing; checked again when the focus comes,
-    // after a screen may have set a validator or a document of its own.
-    if (event->type() != QEvent::Polish && event->type() != QEvent::FocusIn) return false;
-    if (auto* edit = qobject_cast<QLineEdit*>(watched))
-      GuardLineEdit(edit);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched))
-      GuardMemo(plain, plain->document());
-    else if (auto* rich = qobject_cast<QTextEdit*>(watched))
-      GuardMemo(rich, rich->document());
+    switch (event->type()) {
+      case QEvent::Polish:
+      case QEvent::FocusIn:
+        // Polished before its first showing; checked again when the focus comes,
+        // after a screen may have set a validator or a document of its own.
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+          GuardLineEdit(edit);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched))
+          GuardMemo(plain, plain->document());
+        else if (auto* rich = qobject_cast<QTextEdit*>(watched))
+          GuardMemo(rich, rich->document());
+        return false;
+      case QEvent::KeyPress:
+        return KeyRefused(watched, static_cast<QKeyEvent*>(event));
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (IsReadOnly(watched) || !drop->mimeData() || !drop->mimeData()->hasText()) return false;
+        if (!Refused(watched, drop->mimeData()->text())) return false;
+        drop->ignore();
+        return true;
+      }
+      case QEvent::ContextMenu:
+        return OwnContextMenu(watched, static_cast<QContextMenuEvent*>(event));
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // A paste or drop of the text, refused whole when the box cannot take it all.
+  static bool Refused(QObject* watched, const QString& text) {
+    auto* box = static_cast<QWidget*>(watched);
+    if (IsMemo(watched)) return RefusesForeign(box, text);
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    return edit && edit->validator() && dynamic_cast<const TLatin1Validator*>(edit->validator()) &&
+           RefusedForLength(edit, text);
+  }
+
+  // A memo's typed character ISO-8859-1 cannot hold, and a paste a box
+  // cannot take whole, are refused before the box sees them.
+  static bool KeyRefused(QObject* watched, QKeyEvent* event) {
+    if (IsReadOnly(watched)) return false;
+    if (event->matches(QKeySequence::Paste)) return Refused(watched, QApplication::clipboard()->text());
+    if (IsMemo(watched) && !event->text().isEmpty() && event->text()[0].isPrint())
+      return RefusesForeign(static_cast<QWidget*>(watched), event->text());
     return false;
+  }
+
+  // The standard menu of a plain line edit with a length, its Paste held to
+  // that length as the keys are.
+  static bool OwnContextMenu(QObject* watched, QContextMenuEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit || edit->metaObject() != &QLineEdit::staticMetaObject || edit->maxLength() >= 32767) return false;
+    QMenu* menu = edit->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+      QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+      QObject::connect(paste, &QAction::triggered, edit, [edit] {
+        if (!RefusedForLength(edit, QApplication::clipboard()->text())) edit->paste();
+      });
+    }
+    menu->popup(event->globalPos());
+    return true;
   }
 };
 
 }  // namespace
+
+const QValidator* ScreenValidator(const QLineEdit* edit) {
+  if (const auto* guard = dynamic_cast<const TLatin1Validator*>(edit->validator())) return guard->Inner();
+  return edit->validator();
+}
 
 bool IsLatin1Text(const QString& text) {
   for (const QChar ch : text)

@@ -1,16 +1,22 @@
 #pragma once
 
+class QLineEdit;
 class QString;
+class QValidator;
 
 // What a user types, pastes, drops or composes into any line edit or memo of
 // the program holds only characters the database's character set
 // (ISO-8859-1) can store: a change bringing any other character is refused
-// with a beep, whichever road it takes, before anything can be stored as "?".
-// A line edit's MaxLength, the length of its column, limits every road the
-// same way (a longer paste is cut to it, as typing stops at it). Installed
-// once for the application; the line edits' own validators keep working
-// inside it.
+// whole, in words (ShowEntryRefusal), whichever road it takes, before
+// anything can be stored as "?". A line edit's MaxLength, the length of its
+// column, limits every road the same way: a key past it is refused in words,
+// and a paste or drop that would pass it is refused whole, never cut.
+// Installed once for the application; the line edits' own validators keep
+// working inside it.
 void InstallTextEntryGuard();
+
+// The validator a screen gave the line edit, inside the guard's own.
+const QValidator* ScreenValidator(const QLineEdit* edit);
 
 // Whether every character of the text is one ISO-8859-1 holds.
 bool IsLatin1Text(const QString& text);

@@ -2,9 +2,12 @@
 // "<DELETED>" and one write on Apply.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -15,6 +18,8 @@
 #include "framework/screens/exception_handlers.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
+#include "ui/widgets/latin1_text.h"
+#include "ui/widgets/qt_dialog_service.h"
 
 namespace {
 
@@ -218,6 +223,46 @@ TEST_F(MTTInterestTablePanelTest, ARateTypedOrPastedIsStoredAsItReadsOrRefused) 
               c.stored ? c.stored : "4.5000");
     EXPECT_EQ(Dialogs.Messages().size(), before + (c.stored ? 0 : 1));
   }
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+// A paste the rate cell refuses, shown in a real message box: the box takes
+// the focus, so the grid closes the cell's editor while the message is up.
+// Freed memory is spoiled at once, as the program's own heap may leave it,
+// so that an editor touched after OK stops the test. Tab and OK leave the
+// rate and the focus in the grid.
+TEST_F(MTTInterestTablePanelTest, ARefusedPasteAnsweredOKLeavesTheGridAlive) {
+  mallopt(M_PERTURB, 0xA5);
+  TQtDialogService qtDialogs;
+  SetDialogService(&qtDialogs);
+  auto panel = Shown();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  for (const int key : {static_cast<int>(Qt::Key_Tab), 0}) {
+    SCOPED_TRACE(key ? "Tab before OK" : "OK");
+    grid.FocusCell(0, TQVMTTInterestTableForm::colRate);
+    QWidget* editor = grid.View()->indexWidget(grid.View()->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    bool answered = false;
+    std::string shown;
+    OnNextModal([&](QWidget* box) {
+      shown = box->findChild<QLabel*>("qt_msgbox_label") ? ToLatin1(box->findChild<QLabel*>("qt_msgbox_label")->text())
+                                                         : std::string();
+      if (key) QTest::keyClick(box, static_cast<Qt::Key>(key));
+      QTest::keyClick(box, Qt::Key_Return);
+      answered = true;
+    });
+    QApplication::clipboard()->setText(QStringLiteral("12a34"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(RunEventsUntil([&] { return answered; }));
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(shown.find("12a34"), std::string::npos) << shown;
+    EXPECT_EQ(Currency::Parse(grid.Cell(0, TQVMTTInterestTableForm::colRate)), Currency::Parse("4.5"));
+    // The window's focus, which it takes back when it is active again.
+    EXPECT_TRUE(grid.isAncestorOf(panel->focusWidget())) << "the focus stays in the grid";
+  }
+  mallopt(M_PERTURB, 0);
+  SetDialogService(&Dialogs);
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 

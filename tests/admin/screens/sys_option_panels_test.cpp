@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <tuple>
 
 #include "admin/screens/collections_prefs_panel.h"
 #include "admin/screens/folder_option_field.h"
@@ -140,10 +141,22 @@ TEST_F(SysOptionPanelsTest, ARefusedAmountGetsItsStoredValueBack) {
   TypeAndLeave(panel.edtMaxChangeReturned, panel.ckbInterestChangesAllowed, "999.99");
   EXPECT_EQ(Dialogs.Messages().size(), shown) << "999.99 passes";
 
-  Dialogs.QueueMessageAnswer(mrOk);
-  TypeAndLeave(panel.edtNbrofTaxReceipts, panel.ckbInterestChangesAllowed, "ab");
-  EXPECT_EQ(LastMessage(), "The number of receipts to print must be a numeric value.");
-  EXPECT_EQ(panel.edtNbrofTaxReceipts->Text(), "1");
+  // A count typed as a clerk types it: read whole, " 12 " is 12.
+  for (const auto& [typed, shown, message] :
+       {std::tuple{"ab", "1", "The number of receipts to print must be a numeric value."},
+        std::tuple{"2.5", "1", "2.5 is not a whole number: this field takes no decimals."},
+        std::tuple{" 12 ", "12", ""}}) {
+    if (*message) Dialogs.QueueMessageAnswer(mrOk);
+    const std::size_t before = Dialogs.Messages().size();
+    panel.edtNbrofTaxReceipts->setFocus();
+    panel.edtNbrofTaxReceipts->selectAll();
+    QTest::keyClicks(panel.edtNbrofTaxReceipts, typed);
+    panel.ckbInterestChangesAllowed->setFocus();
+    QTest::qWait(5);
+    EXPECT_EQ(Dialogs.Messages().size(), before + (*message ? 1 : 0)) << typed;
+    if (*message) EXPECT_EQ(LastMessage(), message);
+    EXPECT_EQ(panel.edtNbrofTaxReceipts->Text(), shown) << typed;
+  }
   SaveScreenshot(&panel, "collections_preferences_panel");
   TQVSysPrefTBCForm small;
   small.SetupAsPreferenceForm();

@@ -22,6 +22,7 @@
 #include "cashiering/screens/receipt_confirmation.h"
 #include "cashiering/screens/tax_bill_quick_search_form.h"
 #include "cashiering/screens/tax_bill_quick_search_sql.h"
+#include "cashiering/screens/tax_receipt_quick_search_form.h"
 #include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/options/mavrel_ini_file.h"
@@ -46,6 +47,7 @@
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/mask_edit.h"
+#include "ui/widgets/entry_refusal.h"
 
 namespace {
 
@@ -246,6 +248,77 @@ TEST_F(PayListScreenTest, ParcelsWithoutABillOfThePeriodAreRefused) {
   EXPECT_EQ(Rows()->topLevelItemCount(), 0);
   Form->edtParcelNumber->setText(QStringLiteral("12-3 5-1"));
   EXPECT_THROW(Form->ParcelNumberEntered(), EVNSBRException) << "a blank inside is incomplete";
+}
+
+// The quick searches' year box as a clerk types into it (F3 and F9 share
+// the bill search's box, the receipts search has its own of the same kind):
+// a year of four digits is its two, any other text is told in words and
+// searches nothing. A season or a year left alone never stops the counter's
+// parcel entry: the period is asked for.
+TEST_F(PayListScreenTest, TheYearBoxTakesAFourDigitYearAsItsTwoDigitsOrSaysWhyNot) {
+  std::vector<std::string> told;
+  const TEntryRefusalListener previous =
+      SetEntryRefusalListener([&told](QWidget*, const std::string& words) { told.push_back(words); });
+  TQVTaxBillQuickSearchForm bills;
+  TQVTaxReceiptsQuickSearchForm receipts;
+  const struct {
+    const char* typed;
+    const char* shown;  // nullptr: refused in words
+    const char* bills;  // the bill search's period condition
+  } cases[] = {{"2024", "24", "(TaxYearDsc between -15999 and -15872)"},
+               {"24", "24", "(TaxYearDsc between -15999 and -15872)"},
+               {"1999", "99", "(TaxYearDsc between -12799 and -12672)"},
+               {"4", nullptr, nullptr},
+               {"W24", nullptr, nullptr},
+               {"2045", nullptr, nullptr}};
+  for (TVNSQuickSearchForm* search : std::initializer_list<TVNSQuickSearchForm*>{&bills, &receipts}) {
+    QComboBox* year = search == &bills ? bills.cbYear : receipts.cbYear;
+    ShowActive(search);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.typed) + (search == &bills ? " bills" : " receipts"));
+      told.clear();
+      year->lineEdit()->setFocus();
+      year->lineEdit()->selectAll();
+      QTest::keyClicks(year->lineEdit(), QString::fromLatin1(c.typed));
+      QTest::keyClick(year->lineEdit(), Qt::Key_Tab);
+      EXPECT_EQ(year->currentText().toStdString(), c.shown ? c.shown : c.typed);
+      std::string sql;
+      if (!c.shown) {
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told.front().find(c.typed), std::string::npos) << told.front();
+        EXPECT_THROW(search->CreateSQL(sql), EVNSBRException) << "no search on a year not typed";
+        continue;
+      }
+      EXPECT_TRUE(told.empty()) << told.front();
+      search->CreateSQL(sql);
+      const std::string condition =
+          search == &bills ? c.bills : std::string("SubStr255(TaxPeriod, 2, 3) = '") + c.shown + "'";
+      EXPECT_NE(sql.find(condition), std::string::npos) << sql;
+    }
+    year->setEditText(QString());
+  }
+  SetEntryRefusalListener(previous);
+
+  // A year without its season: the clerk is asked for the period, and the bill comes.
+  Open();
+  Form->SetQuickSearchForm(&bills);
+  bills.cbYear->setEditText(QStringLiteral("24"));
+  bool asked = false;
+  OnNextModal([&asked](QWidget* prompt) {
+    asked = true;
+    prompt->findChild<QAbstractButton*>("OkButton")->click();
+  });
+  Form->edtParcelNumber->setText(QStringLiteral("12-345-1"));
+  Form->ParcelNumberEntered();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(Rows()->topLevelItemCount(), 1);
+  // A year not typed stops the entry in words.
+  bills.cbSeason->setEditText(QStringLiteral("W"));
+  bills.cbYear->setEditText(QStringLiteral("W24"));
+  Form->edtParcelNumber->setText(QStringLiteral("12-345-2"));
+  EXPECT_THROW(Form->ParcelNumberEntered(), EVNSBRException);
+  EXPECT_EQ(Rows()->topLevelItemCount(), 1);
+  Form->SetQuickSearchForm(nullptr);
 }
 
 TEST_F(PayListScreenTest, CancelAsksOnlyForTwoOrMoreEntries) {

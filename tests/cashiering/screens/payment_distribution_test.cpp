@@ -255,6 +255,52 @@ TEST_F(PaymentDistributionTest, EscOnTheLevyPagePaysOrSavesTheSpreadAndEndsTheRu
   }
 }
 
+// A malformed text typed over an amount the clerk gave, left by Tab or
+// Enter, is refused in words: the amount stays in the box, the entry and the
+// list, and a check so retyped posts as the check it was, never as $0.00.
+TEST_F(PaymentDistributionTest, AMalformedTextOverAnAmountIsRefusedAndTheAmountStays) {
+  auto& form = Open(1);
+  ShowActive(&form);
+  TQVTaxBillPaymentHeaderFrame& header = *form.frameTaxPaymentHeader;
+  const auto type = [](TQORCurrencyEdit* edit, const char* text, Qt::Key leave) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+    QTest::keyClick(edit, leave);
+    QTest::qWait(5);
+  };
+  type(form.edtPayThisTotal, "100", Qt::Key_Tab);
+  type(header.edtCheckAmount, "50", Qt::Key_Tab);
+  ASSERT_EQ(form.Entry()->Totalpayment, Money("100"));
+  ASSERT_EQ(List->GetCheckAmount(), Money("50"));
+  const Currency received = List->GetTotalAmountReceived(), cash = List->GetCashAmount();
+  const struct {
+    TQORCurrencyEdit* edit;
+    const char* typed;
+    Qt::Key leave;
+  } cases[] = {{form.edtPayThisTotal, "12.5%", Qt::Key_Tab}, {form.edtPayThisTotal, "4.75%", Qt::Key_Return},
+               {form.edtPayThisTotal, "50%", Qt::Key_Tab},   {form.edtPayThisTotal, "abc", Qt::Key_Tab},
+               {header.edtCheckAmount, "1e3", Qt::Key_Tab},  {header.edtCheckAmount, "7,5", Qt::Key_Return},
+               {header.edtCheckAmount, "12a34", Qt::Key_Tab}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::size_t before = Dialogs.Messages().size();
+    Dialogs.QueueMessageAnswer(mrOk);
+    type(c.edit, c.typed, c.leave);
+    ASSERT_EQ(Dialogs.Messages().size(), before + 1);
+    EXPECT_EQ(LastMessage(), InvalidDollarAmountMessage(c.typed));
+    EXPECT_EQ(QApplication::focusWidget(), c.edit) << "the focus stays in the box";
+    EXPECT_EQ(c.edit->Text(), c.edit == form.edtPayThisTotal ? "$100.00" : "$50.00");
+    EXPECT_EQ(form.Entry()->Totalpayment, Money("100"));
+    EXPECT_EQ(List->GetCheckAmount(), Money("50"));
+    EXPECT_EQ(List->GetTotalAmountReceived(), received);
+    EXPECT_EQ(List->GetCashAmount(), cash);
+  }
+  Form.reset();
+  List->CommitPayments();
+  EXPECT_EQ(Lookup("select cast(CHECKAMOUNT as numeric(18,2)) || '' from TAXRECEIPTCHECKS"), "50.00");
+}
+
 TEST_F(PaymentDistributionTest, AMethodWithoutCashAsksForAReferenceOnTheForm) {
   auto& form = Open(1);
   form.show();

@@ -205,6 +205,43 @@ TEST_F(TaxReceiptVoidTest, RefusalsChangeNothing) {
   EXPECT_EQ(ReceiptCount(), "2");
 }
 
+// A text that is no date typed into the accounting date, and the box left
+// by a mouse click on Void Receipt (no Tab first): the click voids nothing,
+// the refusal is said once in words, the box shows the date it had with the
+// focus back in it; the next click voids on that date.
+TEST_F(TaxReceiptVoidTest, AClickOnVoidOverATextThatIsNoDateVoidsNothing) {
+  for (const char* typed : {"13/45/2025", "abc", "2/30", "12a34"}) {
+    SCOPED_TRACE(typed);
+    TearDown();
+    SetUp();
+    auto& form = OpenOnPostedReceipt();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    TQORCalendarEdit* date = form.frameVoid->edtAccountingDate;
+    const TDateTime kept = date->GetDate();
+    date->setFocus();
+    QApplication::processEvents();
+    date->selectAll();
+    QTest::keyClicks(date, QString::fromLatin1(typed));
+    const std::size_t told = Dialogs.Messages().size();
+    Dialogs.QueueMessageAnswer(mrOk);
+    QTest::mouseClick(form.btnVoid, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_EQ(ReceiptCount(), "1");
+    ASSERT_EQ(Dialogs.Messages().size(), told + 1);
+    EXPECT_NE(Dialogs.Messages().back().Message.find(typed), std::string::npos) << Dialogs.Messages().back().Message;
+    EXPECT_EQ(date->GetDate(), kept);
+    EXPECT_TRUE(date->hasFocus());
+
+    QTest::mouseClick(form.btnVoid, Qt::LeftButton);
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(Lookup("select ACCOUNTINGDATE from QV_JXTAXRECEIPTS where TAXRECEIPTID = " +
+                     std::to_string(form.frameVoid->ReturnedReceiptID())),
+              "2025-02-10");
+  }
+}
+
 TEST_F(TaxReceiptVoidTest, AnEReceiptVoidsWithoutAReasonAndItsReversalNegatesEveryAmount) {
   auto& form = OpenOnPostedReceipt("E0001234");
   EXPECT_TRUE(form.frameVoid->cbVoidReason->isHidden());

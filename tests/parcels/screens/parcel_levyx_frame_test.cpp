@@ -63,12 +63,18 @@ TEST_F(ParcelLevyXScreenTest, EnterOrAClickOnTheNewItemRowStartsARecordEditingIt
 }
 
 TEST_F(ParcelLevyXScreenTest, AYearOutsideTheRangeOrAnEmptyStartYearIsRefusedAndTheCellKeepsItsValue) {
-  for (const char* typed : {"1899", "", "12"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1899", "Please enter a year from 1900 to 9999."},
+      {"", "Please enter a year from 1900 to 9999."},
+      {"12", "Please enter a year from 1900 to 9999."},
+      {"2024.5", "2024.5 is not a whole number: this field takes no decimals."},
+      {"20x4", "20x4 is not a valid dollar amount, please reenter the dollar value."}};
+  for (const auto& [typed, message] : cases) {
     Dialogs.QueueMessageAnswer(mrOk);
     TypeYear(0, Col::colStartYear, typed);
     EXPECT_EQ(Cell(0, Col::colStartYear), "2015") << typed;
     ASSERT_FALSE(Dialogs.Messages().empty());
-    EXPECT_EQ(Dialogs.Messages().back().Message, "Please enter a year from 1900 to 9999.");
+    EXPECT_EQ(Dialogs.Messages().back().Message, message);
   }
   // An empty final year is an open-ended exemption.
   TypeYear(1, Col::colFinalYear, "");

@@ -63,6 +63,8 @@ void ParcelLevyXGridTest::TypeYear(int row, int column, const std::string& year)
   ASSERT_NE(edit, nullptr);
   edit->setText(ToQString(year));
   frame.PostEdit();
+  // A refusal is said once the grid is done with the editor.
+  QApplication::processEvents();
 }
 
 void ParcelLevyXGridTest::PickCode(int row, const std::string& code) {
@@ -76,6 +78,7 @@ void ParcelLevyXGridTest::PickCode(int row, const std::string& code) {
   ASSERT_GE(entry, 0) << code;
   combo->setCurrentIndex(entry);
   emit combo->activated(entry);
+  QApplication::processEvents();
 }
 
 int ParcelLevyXGridTest::StoredExemptions(const std::string& where) {

@@ -1,18 +1,31 @@
 // Every number a clerk types is the number stored: every registered screen
-// and dialog opened at 1280 x 720, every box that takes money, a rate, a
-// percent, a count, a date or a text found by its kind, and a table of texts
-// typed and pasted into it. Each is read as the number it shows or refused
-// with a message; nothing is read as 0 that was not typed as 0; a box of no
-// known kind fails the walk.
+// and dialog opened at 1280 x 720, the tax-bill wizards and the counter's
+// receipt details opened on their roads, every box that takes money, a rate,
+// a percent, a count, a date or a text found by its kind, and a table of
+// texts typed and pasted into it, starting from a value that is not 0. Each
+// is read as the number it means or refused in words with the earlier value
+// kept; nothing is read as 0 that was not typed as 0, no key is dropped to
+// leave another number. Every editable cell of every grid is given the same
+// table, its refusals shown in real message boxes over freed memory that is
+// spoiled at once, so that an editor touched after it is gone stops the walk.
+// A box or cell of no known kind fails the walk.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDoubleValidator>
+#include <QHeaderView>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -20,6 +33,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -27,6 +41,11 @@
 #include <sstream>
 #include <typeinfo>
 
+#include "cashiering/screens/edit_tax_bill.h"
+#include "cashiering/screens/pay_list_form.h"
+#include "cashiering/screens/pay_list_frame.h"
+#include "cashiering/screens/split_tax_bill.h"
+#include "data/storage/storage.h"
 #include "foundation/services/dialogs/dialog_service.h"
 #include "framework/screens/code_banded_grid.h"
 #include "ground/values/date_texts.h"
@@ -34,22 +53,37 @@
 #include "qv_main_form_fixture.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/mask_edit.h"
+#include "ui/widgets/entry_refusal.h"
 #include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/qt_dialog_service.h"
 #include "ui/widgets/text_entry_guard.h"
 
 namespace {
 
 // Every message is recorded and answered with the button that changes
-// nothing: OK, else No, else Cancel.
+// nothing: OK, else No, else Cancel (Yes, else OK with Agree on). With RealBoxes on, the message shows in
+// a real message box, as in QV, and the walk's closer answers it; the box
+// takes the focus and runs its own event loop meanwhile. Words a box tells
+// as a key or a paste comes (ShowEntryRefusal) count as messages too.
 class TAnsweringDialogs : public IDialogService {
  public:
+  TAnsweringDialogs() {
+    FPreviousListener =
+        SetEntryRefusalListener([this](QWidget*, const std::string& words) { Messages.push_back(words); });
+  }
+  ~TAnsweringDialogs() override { SetEntryRefusalListener(FPreviousListener); }
+
   TMessageDialogAnswer ShowMessageDialog(const TMessageDialogRequest& request) override {
     Messages.push_back(request.Message);
+    if (RealBoxes) return FQt.ShowMessageDialog(request);
     TMessageDialogAnswer answer;
-    for (TMsgDlgBtn button : {mbOK, mbNo, mbCancel})
+    const std::initializer_list<TMsgDlgBtn> order = Agree ? std::initializer_list<TMsgDlgBtn>{mbYes, mbOK}
+                                                          : std::initializer_list<TMsgDlgBtn>{mbOK, mbNo, mbCancel};
+    for (TMsgDlgBtn button : order)
       if (request.Buttons.Contains(button)) {
         answer.Result = ModalResultOfButton(button);
         break;
@@ -61,6 +95,13 @@ class TAnsweringDialogs : public IDialogService {
   std::string ShowFolderBrowser(const TFolderBrowserRequest&) override { return ""; }
 
   std::vector<std::string> Messages;
+  bool RealBoxes = false;
+  // Questions on the way to a window answered Yes, so that it opens.
+  bool Agree = false;
+
+ private:
+  TQtDialogService FQt;
+  TEntryRefusalListener FPreviousListener;
 };
 
 enum class TBoxKind { Money, Rate, Percent, Count, Date, Text, Masked, Memo, Choice, Shown, Part, Unknown };
@@ -123,9 +164,12 @@ bool TypeNamed(const QWidget* widget, const char* name) {
 TBoxKind KindOf(const QWidget* widget, bool asCell = false) {
   if (!asCell && widget->parentWidget() && widget->parentWidget()->objectName() == "qt_scrollarea_viewport")
     return TBoxKind::Part;
+  // A money box the screen shows only is no box a clerk types into.
+  if (const auto* shown = qobject_cast<const TQorMoneyEditBase*>(widget); shown && shown->isReadOnly())
+    return TBoxKind::Shown;
   if (const auto* money = qobject_cast<const TQORTestCustomCurrencyEditv3*>(widget)) {
     if (money->Percent()) return TBoxKind::Percent;
-    if (money->DecimalPlaces() == 0) return TBoxKind::Count;
+    if (money->DecimalPlaces() == 0 && !money->ShowDollarSign()) return TBoxKind::Count;
     return money->ShowDollarSign() ? TBoxKind::Money : TBoxKind::Rate;
   }
   if (qobject_cast<const TQorMoneyEditBase*>(widget)) return TBoxKind::Money;
@@ -138,6 +182,12 @@ TBoxKind KindOf(const QWidget* widget, bool asCell = false) {
         qobject_cast<const TQorComboEdit*>(parent))
       return TBoxKind::Part;
     if (edit->isReadOnly() || edit->focusPolicy() == Qt::NoFocus) return TBoxKind::Shown;
+    // A number box of a validator of its own drops the keys it does not take
+    // and keeps another number: it has none of the shared readings.
+    const QValidator* own = ScreenValidator(edit);
+    if (qobject_cast<const QIntValidator*>(own) || qobject_cast<const QDoubleValidator*>(own) ||
+        qobject_cast<const QRegularExpressionValidator*>(own))
+      return TBoxKind::Unknown;
     // The in-row editors of a list grid take their column's kind by class.
     if (TypeNamed(widget, "EditGridComboBox")) return TBoxKind::Choice;
     if (TypeNamed(widget, "EditGridTextEdit")) return TBoxKind::Text;
@@ -164,26 +214,45 @@ std::string BoxName(const QWidget* form, const QWidget* box) {
 
 // The texts every number and date box is given, typed and pasted, with the
 // number each means to a clerk (to four decimals, halves to even): none for
-// a text that is no number or one beyond every column's range; "4.75%" only
-// in a percent box; "" a blank box. No text of the table is a date a box may
-// take: every date box refuses them (the blank text leaves no date).
+// a text that is no number or one beyond every column's range; "4.75%" and
+// "12.5%" only in a percent box; "" a blank box. A box that cannot hold the
+// number meant (a count a fraction, a box its digits) refuses it. No text of
+// the table is a date a box may take: every date box refuses them (the blank
+// text leaves no date).
 struct TTableText {
   const char* Text;
   const char* Number;  // nullptr: no number
   bool PercentOnly = false;
+  // In a date box: a month and day of this year ("7,5" is July 5).
+  int Month = 0, Day = 0;
 };
 const TTableText Table[] = {{"$25.00", "25"},
                             {"1,250.00", "1250"},
                             {"12.34567", "12.3457"},
                             {"4.75%", "4.75", true},
+                            {"12.5%", "12.5", true},
                             {"4,75", nullptr},
+                            {"7,5", nullptr, false, 7, 5},
+                            {"1e3", nullptr},
                             {"abc", nullptr},
                             {"12a34", nullptr},
                             {"-", nullptr},
+                            {"(12.50)", "-12.5"},
+                            {"($12.50)", "-12.5"},
+                            {" 12 ", "12"},
+                            {"2024.5", "2024.5"},
                             {"", "0"},
+                            {"99999999999999", "99999999999999"},
                             {"99999999999999999999", nullptr},
                             {"12/30/1899", nullptr},
                             {"01/01/0001", nullptr}};
+
+const TTableText& RowOf(const std::string& text) {
+  for (const TTableText& row : Table)
+    if (text == row.Text) return row;
+  static const TTableText none{"", nullptr};
+  return none;
+}
 
 bool IsNumberKind(TBoxKind kind) {
   return kind == TBoxKind::Money || kind == TBoxKind::Rate || kind == TBoxKind::Percent || kind == TBoxKind::Count;
@@ -229,20 +298,57 @@ void MakeTypeable(QWidget* form, QWidget* box) {
 
 // What a text of the table means in a box (a percent box or another).
 std::optional<Currency> NumberMeant(const std::string& text, bool percent) {
-  for (const TTableText& row : Table)
-    if (text == row.Text && row.Number && (percent || !row.PercentOnly)) return Currency::Parse(row.Number);
+  const TTableText& row = RowOf(text);
+  if (row.Number && (percent || !row.PercentOnly)) return Currency::Parse(row.Number);
   return std::nullopt;
 }
 
-// The number rounded, halves to even, to the decimals a text shows ("$12": none).
-Currency MeantToTheDecimalsShown(Currency meant, const std::string& shown) {
+// The number meant as a box of `decimals` shows it: a half rounded either
+// way; a count (no decimals, no dollar sign) holds only a whole number.
+std::vector<Currency> MeantAsShown(const std::optional<Currency>& meant, int decimals, bool count) {
+  if (!meant) return {};
+  if (decimals >= 4) return {*meant};
+  const Currency even = meant->Round(decimals, RoundingMode::HalfEven);
+  const Currency away = meant->Round(decimals, RoundingMode::HalfAwayFromZero);
+  if (count && even != *meant) return {};
+  return {even, away};
+}
+
+// The decimals a text shows ("$12": none).
+int DecimalsShown(const std::string& shown) {
   const std::size_t point = shown.find('.');
   int decimals = 0;
   for (std::size_t at = point == std::string::npos ? shown.size() : point + 1;
        at < shown.size() && IsAsciiDigit(shown[at]); ++at)
     ++decimals;
-  if (decimals >= 4) return meant;
-  return meant.Round(decimals, RoundingMode::HalfEven);
+  return decimals;
+}
+
+// The number a box that drops the keys it does not take would keep of the
+// text: its digits and its first point ("7,5" 75, "1e3" 13, "(12.50)" 12.5).
+std::optional<Currency> LeftOver(const std::string& text) {
+  std::string kept;
+  for (const char ch : text)
+    if (IsAsciiDigit(ch) || (ch == '.' && kept.find('.') == std::string::npos)) kept += ch;
+  if (kept.empty() || kept.size() > 15) return std::nullopt;
+  return Currency::TryParse(kept);
+}
+
+// What a box did with a text, judged: the number meant as it shows it; or
+// the value it had, with words unless the text meant it. Words may also come
+// with the value the screen keeps, never with 0 or with the number made of
+// the keys left over. Empty when it is right, else what went wrong.
+std::string Judged(const Currency& start, const Currency& read, bool told, const std::string& text,
+                   const std::vector<Currency>& meant) {
+  const auto isMeant = [&meant](const Currency& value) {
+    return std::find(meant.begin(), meant.end(), value) != meant.end();
+  };
+  if (isMeant(read)) return "";
+  if (read == start) return told ? "" : "kept its value without a word";
+  if (read.IsZero()) return "stored as 0";
+  if (!told) return "stored " + read.ToString();
+  if (LeftOver(text) == read) return "refused in words but stored the keys left over, " + read.ToString();
+  return "";
 }
 
 // One box given one text, typed or pasted, and left for the next control.
@@ -308,12 +414,24 @@ class TBoxWalker {
              << "\n";
       ++Covered;
     }
-    // The code grid declares no Qt class of its own.
+    // Every grid's cells, their refusals in real message boxes over freed
+    // memory spoiled at once. The code grid declares no Qt class of its own.
+    FAnswers.RealBoxes = true;
+    mallopt(M_PERTURB, 0xA5);
     std::vector<QPointer<QWidget>> children;
     for (QWidget* child : form->findChildren<QWidget*>()) children.emplace_back(child);
+    std::set<const QWidget*> codeGridViews;
     for (const QPointer<QWidget>& child : children)
-      if (auto* grid = child ? dynamic_cast<TQVCodeBandedGrid*>(child.data()) : nullptr)
+      if (auto* grid = child ? dynamic_cast<TQVCodeBandedGrid*>(child.data()) : nullptr) {
+        codeGridViews.insert(grid->View());
         WalkGrid(className, form, grid);
+      }
+    for (const QPointer<QWidget>& child : children)
+      if (auto* view = qobject_cast<QAbstractItemView*>(child.data());
+          view && !codeGridViews.count(view) && !qobject_cast<QHeaderView*>(view))
+        WalkItemView(className, form, view);
+    mallopt(M_PERTURB, 0);
+    FAnswers.RealBoxes = false;
   }
 
   int Covered = 0;
@@ -324,8 +442,8 @@ class TBoxWalker {
   }
 
   // Gives the box the text and leaves it; answers how many messages showed
-  // (FKeysRefused: typed keys the box refused as they came). False when the
-  // box could not take the focus.
+  // (words told as keys came included). False when the box could not take
+  // the focus.
   bool Enter(QWidget* form, QWidget* box, const TTrial& trial, std::size_t& messages) {
     const std::size_t before = Messages();
     const QPointer<QWidget> alive(box);
@@ -354,6 +472,7 @@ class TBoxWalker {
       return false;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
+    FTextAtTyping = BoxText(box);
     if (trial.Pasted) {
       QApplication::clipboard()->setText(QString::fromLatin1(trial.Text));
       QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
@@ -363,7 +482,6 @@ class TBoxWalker {
       TypeText(box, QString::fromLatin1(trial.Text));
     }
     if (!alive) return false;
-    FKeysRefused = !trial.Pasted && BoxText(box) != QString::fromLatin1(trial.Text);
     if (FProbe) FProbe->setFocus();
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     messages = Messages() - before;
@@ -376,20 +494,17 @@ class TBoxWalker {
     TryOwnReading(name, form, box, trial);
   }
 
-  // A money, rate, percent or count edit: it shows the number it reads; a
-  // change with no word is the number meant (to the decimals it shows), or
-  // what stayed of keys it refused, and never a 0 that was not typed.
+  // A money, rate, percent or count edit: it shows the number it reads, the
+  // value it had (with words) or the number meant as it shows it.
   void TryMoney(const std::string& name, QWidget* form, TQorMoneyEditBase* box, TBoxKind kind, const TTrial& trial) {
     auto* third = qobject_cast<TQORTestCustomCurrencyEditv3*>(box);
     auto* first = qobject_cast<TQORCustomCurrencyEdit*>(box);
     const auto value = [&] { return third ? third->CurrencyValue() : first ? first->GetCurrencyValue() : Currency(); };
-    if (value().IsZero()) {
-      if (third) third->SetCurrencyValue(Currency::FromUnits(3));
-      if (first) first->SetCurrencyValue(Currency::FromUnits(3));
-    }
-    const Currency start = value();
     const QPointer<QWidget> alive(box);
     std::size_t messages = 0;
+    // The value the box starts from is one it took on the clerk's road.
+    if (value().IsZero() && (!Enter(form, box, {"3", false}, messages) || !alive)) return;
+    const Currency start = value();
     if (!Enter(form, box, trial, messages) || !alive) return;
     try {
       box->CheckText();
@@ -402,13 +517,13 @@ class TBoxWalker {
     if (!Trim(shownText).empty() &&
         (!TryTypedNumberToCurrency(shownText, kind == TBoxKind::Percent, shown) || shown != read))
       return Fault(name, trial, "reads " + read.ToString() + " but shows " + shownText);
-    if (messages > 0 || read == start) return;  // refused, in words or at the keys
-    const std::optional<Currency> meant = NumberMeant(trial.Text, kind == TBoxKind::Percent);
-    if (read.IsZero() && !(meant && meant->IsZero())) return Fault(name, trial, "stored as 0");
-    if (!trial.Pasted && FKeysRefused) return;
-    // The number meant, to the decimals the box shows.
     const int decimals = std::min(third ? third->DecimalPlaces() : 2, 4);
-    if (!meant || read != meant->Round(decimals, RoundingMode::HalfEven)) Fault(name, trial, "stored as " + shownText);
+    const std::vector<Currency> meant =
+        MeantAsShown(NumberMeant(trial.Text, kind == TBoxKind::Percent), decimals, kind == TBoxKind::Count);
+    // Pasting an empty clipboard changes nothing.
+    if (trial.Pasted && trial.Text.empty() && read == start) return;
+    const std::string fault = Judged(start, read, messages > 0, trial.Text, meant);
+    if (!fault.empty()) Fault(name, trial, fault + " (shows " + shownText + ")");
   }
 
   void TryDate(const std::string& name, QWidget* form, TQORCustomCalendarEdit* box, const TTrial& trial) {
@@ -421,46 +536,66 @@ class TBoxWalker {
     const QPointer<QWidget> alive(box);
     std::size_t messages = 0;
     if (!Enter(form, box, trial, messages) || !alive) return;
+    // A box its screen disables again is none a clerk can type into.
+    if (!box->isEnabled()) return;
+    if (!TryTypedTextToDate(ToLatin1(FTextAtTyping), CurrentYear(), start)) start = 0;
     TDateTime read = 0;
     try {
       read = box->GetDate();
     } catch (const std::exception& error) {
       return Fault(name, trial, std::string("left holding a text that is no date: ") + error.what());
     }
-    // No text of the table is a date: each is refused, and a blank box is no date.
-    if (read == start || messages > 0 || (trial.Text.empty() && read == 0)) return;
-    Fault(name, trial, "read as the date \"" + DateToString(read) + "\"");
+    // A text of the table is a date of this year or none: refused in words;
+    // a blank box is no date, and pasting nothing changes nothing.
+    const TTableText& row = RowOf(trial.Text);
+    if (row.Month && read == EncodeDate(CurrentYear(), row.Month, row.Day)) return;
+    if (trial.Text.empty() && (read == 0 || (trial.Pasted && read == start))) return;
+    if (read == start && messages > 0) return;
+    Fault(name, trial,
+          read == start ? "kept its date without a word" : "read as the date \"" + DateToString(read) + "\"");
   }
 
   // A box named for a number or a date that the screen reads itself: once
-  // left, it holds the number meant, what stayed of keys it refused, or what
-  // it had, or a message refused the text.
+  // left, it holds the number meant as it shows it, or what it had with words.
   void TryOwnReading(const std::string& name, QWidget* form, QWidget* box, const TTrial& trial) {
     Currency value;
     if (!TryTypedNumberToCurrency(ToLatin1(BoxText(box)), true, value) || Trim(ToLatin1(BoxText(box))).empty())
       SetBoxText(box, QStringLiteral("3"));
-    const std::string start = ToLatin1(BoxText(box));
+    const std::string startText = ToLatin1(BoxText(box));
+    Currency start;
+    TryTypedNumberToCurrency(startText, true, start);
     const QPointer<QWidget> alive(box);
     std::size_t messages = 0;
     if (!Enter(form, box, trial, messages) || !alive) return;
     const std::string left = ToLatin1(BoxText(box));
-    if (messages > 0 || left == start) return;
+    if (left == startText && messages > 0) return;
     if (!TryTypedNumberToCurrency(left, true, value))
-      return Fault(name, trial, "left holding \"" + left + "\" without a word");
-    const std::optional<Currency> meant = NumberMeant(trial.Text, true);
-    if (value.IsZero() && !(meant && meant->IsZero())) return Fault(name, trial, "left holding 0");
-    if (meant && MeantToTheDecimalsShown(*meant, left) == value) return;
-    if (!trial.Pasted && FKeysRefused) return;
-    Fault(name, trial, "left holding \"" + left + "\" without a word");
+      return Fault(name, trial, "left holding \"" + left + "\"" + (messages > 0 ? "" : " without a word"));
+    if (trial.Pasted && trial.Text.empty() && left == startText) return;
+    const std::vector<Currency> meant = MeantAsShown(NumberMeant(trial.Text, true), DecimalsShown(left), false);
+    const std::string fault = Judged(start, value, messages > 0, trial.Text, meant);
+    if (!fault.empty()) Fault(name, trial, fault + " (left holding \"" + left + "\")");
   }
 
-  // A text box takes no character ISO-8859-1 cannot hold, and no more than its length.
+  // A text box takes é, refuses in words a character ISO-8859-1 cannot
+  // hold, and a paste longer than its length whole: never cut.
   void TryText(const std::string& name, QWidget* form, QWidget* box, bool pasted) {
-    const QString cjk = QString::fromUtf8("\xE5\x90\x8D");
+    const QString cjk = QString::fromUtf8("\xE4\xB8\xAD");
     const QPointer<QWidget> alive(box);
     MakeTypeable(form, box);
     box->setFocus();
-    if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->end(false);
+    auto* edit = qobject_cast<QLineEdit*>(box);
+    const bool masked = edit && !edit->inputMask().isEmpty();
+    if (!masked) {
+      SetBoxText(box, QString());
+      TypeText(box, QString::fromLatin1("\xE9"));
+      if (!alive) return;
+      if (BoxText(box).compare(QString::fromLatin1("\xE9"), Qt::CaseInsensitive) != 0)
+        FFaults.push_back(name + ": did not take \xE9 (holds \"" + ToLatin1(BoxText(box)) + "\")");
+    }
+    if (edit) edit->end(false);
+    const QString before = BoxText(box);
+    std::size_t told = Messages();
     if (pasted) {
       QApplication::clipboard()->setText(cjk);
       QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
@@ -469,19 +604,33 @@ class TBoxWalker {
     }
     if (!alive) return;
     if (!IsLatin1Text(BoxText(box))) FFaults.push_back(name + ": took a character the database cannot hold");
-    auto* edit = qobject_cast<QLineEdit*>(box);
-    if (edit && edit->maxLength() < 32767) {
+    else if (Messages() == told)
+      FFaults.push_back(name + ": refused a character ISO-8859-1 cannot hold without a word");
+    const auto* own = dynamic_cast<const TQorComboEdit*>(box);
+    const int length = own && own->MaxLength() > 0 ? own->MaxLength() : edit ? edit->maxLength() : 32767;
+    if (edit && !masked && length < 32767) {
+      edit->setText(QStringLiteral("B"));
       edit->selectAll();
-      QApplication::clipboard()->setText(QString(edit->maxLength() + 20, QChar('A')));
+      told = Messages();
+      QApplication::clipboard()->setText(QString(length + 20, QChar('A')));
       QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-      if (alive && edit->text().size() > edit->maxLength()) FFaults.push_back(name + ": took more than its length");
+      if (alive && edit->text().size() > length)
+        FFaults.push_back(name + ": took more than its length");
+      else if (alive && edit->text() != QStringLiteral("B"))
+        FFaults.push_back(name + ": cut a paste longer than its length to \"" + ToLatin1(edit->text().left(12)) +
+                          "...\"");
+      else if (alive && Messages() == told)
+        FFaults.push_back(name + ": refused a paste longer than its length without a word");
     }
+    if (alive) SetBoxText(box, before);
     if (FProbe) FProbe->setFocus();
     QApplication::processEvents();
   }
 
-  // The number and date columns of a code grid: a cell left holds the
-  // number or date meant, or keeps what it had with a message.
+  // The number and date columns of a code grid: each text typed or pasted
+  // over a cell that holds 3 (or a date) and the cell left with Tab, as a
+  // clerk leaves it; the cell then holds the number meant as it shows it, or
+  // what it had with words. Refusals show in real message boxes.
   void WalkGrid(const std::string& className, QWidget* form, TQVCodeBandedGrid* grid) {
     MakeTypeable(form, grid);
     grid->SetEditMode(true);
@@ -493,35 +642,34 @@ class TBoxWalker {
       const TBoxKind kind = KindOf(editor, true);
       const std::string name = className + " " + grid->View()->objectName().toStdString() + "[" +
                                grid->View()->model()->headerData(column, Qt::Horizontal).toString().toStdString() + "]";
-      if (kind == TBoxKind::Text || kind == TBoxKind::Choice || kind == TBoxKind::Part) continue;
+      if (kind == TBoxKind::Unknown) {
+        FFaults.push_back(name + ": a cell of no known kind");
+        continue;
+      }
+      if (kind == TBoxKind::Text) {
+        WalkTextCell(name, grid, row, column);
+        continue;
+      }
+      if (kind == TBoxKind::Choice || kind == TBoxKind::Part) continue;
+      const std::string start = kind == TBoxKind::Date ? "01/05/2007" : "3";
       int tried = 0;
       for (const bool pasted : {false, true})
         for (const TTableText& entry : Table) {
-          const char* text = entry.Text;
-          const TTrial trial{text, pasted};
-          grid->SetCell(row, column, "");
+          const TTrial trial{entry.Text, pasted};
+          grid->SetCell(row, column, start);
           grid->FocusCell(row, column);
           editor = grid->View()->indexWidget(grid->View()->currentIndex());
           if (editor == nullptr) break;
-          // The decimals the cell's edit shows.
           const auto* number = qobject_cast<TQORTestCustomCurrencyEditv3*>(editor);
           const int decimals = std::min(number ? number->DecimalPlaces() : 2, 4);
           const std::size_t before = Messages();
-          editor->setFocus();
-          static_cast<QLineEdit*>(editor)->selectAll();
-          if (pasted) {
-            QApplication::clipboard()->setText(QString::fromLatin1(text));
-            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-          } else {
-            TypeText(editor, QString::fromLatin1(text));
-          }
-          grid->PostEdit();
-          for (int i = 0; i < 3; ++i) QApplication::processEvents();
+          GiveCell(editor, trial);
           ++tried;
           const std::string cell = grid->Cell(row, column);
-          if (Messages() > before || cell.empty()) continue;
+          const bool told = Messages() > before;
           if (kind == TBoxKind::Date) {
-            Fault(name, trial, "cell holds " + cell);
+            if (!DateCellRight(cell, start, told, trial))
+              Fault(name, trial, "cell holds \"" + cell + "\"" + (told ? "" : " without a word"));
             continue;
           }
           Currency value;
@@ -529,11 +677,185 @@ class TBoxWalker {
             Fault(name, trial, "cell holds " + cell);
             continue;
           }
-          const std::optional<Currency> meant = NumberMeant(text, kind == TBoxKind::Percent);
-          if ((value.IsZero() && !(meant && meant->IsZero())) ||
-              (pasted && !(meant && value == meant->Round(decimals, RoundingMode::HalfEven))))
-            Fault(name, trial, "cell holds " + cell);
+          if (trial.Pasted && trial.Text.empty() && value == Currency::FromUnits(3)) continue;
+          const std::string fault = Judged(
+              Currency::FromUnits(3), value, told, trial.Text,
+              MeantAsShown(NumberMeant(trial.Text, kind == TBoxKind::Percent), decimals, kind == TBoxKind::Count));
+          if (!fault.empty()) Fault(name, trial, fault + " (cell holds " + cell + ")");
         }
+      FTable << name << "  " << KindName(kind) << " cell  " << tried << " texts\n";
+      ++Covered;
+    }
+  }
+
+  // A text cell of a code grid given the table and a character ISO-8859-1
+  // cannot hold, typed and pasted over "X" and left with Tab: it holds the
+  // text (in its own case, without the blanks around it), or "X" with words;
+  // keys typed beyond its length are refused with words, a paste that does
+  // not fit whole.
+  void WalkTextCell(const std::string& name, TQVCodeBandedGrid* grid, int row, int column) {
+    int tried = 0;
+    std::vector<std::string> texts;
+    for (const TTableText& entry : Table) texts.emplace_back(entry.Text);
+    const std::string cjk = "\xE4\xB8\xAD";
+    texts.push_back(cjk);
+    const auto same = [](const std::string& a, const std::string& b) {
+      return QString::fromLatin1(Trim(a).c_str()).compare(QString::fromLatin1(Trim(b).c_str()), Qt::CaseInsensitive) ==
+             0;
+    };
+    for (const bool pasted : {false, true})
+      for (const std::string& text : texts) {
+        grid->SetCell(row, column, "X");
+        grid->FocusCell(row, column);
+        QWidget* editor = grid->View()->indexWidget(grid->View()->currentIndex());
+        if (editor == nullptr) break;
+        const std::size_t before = Messages();
+        const QPointer<QWidget> alive(editor);
+        editor->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+        const QString given = text == cjk ? QString::fromUtf8(text.c_str()) : QString::fromLatin1(text.c_str());
+        if (pasted) {
+          QApplication::clipboard()->setText(given);
+          QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        } else if (text.empty()) {
+          QTest::keyClick(editor, Qt::Key_Delete);
+        } else {
+          TypeText(editor, given);
+        }
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        if (alive) QTest::keyClick(editor, Qt::Key_Tab);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        ++tried;
+        const std::string cell = grid->Cell(row, column);
+        const bool told = Messages() > before;
+        const TTrial trial{text == cjk ? "(a character ISO-8859-1 cannot hold)" : text, pasted};
+        if (text == cjk) {
+          if (!told) Fault(name, trial, "refused without a word (cell holds \"" + cell + "\")");
+          continue;
+        }
+        if (same(cell, text) || (text.empty() && pasted && cell == "X")) continue;
+        if (cell == "X" && told) continue;
+        const bool cut = !cell.empty() && Trim(text).size() > cell.size() && same(cell, text.substr(0, cell.size()));
+        if (!pasted && cut && told) continue;
+        Fault(name, trial, "cell holds \"" + cell + "\"" + (told ? "" : " without a word"));
+      }
+    FTable << name << "  text cell  " << tried << " texts\n";
+    ++Covered;
+  }
+
+  // A date cell holds what it had with words, the date of this year a text
+  // means, or nothing for a blank text; pasting nothing changes nothing.
+  static bool DateCellRight(const std::string& cell, const std::string& start, bool told, const TTrial& trial) {
+    const TTableText& row = RowOf(trial.Text);
+    if (row.Month && cell == DateToString(EncodeDate(CurrentYear(), row.Month, row.Day))) return true;
+    if (trial.Text.empty()) return Trim(cell).empty() || (trial.Pasted && cell == start);
+    return cell == start && told;
+  }
+
+  // The cell's editor given the text, typed or pasted, and left with Tab.
+  void GiveCell(QWidget* editor, const TTrial& trial) {
+    const QPointer<QWidget> alive(editor);
+    editor->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+    if (trial.Pasted) {
+      QApplication::clipboard()->setText(QString::fromLatin1(trial.Text));
+      QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    } else if (trial.Text.empty()) {
+      QTest::keyClick(editor, Qt::Key_Delete);
+    } else {
+      TypeText(editor, QString::fromLatin1(trial.Text));
+    }
+    // A refusal shows before the clerk goes on, as at a real counter; the box
+    // takes the focus, and the grid may close the editor under it.
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    if (alive) QTest::keyClick(editor, Qt::Key_Tab);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+
+  // The editable cells of a list or table that is no code grid: each
+  // column's editor opened on its first row and classified; a number or date
+  // cell given the table as the code grid's are, a text cell the characters
+  // ISO-8859-1 cannot hold.
+  void WalkItemView(const std::string& className, QWidget* form, QAbstractItemView* view) {
+    QAbstractItemModel* model = view->model();
+    if (model == nullptr || view->editTriggers() == QAbstractItemView::NoEditTriggers) return;
+    MakeTypeable(form, view);
+    const std::string viewName = view->objectName().isEmpty() ? typeid(*view).name() : ToLatin1(view->objectName());
+    for (int column = 0; column < model->columnCount(); ++column) {
+      if (model->rowCount() == 0) {
+        FTable << className << " " << viewName << "  no rows to edit\n";
+        return;
+      }
+      const QModelIndex index = model->index(0, column);
+      if (!(model->flags(index) & Qt::ItemIsEditable)) continue;
+      const std::string name =
+          className + " " + viewName + "[" + ToLatin1(model->headerData(column, Qt::Horizontal).toString()) + "]";
+      const auto open = [&]() -> QWidget* {
+        view->setFocus();
+        view->setCurrentIndex(index);
+        view->edit(index);
+        QApplication::processEvents();
+        return view->indexWidget(index);
+      };
+      QWidget* editor = open();
+      if (editor == nullptr) continue;
+      const TBoxKind kind = KindOf(editor, true);
+      if (kind == TBoxKind::Unknown) {
+        FFaults.push_back(name + ": a cell of no known kind (" + typeid(*editor).name() + ")");
+        continue;
+      }
+      int tried = 0;
+      if (kind == TBoxKind::Text) {
+        for (const bool pasted : {false, true}) {
+          editor = open();
+          if (editor == nullptr) break;
+          const std::size_t before = Messages();
+          editor->setFocus();
+          QApplication::clipboard()->setText(QString::fromUtf8("\xE4\xB8\xAD"));
+          if (pasted)
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+          else
+            TypeText(editor, QString::fromUtf8("\xE4\xB8\xAD"));
+          if (auto* line = qobject_cast<QLineEdit*>(editor); line && !IsLatin1Text(line->text()))
+            FFaults.push_back(name + ": took a character the database cannot hold");
+          else if (Messages() == before)
+            FFaults.push_back(name + ": refused a character ISO-8859-1 cannot hold without a word");
+          ++tried;
+          if (FProbe) FProbe->setFocus();
+          QApplication::processEvents();
+        }
+      } else if (IsNumberKind(kind) || kind == TBoxKind::Date) {
+        const QVariant startData = model->data(index, Qt::EditRole);
+        for (const bool pasted : {false, true})
+          for (const TTableText& entry : Table) {
+            const TTrial trial{entry.Text, pasted};
+            editor = open();
+            if (editor == nullptr) break;
+            const std::string start = ToLatin1(model->data(index, Qt::DisplayRole).toString());
+            const auto* number = qobject_cast<TQORTestCustomCurrencyEditv3*>(editor);
+            const int decimals = std::min(number ? number->DecimalPlaces() : 2, 4);
+            const std::size_t before = Messages();
+            GiveCell(editor, trial);
+            ++tried;
+            const std::string cell = ToLatin1(model->data(index, Qt::DisplayRole).toString());
+            const bool told = Messages() > before;
+            Currency startValue, value;
+            if (kind == TBoxKind::Date || !TryTypedNumberToCurrency(start, true, startValue)) {
+              if (!DateCellRight(cell, start, told, trial))
+                Fault(name, trial, "cell holds \"" + cell + "\"" + (told ? "" : " without a word"));
+            } else if (!TryTypedNumberToCurrency(cell, true, value)) {
+              Fault(name, trial, "cell holds " + cell);
+            } else if (!(trial.Pasted && trial.Text.empty() && value == startValue)) {
+              const std::string fault = Judged(
+                  startValue, value, told, trial.Text,
+                  MeantAsShown(NumberMeant(trial.Text, kind == TBoxKind::Percent), decimals, kind == TBoxKind::Count));
+              if (!fault.empty()) Fault(name, trial, fault + " (cell holds " + cell + ")");
+            }
+            model->setData(index, startData, Qt::EditRole);
+          }
+      }
+      if (FProbe) FProbe->setFocus();
+      QApplication::processEvents();
       FTable << name << "  " << KindName(kind) << " cell  " << tried << " texts\n";
       ++Covered;
     }
@@ -546,9 +868,10 @@ class TBoxWalker {
   std::ostringstream& FTable;
   std::vector<std::string>& FFaults;
   QPointer<QLineEdit> FProbe;
-  bool FKeysRefused = false;
   int FUnreached = 0;
   std::string FKeeper;
+  // What the box held as the typing began (its screen may change it as the focus comes).
+  QString FTextAtTyping;
 };
 
 class QVValueBoxesWalkTest : public QVMainFormTest {
@@ -558,6 +881,8 @@ class QVValueBoxesWalkTest : public QVMainFormTest {
     Execute(
         {"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('ADMIN FEE', 'Admin fee', 1)",
          "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('UNKNOWN', 'Unknown', 2)"});
+    GivenPayListTables();
+    GivenParcelsOfTheBills();
     GivenUser("CLERK", "QV_ADMINS");
     GrantPrivileges();
   }
@@ -566,6 +891,53 @@ class QVValueBoxesWalkTest : public QVMainFormTest {
     LoadAsQVStartsUp();
     ShowMainAsAtStartUp(1280, 720);
   }
+
+  // The closer answers the message boxes shown while the window is walked, and spares the window.
+  static QPointer<QWidget>& Spared() {
+    static QPointer<QWidget> spared;
+    return spared;
+  }
+  static void WalkSparing(QWidget* window, QTimer& closer, const std::function<void()>& walk) {
+    Spared() = window;
+    closer.start();
+    walk();
+    closer.stop();
+    Spared() = nullptr;
+  }
+
+  // The modal window `open` shows on its road, walked and cancelled.
+  void WalkModalOnItsRoad(const std::string& road, TBoxWalker& walker, QTimer& closer,
+                          const std::function<void()>& open) {
+    closer.stop();
+    bool walked = false;
+    OnNextModal([&](QWidget* window) {
+      // A window the walk could not finish is still closed, so that its road ends.
+      try {
+        WalkSparing(window, closer,
+                    [&] { walker.WalkForm(road + " " + typeid(*window).name(), static_cast<QDialog*>(window)); });
+      } catch (const std::exception& error) {
+        closer.stop();
+        Spared() = nullptr;
+        ADD_FAILURE() << road << ": the walk stopped: " << error.what();
+      }
+      walked = true;
+      static_cast<QDialog*>(window)->reject();
+    });
+    const std::size_t before = FAnswersSeen ? FAnswersSeen->size() : 0;
+    try {
+      open();
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << road << ": " << error.what();
+    }
+    ProcessEvents();
+    std::string said;
+    for (std::size_t i = before; FAnswersSeen && i < FAnswersSeen->size(); ++i) said += (*FAnswersSeen)[i] + " | ";
+    EXPECT_TRUE(walked) << road << ": " << said << (HandledErrors.empty() ? "" : HandledErrors.back());
+    DropPendingModals();
+    closer.start();
+  }
+
+  const std::vector<std::string>* FAnswersSeen = nullptr;
 
   // The tool of that class opened from the Tax Bills screen on its first bill, walked.
   void WalkToolOfTaxBills(const std::string& className, TBoxWalker& walker, QTimer& closer) {
@@ -578,7 +950,7 @@ class QVValueBoxesWalkTest : public QVMainFormTest {
       if (tools[i].Value != className) continue;
       bool walked = false;
       OnNextModal([&](QWidget* tool) {
-        walker.WalkForm(className, static_cast<QDialog*>(tool));
+        WalkSparing(tool, closer, [&] { walker.WalkForm(className, static_cast<QDialog*>(tool)); });
         walked = true;
         static_cast<QDialog*>(tool)->reject();
       });
@@ -599,12 +971,14 @@ TEST_F(QVValueBoxesWalkTest, EveryValueBoxOfEveryScreenTakesWhatIsTypedOrRefuses
   // Any window a screen opens by itself on the way is closed.
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [] {
-    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()); modal && modal != Spared())
+      modal->reject();
   });
   closer.start(20);
   std::ostringstream table;
   std::vector<std::string> faults;
   TBoxWalker walker(answers, HandledErrors, table, faults);
+  FAnswersSeen = &answers.Messages;
   for (const std::string& className : FormClassNames()) {
     std::unique_ptr<QDialog> form;
     try {
@@ -623,6 +997,40 @@ TEST_F(QVValueBoxesWalkTest, EveryValueBoxOfEveryScreenTakesWhatIsTypedOrRefuses
     form->hide();
     form.reset();
     QApplication::processEvents();
+  }
+  // The tax-bill wizards on the worked example's bill, and the counter's
+  // receipt details (tender, totals, spread) on that bill added to the pay list.
+  answers.Agree = true;
+  WalkModalOnItsRoad("Edit Tax Bill", walker, closer, [] { EditTaxBill(1); });
+  WalkModalOnItsRoad("Split Tax Bill", walker, closer, [] { SplitTaxBill(1); });
+  answers.Agree = false;
+  // The walk of the pay list's screen above left the clerk's list its dates as the table's texts left them.
+  if (ProgramPayList()) {
+    ProgramPayList()->SetPayoffDate(Storage()->CurrentDate());
+    ProgramPayList()->SetAccountingDate(Storage()->CurrentDate());
+  }
+  for (std::size_t i = 0; i < Main->Tasks().size(); ++i)
+    if (Main->Tasks()[i].ClassName == "TQVTaxReceiptBatchForm") Main->TaskClick(static_cast<int>(i));
+  ProcessEvents();
+  if (auto* payList = dynamic_cast<TQVTaxReceiptBatchForm*>(Main->HostedForm())) {
+    closer.stop();
+    OnNextModal([](QWidget* prompt) { prompt->findChild<QAbstractButton*>("OkButton")->click(); });
+    // The bill's period is past its settlement: the clerk goes on with the payment.
+    answers.Agree = true;
+    payList->edtParcelNumber->setText(QStringLiteral("12-345-1"));
+    try {
+      payList->ParcelNumberEntered();
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << "the bill was not added: " << error.what();
+    }
+    ProcessEvents();
+    DropPendingModals();
+    closer.start();
+    EXPECT_EQ(payList->framePayList->lvTaxBillBatchListView->topLevelItemCount(), 1);
+    answers.Agree = false;
+    WalkModalOnItsRoad("Pay List", walker, closer, [payList] { payList->framePayList->btnAdjustThisPay->click(); });
+  } else {
+    ADD_FAILURE() << "the pay list did not open";
   }
   closer.stop();
   SetDialogService(previous);

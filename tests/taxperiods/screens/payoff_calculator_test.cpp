@@ -10,6 +10,8 @@
 
 #include "data/models/prefixed_tables/qv_taxbill_parcel_owners.h"
 #include "data/storage/storage.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/screens/exception_handlers.h"
 #include "payoff_calculator_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
@@ -119,6 +121,34 @@ TEST_F(PayoffCalculatorTest, TypingWaitsForAValidAmountAndThePause) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return column.edtTotalTaxBill->text() == QStringLiteral("$1,000.00"); }, 3000))
       << column.edtTotalTaxBill->text().toStdString();
   EXPECT_FALSE(column.tmPaymentChange->isActive());
+}
+
+// A payment typed as a clerk types it, left with Tab: one the spread or the
+// box refuses is said in words, and the box shows the payment its column's
+// balance was computed from, never the refused one beside it.
+TEST_F(PayoffCalculatorTest, ARefusedPaymentLeavesTheColumnsPaymentAndBalanceTogether) {
+  std::vector<std::string> errors;
+  const TQorExceptionHandler previous =
+      SetApplicationExceptionHandler([&errors](const std::exception& error) { errors.push_back(error.what()); });
+  TScriptedDialogService dialogs;
+  IDialogService* previousDialogs = SetDialogService(&dialogs);
+  TQVEstimateCalcToolFrame& frame = Open();
+  TQVEstimateCalcToolFrame::TColumnControls& column = frame.Columns[0];
+  for (const char* typed : {"($12.50)", "-12.50", "12a34"}) {
+    SCOPED_TRACE(typed);
+    errors.clear();
+    const std::size_t messages = dialogs.Messages().size();
+    if (dialogs.PendingAnswers() == 0) dialogs.QueueMessageAnswer(mrOk);
+    column.edtPayment->setFocus();
+    column.edtPayment->selectAll();
+    QTest::keyClicks(column.edtPayment, QString::fromLatin1(typed));
+    QTest::keyClick(column.edtPayment, Qt::Key_Tab);
+    QTest::qWait(600);
+    EXPECT_EQ(errors.size() + dialogs.Messages().size() - messages, 1u) << "refused in words, once";
+    EXPECT_EQ(ColumnText(0), "02/10/2025 $1,411.95 $1,398.42 $13.53 $0.00 0 1.00 $0.00 $0.00 $0.00");
+  }
+  SetDialogService(previousDialogs);
+  SetApplicationExceptionHandler(previous);
 }
 
 TEST_F(PayoffCalculatorTest, WithoutASelectedBillNoWindowOpens) {

@@ -476,7 +476,7 @@ TEST_F(TaxRollSetUpFormTest, FlatRateTypedOrPastedIsStoredAsShownOrRefused) {
     const char* stored;  // nullptr: refused with a message, 12.5000 kept
   } cases[] = {
       {"$25.00", true, "25.0000"},
-      {"$25.00", false, "25.0000"},  // "$" refused at its key
+      {"$25.00", false, "25.0000"},
       {"1,250.00", true, "1250.0000"},
       {"1,250.00", false, "1250.0000"},
       {"12.34567", true, "12.3500"},
@@ -484,7 +484,9 @@ TEST_F(TaxRollSetUpFormTest, FlatRateTypedOrPastedIsStoredAsShownOrRefused) {
       {"4.75%", true, nullptr},
       {"4,75", true, nullptr},
       {"abc", true, nullptr},
-      {"abc", false, "12.5000"},  // every key refused
+      {"abc", false, nullptr},
+      {"7,5", false, nullptr},
+      {"1e3", false, nullptr},
       {"12a34", true, nullptr},
       {"1e5", true, nullptr},
       {"1/2", true, nullptr},

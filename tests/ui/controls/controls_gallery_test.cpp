@@ -153,10 +153,18 @@ class ControlsGallery : public ControlsFormTest {
 };
 
 TEST_F(ControlsGallery, NewUserWorksTheFormWithTheKeyboard) {
-  // Amounts come back formatted; letters are refused.
+  // A letter in an amount refuses it in words, the focus staying; amounts come back formatted.
+  Scripted.QueueMessageAnswer(mrOk);
   Editable.Amount->setFocus();
   Editable.Amount->selectAll();
   QTest::keyClicks(Editable.Amount, "12a34.5");
+  QTest::keyClick(Editable.Amount, Qt::Key_Tab);
+  QTest::qWait(20);
+  ASSERT_EQ(Scripted.Messages().size(), 1u);
+  EXPECT_EQ(Scripted.Messages()[0].Message, InvalidDollarAmountMessage("12a34.5"));
+  EXPECT_TRUE(Editable.Amount->hasFocus());
+  Editable.Amount->selectAll();
+  QTest::keyClicks(Editable.Amount, "1234.5");
   QTest::keyClick(Editable.Amount, Qt::Key_Tab);
   EXPECT_EQ(Editable.Amount->Text(), "$1,234.50");
   EXPECT_TRUE(Editable.Total->hasFocus());
@@ -176,8 +184,8 @@ TEST_F(ControlsGallery, NewUserWorksTheFormWithTheKeyboard) {
   QTest::keyClicks(Editable.Date, "13/45/07");
   QTest::keyClick(Editable.Date, Qt::Key_Tab);
   QTest::qWait(20);
-  ASSERT_EQ(Scripted.Messages().size(), 1u);
-  EXPECT_EQ(Scripted.Messages()[0].Message, InvalidTypedDateMessage("13/45/07"));
+  ASSERT_EQ(Scripted.Messages().size(), 2u);
+  EXPECT_EQ(Scripted.Messages()[1].Message, InvalidTypedDateMessage("13/45/07"));
   EXPECT_TRUE(Editable.Date->hasFocus());
 
   // Tab passes every read-only control by.

@@ -6,6 +6,7 @@
 
 #include "controls_test_support.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/values/text_basics.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/popup_calculator.h"
 
@@ -80,29 +81,83 @@ TEST_F(CurrencyEditTest, ValuesSetStandUntilTheTextChanges) {
   EXPECT_EQ(Edit->IntegerValue(), 2007);
 }
 
-TEST_F(CurrencyEditTest, TypingIsFilteredAndLeavingFormatsTheAmount) {
-  Edit->SetHasMaxValue(true);
-  Edit->SetMaxValue(100);
-  QTest::keyClicks(Edit, "1a01");
-  EXPECT_EQ(Edit->Text(), "10");
-  QTest::keyClick(Edit, Qt::Key_Tab);
-  EXPECT_TRUE(Next->hasFocus());
-  EXPECT_EQ(Edit->Text(), "$10.00");
-
-  Next->SetHasMinValue(true);
-  QTest::keyClicks(Next, "-12.5.");
-  EXPECT_EQ(Next->Text(), "12.5");
-  Next->setSelection(2, 2);
-  QTest::keyClicks(Next, ".");
-  EXPECT_EQ(Next->Text(), "12.");
+// Every key goes into the text; leaving reads the whole text as the number
+// it shows, or refuses it with its message: the value the edit had before
+// the typing comes back, the focus stays, and nothing read meanwhile is 0
+// or a number made of the keys left over.
+TEST_F(CurrencyEditTest, WhatIsTypedIsReadWholeWhenTheFocusLeaves) {
+  enum TBox { Money, UpTo100, NoNegative, Count, Percent, Factor };
+  const struct {
+    TBox box;
+    const char* typed;
+    const char* shown;    // nullptr: refused
+    const char* message;  // the refusal's, nullptr: the invalid dollar amount message
+  } cases[] = {
+      {UpTo100, "10", "$10.00", nullptr},
+      {UpTo100, "1a01", nullptr, nullptr},
+      {UpTo100, "101", nullptr, "101 is out of range: enter an amount of 100 or less."},
+      {NoNegative, "-12.5", nullptr, "-12.5 is out of range: enter an amount of 0 or more."},
+      {Money, "12.5.", nullptr, nullptr},
+      {Money, "(12.50)", "($12.50)", nullptr},
+      {Money, "7,5", nullptr, nullptr},
+      {Money, "1e3", nullptr, nullptr},
+      {Money, "12.5%", nullptr, nullptr},
+      {Money, "1234567890123", "$1,234,567,890,123.00", nullptr},
+      {Money, "99999999999999", nullptr, "99999999999999 is longer than the 13 characters this field takes."},
+      {Count, " 12 ", "12", nullptr},
+      {Count, "12.5%", nullptr, nullptr},
+      {Count, "2024.5", nullptr, "2024.5 is not a whole number: this field takes no decimals."},
+      {Count, "21474836479", nullptr, "21474836479 is out of range: enter an amount from -2147483648 to 2147483647."},
+      {Percent, "4.75%", "4.7500", nullptr},
+      {Percent, "4,75%", nullptr, nullptr},
+      // Five decimals format as a floating-point number; the amount must still fit.
+      {Factor, "99999999999999999999", nullptr, nullptr},
+      {Factor, "1.23456", "1.23456", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto* edit = new TQORTestCurrencyEditv3(&Form);
+    edit->move(0, 70);
+    if (c.box == UpTo100) {
+      edit->SetHasMaxValue(true);
+      edit->SetMaxValue(100);
+    }
+    if (c.box == NoNegative) edit->SetHasMinValue(true);
+    if (c.box == Count || c.box == Percent || c.box == Factor) {
+      edit->SetDecimalPlaces(c.box == Count ? 0 : c.box == Factor ? 5 : 4);
+      edit->SetShowDollarSign(false);
+      edit->SetShowCommas(false);
+      edit->SetPercent(c.box == Percent);
+    }
+    edit->show();
+    edit->SetCurrencyValue(Currency::FromUnits(50));
+    const std::string start = edit->Text();
+    if (!c.shown) Scripted.QueueMessageAnswer(mrOk);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, c.typed);
+    EXPECT_EQ(edit->Text(), c.typed) << "no key is dropped";
+    EXPECT_EQ(edit->CurrencyValue(), c.shown ? MoneyTextToCurrency(c.typed, true) : Currency::FromUnits(50))
+        << "read before the focus leaves";
+    QTest::keyClick(edit, Qt::Key_Tab);
+    const std::vector<std::string> messages = TakeMessages();
+    if (c.shown) {
+      EXPECT_TRUE(messages.empty());
+      EXPECT_EQ(edit->Text(), c.shown);
+      EXPECT_EQ(edit->CurrencyValue(), MoneyTextToCurrency(c.shown));
+    } else {
+      EXPECT_EQ(messages, std::vector<std::string>{c.message ? c.message : InvalidDollarAmountMessage(Trim(c.typed))});
+      EXPECT_EQ(edit->Text(), start);
+      EXPECT_EQ(edit->CurrencyValue(), Currency::FromUnits(50));
+      EXPECT_TRUE(edit->hasFocus());
+    }
+    delete edit;
+  }
 }
 
-TEST_F(CurrencyEditTest, MaxLengthLimitsTypingButNeverCutsAnAmountSetByTheProgram) {
+TEST_F(CurrencyEditTest, AnAmountSetByTheProgramIsNeverCut) {
   Edit->SetCurrencyValue(Currency::FromRaw(123456789000));
   EXPECT_EQ(Edit->Text(), "$12,345,678.90");
-  Edit->SetText("");
-  QTest::keyClicks(Edit, "12345678901234");
-  EXPECT_EQ(Edit->Text(), "1234567890123");
 }
 
 TEST_F(CurrencyEditTest, ClearedEditShowsZeroOrStaysBlank) {
@@ -138,9 +193,11 @@ TEST_F(CurrencyEditTest, PasteInsertsTheFormattedAmountAndLeavesTheClipboardAlon
 
   QApplication::clipboard()->setText("9999");
   Edit->SetText("");
+  Scripted.QueueMessageAnswer(mrOk);
   QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Edit->Text(), "");
   EXPECT_EQ(QApplication::clipboard()->text(), "9999");
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"9999 is out of range: enter an amount of 5000 or less."});
 }
 
 // A text that is no amount, pasted or left in the edit, is refused with its
@@ -189,14 +246,12 @@ TEST_F(CurrencyEditTest, NoAmountIsRefusedWhenPastedOrLeft) {
   }
 }
 
-// Without decimals an edit holds a count or a year: 32 bits, typed or pasted.
+// Without decimals an edit holds a count or a year: 32 bits, pasted as typed.
 TEST_F(CurrencyEditTest, CountStaysWithinThirtyTwoBits) {
   Edit->SetDecimalPlaces(0);
   Edit->SetShowDollarSign(false);
   Edit->SetShowCommas(false);
-  Edit->SetText("");
-  QTest::keyClicks(Edit, "21474836479");
-  EXPECT_EQ(Edit->Text(), "2147483647");
+  Edit->SetText("2147483647");
   Scripted.QueueMessageAnswer(mrOk);
   QApplication::clipboard()->setText("99999999999");
   Edit->selectAll();

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "support/ui/widgets/qt_test_support.h"
+#include "ui/widgets/entry_refusal.h"
 #include "ui/widgets/text_entry_guard.h"
 
 namespace {
@@ -22,13 +23,34 @@ class TextEntryGuardTest : public QtUiTest {
  protected:
   void SetUp() override {
     QtUiTest::SetUp();
+    FPrevious = SetEntryRefusalListener([this](QWidget* box, const std::string& words) {
+      Told.push_back({box, words});
+    });
     Form.resize(400, 300);
     Form.show();
     Form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
   }
+  void TearDown() override {
+    SetEntryRefusalListener(FPrevious);
+    QtUiTest::TearDown();
+  }
+  // The words told since the last call.
+  std::vector<std::string> TakeTold(const QWidget* box) {
+    std::vector<std::string> words;
+    for (const auto& [teller, said] : Told) {
+      EXPECT_EQ(teller, box) << said;
+      words.push_back(said);
+    }
+    Told.clear();
+    return words;
+  }
 
   QWidget Form;
+  std::vector<std::pair<QWidget*, std::string>> Told;
+
+ private:
+  TEntryRefusalListener FPrevious;
 };
 
 // Each character as a key with that text, as a keyboard or an input method gives it.
@@ -83,6 +105,11 @@ TEST_F(TextEntryGuardTest, CharactersLatin1CannotHoldAreRefusedOnEveryRoad) {
          }) {
       road();
       EXPECT_EQ(TextOf(b.typedInto), b.start) << b.start;
+      const std::vector<std::string> told = TakeTold(b.typedInto);
+      ASSERT_FALSE(told.empty()) << b.start << ": refused in words, not only a beep";
+      EXPECT_EQ(told.front(),
+                "The character U+540D cannot be stored: the database holds only ISO-8859-1 characters (such as e, "
+                "\xE9 or \xFC).");
     }
     // Latin-1 letters still go in, and the box's own validator still holds.
     TypeText(b.typedInto, QString::fromLatin1(b.accepted));
@@ -90,31 +117,42 @@ TEST_F(TextEntryGuardTest, CharactersLatin1CannotHoldAreRefusedOnEveryRoad) {
   }
   TypeText(count, QStringLiteral("x"));
   EXPECT_EQ(count->text(), QStringLiteral("127"));
-  // A paste mixing both keeps nothing of it; a memo keeps its Latin-1 part.
+  EXPECT_EQ(TakeTold(count), std::vector<std::string>{"This box does not take that key here."});
+  // A paste mixing both keeps nothing of it, in a line edit or a memo.
   QApplication::clipboard()->setText(QStringLiteral("Smith ") + cjk);
   name->setFocus();
   name->selectAll();
   QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(name->text(), QString::fromLatin1("Name\xE9"));
+  EXPECT_EQ(TakeTold(name).size(), 1u);
   memo->setFocus();
   memo->selectAll();
   QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(memo->toPlainText(), QStringLiteral("Smith "));
+  EXPECT_EQ(memo->toPlainText(), QString::fromLatin1("Notes\xE9"));
+  EXPECT_EQ(TakeTold(memo).size(), 1u);
   EXPECT_TRUE(IsLatin1Text(QString::fromLatin1("Caf\xE9")));
   EXPECT_FALSE(IsLatin1Text(cjk));
 }
 
-// A paste longer than the column stops at it, as typing does.
+// A paste longer than the column is refused whole, never cut; typing stops
+// at it. Both say why.
 TEST_F(TextEntryGuardTest, ALineEditTakesNoMoreThanItsColumn) {
   auto* name = new QLineEdit(&Form);
   name->setMaxLength(40);
   name->show();
   name->setFocus();
-  QApplication::clipboard()->setText(QString(500, QChar('A')));
+  QApplication::clipboard()->setText(QString(41, QChar('A')));
+  QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(name->text(), QString());
+  EXPECT_EQ(TakeTold(name), std::vector<std::string>{
+                                "The text pasted has 41 characters; this box takes at most 40. Nothing was pasted."});
+  QApplication::clipboard()->setText(QString(40, QChar('A')));
   QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(name->text(), QString(40, QChar('A')));
+  EXPECT_TRUE(TakeTold(name).empty());
   QTest::keyClicks(name, QStringLiteral("BC"));
   EXPECT_EQ(name->text().size(), 40);
+  EXPECT_EQ(TakeTold(name), std::vector<std::string>(2, "This box takes at most 40 characters."));
 }
 
 }  // namespace
