@@ -105,8 +105,8 @@ void Line(bench::Verdict& verdict, const std::string& road, const char* what, co
   const double seconds = Seconds(measure.started);
   const double cpu = CpuSeconds() - measure.cpu;
   const int64_t records = RecordsRead(database) - measure.records;
-  std::printf("%s, %s: %.3f s (processor %.3f s) for %d bills, %lld records read a bill\n", road.c_str(), what,
-              seconds, cpu, DenialBillCount, static_cast<long long>(records / DenialBillCount));
+  std::printf("%s, %s: %.3f s (processor %.3f s) for %d bills, %lld records read a bill\n", road.c_str(), what, seconds,
+              cpu, DenialBillCount, static_cast<long long>(records / DenialBillCount));
   // Judged on processor time: the wizard's database writes with forced
   // writes on, so each of the four transactions a bill waits for the disk.
   verdict.AtMost(std::string(what) + ", " + road + ": processor ms a bill", cpu * 1000 / DenialBillCount, 10);
