@@ -29,7 +29,6 @@
 #include "taxperiods/screens/denial_wizard_general_frame.h"
 #include "taxperiods/screens/denial_wizard_header_frame.h"
 #include "taxperiods/screens/denial_wizard_summary_frame.h"
-#include "taxrules/rules/sysoptions/sys_options_table.h"
 #include "taxrules/rules/taxbills/custom_tax_bill_business_rules.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/controls/mask_edit.h"
@@ -42,10 +41,6 @@ class DenialWizardTest : public DenialBillFixture {
   void SetUp() override {
     DenialBillFixture::SetUp();
     FPreviousDialogs = SetDialogService(&Dialogs);
-    // The example's parcel numbers are of the county's format.
-    Commit("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
-           "('JX.PARCEL.PARCEL_FORMAT', '>99-999-9;1; ', 'Parcel Number Format') matching (OPTIONNAME)");
-    gCachedSysOptionsTable.SysOptionsTableChanged();
   }
   void TearDown() override {
     Form.reset();

@@ -20,7 +20,11 @@ QWidget* Focused() {
 
 void FillGeneralPage(TVNSManagePANewDenialForm& form, const char* parcel, const char* denialDate,
                      const char* deniedBy) {
+  // A modal wizard opened from a timer may not be active yet offscreen.
+  form.activateWindow();
+  QApplication::processEvents();
   QTest::mouseClick(form.frameHeader->edtParcelNbr, Qt::LeftButton, {}, QPoint(4, 4));
+  form.frameHeader->edtParcelNbr->setFocus(Qt::MouseFocusReason);
   QTest::keyClick(form.frameHeader->edtParcelNbr, Qt::Key_Home);
   QTest::keyClicks(form.frameHeader->edtParcelNbr, QString::fromLatin1(parcel));
   QTest::keyClick(Focused(), Qt::Key_Tab);
