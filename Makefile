@@ -4,13 +4,16 @@
 #              the tests apart and the suites that took longest
 # make bench - build and run every benchmark; one table of figures against
 #              their targets, non-zero when one misses (not part of make test)
+# make server - on the host of a county's Firebird server, as root: install the
+#              server and prepare it for the suite (scripts/server-setup); it
+#              tells what it made and what exists, and may run again
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 # Test programs mostly wait on the database engine: more than four at once
 # only burns processor time spinning on its locks, without finishing sooner.
 TEST_JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
 
-.PHONY: all deps configure build run test test-costs bench clean
+.PHONY: all deps configure build run test test-costs bench server clean
 
 all: build
 
@@ -40,6 +43,9 @@ test-costs: deps
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@bash scripts/bench $(BUILD_DIR)
+
+server:
+	@bash scripts/server-setup
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -120,7 +120,7 @@ int main() {
   header.DateImported = EncodeDate(2025, 2, 10);
   header.ImportedBy = "BENCH";
   header.FileNamePath = csv;
-  PostEscrowBatch(payList, header, "W24", "AG1", &loader.Claim);
+  PostEscrowBatch(payList, header, "W24", "AG1", &loader);
   const double throughRules = Seconds(start);
   storage.Close();
   EndStorageUnit();

@@ -196,10 +196,7 @@ int RunQv(int argc, char* argv[]) {
     const int code = app.exec();
     // An open given up on a program that does not answer may hold this
     // process's engine: end without waiting on it.
-    if (db::AbandonedOpens() > 0) {
-      std::fflush(nullptr);
-      _exit(code);
-    }
+    db::EndProcessIfOpenAbandoned(code);
     return code;
   } catch (const std::exception& error) {
     LogException(error);

@@ -37,6 +37,7 @@ void SetArchiveTarget(TQorArchiveTarget& target, const db::DatabaseLocation& loc
   target.AliasPath = location.path;
   target.UserName = login.user;
   target.Password = login.password;
+  target.Role = login.role;
   target.TrialPath =
       (database.parent_path() / (TimeStampedFileName(database.stem().string()) + "-trial.fdb")).generic_string();
 }

@@ -7,6 +7,7 @@
 
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/security/auth_data_sets.h"
+#include "foundation/services/security/qor_ibx_auth_constants.h"
 #include "ground/values/text_basics.h"
 #include "ui/widgets/latin1_text.h"
 
@@ -105,7 +106,9 @@ bool TQorIbxAuthUserForm::CanCloseWithOk() {
     PasswordEdit->setFocus();
     return false;
   }
-  if (FAddMode && FUsers.Locate(userName)) {
+  // The server's own accounts (SYSDBA, the metadata log-in) are on every
+  // server though no list shows them: adding one would replace its password.
+  if (FAddMode && (FUsers.Locate(userName) || IsRestrictedUser(userName))) {
     UserFormInformation("User " + userName + " already exists.  Please try again.");
     UserNameEdit->setFocus();
     return false;

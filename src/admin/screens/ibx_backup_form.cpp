@@ -18,13 +18,12 @@
 #include <functional>
 
 #include "admin/rules/backup_data.h"
+#include "foundation/services/database/abort_exception.h"
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
-#include "foundation/services/metadata/db_alias_service.h"
-#include "foundation/services/metadata/metadata_services.h"
-#include "foundation/services/metadata/os_options_service.h"
 #include "foundation/services/security/administrator_log_in.h"
+#include "foundation/services/security/backup_restore_log_in.h"
 #include "foundation/services/security/permits.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/serving_events.h"
@@ -42,23 +41,15 @@ bool DatabaseOpen() {
   return QorIbxDataModule && QorIbxDataModule->Connected();
 }
 
-// With no database open only a restore is possible, which needs the
-// server's administrator; with one open, anyone not limited to public rights.
+// With no database open only a restore is possible, which needs a security
+// administrator's log-in; with one open, anyone not limited to public rights
+// (on a server the engine's backup asks for a security administrator's).
 bool BackupFormPermits() {
   return !DatabaseOpen() || !Permits_OnlyPublic();
 }
 
 const TFormClassRegistration backupFormRegistration(
     "TQorIbxBackupForm", [] { return std::make_unique<TQorIbxBackupForm>(); }, BackupFormPermits);
-
-// The server's administrator: the password set, kept or asked for (none on
-// the local engine).
-db::ServiceLogin AdministratorLogin() {
-  db::ServiceLogin login;
-  login.user = TQorOsOptionsService::GetFirebirdSysdba();
-  if (DbAliasService) login.password = DbAliasService->LoadServerOptions().AdministratorPassword();
-  return login;
-}
 
 std::string Typed(const QLineEdit* edit) {
   std::string name = Trim(ToLatin1(edit->text()));
@@ -190,9 +181,17 @@ void TQorIbxBackupForm::OKButtonClick() {
   if (overwrite && MsgDlg("The file " + replaced + " already exists, do you wish to overwrite it?", mtConfirmation,
                           TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
     return;
-  // Over a database that is there, only a security administrator of it may restore.
-  if (!FBackup && overwrite && !AdministratorAllowsRestore(target)) return enable(true);
-  const db::ServiceLogin login = AdministratorLogin();
+  // Over a database that is there, only a security administrator of it may
+  // restore; on a server the engine's work runs with his own log-in.
+  std::optional<db::ServiceLogin> administrator;
+  if (!FBackup && overwrite && !(administrator = AdministratorAllowsRestore(target))) return enable(true);
+  db::ServiceLogin login;
+  try {
+    const TBackupRestoreLogInScope given(administrator);
+    login = FBackup ? BackupLogIn(FDatabaseName) : RestoreLogIn(target);
+  } catch (const EAbort&) {
+    return enable(true);
+  }
   CancelButton->setEnabled(false);
   if (FBackup) {
     if (Run([&](const TBackupProgress& progress) { BackupData(FDatabaseName, name, login, *Medium, *this, progress); }))

@@ -14,12 +14,14 @@
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/files/format_text.h"
 #include "foundation/services/files/program_info.h"
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/security/qor_ibx_auth_constants.h"
 #include "framework/screens/exception_handlers.h"
+#include "ground/values/qor_exceptions.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/text_basics.h"
 #include "ui/widgets/forms/form_classes.h"
@@ -143,6 +145,7 @@ void TQORNewDatabaseForm::RefreshUserList() {
   } catch (const std::exception& error) {
     // An unreachable server leaves the list as it was.
     LogException(error);
+    ForgetRefusedPassword(error);
   }
   frameUsers->ReloadUserListView();
   FormUpdateUIAction();
@@ -186,6 +189,10 @@ void TQORNewDatabaseForm::FormUpdateUI() {
   }
 }
 
+void TQORNewDatabaseForm::ForgetRefusedPassword(const std::exception& error) const {
+  if (IsLogInRefused(error)) TAdministratorPasswordRun::Forget(ServerText());
+}
+
 bool TQORNewDatabaseForm::OpenData(TStringList& params) {
   THourglassScope hourglass;
   edtDataBaseName->setEnabled(false);
@@ -196,7 +203,20 @@ bool TQORNewDatabaseForm::OpenData(TStringList& params) {
   const std::string alias = Trim(ToLatin1(edtDataBaseName->text()));
   DbAliasService->SetServerName(ServerText());
   SyncServicesToAliasServerName();
-  DbAliasService->CreateDatabase(alias);
+  // Another workstation may have made one since the list was read.
+  DbAliasService->ReloadAliases();
+  if (DbAliasService->AliasExists(alias, false))
+    throw EQorDetailedException(
+        foundation_text::FormatText(DatabaseNameTakenMessage, alias.c_str(), DbAliasService->GetServerName().c_str()),
+        "DB_ALIASES holds the alias.");
+  FMadeAlias = alias;
+  try {
+    DbAliasService->CreateDatabase(alias);
+  } catch (const std::exception& error) {
+    ForgetRefusedPassword(error);
+    throw;
+  }
+  FMadeDatabase = true;
   const std::string server = DbAliasService->RawServerName();
   params.Clear();
   params.Add("DATABASENAME=" + server + ":" + DbAliasService->AliasPath(alias));
@@ -214,9 +234,35 @@ void TQORNewDatabaseForm::SaveUsers() {
     throw std::runtime_error("The new database is not open: its users cannot be saved.");
   db::Database& database = QorIbxDataModule->IBDatabase();
   FDataModule.SaveUsers(database);
-  FDataModule.SyncUsersToIBSecurity(ServerText());
+  try {
+    FDataModule.SyncUsersToIBSecurity(ServerText());
+  } catch (const std::exception& error) {
+    ForgetRefusedPassword(error);
+    throw;
+  }
+  // The security administrators restore with their own log-in.
+  if (!IsLocalServerName(ServerText())) FDataModule.GrantRestoreRight(database);
   // Privileges that cannot be granted are said (and granted by the next
   // save of the rights); the database keeps its users and its name.
   RunHandlingErrors([&] { FDataModule.GrantDbRights(database); });
   SaveOrganizationName(ToLatin1(edtOrganization->text()));
+}
+
+void TQORNewDatabaseForm::UndoCreate() {
+  const std::string alias = FMadeAlias;
+  const bool database = FMadeDatabase;
+  FMadeAlias.clear();
+  FMadeDatabase = false;
+  edtDataBaseName->setEnabled(true);
+  CancelButton->setEnabled(true);
+  FormUpdateUIAction();
+  if (alias.empty()) return;
+  DbAliasService->ReloadAliases();
+  // Only a database this run made is dropped; a file that was there before
+  // (which made the creation fail) is left alone.
+  if (database)
+    DbAliasService->DropDatabase(alias);
+  else
+    DbAliasService->DeleteAlias(alias, true);
+  DbAliasService->ReloadAliases();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "admin/screens/new_database_users.h"
+#include "foundation/services/metadata/os_options_service.h"
 #include "framework/screens/page_wizards.h"
 #include "framework/screens/qor_main_form_dialogs.h"
 
@@ -15,7 +16,9 @@ class TQorIbxUserFrame;
 
 // "Create a New Database": the server and name of a new tax database, then
 // its first users and their groups. File New creates the database after OK
-// (OpenData), opens it, and has the wizard save the users (SaveUsers).
+// (OpenData), opens it, and has the wizard save the users (SaveUsers). The
+// server administrator's password is asked for once in a run; a step that
+// fails is undone (UndoCreate) and the wizard shown again as it was.
 class TQORNewDatabaseForm : public TQorWizardForm, public IQorNewDatabaseWizard {
  public:
   explicit TQORNewDatabaseForm(QWidget* parent = nullptr,
@@ -26,6 +29,7 @@ class TQORNewDatabaseForm : public TQorWizardForm, public IQorNewDatabaseWizard 
   void SelectCreateNew() override;
   bool OpenData(TStringList& params) override;
   void SaveUsers() override;
+  void UndoCreate() override;
   // Stores the organisation's name; nothing here.
   virtual void SaveOrganizationName(const std::string& name) {}
 
@@ -52,9 +56,18 @@ class TQORNewDatabaseForm : public TQorWizardForm, public IQorNewDatabaseWizard 
  private:
   void BrowseForServer();
   void ServersComboBoxExit();
+  // A refused administrator's password is asked for again.
+  void ForgetRefusedPassword(const std::exception& error) const;
 
+  TAdministratorPasswordRun FPasswordRun;
   TQorNewDatabaseDataModule FDataModule;
+  // What OpenData made: the alias written, and the database created.
+  std::string FMadeAlias;
+  bool FMadeDatabase = false;
 };
 
 inline constexpr const char* DatabaseNameCharactersMessage =
     "You may only use letters, numbers, spaces or underscores in your database name.";
+// %1 the name, %2 the server.
+inline constexpr const char* DatabaseNameTakenMessage =
+    "A database named \"%s\" already exists on the server %s.  Please enter another name for your database.";

@@ -33,9 +33,13 @@ TQorNewDatabaseDataModule::TQorNewDatabaseDataModule(TServerAccountsFor serverAc
 
 std::unique_ptr<IServerAccounts> TQorNewDatabaseDataModule::AdministratorServerAccounts(const std::string& serverName) {
   if (IsLocalServerName(serverName)) return nullptr;
+  // The password of the server named, which the wizard's servers need not have chosen yet.
+  TQorOsOptionsService options;
+  options.SetSuite(DbAliasService ? DbAliasService->GetSuite() : std::string());
+  options.SetServerName(serverName);
   db::ServiceLogin login;
   login.user = TQorOsOptionsService::GetFirebirdSysdba();
-  login.password = DbAliasService->LoadServerOptions().AdministratorPassword();
+  login.password = options.AdministratorPassword();
   return ServerAccountsAs(std::move(login), serverName);
 }
 
@@ -141,24 +145,40 @@ std::string TQorNewDatabaseDataModule::PasswordOf(const std::string& userCode) c
 void TQorNewDatabaseDataModule::SyncUsersToIBSecurity(const std::string& serverName) {
   auto accounts = FServerAccounts(serverName);
   if (!accounts) return;
-  std::vector<std::string> existing;
-  for (const db::ServerUser& user : accounts->List()) existing.push_back(UpperCase(user.userName));
+  const std::vector<db::ServerUser> listed = accounts->List();
   std::vector<TAuthUser> users = UsersCDS.Rows();
   if (!UsersCDS.Locate(OperatorUserCode)) users.push_back({OperatorUserCode, OperatorUserCode, OperatorUserCode});
   for (const TAuthUser& user : users) {
+    // The server's own accounts are never written; the operator is made here.
+    if (IsRestrictedUser(user.UserCode) && !SameText(user.UserCode, OperatorUserCode)) continue;
     db::ServerUser account;
     account.userName = user.UserCode;
     account.firstName = user.FirstName;
     account.lastName = user.LastName;
     account.password = PasswordOf(user.UserCode);
-    const bool exists = std::find(existing.begin(), existing.end(), UpperCase(user.UserCode)) != existing.end();
-    if (exists) {
+    const auto existing = std::find_if(listed.begin(), listed.end(), [&](const db::ServerUser& listedUser) {
+      return SameText(listedUser.userName, user.UserCode);
+    });
+    if (existing != listed.end()) {
+      // An account of the server's other databases keeps its standing there.
+      account.admin = existing->admin;
       accounts->Modify(account);
     } else if (!account.password.empty()) {
       // A new account needs a password; without one it is not made.
       accounts->Add(account);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void TQorNewDatabaseDataModule::GrantRestoreRight(db::Database& database) {
+  for (int i = 0; i < GroupUsersCDS.Count(); ++i) {
+    if (!SameText(Trim(GroupUsersCDS.ValueFromIndex(i)), SecurityAdminGroup)) continue;
+    std::string user = UpperCase(Trim(GroupUsersCDS.Names(i)));
+    if (user.empty() || IsRestrictedUser(user)) continue;
+    for (size_t quote = user.find('"'); quote != std::string::npos; quote = user.find('"', quote + 2))
+      user.insert(quote, "\"");
+    database.ExecuteImmediate("grant create database to user \"" + user + "\"");
   }
 }
 

@@ -49,6 +49,10 @@ class TQorNewDatabaseDataModule {
   // Runs each line of the database's privilege grants; a failing line is
   // shown and logged, and the rest still run.
   void GrantDbRights(db::Database& database);
+  // Lets the members of the security administrators' group create databases
+  // on the server, which their restores do. Only the server's administrator
+  // may give that right: Database is his connection to the new database.
+  void GrantRestoreRight(db::Database& database);
 
   // The accounts of a server through its service manager, logged in as the
   // administrator with the server's kept (or asked) password.

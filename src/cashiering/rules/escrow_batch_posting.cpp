@@ -3,9 +3,11 @@
 #include <set>
 
 #include "cashiering/rules/escrow_batch_claim.h"
+#include "cashiering/rules/escrow_payment_loader.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database_error.h"
 #include "ground/db/statement.h"
+#include "ground/values/text_basics.h"
 
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
@@ -15,11 +17,14 @@
 
 namespace {
 
-// The batch row refused because it is or is being posted, in the clerk's
-// words; any other error as it came.
+// The batch row refused because it is posted, held or being changed at
+// another workstation, in the clerk's words; any other error as it came.
 [[noreturn]] void RaiseBatchPostingError(const db::EDatabaseError& error, int32_t batchNbr) {
   if (error.IsException("E_BATCH_POSTED")) throw EVNSBRException(EscrowBatchPostedText(batchNbr));
-  if (error.IsUpdateConflict()) throw EVNSBRException(EscrowBatchHeldElsewhereText(batchNbr));
+  if (error.IsException("E_BATCH_HELD")) throw EVNSBRException(Trim(error.ExceptionMessage()));
+  if (error.IsUpdateConflict())
+    throw EVNSBRException("E-payment batch " + std::to_string(batchNbr) +
+                          " is being changed at another workstation; look it up again and retry.");
   throw;
 }
 
@@ -41,12 +46,12 @@ void ClearOutcomesNotPosted(TStorage& storage, int32_t batchNbr) {
 }  // namespace
 
 std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHeader& batch,
-                            const std::string& taxPeriod, const std::string& agentCode, TEscrowBatchClaim* claim) {
+                            const std::string& taxPeriod, const std::string& agentCode, TEscrowPaymentLoader* loaded) {
   TStorage& storage = RequiredStorage();
   // Asked before the batch is taken and the posting's transaction opens.
   payList.RequireAccountingDate();
   TEscrowBatchClaim ownClaim;
-  TEscrowBatchClaim& held = claim ? *claim : ownClaim;
+  TEscrowBatchClaim& held = loaded ? loaded->Claim : ownClaim;
   held.Take(batch.BatchNbr);
   TProcedureWork work(storage, true);
   // The batch row is marked first: it refuses a batch posted already.
@@ -60,9 +65,14 @@ std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHe
     RaiseBatchPostingError(error, batch.BatchNbr);
   }
   payList.CommitPayments(false);
+  if (loaded) WriteEscrowRowOutcomes(loaded->Outcomes);
   ClearOutcomesNotPosted(storage, batch.BatchNbr);
   work.Apply();
+  // Only now: a posting that failed keeps the list and the load's outcomes
+  // to post again.
+  payList.Clear();
   held.Release();
+  if (loaded) loaded->Outcomes.clear();
   return payList.GetReceiptIDs();
 }
 

@@ -1,5 +1,7 @@
 #include "cashiering/rules/escrow_batch_store.h"
 
+#include "cashiering/rules/escrow_batch_claim.h"
+
 #include "data/dictionary/domain_renderers.h"
 #include "ground/values/text_basics.h"
 #include "data/models/prefixed_tables/qv_epaymentbatch.h"
@@ -43,6 +45,9 @@ std::vector<TEscrowBatchListRow> ReadEscrowBatches(const std::string& taxPeriod,
 
 void DeleteEscrowBatch(const std::string& taxPeriod, const std::string& agentCode, int32_t batchNbr) {
   TStorage& storage = RequiredStorage();
+  // A batch another workstation holds is refused in words naming it.
+  TEscrowBatchClaim claim;
+  claim.Take(batchNbr, TEscrowBatchClaim::TPurpose::Deletion);
   TProcedureWork work(storage, true);
   TViewEpayments* rows = storage.TViewEpayments_ByCreateSQL(" from View_EPayments " +
                                                             EscrowBatchCondition(taxPeriod, agentCode) +

@@ -25,5 +25,6 @@ struct TEscrowBatchListRow {
 std::vector<TEscrowBatchListRow> ReadEscrowBatches(const std::string& taxPeriod, const std::string& agentCode,
                                                    const std::string& status);
 // Deletes the batch's e-payment rows and then the batch in one transaction;
-// receipts posted from it stay.
+// receipts posted from it stay. A batch held at another workstation (loaded
+// for posting there) is refused with EVNSBRException naming it.
 void DeleteEscrowBatch(const std::string& taxPeriod, const std::string& agentCode, int32_t batchNbr);

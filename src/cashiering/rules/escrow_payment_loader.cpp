@@ -50,30 +50,6 @@ void ApplyTendered(TQVTaxReceiptPayment& payment, Currency tendered, bool refund
   }
 }
 
-void WriteRowOutcome(TStorage& storage, const TJxRptEpayExecResult& row, const TEscrowRowOutcome& outcome) {
-  storage.EpaymentsU(row.RECORDID, row.PARCELNBR, row.TAXPERIOD, row.BATCHNBR, row.IMPORTDATE, row.TAXBILLID,
-                     row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS, outcome.AfterStatus, row.IMPORTEDBY, row.DATEPAID,
-                     row.DUEDATE, row.AGENTUSE, row.COMMENT_IMPORT, outcome.Comment, row.UIRECEIPTNBR, row.PAID_BY1,
-                     row.PAID_BY2, row.PAID_BY3, row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2,
-                     row.OWNER_STREETADDRESS, row.OWNER_CITYSTZIP, row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP,
-                     row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE, outcome.TaxPaid, outcome.AfterDue, outcome.Over,
-                     outcome.Under, row.LASTEDITUSER, row.LASTEDITDATE, outcome.Penalty, outcome.Interest);
-}
-
-// A line that failed holds no outcome of an earlier load: its row reads as
-// imported, nothing applied. A row that cannot be written stays as it was.
-void ClearRowOutcome(const TJxRptEpayExecResult& row) {
-  try {
-    TStorage& storage = RequiredStorage();
-    TProcedureWork work(storage);
-    WriteRowOutcome(storage, row,
-                    {"", "", Currency(), row.BEFOREDUE, Currency(), Currency(), row.PENALTY, row.INTEREST});
-    work.Apply();
-  } catch (const std::exception&) {
-    // Named on the Errors tab already.
-  }
-}
-
 std::string UnderWarning(Currency under) {
   return EscrowReplaced("Payment Amount is less than the amount due by %1.", EscrowMoneyText(under));
 }
@@ -83,6 +59,7 @@ std::string UnderWarning(Currency under) {
 bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoadRequest& request,
                                 const TStepEvent& step) {
   Messages.clear();
+  Outcomes.clear();
   TenderedAmounts.clear();
   TotalTendered = Currency();
   BatchError.clear();
@@ -154,8 +131,7 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
     const Currency tendered = before.Tendered + row.TENDERED;
     std::optional<std::string> failed;
     try {
-      // The row's reads and the rewrite of its e-payment row share the row's
-      // own transaction.
+      // The row's reads share the row's own transaction.
       TProcedureWork work(storage);
       // Only money received is posted: a line of 0.00 or below neither pays
       // nor takes back what another line of the parcel paid.
@@ -224,17 +200,14 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
         warnings.push_back("Parcel is in import file twice.");
       for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
 
-      // The row keeps the outcome and its last warning, whole.
-      WriteRowOutcome(storage, row, outcome);
+      // The row's outcome and its last warning, whole, are written by the
+      // posting, in its transaction.
       work.Apply();
+      Outcomes.push_back({row, outcome});
       parcels[row.PARCELNBR] = {
           tendered, payment->Totaltaxpayment, payment->Totalpenalty, payment->Totalinterest, over, i, outcome};
       TenderedAmounts.push_back(row.PARCELNBR + "=" + EscrowMoneyText(row.TENDERED));
       TotalTendered += row.TENDERED;
-    } catch (const db::EDatabaseError& error) {
-      // Another's lock on a row is no fault of the row.
-      if (error.IsUpdateConflict()) return RefuseBatch(payList, EscrowBatchHeldElsewhereText(request.BatchNbr));
-      failed = error.what();
     } catch (const std::exception& error) {
       failed = error.what();
     }
@@ -242,7 +215,6 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
       for (const std::string& warning : warnings) Messages.push_back({row.PARCELNBR, "WARNING:" + warning});
       Messages.push_back({row.PARCELNBR, std::string("ERROR:") + *failed});
       const bool kept = payment && WithdrawRow(payList, *payment, before.Tendered, request.RefundPerBill, again);
-      ClearRowOutcome(row);
       // The parcel's line before this one is its last after all.
       if (kept && again && before.LastRow >= 0 && paidFurther[before.LastRow])
         EndParcelOn(*rows->GetItem(before.LastRow), *payment, before.LastOutcome, before.Tendered);
@@ -273,6 +245,7 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
 bool TEscrowPaymentLoader::RefuseBatch(TQVTaxReceiptPayments& payList, const std::string& message) {
   payList.Clear();
   Claim.Release();
+  Outcomes.clear();
   TenderedAmounts.clear();
   TotalTendered = Currency();
   BatchError = message;
@@ -301,14 +274,22 @@ void TEscrowPaymentLoader::EndParcelOn(const TJxRptEpayExecResult& row, TQVTaxRe
   if (under <= Currency()) return;
   outcome.Under = under;
   outcome.Comment = UnderWarning(under);
-  try {
-    TStorage& storage = RequiredStorage();
-    TProcedureWork work(storage);
-    WriteRowOutcome(storage, row, outcome);
-    work.Apply();
-  } catch (const std::exception& error) {
-    Messages.push_back({row.PARCELNBR, std::string("ERROR:") + error.what()});
-    return;
-  }
+  for (TEscrowRowWrite& kept : Outcomes)
+    if (kept.Row.RECORDID == row.RECORDID) kept.Outcome = outcome;
   Messages.push_back({row.PARCELNBR, "WARNING:" + outcome.Comment});
+}
+
+void WriteEscrowRowOutcomes(const std::vector<TEscrowRowWrite>& outcomes) {
+  TStorage& storage = RequiredStorage();
+  for (const TEscrowRowWrite& write : outcomes) {
+    const TJxRptEpayExecResult& row = write.Row;
+    const TEscrowRowOutcome& outcome = write.Outcome;
+    storage.EpaymentsU(row.RECORDID, row.PARCELNBR, row.TAXPERIOD, row.BATCHNBR, row.IMPORTDATE, row.TAXBILLID,
+                       row.TAXBILLNBR, row.AGENTCODE, row.BEFORESTATUS, outcome.AfterStatus, row.IMPORTEDBY,
+                       row.DATEPAID, row.DUEDATE, row.AGENTUSE, row.COMMENT_IMPORT, outcome.Comment, row.UIRECEIPTNBR,
+                       row.PAID_BY1, row.PAID_BY2, row.PAID_BY3, row.PAID_BY4, row.OWNER_NAME1, row.OWNER_NAME2,
+                       row.OWNER_STREETADDRESS, row.OWNER_CITYSTZIP, row.ADDR_STREETADDRESS, row.ADDR_CITYSTZIP,
+                       row.TENDERED, row.TAXBILLAMOUNT, row.BEFOREDUE, outcome.TaxPaid, outcome.AfterDue, outcome.Over,
+                       outcome.Under, row.LASTEDITUSER, row.LASTEDITDATE, outcome.Penalty, outcome.Interest);
+  }
 }

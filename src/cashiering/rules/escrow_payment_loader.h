@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "cashiering/rules/escrow_batch_claim.h"
+#include "data/procedures/procedure_results.h"
 #include "ground/values/currency.h"
 
-class TJxRptEpayExecResult;
 class TQVTaxReceiptPayment;
 class TQVTaxReceiptPayments;
 
@@ -28,6 +28,15 @@ struct TEscrowRowOutcome {
   Currency TaxPaid, AfterDue, Over, Under, Penalty, Interest;
 };
 
+// A loaded line's row as read, with its outcome.
+struct TEscrowRowWrite {
+  TJxRptEpayExecResult Row;
+  TEscrowRowOutcome Outcome;
+};
+
+// Writes the outcomes on their e-payment rows, in the storage's open work.
+void WriteEscrowRowOutcomes(const std::vector<TEscrowRowWrite>& outcomes);
+
 // What the wizard knows of the chosen agent and batch.
 struct TEscrowLoadRequest {
   std::string TaxPeriod;
@@ -44,13 +53,14 @@ struct TEscrowLoadRequest {
 
 // Loads an imported batch into the pay list for review. The batch is taken
 // for this workstation first (Claim, held until posted or released): a batch
-// another workstation holds, or one posted already, is refused whole, and so
-// is a load that meets another's lock on a row. Then each row's bill
-// with the agent's method and its tendered amount, its warnings and errors
-// as message rows, and the e-payment row rewritten with the outcome. A row
-// that fails leaves nothing in the list; a parcel met twice is one payment
-// of both lines, each line's row keeping its own share (TEscrowRowOutcome).
-// What the list received is what its rows tendered.
+// another workstation holds, or one posted already, is refused whole. Then
+// each row's bill with the agent's method and its tendered amount, its
+// warnings and errors as message rows, and the row's outcome kept for the
+// posting (Outcomes): the load writes nothing, so a load never posted,
+// closed or killed, leaves no line reading as paid. A row that fails leaves
+// nothing in the list; a parcel met twice is one payment of both lines, each
+// line's row keeping its own share (TEscrowRowOutcome). What the list
+// received is what its rows tendered.
 class TEscrowPaymentLoader {
  public:
   // Called after each row with its number and the row count; true stops.
@@ -62,6 +72,8 @@ class TEscrowPaymentLoader {
   bool Load(TQVTaxReceiptPayments& payList, const TEscrowLoadRequest& request, const TStepEvent& step = {});
 
   std::vector<TEscrowMessageRow> Messages;
+  // The loaded lines' outcomes, in the order loaded, for the posting.
+  std::vector<TEscrowRowWrite> Outcomes;
   // "parcel=tendered" lines for the pay-list report.
   std::vector<std::string> TenderedAmounts;
   Currency TotalTendered;
@@ -77,8 +89,8 @@ class TEscrowPaymentLoader {
   // what its earlier lines tendered (true), any other leaves the list.
   bool WithdrawRow(TQVTaxReceiptPayments& payList, TQVTaxReceiptPayment& payment, Currency before, bool refundPerBill,
                    bool again);
-  // The parcel's row of `row` is its last loaded line after all: it takes
-  // the parcel's shortfall, and its warning.
+  // The parcel's row of `row` is its last loaded line after all: its kept
+  // outcome takes the parcel's shortfall, and its warning.
   void EndParcelOn(const TJxRptEpayExecResult& row, TQVTaxReceiptPayment& payment, TEscrowRowOutcome outcome,
                    Currency tendered);
 };

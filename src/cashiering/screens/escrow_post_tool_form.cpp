@@ -378,7 +378,7 @@ void TQVPostEscrowToolForm::PayBills() {
   batch.DateImported = frameBatch->SelectedDateImported();
   batch.ImportedBy = ToLatin1(item->text(6));
   batch.FileNamePath = ToLatin1(item->text(7));
-  ReceiptIDs = PostEscrowBatch(PayList(), batch, frameAgent->GetTaxperiod(), frameBatch->AgentCode, &FLoader->Claim);
+  ReceiptIDs = PostEscrowBatch(PayList(), batch, frameAgent->GetTaxperiod(), frameBatch->AgentCode, FLoader.get());
   SwitchPage(1);
 }
 

@@ -3,11 +3,12 @@
 #include <string_view>
 
 #include "data/dictionary/param_binding.h"
-#include "ground/values/qor_variant.h"
+#include "data/procedures/prepared_call_cache.h"
+#include "data/procedures/receipt_number_hold.h"
+#include "data/storage/storage_core.h"
 #include "ground/db/database_error.h"
 #include "ground/db/statement.h"
-#include "data/procedures/prepared_call_cache.h"
-#include "data/storage/storage_core.h"
+#include "ground/values/qor_variant.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ std::vector<std::string> ProcedureSqlLines(const TProcedureShape& shape) {
 }
 
 TProcedureCall::TProcedureCall(TStorageCore& storage, const TProcedureShape& shape)
-    : shape_(shape), statement_(TPreparedCallCache::Borrow(storage, ProcedureSql(shape), cache_)) {}
+    : storage_(storage), shape_(shape), statement_(TPreparedCallCache::Borrow(storage, ProcedureSql(shape), cache_)) {}
 
 TProcedureCall::~TProcedureCall() {
   TPreparedCallCache::Return(cache_, std::move(statement_));
@@ -128,6 +129,7 @@ void TProcedureCall::SetDateTime(int input, TDateTime value) {
 }
 
 void TProcedureCall::Run() {
+  if (WritesReceipts(shape_.Name)) HoldReceiptNumbers(storage_);
   statement_->Execute();
 }
 

@@ -62,7 +62,9 @@ class TProcedureCall {
   void SetFloat(int input, double value);
   void SetDateTime(int input, TDateTime value);
 
-  // Executes the procedure; a selectable one stands on its first row.
+  // Executes the procedure; a selectable one stands on its first row. A
+  // procedure that writes receipts takes the receipt counter first
+  // (HoldReceiptNumbers).
   void Run();
   // A selectable call that must give exactly one row: RequireRow after Run
   // (raises EProcedureRowCount when there is none), read the row, then
@@ -86,6 +88,7 @@ class TProcedureCall {
  private:
   const TProcedureParam& Input(int input) const;
 
+  TStorageCore& storage_;
   const TProcedureShape& shape_;
   // Before the statement: the statement is borrowed from it.
   std::weak_ptr<TPreparedCallCache> cache_;

@@ -77,12 +77,14 @@ void TStorageCore::Close() {
 
 void TStorageCore::StartWork() {
   RollbackQuietly();
+  receiptNumbersHeld_ = false;
   Transaction().SetAutoStopAction(db::TransactionAction::None);
   Transaction().Start();
 }
 
 void TStorageCore::EndWork() {
   updatesStarted_ = false;
+  receiptNumbersHeld_ = false;
   Transaction().SetAutoStopAction(db::TransactionAction::Rollback);
 }
 
@@ -98,6 +100,7 @@ void TStorageCore::RollbackQuietly() {
 void TStorageCore::StartProcedures() {
   if (Transaction().Active()) Transaction().Rollback();
   updatesStarted_ = false;
+  receiptNumbersHeld_ = false;
   Transaction().SetAutoStopAction(db::TransactionAction::None);
   Transaction().Start();
 }
@@ -146,6 +149,19 @@ void TStorageCore::WriteUpdatesInWork() {
     throw std::logic_error("Pending updates can only be written inside procedure work");
   WriteUnitOfWork();
   ClearModels();
+}
+
+bool TStorageCore::ReceiptNumbersHeld() const {
+  return receiptNumbersHeld_ && InWork();
+}
+
+void TStorageCore::SetReceiptNumbersHeld() {
+  receiptNumbersHeld_ = InWork();
+}
+
+bool TStorageCore::InWork() const {
+  const db::Transaction& shared = const_cast<TStorageCore*>(this)->Transaction();
+  return shared.Active() && shared.AutoStopAction() == db::TransactionAction::None;
 }
 
 int TStorageCore::HeldRows() {

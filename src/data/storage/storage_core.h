@@ -62,6 +62,12 @@ class TStorageCore : public TQorIbxModelsStorage {
   // The rows every table's caches hold (edits to write, or rows read).
   int HeldRows();
 
+  // Whether the open procedure work holds the receipt counter already (taken
+  // before its first call that writes receipts); false outside work.
+  bool ReceiptNumbersHeld() const;
+  // Marks the open procedure work as holding it; nothing outside work.
+  void SetReceiptNumbersHeld();
+
   // The generator advanced by `step`, whether or not the work commits.
   int32_t GenID(const std::string& generatorName, int step);
 
@@ -167,6 +173,8 @@ class TStorageCore : public TQorIbxModelsStorage {
 
  private:
   void StartWork();
+  // The shared transaction is open in work mode.
+  bool InWork() const;
   // Back to reading mode with no unit open.
   void EndWork();
   void RollbackQuietly();
@@ -180,5 +188,6 @@ class TStorageCore : public TQorIbxModelsStorage {
   // import asks at every line); their caches live as long.
   std::vector<TUnitTable> unitTables_;
   bool updatesStarted_ = false;
+  bool receiptNumbersHeld_ = false;
   std::set<std::string, std::less<>> schemaRelations_;
 };

@@ -5,13 +5,19 @@
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/logging/log_file.h"
-#include "ground/values/qor_exceptions.h"
-#include "ground/values/qor_sys_utils.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/exception_dialog.h"
+#include "ground/db/database_error.h"
+#include "ground/values/qor_exceptions.h"
+#include "ground/values/qor_sys_utils.h"
+#include "ground/values/text_basics.h"
 #include "ui/widgets/screen_lock.h"
 
 namespace {
+
+constexpr const char* ConcurrentChangeText =
+    "Another workstation is changing the same record, or has just changed it; nothing was saved. Look it up again "
+    "and retry.";
 
 TQorExceptionHandler& InstalledHandler() {
   static TQorExceptionHandler handler;
@@ -111,6 +117,15 @@ void TQVMainFormExceptionHandler::Handle(const std::exception& error) {
   ScreenLock().ForceUnlock();
   std::string userText = TestForLowHardDriveSpace(error.what());
   std::string systemText = error.what();
+  // A write that met rows another workstation held past the lock timeout,
+  // or changed while this one waited; a refusal the database raised in words
+  // (a batch held at another workstation) shows those words.
+  if (const auto* database = dynamic_cast<const db::EDatabaseError*>(&error); database != nullptr) {
+    if (database->IsUpdateConflict())
+      userText = ConcurrentChangeText;
+    else if (!database->ExceptionName().empty() && !Trim(database->ExceptionMessage()).empty())
+      userText = Trim(database->ExceptionMessage());
+  }
   if (const auto* detailed = dynamic_cast<const EQorDetailedException*>(&error);
       detailed != nullptr && !detailed->DetailText().empty()) {
     systemText = detailed->DetailText();

@@ -30,6 +30,10 @@ class IQorNewDatabaseWizard {
   // After the new database was opened and brought up to date: writes the
   // users, their groups, the server accounts and the grants.
   virtual void SaveUsers() = 0;
+  // After a step of OpenData or SaveUsers failed, with the database closed:
+  // takes away what the run made (the new database and its alias), so that
+  // the wizard may be shown again with everything typed.
+  virtual void UndoCreate() {}
 };
 
 // The SQL-script runner ("TQorRunSQLScriptForm").

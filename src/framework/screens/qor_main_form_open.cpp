@@ -297,7 +297,10 @@ void TQORMainForm::FileNewActionExecute() {
   form->setParent(this, form->windowFlags());
   if (CreateNew) wizard->SelectCreateNew();
   CreateNew = true;
-  if (form->exec() == QDialog::Accepted) {
+  // A step that fails is said and undone, and the wizard comes back with
+  // everything typed, to be corrected and finished again, or cancelled.
+  while (form->exec() == QDialog::Accepted) {
+    bool made = false;
     try {
       if (wizard->OpenData(FConnectionParams)) {
         OpenedByUser = false;
@@ -306,11 +309,20 @@ void TQORMainForm::FileNewActionExecute() {
         repaint();
         wizard->SaveUsers();
       }
+      made = true;
+    } catch (const EAbort&) {
+      // A question cancelled: nothing more to say.
     } catch (const std::exception& error) {
       HandleApplicationException(error);
     }
     OpenedByUser = true;
     FileCloseActionExecute();
+    if (made) break;
+    try {
+      wizard->UndoCreate();
+    } catch (const std::exception& error) {
+      HandleApplicationException(error);
+    }
   }
   form.reset();
   UpdateUIActionExecute();

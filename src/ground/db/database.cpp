@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -184,13 +185,6 @@ std::string HeldText(const std::string& name, int seconds) {
          "database server.";
 }
 
-// A local database's file claimed for this process's engine first.
-std::shared_ptr<EngineFileClaim> ClaimLocalFile(const std::string& databaseName) {
-  const DatabaseLocation location = SplitDatabaseName(databaseName);
-  if (!location.server.empty()) return nullptr;
-  return EngineFileClaim::Take(location.path, EngineFileClaim::ThisEngineLockFolder());
-}
-
 }  // namespace
 
 void SetOpenWaitSeconds(int seconds) {
@@ -201,10 +195,16 @@ int AbandonedOpens() {
   return AbandonedOpenCount.load();
 }
 
+void EndProcessIfOpenAbandoned(int code) {
+  if (AbandonedOpens() == 0) return;
+  std::fflush(nullptr);
+  _exit(code);
+}
+
 void Database::Connect() {
   if (impl_->attachment) Disconnect();
   CheckEngineCanOpen(impl_->name);
-  std::shared_ptr<EngineFileClaim> claim = ClaimLocalFile(impl_->name);
+  std::shared_ptr<EngineFileClaim> claim = ClaimLocalDatabase(impl_->name);
   impl_->Trace(TraceFlag::Connect, "Connect: " + impl_->name);
   // An engine that waits on a program that does not answer would wait for
   // ever; the attach goes on by itself and is given up after the limit.
@@ -245,7 +245,7 @@ void Database::Connect() {
 void Database::CreateDatabase(int pageSize) {
   if (impl_->attachment) Disconnect();
   CheckEngineCanOpen(impl_->name);
-  std::shared_ptr<EngineFileClaim> claim = ClaimLocalFile(impl_->name);
+  std::shared_ptr<EngineFileClaim> claim = ClaimLocalDatabase(impl_->name);
   impl_->Trace(TraceFlag::Connect, "Create database: " + impl_->name);
   detail::ParameterBlock dpb(Firebird::IXpbBuilder::DPB);
   FillConnectParams(dpb, impl_->params);

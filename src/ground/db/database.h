@@ -43,6 +43,11 @@ void SetOpenWaitSeconds(int seconds);
 // How many opens were given up so: the engine of this process may then be
 // held until the process ends, which it should do without waiting on it.
 int AbandonedOpens();
+// Ends the process at once with `code` after an open was given up: the
+// engine's shutdown, which runs at a normal exit (and on SIGTERM), would
+// wait for ever on the open still held. Output is flushed first; returns
+// when no open was given up.
+void EndProcessIfOpenAbandoned(int code);
 
 class Database {
  public:

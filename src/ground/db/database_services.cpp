@@ -5,6 +5,7 @@
 #include "ground/db/database_error.h"
 #include "ground/db/database_location.h"
 #include "ground/db/detail/service_session.h"
+#include "ground/db/engine_file_claim.h"
 
 namespace db {
 
@@ -18,6 +19,7 @@ void DatabaseServices::Trace(const std::string& text) const {
 void DatabaseServices::Backup(const std::string& database, const std::string& backupFile,
                               const ServiceOutput& verbose) {
   DatabaseLocation location = SplitDatabaseName(database);
+  const auto claim = ClaimLocalDatabase(database);
   Trace("Backup " + database + " to " + backupFile);
   ServiceSession session(login_, location.server);
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
@@ -32,6 +34,7 @@ void DatabaseServices::Backup(const std::string& database, const std::string& ba
 void DatabaseServices::Restore(const std::string& backupFile, const std::string& database, bool replace,
                                const ServiceOutput& verbose, int pageSize) {
   DatabaseLocation location = SplitDatabaseName(database);
+  const auto claim = ClaimLocalDatabase(database);
   Trace("Restore " + backupFile + " to " + database);
   ServiceSession session(login_, location.server);
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
@@ -47,6 +50,7 @@ void DatabaseServices::Restore(const std::string& backupFile, const std::string&
 
 void DatabaseServices::Backup(const std::string& database, std::ostream& out) {
   DatabaseLocation location = SplitDatabaseName(database);
+  const auto claim = ClaimLocalDatabase(database);
   Trace("Backup " + database + " to a stream");
   ServiceSession session(login_, location.server);
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
@@ -59,6 +63,7 @@ void DatabaseServices::Backup(const std::string& database, std::ostream& out) {
 
 void DatabaseServices::Restore(std::istream& in, const std::string& database, bool replace) {
   DatabaseLocation location = SplitDatabaseName(database);
+  const auto claim = ClaimLocalDatabase(database);
   Trace("Restore a stream to " + database);
   ServiceSession session(login_, location.server);
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
@@ -72,6 +77,7 @@ void DatabaseServices::Restore(std::istream& in, const std::string& database, bo
 
 void DatabaseServices::Shutdown(const std::string& database, int timeoutSeconds, ShutdownMode mode) {
   DatabaseLocation location = SplitDatabaseName(database);
+  const auto claim = ClaimLocalDatabase(database);
   Trace("Shutdown " + database);
   ServiceSession session(login_, location.server);
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
@@ -95,6 +101,7 @@ void DatabaseServices::Shutdown(const std::string& database, int timeoutSeconds,
 
 void DatabaseServices::BringOnline(const std::string& database) {
   DatabaseLocation location = SplitDatabaseName(database);
+  const auto claim = ClaimLocalDatabase(database);
   Trace("Bring on line " + database);
   ServiceSession session(login_, location.server);
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);

@@ -15,7 +15,8 @@ enum class ShutdownMode { Forced, DenyNewAttachments, DenyNewTransactions };
 // (a plain path for the embedded engine, "host:path" for a server); backup
 // files are paths as the engine that runs the service sees them. Each call
 // attaches to the service manager and detaches again; failures raise
-// EDatabaseError with the engine's text.
+// EDatabaseError with the engine's text. A database on this computer is
+// claimed for this process's engine during the call, as Database claims it.
 class DatabaseServices {
  public:
   explicit DatabaseServices(ServiceLogin login) : login_(std::move(login)) {}

@@ -3,6 +3,8 @@
 #include <ibase.h>
 
 #include <array>
+#include <atomic>
+#include <string_view>
 
 #include "ground/db/database_error.h"
 #include "ground/db/detail/statement_impl.h"
@@ -43,6 +45,23 @@ void AddTpbItem(ParameterBlock& tpb, std::string_view param) {
     return;
   }
   throw EDatabaseError("Unknown transaction parameter \"" + std::string(param) + "\"");
+}
+
+// Longer than the engine's deadlock scan (10 s by default), in which an
+// embedded engine finds a killed program's locks and drops them.
+std::atomic<int64_t> DefaultLockTimeoutSeconds{15};
+
+// Whether the parameters leave the transaction waiting for locks without a
+// timeout of their own.
+bool WaitsWithoutTimeout(const std::vector<std::string>& params) {
+  constexpr std::string_view lockTimeout = "lock_timeout=";
+  for (const std::string& param : params) {
+    if (SameText(param, "nowait")) return false;
+    if (param.size() > lockTimeout.size() &&
+        SameText(std::string_view(param).substr(0, lockTimeout.size()), lockTimeout))
+      return false;
+  }
+  return true;
 }
 
 const char* ActionName(TransactionAction action) {
@@ -102,6 +121,8 @@ void TransactionImpl::EnsureStarted() {
     for (const char* name : {"concurrency", "wait", "write"}) AddTpbItem(tpb, name);
   }
   for (const std::string& param : params) AddTpbItem(tpb, param);
+  const int64_t lockTimeout = DefaultLockTimeoutSeconds.load();
+  if (lockTimeout > 0 && WaitsWithoutTimeout(params)) tpb.Int(isc_tpb_lock_timeout, static_cast<int>(lockTimeout));
   EngineCall call(db);
   Status status;
   Firebird::ITransaction* started = db.Attachment()->startTransaction(status.get(), tpb.Length(), tpb.Buffer());
@@ -210,6 +231,14 @@ void TransactionImpl::IdleTimerFired() {
 }
 
 }  // namespace detail
+
+void SetDefaultLockTimeout(std::chrono::seconds timeout) {
+  detail::DefaultLockTimeoutSeconds.store(timeout.count());
+}
+
+std::chrono::seconds DefaultLockTimeout() {
+  return std::chrono::seconds(detail::DefaultLockTimeoutSeconds.load());
+}
 
 Transaction::Transaction(Database& database)
     : impl_(std::make_unique<detail::TransactionImpl>(*this, database.Impl())) {}

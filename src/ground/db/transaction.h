@@ -31,6 +31,8 @@ struct IdleTimeout {
 // "concurrency", "wait", "write"):
 //   concurrency | consistency | read_committed, rec_version | no_rec_version,
 //   wait | nowait, read | write, lock_timeout=N, no_auto_undo, ignore_limbo.
+// A transaction that waits for another's lock and names no lock_timeout
+// waits the default lock timeout at most (below), never without end.
 //
 // A statement that needs the transaction starts it. With an auto stop action
 // other than None the transaction ends that way as soon as no statement uses
@@ -41,6 +43,13 @@ struct IdleTimeout {
 // the default action when no unit is open, and None (stay open) when one is.
 // The handler may change it; a transaction that stays open is reported again
 // after another idle period.
+// The longest a waiting transaction waits for a row another transaction
+// holds, unless its parameters name their own: then the statement fails with
+// the engine's update conflict. Process-wide, 15 s unless set; 0 waits
+// without limit.
+void SetDefaultLockTimeout(std::chrono::seconds timeout);
+std::chrono::seconds DefaultLockTimeout();
+
 class Transaction {
  public:
   using IdleHandler = std::function<void(Transaction&, IdleTimeout&)>;

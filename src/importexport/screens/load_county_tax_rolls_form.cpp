@@ -719,8 +719,9 @@ void TQVLoadCountyTaxRollsForm::CloseClick() {
   accept();
 }
 
-void ShowQVDOSConvertForm() {
-  TQVLoadCountyTaxRollsForm form;
+void ShowQVDOSConvertForm(IVNSMainForm& mainForm) {
+  TQVLoadCountyTaxRollsForm form(dynamic_cast<QWidget*>(&mainForm));
+  form.SetVNSMainForm(&mainForm);
   SetComboKeyValue(form.cbImportType, "1");
   form.cbImportType->setEnabled(false);
   form.SetAllowPayments(true);

@@ -167,5 +167,6 @@ class TQVLoadCountyTaxRollsForm : public TVNSSecondaryForm, public IVNSMainFormC
 };
 
 // Opens the wizard for the former system's roll (its type fixed, payments
-// allowed), modally.
-void ShowQVDOSConvertForm();
+// allowed), modally over the main window, which backs the database up
+// before the import.
+void ShowQVDOSConvertForm(IVNSMainForm& mainForm);

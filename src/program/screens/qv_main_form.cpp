@@ -356,6 +356,8 @@ void TQVMainForm::LoadToolWindow(const std::string& className, const QORStringPa
 
 std::unique_ptr<QDialog> TQVMainForm::NewFormOfClass(const std::string& className, const QORStringParams& params) {
   std::unique_ptr<QDialog> form = TVNSMainForm::NewFormOfClass(className);
+  // Every form made here reaches this window, whichever road opens it (task, tool, menu, quick search).
+  if (auto* client = dynamic_cast<IVNSMainFormClient*>(form.get())) client->SetVNSMainForm(this);
   if (auto* receiver = dynamic_cast<IQORParamsForm*>(form.get()); receiver && params) receiver->SetQORParams(params);
   return form;
 }
@@ -375,7 +377,6 @@ void TQVMainForm::LoadFormClass(const std::string& className, bool asTool, const
   TScreenLockScope lock;
   if (!keepQuickSearch) LoadQuickSearchFormClassName("");
   std::unique_ptr<QDialog> form = NewFormOfClass(className, params);
-  if (auto* client = dynamic_cast<IVNSMainFormClient*>(form.get())) client->SetVNSMainForm(this);
   if (auto* child = dynamic_cast<TQORChildForm*>(form.get())) LinkQuickSearch(*child, keepQuickSearch);
   FHosted = std::move(form);
   FHostedClass = className;

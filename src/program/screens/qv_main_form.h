@@ -128,6 +128,7 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
   void ShowTime();
   void LoadFormClass(const std::string& className, bool asTool, const QORStringParams& params, bool keepQuickSearch);
   void LoadToolWindow(const std::string& className, const QORStringParams& params);
+  // A new form of the class, handed this window (IVNSMainFormClient) and the parameters (IQORParamsForm).
   std::unique_ptr<QDialog> NewFormOfClass(const std::string& className, const QORStringParams& params);
   // The quick search the form names (the one shown already when it is to be
   // kept and of that class) goes beside it, linked both ways; a form that

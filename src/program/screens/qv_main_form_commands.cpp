@@ -205,7 +205,6 @@ void TQVMainForm::BuildMenus() {
 
 void TQVMainForm::OpenDialogOfClass(const std::string& className) {
   std::unique_ptr<QDialog> form = NewFormOfClass(className, nullptr);
-  if (auto* client = dynamic_cast<IVNSMainFormClient*>(form.get())) client->SetVNSMainForm(this);
   const bool preferences = dynamic_cast<TQorCategoryDetailForm*>(form.get()) != nullptr;
   SaveBeforeToolWindowOpen();
   const bool accepted = ShowDialog([&form] { return std::move(form); });

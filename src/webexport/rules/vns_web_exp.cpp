@@ -7,6 +7,7 @@
 #include "foundation/services/files/file_errors.h"
 #include "foundation/services/files/program_info.h"
 #include "foundation/services/logging/log_file.h"
+#include "ground/db/database.h"
 #include "ground/db/engine_watch.h"
 #include "ground/values/qor_sys_utils.h"
 #include "webexport/rules/jx_web_export.h"
@@ -115,6 +116,9 @@ int VNSWebExpMain(int argc, char* argv[]) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const int result = RunWebExport(arguments, std::cout);
   std::cout.flush();
+  // An open given up on a program that does not answer leaves the engine
+  // held: an unattended run ends now with its failure rather than never.
+  db::EndProcessIfOpenAbandoned(result);
   EndStorageUnit();
   return result;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "admin/screens/dual_list_dialog.h"
@@ -162,6 +163,8 @@ TEST_F(NewDatabaseWizardTest, TheUserDialogChecksItsEntriesInOrderAndKeepsPasswo
       {"bob", "pw", "px", "Password and Confirm passwords do not match. Please try again"},
       {"bob", "", "", "Password cannot be blank. Please try again"},
       {"clerk", "pw", "pw", "User CLERK already exists.  Please try again."},
+      {"sysdba", "pw", "pw", "User SYSDBA already exists.  Please try again."},
+      {"Mavrel_Metadata", "pw", "pw", "User MAVREL_METADATA already exists.  Please try again."},
       {"bob", "Long Pass Word 123", "Long Pass Word 123", ""},
   };
   for (const Case& test : cases) {
@@ -264,16 +267,74 @@ TEST_F(NewDatabaseWizardTest, UsersAndGroupsAreSavedInOneTransactionAndServerAcc
             std::vector<std::string>{"QV_ADMINS"});
   EXPECT_TRUE(Column(path, "select 1 from sy_ath_users where lower(user_code) = 'mavrel_operator'").empty());
 
-  // The server keeps its other accounts; the operator comes only with a password.
-  ServerUsers = {Account("SYSDBA"), Account("OTHER")};
-  module.SyncUsersToIBSecurity("server");
-  ASSERT_EQ(ServerUsers.size(), 3u);
-  EXPECT_EQ(ServerUsers[2].userName, "CLERK");
-  EXPECT_EQ(ServerUsers[2].password, "Se Cret!");
-  MachineOptionsFile->WriteString(NewDatabaseSection, OperatorPasswordKey, "operator-pass-1");
+  // The server keeps its other accounts, its own ones untouched whatever the
+  // list holds; the operator comes only with a password.
+  ServerUsers = {Account("SYSDBA", "Server", "Administrator"), Account("OTHER"), Account("MAVREL_METADATA")};
+  ServerUsers[1].admin = true;
+  module.UsersCDS.Append(UserRow("OTHER", "Otto", "Other"));
+  for (const char* own : {"SYSDBA", "mavrel_metadata"}) {
+    module.UsersCDS.Append(UserRow(own, "", "", true));
+    module.PasswordSH.Add(std::string(own) + "=replaced");
+  }
   module.SyncUsersToIBSecurity("server");
   ASSERT_EQ(ServerUsers.size(), 4u);
-  EXPECT_EQ(ServerUsers[3].userName, "mavrel_operator");
+  EXPECT_EQ(ServerUsers[3].userName, "CLERK");
+  EXPECT_EQ(ServerUsers[3].password, "Se Cret!");
+  for (int own : {0, 2}) EXPECT_EQ(ServerUsers[own].password, "") << ServerUsers[own].userName;
+  EXPECT_EQ(ServerUsers[0].lastName, "Administrator");
+  EXPECT_EQ(ServerUsers[1].lastName, "Other");
+  EXPECT_TRUE(ServerUsers[1].admin) << "the server's administrator role stays where it was given";
+  MachineOptionsFile->WriteString(NewDatabaseSection, OperatorPasswordKey, "operator-pass-1");
+  module.SyncUsersToIBSecurity("server");
+  ASSERT_EQ(ServerUsers.size(), 5u);
+  EXPECT_EQ(ServerUsers[4].userName, "mavrel_operator");
+}
+
+// A failed step of File New is undone before the wizard comes back: what the
+// run made goes, and nothing that was there before it.
+TEST_F(NewDatabaseWizardTest, UndoingAFailedRunTakesAwayOnlyWhatItMade) {
+  struct Case {
+    const char* name;
+    bool fileBefore;   // a file lay at the database's place already
+    bool aliasBefore;  // the server held the name already
+    bool opened;       // OpenData made the database
+  };
+  const Case cases[] = {
+      {"made", false, false, true},
+      {"file there before", true, false, false},
+      {"name taken", false, true, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::string alias = std::string("Undo ") + test.name;
+    const std::string path = DataFolder() + alias + ".fdb";
+    if (test.fileBefore) std::ofstream(path) << "somebody's file";
+    if (test.aliasBefore) DbAliasService->UpdateAlias(alias, DataFolder() + "elsewhere.fdb", true);
+    TQORNewDatabaseForm form(nullptr, FakeServer());
+    form.edtDataBaseName->setText(QString::fromStdString(alias));
+    TStringList params;
+    if (test.opened) {
+      ASSERT_TRUE(form.OpenData(params));
+      EXPECT_TRUE(std::filesystem::exists(path));
+    } else {
+      try {
+        form.OpenData(params);
+        ADD_FAILURE() << "OpenData went on";
+      } catch (const std::exception& error) {
+        if (test.aliasBefore)
+          EXPECT_EQ(std::string(error.what()).rfind("A database named \"" + alias + "\" already exists", 0), 0u)
+              << error.what();
+      }
+    }
+    EXPECT_FALSE(form.edtDataBaseName->isEnabled());
+    form.UndoCreate();
+    EXPECT_TRUE(form.edtDataBaseName->isEnabled());
+    EXPECT_TRUE(form.CancelButton->isEnabled());
+    DbAliasService->ReloadAliases();
+    EXPECT_EQ(DbAliasService->AliasExists(alias, true), test.aliasBefore);
+    if (test.aliasBefore) EXPECT_EQ(DbAliasService->AliasPath(alias), DataFolder() + "elsewhere.fdb");
+    EXPECT_EQ(std::filesystem::exists(path), test.fileBefore);
+  }
 }
 
 TEST_F(NewDatabaseWizardTest, OpenDataCreatesTheDatabaseUnderTheNameAsTypedWithoutEdgeBlanksOnTheLocalServer) {

@@ -270,7 +270,11 @@ namespace {
 class TFinishedWizard : public QDialog, public IQorNewDatabaseWizard {
  public:
   explicit TFinishedWizard(TStringList params) : FParams(std::move(params)) {}
-  int exec() override { return QDialog::Accepted; }
+  // Finished the first time; shown again after a failed step, cancelled.
+  int exec() override {
+    ++Shows;
+    return ++FShown == 1 ? QDialog::Accepted : QDialog::Rejected;
+  }
   void SelectCreateNew() override { ++CreateNewSelected; }
   bool OpenData(TStringList& params) override {
     params = FParams;
@@ -280,9 +284,11 @@ class TFinishedWizard : public QDialog, public IQorNewDatabaseWizard {
 
   static inline int CreateNewSelected = 0;
   static inline int UsersSaved = 0;
+  static inline int Shows = 0;
 
  private:
   TStringList FParams;
+  int FShown = 0;
 };
 
 TEST_F(MainFormTest, FileNewUpdatesWithoutAskingRunsTheProgramsOwnFileNewScriptOnceThenAsksForTheLogIn) {
@@ -301,6 +307,7 @@ TEST_F(MainFormTest, FileNewUpdatesWithoutAskingRunsTheProgramsOwnFileNewScriptO
   EXPECT_TRUE(NewMessages().empty());
   EXPECT_EQ(TFinishedWizard::CreateNewSelected, 1);
   EXPECT_EQ(TFinishedWizard::UsersSaved, 1);
+  EXPECT_EQ(TFinishedWizard::Shows, 1) << "made: the wizard is not shown again";
   EXPECT_EQ(Column("select n from ran order by n"), (std::vector<std::string>{"1", "2", "3", "99"}));
   // The database is closed and the log-in dialog follows.
   EXPECT_FALSE(Window->DatabaseConnected());
@@ -355,6 +362,7 @@ TEST_F(MainFormTest, TheWelcomeDialogLeadsToFileNewOrFileOpen) {
     SCOPED_TRACE(choice);
     const int saved = TFinishedWizard::UsersSaved;
     const int selected = TFinishedWizard::CreateNewSelected;
+    const int shows = TFinishedWizard::Shows;
     Window->LogInAdministratorNames.clear();
     OnNextModal([choice](QWidget* dialog) {
       dialog->findChild<QRadioButton*>(choice)->setChecked(true);
@@ -363,8 +371,10 @@ TEST_F(MainFormTest, TheWelcomeDialogLeadsToFileNewOrFileOpen) {
     Window->HelpWelcomeActionExecute();
     const bool createNew = std::string(choice) == "CreateNewRadioButton";
     EXPECT_EQ(TFinishedWizard::CreateNewSelected, selected + (createNew ? 1 : 0));
-    // The wizard named no database: nothing is opened or saved.
+    // The wizard named no database: nothing is opened or saved, and the
+    // wizard comes back until it is cancelled.
     EXPECT_EQ(TFinishedWizard::UsersSaved, saved);
+    EXPECT_EQ(TFinishedWizard::Shows, shows + (createNew ? 2 : 0));
     EXPECT_EQ(Window->LogInAdministratorNames.size(), 1u);
   }
 }

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,8 +9,13 @@
 
 #include "cashiering/rules/epayment_business_rules.h"
 #include "cashiering/rules/escrow_batch_claim.h"
+#include "cashiering/rules/escrow_batch_store.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "foundation/services/options/mavrel_ini_file.h"
+#include "foundation/services/options/option_files.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "framework/rules/business_rule_errors.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -21,7 +23,9 @@
 #include "ground/dbtesting/test_server.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/schema/tax_schema.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
+#include "workstation_process.h"
 
 namespace {
 
@@ -30,42 +34,6 @@ namespace fs = std::filesystem;
 // Bills 11 to 30, of the parcels "12-345-11" to "-30".
 constexpr int FirstBill = 11;
 constexpr int Bills = 20;
-
-// A workstation process started and waiting for the word to go.
-struct TWorkstation {
-  pid_t Pid = 0;
-  int In = -1;
-  int Out = -1;
-};
-
-TWorkstation StartWorkstation(const std::vector<std::string>& arguments) {
-  std::vector<std::string> words{EPAYMENT_WORKSTATION};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  int input[2], output[2];
-  if (pipe(input) != 0 || pipe(output) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(input[0], STDIN_FILENO);
-    dup2(output[1], STDOUT_FILENO);
-    close_range(STDERR_FILENO + 1, ~0U, 0);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(input[0]);
-  close(output[1]);
-  return {pid, input[1], output[0]};
-}
-
-std::string ReadAll(int fd) {
-  std::string said;
-  char buffer[512];
-  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
-  close(fd);
-  return said;
-}
 
 // A county's database on the test run's server: the worked example's bills
 // 11 to 30 with their parcels, the e-payment method and agent A1, who pays
@@ -122,15 +90,22 @@ class EPaymentWorkstationsTest : public ::testing::Test {
     EndStorageUnit();
     Connection.reset();
   }
-  // A new batch of agent A1 through the agent's file: 5.00 on every bill.
-  int32_t ImportBatch() {
+  // A new batch of agent A1 through the agent's file: 5.00 on every bill
+  // from `first` on.
+  int32_t ImportBatch(int first = FirstBill) {
     const std::string file = Folder.File("agent.csv");
     {
       std::ofstream out(file, std::ios::binary);
       out << "Parcel,Paid,Amount\r\n";
-      for (int bill = FirstBill; bill < FirstBill + Bills; ++bill) out << "12-345-" << bill << ",02/10/2025,5.00\r\n";
+      for (int bill = first; bill < FirstBill + Bills; ++bill) out << "12-345-" << bill << ",02/10/2025,5.00\r\n";
     }
     return TEPaymentsBusinessRules().ImportFileAsNewBatch(file, "W24", "A1", 2);
+  }
+  // The words that start a workstation on this database.
+  std::vector<std::string> Words(const char* verb, std::vector<std::string> rest) {
+    std::vector<std::string> words{verb, Server->DatabaseName(Path), Server->login.user, Server->login.password};
+    words.insert(words.end(), rest.begin(), rest.end());
+    return words;
   }
   std::string Lookup(const std::string& sql) {
     db::Transaction transaction(*Connection);
@@ -156,29 +131,22 @@ TEST_F(EPaymentWorkstationsTest, OfSeveralWorkstationsOnOneBatchOnePostsItWholeA
     for (int round = 1; round <= 2; ++round) {
       const int32_t batchNbr = ImportBatch();
       SCOPED_TRACE(std::to_string(workstations) + " workstations, batch " + std::to_string(batchNbr));
-      std::vector<TWorkstation> started;
+      std::vector<std::unique_ptr<TWorkstationProcess>> started;
       for (int n = 0; n < workstations; ++n)
-        started.push_back(StartWorkstation({Server->DatabaseName(Path), Server->login.user, Server->login.password,
-                                            "W24", "A1", std::to_string(batchNbr)}));
-      for (const TWorkstation& one : started) {
-        char ready = 0;
-        EXPECT_EQ(read(one.Out, &ready, 1), 1);
-      }
-      for (const TWorkstation& one : started) {
-        EXPECT_EQ(write(one.In, "go\n", 3), 3);
-        close(one.In);
-      }
+        started.push_back(
+            std::make_unique<TWorkstationProcess>(Words("batch", {"W24", "A1", std::to_string(batchNbr), "post"})));
+      for (const auto& one : started) EXPECT_TRUE(one->AwaitReady());
+      for (const auto& one : started) one->Go();
       int posted = 0;
-      for (const TWorkstation& one : started) {
-        const std::string said = ReadAll(one.Out);
-        int status = 0;
-        waitpid(one.Pid, &status, 0);
+      for (const auto& one : started) {
+        const std::string said = one->Outcome();
         if (said == "P" + std::to_string(Bills)) {
           ++posted;
           continue;
         }
-        EXPECT_TRUE(said == "R" + EscrowBatchHeldElsewhereText(batchNbr) ||
-                    said == "R" + EscrowBatchPostedText(batchNbr))
+        EXPECT_TRUE(
+            said.starts_with("RE-payment batch " + std::to_string(batchNbr) + " is held at another workstation") ||
+            said == "R" + EscrowBatchPostedText(batchNbr))
             << said;
       }
       EXPECT_EQ(posted, 1);
@@ -192,6 +160,94 @@ TEST_F(EPaymentWorkstationsTest, OfSeveralWorkstationsOnOneBatchOnePostsItWholeA
           << "each row reads what was posted";
     }
   }
+}
+
+// The county's road on the server, one walk: a bill held inside another
+// workstation's write is refused in words within the lock timeout; a batch
+// loaded at another workstation cannot be deleted here, its lines never read
+// as paid though that workstation is killed, and it is deleted here once it
+// is gone; two postings at once and a refused one leave the receipt series
+// without a gap.
+TEST_F(EPaymentWorkstationsTest, TheOfficeRoadOnTheServerWaitsBoundedNamesTheHolderAndLeavesNoGap) {
+  using namespace std::chrono_literals;
+  const std::chrono::seconds lockTimeout = db::DefaultLockTimeout();
+  db::SetDefaultLockTimeout(2s);
+  Connection->DefaultTransaction().Start();
+  Connection->ExecuteImmediate(
+      "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, INHERENTYN, "
+      "PAYMENTCATEGORYID) values (1, 'CASH', 'Cash', 'Y', 'N', 1)");
+  Connection->DefaultTransaction().Commit();
+  UserOptionsFile = std::make_unique<TMavrelIniFile>("/dev/null", "Usr");
+  auto rights = std::make_unique<TQorIbxAuthDataModule>(Storage()->Database(), "qv");
+  QorIbxAuthDataModule = rights.get();
+  struct Restore {
+    std::chrono::seconds LockTimeout;
+    ~Restore() {
+      db::SetDefaultLockTimeout(LockTimeout);
+      QorIbxAuthDataModule = nullptr;
+      UserOptionsFile.reset();
+    }
+  } restore{lockTimeout};
+  const auto postHere = [&](std::initializer_list<int> bills) -> std::string {
+    TQVTaxReceiptPayments payList;
+    payList.SetMode(1);
+    for (int bill : bills) {
+      bool already = false;
+      payList.AddPayment("12-345-" + std::to_string(bill), "W24", already);
+    }
+    try {
+      payList.CommitPayments();
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+    return "posted";
+  };
+
+  {
+    TWorkstationProcess holder(
+        Words("hold", {"update TAXBILLDETAILS set LASTPAIDDATE = LASTPAIDDATE where TAXBILLID = 12"}));
+    ASSERT_TRUE(holder.AwaitReady()) << holder.Outcome();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(postHere({11, 12}),
+              "Parcel #12-345-12 (W24): This tax bill is being changed at another workstation or has just been changed "
+              "there; look it up again and retry.");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 7s);
+    EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "0");
+    EXPECT_EQ(holder.Outcome(), "R");
+  }
+
+  {
+    TWorkstationProcess first(Words("pay", {"hold", "12-345-11"}));
+    ASSERT_TRUE(first.AwaitReady()) << first.Outcome();
+    // Started while the first holds the receipt numbers: it waits for them.
+    TWorkstationProcess second(Words("pay", {"now", "12-345-12"}));
+    EXPECT_NE(postHere({13}).find("Receipt numbers are being drawn by a posting at another workstation"),
+              std::string::npos)
+        << "this one waited the timeout for the numbers and was refused";
+    first.Go();
+    EXPECT_EQ(first.Outcome(), "PE0001041");
+    EXPECT_EQ(second.Outcome(), "PE0001042");
+  }
+  EXPECT_EQ(postHere({13}), "posted");
+
+  const int32_t batchNbr = ImportBatch(14);
+  const std::string batch = " where BATCHNBR = " + std::to_string(batchNbr);
+  TWorkstationProcess loaded(Words("batch", {"W24", "A1", std::to_string(batchNbr), "hold"}));
+  ASSERT_TRUE(loaded.AwaitReady()) << loaded.Outcome();
+  try {
+    DeleteEscrowBatch("W24", "A1", batchNbr);
+    ADD_FAILURE() << "deleted";
+  } catch (const EVNSBRException& refusal) {
+    EXPECT_EQ(refusal.what(), EscrowBatchHeldElsewhereText(batchNbr, EscrowWorkstationName(), Server->login.user));
+  }
+  loaded.Kill();
+  EXPECT_EQ(Lookup("select count(*) from EPAYMENTS" + batch + " and (AFTERSTATUS <> '' or TAXPAID <> 0)"), "0")
+      << "no line reads as paid after a killed load";
+  DeleteEscrowBatch("W24", "A1", batchNbr);
+  EXPECT_EQ(Lookup("select count(*) from EPAYMENTS" + batch), "0");
+  EXPECT_EQ(Lookup("select list(RECEIPTSEQUENCENBR, ' ') from (select RECEIPTSEQUENCENBR from TAXRECEIPTINFO order "
+                   "by 1)"),
+            "1041 1042 1043");
 }
 
 }  // namespace

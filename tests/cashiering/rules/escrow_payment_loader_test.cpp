@@ -94,10 +94,17 @@ TEST_F(EscrowPaymentLoaderTest, AnOverpaymentIsAbsorbedOnlyWhenTheOptionAllowsIt
     EXPECT_EQ(Loader.TotalTendered, Money("1611.96")) << "the unknown parcel's amount is not counted";
     EXPECT_EQ(List->GetCount(), 2) << "the parcel met twice is one payment";
     EXPECT_EQ(List->GetTotalAmountReceived(), Loader.TotalTendered);
-    EXPECT_EQ(Lookup("select COMMENT_PAYMENT from EPAYMENTS where PARCELNBR = '12-345-1' and BATCHNBR = (select "
-                     "max(BATCHNBR) from EPAYMENTS)"),
-              std::string(c.firstMessage).substr(17, std::string(c.firstMessage).size() - 18))
-        << "the row keeps the warning whole";
+    const std::string warning = std::string(c.firstMessage).substr(17, std::string(c.firstMessage).size() - 18);
+    ASSERT_FALSE(Loader.Outcomes.empty());
+    EXPECT_EQ(Loader.Outcomes.front().Outcome.Comment, warning) << "the posting keeps the warning whole";
+    if (&c != &cases[std::size(cases) - 1]) continue;
+    TEscrowBatchHeader batch;
+    batch.BatchNbr = List->GetBatchNumber();
+    PostEscrowBatch(*List, batch, "W24", "A1", &Loader);
+    EXPECT_EQ(Lookup("select COMMENT_PAYMENT from EPAYMENTS where PARCELNBR = '12-345-1' and BATCHNBR = " +
+                     std::to_string(batch.BatchNbr)),
+              warning)
+        << "the posted row keeps the warning whole";
   }
 }
 
@@ -218,7 +225,7 @@ TEST_P(EscrowAgentModeTest, ALineOfNothingOrLessIsRefusedAndNeverPostsAReceiptOf
     TEscrowBatchHeader batch;
     batch.BatchNbr = request.BatchNbr;
     batch.NbrOfParcels = static_cast<int32_t>(c.lines.size());
-    const std::string ids = PostEscrowBatch(*List, batch, "W24", "A1", &Loader.Claim);
+    const std::string ids = PostEscrowBatch(*List, batch, "W24", "A1", &Loader);
     EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || AMOUNTRECEIVED, ' ') from (select * from QV_JXTAXRECEIPTS "
                      "where TAXRECEIPTID in (" +
                      ids + ") order by TAXRECEIPTID)"),
@@ -235,7 +242,7 @@ TEST_P(EscrowAgentModeTest, AParcelTwiceInABatchIsOnePaymentOfBothLines) {
   EXPECT_EQ(List->GetTotalAmountReceived(), Money("200.00"));
   TEscrowBatchHeader batch;
   batch.BatchNbr = request.BatchNbr;
-  PostEscrowBatch(*List, batch, "W24", "A1", &Loader.Claim);
+  PostEscrowBatch(*List, batch, "W24", "A1", &Loader);
   EXPECT_EQ(Lookup("select sum(TAXPAID + PENALTYPAID + INTERESTPAID + ADMINFEEPAID + COLLECTFEEPAID) from "
                    "QV_JXTAXRECEIPTS where TAXRECEIPTID in (select TAXRECEIPTID from TAXRECEIPTINFO where "
                    "EPAYMENTRECORDID in (select RECORDID from EPAYMENTS where BATCHNBR = " +
@@ -261,6 +268,14 @@ TEST_P(EscrowAgentModeTest, AShortBillsShortfallIsItsOwnWhereverItsLineStands) {
     SCOPED_TRACE(c.what);
     const TEscrowLoadRequest request = LoadStoredLines(c.lines, refundPerBill);
     EXPECT_EQ(MessageText(), "12-345-2|WARNING:Payment Amount is less than the amount due by $411.95.\n");
+    std::string pending;
+    for (const TEscrowRowWrite& write : Loader.Outcomes)
+      if (!write.Outcome.Under.IsZero()) pending += write.Row.PARCELNBR + "=" + write.Outcome.Under.ToString();
+    EXPECT_EQ(pending, "12-345-2=411.95") << "what the posting writes";
+    if (&c != &cases[std::size(cases) - 1]) continue;
+    TEscrowBatchHeader batch;
+    batch.BatchNbr = request.BatchNbr;
+    PostEscrowBatch(*List, batch, "W24", "A1", &Loader);
     EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || UNDERAGE, ' ') from (select * from EPAYMENTS where BATCHNBR = " +
                      std::to_string(request.BatchNbr) + " and UNDERAGE <> 0)"),
               "12-345-2=411.9500");
@@ -296,7 +311,7 @@ TEST_P(EscrowAgentModeTest, TheReturnFileGivesEachLineItsOwnFiguresAddingUpToThe
   TEscrowBatchHeader batch;
   batch.BatchNbr = request.BatchNbr;
   batch.NbrOfParcels = 4;
-  PostEscrowBatch(*List, batch, "W24", "A1", &Loader.Claim);
+  PostEscrowBatch(*List, batch, "W24", "A1", &Loader);
   const std::string returned = ::testing::TempDir() + "agent_escrow_return.txt";
   rules.ExportEPayments("W24", "A1", returned, request.BatchNbr, 0);
 
@@ -361,46 +376,65 @@ TEST_P(EscrowAgentModeTest, TheReturnFileGivesEachLineItsOwnFiguresAddingUpToThe
   std::remove(returned.c_str());
 }
 
-// A parcel's shortfall is named on its last line; when that line fails, the
-// line before it is the parcel's last after all and names it.
-TEST_P(EscrowAgentModeTest, WhenAParcelsLastLineFailsTheLineBeforeNamesTheShortfall) {
+// A parcel's shortfall is named on its last line. The load writes no line:
+// when the posting cannot write that last line the posting fails whole and
+// both lines read as imported, the list kept; posted again once the line
+// can be written, each line holds its own figures and the last the
+// shortfall.
+TEST_P(EscrowAgentModeTest, AParcelsLastLineThePostingCannotWriteFailsItWholeAndThenHoldsTheShortfall) {
   Commit("create exception E_TEST_ROW_REFUSED 'The line of 400.00 is refused.'");
+  Commit("create sequence G_TEST_ROW_WRITABLE");
   Commit(
       "create trigger EPAYMENTS_TEST_REFUSE for EPAYMENTS before update as begin "
-      "if (new.TENDERED = 400 and new.AFTERSTATUS <> '') then exception E_TEST_ROW_REFUSED; end");
+      "if (new.TENDERED = 400 and new.AFTERSTATUS <> '' and gen_id(G_TEST_ROW_WRITABLE, 0) = 0) then "
+      "exception E_TEST_ROW_REFUSED; end");
   const TEscrowLoadRequest request = LoadStoredLines({{"12-345-1", "600.00"}, {"12-345-1", "400.00"}}, GetParam());
-  EXPECT_NE(MessageText().find("12-345-1|WARNING:Payment Amount is less than the amount due by $811.95.\n"),
+  EXPECT_NE(MessageText().find("12-345-1|WARNING:Payment Amount is less than the amount due by $411.95.\n"),
             std::string::npos)
       << MessageText();
-  EXPECT_EQ(Lookup("select list(TENDERED || '/' || coalesce(nullif(AFTERSTATUS, ''), '-') || '/' || UNDERAGE, ' ') "
-                   "from (select * from EPAYMENTS where BATCHNBR = " +
-                   std::to_string(request.BatchNbr) + " order by RECORDID)"),
-            "600.0000/1/811.9500 400.0000/-/0.0000");
-  EXPECT_EQ(List->GetPayments(0)->Totalpayment, Money("600.00"));
+  const std::string rows =
+      "select list(TENDERED || '/' || coalesce(nullif(AFTERSTATUS, ''), '-') || '/' || "
+      "UNDERAGE, ' ') from (select * from EPAYMENTS where BATCHNBR = " +
+      std::to_string(request.BatchNbr) + " order by RECORDID)";
+  EXPECT_EQ(Lookup(rows), "600.0000/-/1179.0700 400.0000/-/1379.0700") << "the load writes no line";
+  TEscrowBatchHeader batch;
+  batch.BatchNbr = request.BatchNbr;
+  batch.NbrOfParcels = 2;
+  EXPECT_THROW(PostEscrowBatch(*List, batch, "W24", "A1", &Loader), std::exception);
+  EXPECT_EQ(Lookup(rows), "600.0000/-/1179.0700 400.0000/-/1379.0700");
+  EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "0");
+  EXPECT_EQ(Lookup("select BATCHSTATUS from QV_EPAYMENTBATCH where BATCHNBR = " + std::to_string(request.BatchNbr)),
+            "U");
+
+  Lookup("select gen_id(G_TEST_ROW_WRITABLE, 1) from RDB$DATABASE");
+  PostEscrowBatch(*List, batch, "W24", "A1", &Loader);
+  EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "1") << "the list kept for the clerk posts again";
+  EXPECT_EQ(Lookup(rows), "600.0000/1/0.0000 400.0000/1/411.9500");
 }
 
 INSTANTIATE_TEST_SUITE_P(PerBillOrBatch, EscrowAgentModeTest, ::testing::Bool());
 
-// Each line's e-payment row is rewritten in a transaction of its own: a line
-// whose row cannot be rewritten fails alone and leaves its row as it was; the
-// lines around it keep their rewrites, and a stopped load keeps those of the
-// lines loaded before it stopped.
-TEST_F(EscrowPaymentLoaderTest, ALineWhoseRowIsRefusedFailsAloneAndTheOthersRewritesStand) {
+// A load writes nothing on the batch's rows, whole or stopped: every row
+// reads as imported until the posting writes the outcomes in its own
+// transaction. A row the posting cannot write fails the posting whole: no
+// receipt, no row reading as paid, the batch unposted.
+TEST_F(EscrowPaymentLoaderTest, OnlyThePostingWritesTheRowsOutcomesAndARefusedRowFailsItWhole) {
   Commit("create exception E_TEST_ROW_REFUSED 'The row of 12-345-2 is refused.'");
-  Commit(
-      "create trigger EPAYMENTS_TEST_REFUSE for EPAYMENTS before update as begin "
-      "if (new.PARCELNBR = '12-345-2') then exception E_TEST_ROW_REFUSED; end");
   const struct {
     const char* what;
     int stopAfter;  // the step event stops the load after this row; 0 never
-    bool completed;
-    const char* outcomes;
+    bool refused;   // the posting meets a row it cannot write
+    const char* posted;
   } cases[] = {
-      {"whole batch", 0, true, "12-345-1=0 12-345-2=- 12-345-3=0"},
-      {"stopped after the first line", 1, false, "12-345-1=0 12-345-2=- 12-345-3=-"},
+      {"stopped after the first line", 1, false, nullptr},
+      {"whole batch, a row refused", 0, true, "12-345-1=- 12-345-2=- 12-345-3=-"},
+      {"whole batch", 0, false, "12-345-1=0 12-345-2=0 12-345-3=0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    Commit(std::string("create or alter trigger EPAYMENTS_TEST_REFUSE for EPAYMENTS ") +
+           (c.refused ? "active" : "inactive") +
+           " before update as begin if (new.PARCELNBR = '12-345-2') then exception E_TEST_ROW_REFUSED; end");
     TEscrowLoadRequest request;
     request.TaxPeriod = "W24";
     request.AgentCode = "A1";
@@ -409,12 +443,23 @@ TEST_F(EscrowPaymentLoaderTest, ALineWhoseRowIsRefusedFailsAloneAndTheOthersRewr
     request.PaymentMethodID = 4;
     request.RefundPerBill = true;
     NewList(EncodeDate(2025, 2, 10), 4);
-    EXPECT_EQ(Loader.Load(*List, request, [&](int row, int) { return row == c.stopAfter; }), c.completed);
-    EXPECT_EQ(RowOutcomes(request.BatchNbr), c.outcomes);
-    if (c.completed) {
-      EXPECT_NE(MessageText().find("12-345-2|ERROR:"), std::string::npos) << MessageText();
-      EXPECT_EQ(List->GetCount(), 2);
-    }
+    EXPECT_EQ(Loader.Load(*List, request, [&](int row, int) { return row == c.stopAfter; }), c.stopAfter == 0);
+    EXPECT_EQ(RowOutcomes(request.BatchNbr), "12-345-1=- 12-345-2=- 12-345-3=-") << "the load wrote nothing";
+    if (!c.posted) continue;
+    TEscrowBatchHeader batch;
+    batch.BatchNbr = request.BatchNbr;
+    batch.NbrOfParcels = 3;
+    if (c.refused)
+      EXPECT_THROW(PostEscrowBatch(*List, batch, "W24", "A1", &Loader), std::exception);
+    else
+      PostEscrowBatch(*List, batch, "W24", "A1", &Loader);
+    EXPECT_EQ(RowOutcomes(request.BatchNbr), c.posted);
+    EXPECT_EQ(Lookup("select BATCHSTATUS from QV_EPAYMENTBATCH where BATCHNBR = " + std::to_string(request.BatchNbr)),
+              c.refused ? "U" : "P");
+    EXPECT_EQ(Lookup("select count(*) from TAXRECEIPTINFO I join EPAYMENTS E on E.RECORDID = I.EPAYMENTRECORDID "
+                     "where E.BATCHNBR = " +
+                     std::to_string(request.BatchNbr)),
+              c.refused ? "0" : "3");
   }
 }
 
@@ -462,7 +507,7 @@ TEST_F(EscrowPaymentLoaderTest, ABatchReadsWhatItsBillsShareOnce) {
   TEscrowBatchHeader batch;
   batch.BatchNbr = request.BatchNbr;
   batch.NbrOfParcels = 3;
-  PostEscrowBatch(*List, batch, "W24", "A1", &Loader.Claim);
+  PostEscrowBatch(*List, batch, "W24", "A1", &Loader);
   Store().Database().SetTrace(db::NoTrace, {});
   EXPECT_EQ(Lookup("select count(*) from TAXRECEIPTINFO where CREATEDFORCYCLE = 'S'"), "3");
   const std::map<std::string, int> posted = {{"VIEW_TAXUNITCONTROL where", 1}};

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -70,7 +71,8 @@ class EPaymentBatchMoneyTest : public PayListTest {
   }
   // The agent's file of bills 1 and 2 imported as a new batch.
   void ImportAgentFile(const char* agent) {
-    const std::string file = ::testing::TempDir() + "agent_batch.csv";
+    // A name of its own: test programs running at once share the folder.
+    const std::string file = ::testing::TempDir() + "agent_batch_" + std::to_string(getpid()) + ".csv";
     std::ofstream(file, std::ios::binary) << AgentFileLines();
     TEPaymentsBusinessRules rules;
     Batch.BatchNbr = rules.ImportFileAsNewBatch(file, "W24", agent, 2);

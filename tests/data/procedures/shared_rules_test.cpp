@@ -115,12 +115,20 @@ TEST_F(SharedRulesTest, TheEarliestReceiptDateIsThatOfTheUnitsOrVillagesFirstPay
   EXPECT_EQ(Store().JxEarliestreceiptdate("010", "", "S25"), 0);
 }
 
-TEST_F(SharedRulesTest, ReceiptNumbersComeFromOneSequenceAndStopAboveSevenDigits) {
-  Sql("set generator JX_RECEIPTSEQUENCE to 1040");
+TEST_F(SharedRulesTest, ReceiptNumbersComeFromOneGapFreeSeriesAndStopAboveSevenDigits) {
+  Sql("update JX_RECEIPTCOUNTER set LASTSEQUENCENBR = 1040 where COUNTERID = 1");
   EXPECT_EQ(NextReceiptNumber(), "E0001041");
   Sql("insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.RECEIPT.PREFIX_PAYMENT', 'qv')");
   EXPECT_EQ(NextReceiptNumber(), "Q0001042");
-  Sql("set generator JX_RECEIPTSEQUENCE to 9999998");
+  {
+    db::Statement drawn(Db(), "execute procedure TAX_RULES.NEXT_RECEIPT_NUMBER");
+    drawn.Execute();
+    EXPECT_EQ(drawn.FieldByName("UIRECEIPTNBR").AsString(), "Q0001043");
+    drawn.Close();
+    Db().DefaultTransaction().Rollback();
+  }
+  EXPECT_EQ(NextReceiptNumber(), "Q0001043") << "a number drawn in a transaction rolled back returns to the series";
+  Sql("update JX_RECEIPTCOUNTER set LASTSEQUENCENBR = 9999998 where COUNTERID = 1");
   EXPECT_EQ(NextReceiptNumber(), "Q9999999");
   try {
     NextReceiptNumber();

@@ -14,6 +14,7 @@
 #include "foundation/services/logging/log_file.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/exception_handlers.h"
+#include "ground/db/database_error.h"
 #include "ground/values/qor_exceptions.h"
 #include "support/framework/screens/ui_test_support.h"
 
@@ -111,6 +112,40 @@ TEST_F(ErrorDialogTest, ADetailedErrorShowsItsShortMessageAndKeepsTheDetailBehin
                   PressOK(dialog);
                 });
   EXPECT_NE(LogText().find("lock conflict on no wait transaction"), std::string::npos);
+}
+
+// The database's errors: another workstation's lock or change and a refusal
+// it raised in words show the clerk's sentence, the engine's text behind
+// Details; any other shows the engine's text.
+TEST_F(ErrorDialogTest, ADatabaseRefusalShowsTheClerksWordsAndKeepsTheEngineTextBehindDetails) {
+  const std::string held =
+      "E-payment batch 1 is held at another workstation, CLERK1 (user CLERK1), until it is posted or released there; "
+      "it cannot be loaded, posted, changed or deleted here meanwhile.";
+  const struct {
+    intptr_t gdsCode;
+    const char* exception;
+    std::string message;
+    std::string shown;
+  } cases[] = {
+      {335544336, "", "",
+       "Another workstation is changing the same record, or has just changed it; nothing was "
+       "saved. Look it up again and retry."},
+      {335544517, "E_BATCH_HELD", held + "  ", held},
+      {335544517, "E_EMPTY", " ", "engine text"},
+      {335544665, "", "", "engine text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gdsCode);
+    db::EDatabaseError::Details details;
+    details.gdsCode = c.gdsCode;
+    details.exceptionName = c.exception;
+    details.exceptionMessage = c.message;
+    HandleShowing(db::EDatabaseError("engine text", details), [&](QWidget* dialog) {
+      EXPECT_EQ(Dialog.lblUserError->text().toStdString(), c.shown);
+      EXPECT_EQ(Dialog.memSystemError->toPlainText(), "engine text");
+      PressOK(dialog);
+    });
+  }
 }
 
 TEST_F(ErrorDialogTest, ABusinessRuleErrorIsShownButNotLogged) {

@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/dbtesting/test_server.h"
 
 extern char** environ;
 
@@ -66,33 +70,61 @@ TEST_F(SharedAccessTest, SecondProcessOpensTheDatabaseWhileTheFirstHoldsIt) {
   EXPECT_EQ(count.Fields(0).AsInteger(), 2) << "the other process's row is visible after it committed";
 }
 
-// An engine keeping its locks in another folder does not see this one: both
-// on one file would damage it. It is refused the file while this process
-// has it open, and given it once this process has let go.
-TEST_F(SharedAccessTest, AnEngineWithAnotherLockFolderIsRefusedAFileThisOneHasOpen) {
+// An engine keeping its locks in another folder does not see the one that
+// has the file open: both on one file would damage it. It is refused the
+// file while another engine has it open, this program's (which took its
+// claim) or a Firebird server's (which took none, known by its lock on the
+// file), and given it once that one has let go.
+TEST_F(SharedAccessTest, AnEngineWithAnotherLockFolderIsRefusedAFileAnotherEngineHasOpen) {
   Db().ExecuteImmediate("create table T (N integer)");
   Db().ExecuteImmediate("insert into T (N) values (1)");
   if (Db().DefaultTransaction().Active()) Db().DefaultTransaction().Commit();
+  Db().Disconnect();
   testing::TempFolder folder;
   const std::string otherLocks = folder.File("other-locks");
   std::filesystem::create_directories(otherLocks);
   const std::string said = folder.File("said.txt");
+  const std::optional<testing::TestServer> server = testing::FindTestServer();
 
-  EXPECT_EQ(RunSecondProcess(DatabasePath(), 1, otherLocks, said), 1);
-  std::ifstream in(said);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("is open in another program whose database engine keeps its locks in"), std::string::npos)
-      << text.str();
-  EXPECT_NE(text.str().find("other-locks"), std::string::npos) << "names this program's folder: " << text.str();
+  struct THolder {
+    const char* name;
+    bool server;
+    const char* words;
+  };
+  int rows = 1;
+  for (const THolder& holder : {THolder{"this program", false,
+                                        "is open in another program whose database engine "
+                                        "keeps its locks in"},
+                                THolder{"the test server", true, "is open in another database engine (process "}}) {
+    SCOPED_TRACE(holder.name);
+    if (holder.server && !server) {
+      std::fprintf(stderr, "Note: no Firebird server in this test run; its row is left out.\n");
+      continue;
+    }
+    std::unique_ptr<Database> open = holder.server
+                                         ? server->Connect(DatabasePath(), server->login.user, server->login.password)
+                                         : std::make_unique<Database>();
+    if (!holder.server) {
+      open->SetDatabaseName(DatabasePath());
+      open->SetParam("user_name", "SYSDBA");
+      open->Connect();
+    }
+    EXPECT_EQ(RunSecondProcess(DatabasePath(), rows, otherLocks, said), 1);
+    std::ifstream in(said);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find(holder.words), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("other-locks"), std::string::npos) << "names this program's folder: " << text.str();
 
-  Statement count(Db(), "select count(*) from T");
-  count.Execute();
-  EXPECT_EQ(count.Fields(0).AsInteger(), 1) << "the refused process wrote nothing";
-  count.Close();
-  if (Db().DefaultTransaction().Active()) Db().DefaultTransaction().Commit();
-  Db().Disconnect();
-  EXPECT_EQ(RunSecondProcess(DatabasePath(), 1, otherLocks), 0) << "the file is free once this process let go";
+    Statement count(*open, "select count(*) from T");
+    count.Execute();
+    EXPECT_EQ(count.Fields(0).AsInteger(), rows) << "the refused process wrote nothing";
+    count.Close();
+    open->DefaultTransaction().Commit();
+    open->Disconnect();
+    EXPECT_EQ(RunSecondProcess(DatabasePath(), rows, otherLocks), 0) << "the file is free once the other let go";
+    ++rows;
+  }
   std::filesystem::remove_all(otherLocks);
 }
 

@@ -142,7 +142,7 @@ class StandardSettlementGoldenTest : public StandardRollTest {
     StandardRollTest::SetUp();
     for (const std::string& sql : W24Unit010Sql(WorkedExampleLevies)) Commit(sql);
     Commit(W24Unit010ControlSql());
-    Commit("alter sequence JX_RECEIPTSEQUENCE restart with 1040");
+    Commit("update JX_RECEIPTCOUNTER set LASTSEQUENCENBR = 1040 where COUNTERID = 1");
     Commit(
         "insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
         "INHERENTYN, PAYMENTCATEGORYID) values (1, 'CASH', 'Cash', 'Y', 'N', 1)");

@@ -323,11 +323,65 @@ TEST_F(QVLoadTaxRollWalkTest, TheFormerSystemsConversionFixesItsType) {
     allowsPayments = form.Importer() && form.Importer()->AllowPayments;
     form.reject();
   });
-  ShowQVDOSConvertForm();
+  ShowQVDOSConvertForm(*Main);
   EXPECT_EQ(type, "1 QOR-DOS");
   EXPECT_FALSE(typeEnabled);
   EXPECT_TRUE(allowsPayments) << "ALLOWPAYMENTSYN goes to the load as Y";
 }
+
+// Every other road that opens the wizard imports as File > Import does,
+// after the backup: Tax Roll Setup's tool "Load Tax Roll Data" and the
+// former system's conversion (its type run by the standard importer here:
+// the road is tested, not the format).
+enum class TWizardRoad { TaxRollSetupTool, FormerSystemConversion };
+
+class QVLoadTaxRollRoadTest : public QVLoadTaxRollWalkTest, public ::testing::WithParamInterface<TWizardRoad> {};
+
+TEST_P(QVLoadTaxRollRoadTest, TheImportBacksTheDatabaseUpAndLoadsTheRoll) {
+  const TImporterClass registered = *FindImporterClass(1);
+  RegisterImporterClass(1, "TVNSQORCountyImportBills",
+                        [](TStorage& storage) { return std::make_unique<TVNSQORCountyImportBills>(storage); });
+  struct TRestore {
+    TImporterClass Class;
+    ~TRestore() { RegisterImporterClass(Class.ImportType, Class.ClassName, Class.Create); }
+  } restore{registered};
+  const bool conversion = GetParam() == TWizardRoad::FormerSystemConversion;
+  std::string caption;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    FillSetup(form, "/zips/*.zip", conversion ? "1" : "10");
+    Dialogs.QueueMessageAnswer(mrYes);                              // the period exists: go on
+    for (int click = 0; click < 5; ++click) form.btnNext->click();  // ... the trial run, the import
+    caption = form.windowTitle().toStdString();
+    form.btnNext->click();
+    if (form.isVisible()) form.reject();
+  });
+  if (conversion) {
+    ShowQVDOSConvertForm(*Main);
+  } else {
+    Main->TaskClick(IndexOfCaption(Main->Tasks(), "Tax Roll Setup"));
+    ProcessEvents();
+    ASSERT_EQ(Main->HostedClassName(), "TQVTaxRollSetUpForm");
+    const int tool = IndexOfCaption(Main->RelatedItems().Tools, "Load Tax Roll Data");
+    ASSERT_GE(tool, 0) << "the screen's tool";
+    Main->ToolClick(tool);
+  }
+  ProcessEvents();
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+  EXPECT_EQ(caption, "County Import - Import Complete; Errors and Warnings to Note:");
+  EXPECT_EQ(Column("select count(*) from TAXBILLS where TAXPERIOD = 'W24' and TAXUNIT = '010'").front(), "3");
+  int backups = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Delivery.Path() + "/backups"))
+    backups += entry.path().extension() == ".fbk";
+  EXPECT_EQ(backups, 1) << "the backup before the import";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, QVLoadTaxRollRoadTest,
+                         ::testing::Values(TWizardRoad::TaxRollSetupTool, TWizardRoad::FormerSystemConversion),
+                         [](const ::testing::TestParamInfo<TWizardRoad>& info) {
+                           return info.param == TWizardRoad::TaxRollSetupTool ? "TaxRollSetupTool"
+                                                                              : "FormerSystemConversion";
+                         });
 
 // The standard roll under an importer whose configuration has one warning:
 // the validation shows it with Next still enabled, Next imports the

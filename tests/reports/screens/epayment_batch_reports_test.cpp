@@ -79,7 +79,7 @@ class EPaymentBatchReportsTest : public ReportFormsTest {
     batch.DateImported = EncodeDate(2025, 2, 10);
     batch.ImportedBy = "CLERK";
     batch.FileNamePath = "escrow.txt";
-    PostEscrowBatch(*List, batch, "W24", "ESC01", &loader.Claim);
+    PostEscrowBatch(*List, batch, "W24", "ESC01", &loader);
   }
 
   // The report's pages as the Post E-Payment Reports tool prints it for the

@@ -91,7 +91,7 @@ class ShippedFormsTest : public ReportFormsTest {
     batch.DateImported = EncodeDate(2025, 2, 10);
     batch.ImportedBy = "CLERK";
     batch.FileNamePath = "escrow.txt";
-    PostEscrowBatch(*List, batch, "W24", "ESC01", &loader.Claim);
+    PostEscrowBatch(*List, batch, "W24", "ESC01", &loader);
   }
   // The receipt reports dialog as set up by the dispatch, closed with OK on
   // the period typed (none: as it opens); answers the entry it replaces.

@@ -37,11 +37,12 @@ void ConnectAsAdministrator(db::Database& database, const TQorArchiveTarget& tar
   database.SetDatabaseName(ServerDatabaseName(target.ServerName, path));
   database.SetParam("user_name", target.UserName);
   if (!target.Password.empty()) database.SetParam("password", target.Password);
+  if (!target.Role.empty()) database.SetParam("sql_role_name", target.Role);
   database.Connect();
 }
 
 db::DatabaseServices AdministratorServices(const TQorArchiveTarget& target) {
-  return db::DatabaseServices(db::ServiceLogin{target.UserName, target.Password, {}});
+  return db::DatabaseServices(db::ServiceLogin{target.UserName, target.Password, {}, target.Role});
 }
 
 TQorBackupRestore Runner(const TQorArchiveTarget& target, const std::string& databasePath,
@@ -51,6 +52,7 @@ TQorBackupRestore Runner(const TQorArchiveTarget& target, const std::string& dat
   runner.DatabasePath = databasePath;
   runner.UserName = target.UserName;
   runner.Password = target.Password;
+  runner.Role = target.Role;
   runner.BackupFile = backupFile;
   return runner;
 }

@@ -9,8 +9,8 @@
 #include "ground/values/tdatetime.h"
 
 // What a backup or a restore of an alias needs, gathered on the main thread
-// (where the metadata connection lives and the administrator's password may
-// be asked for). Running a job uses connections of its own only, so it may
+// (where the metadata connection lives and an administrator's log-in may be
+// asked for). Running a job uses connections of its own only, so it may
 // run on a worker thread.
 struct TQorArchiveTarget {
   std::string Suite;
@@ -18,9 +18,11 @@ struct TQorArchiveTarget {
   std::string ServerName;
   std::string AliasName;
   std::string AliasPath;
-  // The database administrator's account on the server.
+  // Who runs the engine's work on the server: an administrator's own log-in
+  // with the engine's administrator role of the database (or SYSDBA's).
   std::string UserName;
   std::string Password;
+  std::string Role;
   // Where a trial restore goes: beside the alias's database, named after
   // the alias and the time. On the local server only its file name counts:
   // the trial lies in a staging folder beside the alias's database, which

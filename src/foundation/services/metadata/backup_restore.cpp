@@ -30,7 +30,7 @@ std::string TQorBackupRestore::DatabaseName() const {
 template <class Call>
 void TQorBackupRestore::Run(const std::string& shortMessage, const std::string& finishedLine, Call call) {
   ErrorLines.Clear();
-  db::DatabaseServices services(db::ServiceLogin{UserName, Password, {}});
+  db::DatabaseServices services(db::ServiceLogin{UserName, Password, {}, Role});
   TStringList output;
   bool finished = false;
   const db::ServiceOutput collect = [&](const std::string& line) {

@@ -38,6 +38,9 @@ class TQorBackupRestore {
   std::string DatabasePath;
   std::string UserName;
   std::string Password;
+  // The SQL role the run takes in the database (the engine's administrator
+  // role for an administrator's own log-in); none when empty.
+  std::string Role;
   // The backup file's path on the server.
   std::string BackupFile;
   // Given each line of the engine's output as it comes, when set.

@@ -10,6 +10,7 @@
 #include "foundation/services/metadata/db_folder_service.h"
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/mmd_storage.h"
+#include "foundation/services/security/backup_restore_log_in.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/text_basics.h"
@@ -84,7 +85,7 @@ std::string TQorDbArchiveService::DefaultBackupFile(const std::string& aliasName
   return folder + TimeStampedFileName(aliasName) + ".fbk";
 }
 
-void TQorDbArchiveService::PrepareTarget(const std::string& aliasName, TQorArchiveTarget& target) {
+void TQorDbArchiveService::PrepareTarget(const std::string& aliasName, TQorArchiveTarget& target, bool forRestore) {
   target.Suite = GetSuite();
   target.ServerName = RawServerName();
   target.AliasName = aliasName;
@@ -99,8 +100,11 @@ void TQorDbArchiveService::PrepareTarget(const std::string& aliasName, TQorArchi
   TQorOsOptionsService options;
   options.SetSuite(GetSuite());
   options.SetServerName(GetServerName());
-  target.UserName = TQorOsOptionsService::GetFirebirdSysdba();
-  target.Password = options.AdministratorPassword();
+  const std::string databaseName = ServerDatabaseName(target.ServerName, target.AliasPath);
+  const db::ServiceLogin login = forRestore ? RestoreLogIn(databaseName) : BackupLogIn(databaseName);
+  target.UserName = login.user;
+  target.Password = login.password;
+  target.Role = login.role;
   const std::string separator = options.FolderSeparator.empty() ? "/" : options.FolderSeparator;
   const size_t folderEnd = target.AliasPath.rfind(separator);
   const std::string folder = folderEnd == std::string::npos ? "" : target.AliasPath.substr(0, folderEnd + 1);
@@ -110,7 +114,7 @@ void TQorDbArchiveService::PrepareTarget(const std::string& aliasName, TQorArchi
 TQorBackupJob TQorDbArchiveService::PrepareBackup(const std::string& aliasName, const std::string& comment,
                                                   const std::string& fileName) {
   TQorBackupJob job;
-  PrepareTarget(aliasName, job);
+  PrepareTarget(aliasName, job, false);
   job.Stamp = ArchiveStampNow();
   job.BackupFile = DefaultBackupFile(aliasName, fileName);
   // A name cut to fit would record a file that is not there.
@@ -147,7 +151,7 @@ TQorRestoreJob TQorDbArchiveService::PrepareRestore(const std::string& aliasName
     throw EQorDetailedException("No backup of '" + aliasName + "' made " + DateTimeToStr(stamp) +
                                     " is recorded on the server " + GetServerName() + ".",
                                 "DB_ARCHIVES holds no such row.");
-  PrepareTarget(aliasName, job);
+  PrepareTarget(aliasName, job, true);
   job.BackupFile = archive->ArchivePath;
   // A backup on another server cannot be read from here; the engine's own
   // checks of the file are all there is.

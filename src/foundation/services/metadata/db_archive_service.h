@@ -39,7 +39,7 @@ class TQorDbArchives {
 //
 // A backup or restore runs in two halves: Prepare... gathers what it needs
 // on the calling thread (the main thread: it uses the shared metadata
-// connection and may ask for the administrator's password); the job it
+// connection and may ask for an administrator's log-in); the job it
 // answers runs anywhere on connections of its own (archive_jobs.h).
 class TQorDbArchiveService : public TQorMetadataService {
  public:
@@ -69,8 +69,9 @@ class TQorDbArchiveService : public TQorMetadataService {
   TQorRestoreJob PrepareRestore(const std::string& aliasName, TDateTime stamp);
 
  private:
-  // The suite, server, alias, administrator and trial path of a job.
-  void PrepareTarget(const std::string& aliasName, TQorArchiveTarget& target);
+  // The suite, server, alias, the log-in that runs it (on a server a
+  // security administrator's own) and the trial path of a job.
+  void PrepareTarget(const std::string& aliasName, TQorArchiveTarget& target, bool forRestore);
   std::string ArchivesFolder();
 
   TQorDbArchives FArchives;

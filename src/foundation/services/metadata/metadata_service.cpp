@@ -7,12 +7,13 @@
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/metadata_schema.h"
 #include "foundation/services/metadata/mmd_storage.h"
+#include "foundation/services/metadata/os_options_service.h"
 #include "foundation/services/options/option_files.h"
+#include "ground/db/database.h"
+#include "ground/db/database_error.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/qor_strings_sql.h"
 #include "ground/values/text_basics.h"
-#include "ground/db/database.h"
-#include "ground/db/database_error.h"
 
 namespace {
 
@@ -78,6 +79,17 @@ void TQorMetadataService::Setup() {
     database.SetParam("user_name", MetadataUserName);
     database.SetParam("password", MetadataUserPassword());
     FStorage->Open();
+  } catch (const db::EDatabaseError& error) {
+    FSetupDepth = 0;
+    FOpenedHere = false;
+    if (IsLocalServerName(FServerName) || !IsLogInRefused(error)) throw;
+    // The server lacks the metadata log-in, or this workstation its password.
+    throw db::EDatabaseError("The server " + FServerName + " refused the metadata log-in " + MetadataUserName +
+                                 ". The server is prepared with scripts/server-setup (make server), which tells the "
+                                 "log-in's password; on this workstation, scripts/workstation-setup keeps it for "
+                                 "every program.\n" +
+                                 error.what(),
+                             {error.SqlCode(), error.GdsCode(), {}, {}, {}});
   } catch (...) {
     FSetupDepth = 0;
     FOpenedHere = false;

@@ -1,11 +1,51 @@
 #include "foundation/services/metadata/os_options_service.h"
 
+#include <map>
+
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/dialog_service.h"
 #include "foundation/services/metadata/admin_password_store.h"
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/mmd_storage.h"
+#include "ground/db/database_error.h"
 #include "ground/values/qor_exceptions.h"
+
+namespace {
+
+// The engine's code of a refused log-in (isc_login).
+constexpr intptr_t LogInRefusedCode = 335544472;
+
+// The answers of the run under way, by raw server name; main thread only.
+struct TPasswordRunAnswers {
+  bool Running = false;
+  std::map<std::string, std::string> Passwords;
+};
+
+TPasswordRunAnswers& RunAnswers() {
+  static TPasswordRunAnswers answers;
+  return answers;
+}
+
+}  // namespace
+
+TAdministratorPasswordRun::TAdministratorPasswordRun() {
+  RunAnswers().Passwords.clear();
+  RunAnswers().Running = true;
+}
+
+TAdministratorPasswordRun::~TAdministratorPasswordRun() {
+  RunAnswers().Passwords.clear();
+  RunAnswers().Running = false;
+}
+
+void TAdministratorPasswordRun::Forget(const std::string& rawServerName) {
+  RunAnswers().Passwords.erase(rawServerName);
+}
+
+bool IsLogInRefused(const std::exception& error) {
+  const auto* database = dynamic_cast<const db::EDatabaseError*>(&error);
+  return database && database->GdsCode() == LogInRefusedCode;
+}
 
 void TQorOsOptionsService::ServerNameChanged() {
   PathSeparator.clear();
@@ -60,6 +100,9 @@ std::string TQorOsOptionsService::PathWithFolderSeparator(const std::string& pat
 std::string TQorOsOptionsService::AdministratorPassword() {
   if (IsLocalServerName(RawServerName())) return {};
   if (!FirebirdSysdbaPassword.empty()) return FirebirdSysdbaPassword;
+  TPasswordRunAnswers& run = RunAnswers();
+  if (const auto answered = run.Passwords.find(RawServerName()); answered != run.Passwords.end())
+    return FirebirdSysdbaPassword = answered->second;
   TInputQueryRequest request;
   request.Caption = "Database Administrator";
   request.Prompt = "Password of the database administrator (" + GetFirebirdSysdba() + ") on " + GetServerName() + ":";
@@ -69,5 +112,6 @@ std::string TQorOsOptionsService::AdministratorPassword() {
     throw EQorDetailedException("The database administrator's password is needed for this operation.",
                                 "No password was given for the server " + GetServerName() + ".");
   FirebirdSysdbaPassword = answer.Value;
+  if (run.Running) run.Passwords[RawServerName()] = answer.Value;
   return FirebirdSysdbaPassword;
 }

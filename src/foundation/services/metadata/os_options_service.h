@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "foundation/services/metadata/metadata_places.h"
@@ -26,8 +27,9 @@ class TQorOsOptionsService : public TQorMetadataService {
   std::string PathWithFolderSeparator(const std::string& path) const;
 
   // The administrator's password for an operation on this server: none on
-  // the local server, else the one set or kept, else asked for (cancelling
-  // the question raises EAbort, an empty answer EQorDetailedException).
+  // the local server, else the one set or kept, else the one answered in the
+  // run under way (TAdministratorPasswordRun), else asked for (cancelling the
+  // question raises EAbort, an empty answer EQorDetailedException).
   std::string AdministratorPassword();
 
   std::string PathSeparator;
@@ -41,3 +43,22 @@ class TQorOsOptionsService : public TQorMetadataService {
   // Whether ApplyUpdates keeps FirebirdSysdbaPassword in the password file.
   bool KeepFirebirdSysdbaPassword = false;
 };
+
+// While one lives (a run of the new-database wizard), the administrator's
+// password answered for a server is asked for once: every operation of the
+// run on that server takes the same answer. It is held in memory only and
+// forgotten with the run. Runs do not nest.
+class TAdministratorPasswordRun {
+ public:
+  TAdministratorPasswordRun();
+  ~TAdministratorPasswordRun();
+  TAdministratorPasswordRun(const TAdministratorPasswordRun&) = delete;
+  TAdministratorPasswordRun& operator=(const TAdministratorPasswordRun&) = delete;
+
+  // Forgets the answer for the server (raw name), which the server refused,
+  // so that the next operation asks again.
+  static void Forget(const std::string& rawServerName);
+};
+
+// Whether the error is a server's refusal of a user name and password.
+bool IsLogInRefused(const std::exception& error);

@@ -6,7 +6,11 @@ namespace {
 
 constexpr double MillisecondsPerDay = 86400000.0;
 
+// Each statement reads what is committed when it runs, so that a write
+// which waited for another workstation's row goes on from what that one
+// committed; a row another holds is waited for the lock timeout at most.
 void ApplySharedTransactionSettings(db::Transaction& transaction) {
+  transaction.SetParams({"read_committed", "rec_version", "wait", "write"});
   transaction.SetAutoStopAction(db::TransactionAction::Rollback);
   transaction.SetDefaultAction(db::TransactionAction::Rollback);
   transaction.SetIdleTimer(TQorIbxModelsStorage::TransactionIdleTimeout);

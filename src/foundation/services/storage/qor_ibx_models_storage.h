@@ -13,6 +13,8 @@
 // The model storage on one database connection (SQL dialect 3, no login
 // prompt). The connection's default transaction is the storage's shared
 // transaction: it rolls back when a read ends and after five minutes idle.
+// It reads committed rows and waits for a row another transaction holds no
+// longer than the lock timeout (db::DefaultLockTimeout).
 // The owner sets the database name and the connection parameters on
 // Database() before Open.
 //

@@ -46,6 +46,7 @@ ServiceSession::ServiceSession(const ServiceLogin& login, const std::string& ser
   ParameterBlock spb(Firebird::IXpbBuilder::SPB_ATTACH);
   spb.String(isc_spb_user_name, login.user);
   if (!login.password.empty()) spb.String(isc_spb_password, login.password);
+  if (!login.role.empty()) spb.String(isc_spb_sql_role_name, login.role);
   std::string manager = server.empty() ? "service_mgr" : server + ":service_mgr";
   service_ = Provider()->attachServiceManager(status_.get(), manager.c_str(), spb.Length(), spb.Buffer());
   status_.Check();

@@ -17,11 +17,11 @@
 #include "ground/values/qor_strings_flags.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/text_basics.h"
-#include "taxrules/rules/payments/concurrent_change.h"
 #include "taxrules/rules/payments/pay_list_batch_reads.h"
 #include "taxrules/rules/payments/payment_method.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "taxrules/rules/payments/whole_cents.h"
+#include "taxrules/rules/taxbills/concurrent_change.h"
 #include "taxrules/rules/taxperiods/tax_period_codes.h"
 
 namespace {

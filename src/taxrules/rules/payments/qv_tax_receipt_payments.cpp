@@ -19,11 +19,11 @@
 #include "ground/values/null_values.h"
 #include "ground/values/text_basics.h"
 #include "taxrules/rules/lookups/tax_utilities.h"
-#include "taxrules/rules/payments/concurrent_change.h"
 #include "taxrules/rules/payments/pay_list_batch_reads.h"
 #include "taxrules/rules/payments/pay_list_types.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "taxrules/rules/taxbills/concurrent_change.h"
 
 namespace {
 
@@ -190,5 +190,5 @@ void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
     if (work) work->Apply();
   });
   SetReceiptIDs(receiptIDs);
-  Clear();
+  if (ownTransaction) Clear();
 }

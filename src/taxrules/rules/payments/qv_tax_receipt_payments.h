@@ -20,9 +20,11 @@ class TQVTaxReceiptPayments : public TTaxReceiptPayments {
   // Posts inside its own procedure transaction.
   void CommitPayments() override { CommitPayments(true); }
   // Posts every selected entry, in list order, as one receipt each; then
-  // empties the list. The accounting date is held to its window first. Any failure rolls back the whole run (with
-  // `ownTransaction`; else the caller does), keeps the list and leaves
-  // ReceiptIDs empty.
+  // empties the list (without `ownTransaction` the caller empties it once its
+  // transaction is committed: a failure of the caller's keeps the list to
+  // post again). The accounting date is held to its window first. Any
+  // failure rolls back the whole run (with `ownTransaction`; else the caller
+  // does), keeps the list and leaves ReceiptIDs empty.
   void CommitPayments(bool ownTransaction);
 
  protected:

@@ -13,9 +13,9 @@
 #include "ground/db/param.h"
 #include "ground/db/statement.h"
 #include "ground/values/null_values.h"
-#include "taxrules/rules/payments/concurrent_change.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "taxrules/rules/taxbills/concurrent_change.h"
 
 namespace {
 

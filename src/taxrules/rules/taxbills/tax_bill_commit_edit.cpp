@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/date_texts.h"
-#include "ground/values/money_texts.h"
-#include "ground/values/qor_strings_clauses.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/money_texts.h"
+#include "ground/values/qor_strings_clauses.h"
+#include "taxrules/rules/taxbills/concurrent_change.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/rules/taxbills/tax_bill_commit_texts.h"
@@ -63,6 +64,7 @@ void TQVTaxBillBusinessRules::CommitEdit(const std::string& auditComments, const
   Validate();
 
   TStorage& storage = RequiredStorage();
+  const std::string bill = RefusedBillName(FBill->GetParcelnbr(), FBill->GetTaxperiod());
   std::optional<TProcedureWork> work;
   if (OwnTransaction) work.emplace(storage);
   try {
@@ -110,7 +112,7 @@ void TQVTaxBillBusinessRules::CommitEdit(const std::string& auditComments, const
   } catch (...) {
     work.reset();
     CancelEdit();
-    throw;
+    RethrowNamingConflicts(bill);
   }
   SetMode(TQVTaxBillMode::tbmView);
 }

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "ground/values/date_texts.h"
 #include "data/models/prefixed_tables/qv_contacts.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "ground/values/date_texts.h"
+#include "taxrules/rules/taxbills/concurrent_change.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/rules/taxbills/tax_bill_commit_texts.h"
@@ -43,6 +44,7 @@ void TQVTaxBillBusinessRules::CommitSplit() {
   Validate();
 
   TStorage& storage = RequiredStorage();
+  const std::string bill = RefusedBillName(FBill->GetParcelnbr(), FBill->GetTaxperiod());
   std::optional<TProcedureWork> work;
   if (OwnTransaction) work.emplace(storage);
   try {
@@ -90,7 +92,7 @@ void TQVTaxBillBusinessRules::CommitSplit() {
   } catch (...) {
     work.reset();
     CancelEdit();
-    throw;
+    RethrowNamingConflicts(bill);
   }
   SetMode(TQVTaxBillMode::tbmView);
 }

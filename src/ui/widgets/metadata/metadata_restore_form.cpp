@@ -8,6 +8,7 @@
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/security/administrator_log_in.h"
+#include "foundation/services/security/backup_restore_log_in.h"
 #include "ground/values/date_texts.h"
 #include "ui/widgets/forms/combo_box_style.h"
 #include "ui/widgets/forms/form_classes.h"
@@ -174,9 +175,11 @@ void TQorMavrelMetadataRestoreForm::OKButtonClick() {
   const QListWidgetItem* archive = IbArchivesListBox->currentItem();
   if (!archive || !DbArchiveService->CanRestoreBackup(aliasName)) return;
   const TDateTime stamp = StrToDateTime(ToLatin1(archive->text()));
-  // Over a database that is there, only a security administrator of it may restore.
+  // Over a database that is there, only a security administrator of it may
+  // restore, and on a server the restore runs with his log-in.
   const std::string target = ServerDatabaseName(ServerText(), DbAliasService->AliasPath(aliasName));
-  if (RestoreReplacesDatabase(target) && !AdministratorAllowsRestore(target)) return;
+  std::optional<db::ServiceLogin> administrator;
+  if (RestoreReplacesDatabase(target) && !(administrator = AdministratorAllowsRestore(target))) return;
   THourglassScope busy;
   try {
     DbArchiveService->SetServerName(ServerText());
@@ -187,6 +190,7 @@ void TQorMavrelMetadataRestoreForm::OKButtonClick() {
   for (QWidget* control : std::initializer_list<QWidget*>{OKButton, CancelButton, ServersComboBox, ServerBrowseButton,
                                                           IbGdbListBox, IbArchivesListBox})
     control->setEnabled(false);
+  const TBackupRestoreLogInScope logIn(administrator);
   StartThread([&] {
     return std::make_unique<TQORRestoreThread>(*DbArchiveService, aliasName, stamp,
                                                [this](TQorArchiveThread& thread) { ThreadTerminate(thread); });

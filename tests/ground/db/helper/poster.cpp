@@ -52,6 +52,6 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   // An open given up may hold the engine: end without waiting on it.
-  if (db::AbandonedOpens() > 0) _exit(code);
+  db::EndProcessIfOpenAbandoned(code);
   return code;
 }

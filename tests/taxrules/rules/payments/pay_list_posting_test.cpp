@@ -232,7 +232,8 @@ TEST_F(PayListPostingTest, ABillChangedAtAnotherWorkstationMeanwhileIsRefusedInW
   const std::string refusal = PostingError([&] { List->CommitPayments(); });
   commitLater.join();
   EXPECT_EQ(refusal,
-            "Parcel #12-345-2 (W24): This tax bill was changed at another workstation; look it up again and retry.");
+            "Parcel #12-345-2 (W24): This tax bill is being changed at another workstation or has just been changed "
+            "there; look it up again and retry.");
   EXPECT_EQ(CommittedState(), before);
   EXPECT_EQ(List->GetCount(), 2) << "the clerk's list is kept";
   EXPECT_EQ(List->GetReceiptIDs(), "");

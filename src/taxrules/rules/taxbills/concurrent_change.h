@@ -15,6 +15,15 @@ std::string RefusalSentence(const db::EDatabaseError& error);
 // (W24)"), or rethrows `error` unchanged when it is no refusal.
 [[noreturn]] void RaiseRefusal(const db::EDatabaseError& error, const std::string& bill = {});
 
+// Called while an error is being handled: the engine's conflict over the
+// bill's rows (another workstation holding them past the lock timeout, or
+// changing them meanwhile) comes out as RaiseRefusal gives it; every other
+// error is rethrown unchanged.
+[[noreturn]] void RethrowNamingConflicts(const std::string& bill);
+
+// "Parcel #<parcel> (<period>)": how a refusal names its bill.
+std::string RefusedBillName(const std::string& parcelNbr, const std::string& taxPeriod);
+
 // Runs `change` and answers what it answers; a refusal of the database comes
 // out as RaiseRefusal gives it. Every other error passes unchanged.
 template <class Change>

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+class TStorageCore;
+
+// Whether the procedure writes receipts, each numbered from the one receipt
+// counter of the database.
+bool WritesReceipts(std::string_view procedure);
+
+// Takes the receipt counter for the storage's shared transaction before a
+// procedure that writes receipts reads its bill, so that postings of several
+// workstations run one after another and each sees what the one before it
+// wrote. Another's posting is waited for up to the lock timeout; when it
+// ended while this one waited, the counter is asked for again. Raises the
+// database's refusal E_RECEIPT_NUMBERS_BUSY when the wait is up. Work that
+// holds the counter already is not asked again.
+void HoldReceiptNumbers(TStorageCore& storage);

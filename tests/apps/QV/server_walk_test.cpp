@@ -1,0 +1,377 @@
+// A county office on a Firebird server, offscreen, one walk: the server was
+// prepared by scripts/server-setup (the test run's server is), this
+// workstation is given the metadata password by scripts/workstation-setup,
+// and File New's wizard makes the database with two administrators, two
+// clerks and a look-only user. A first Finish with a name the server holds
+// is refused and the wizard comes back with everything typed; the server
+// administrator's password is asked for once in all. Then one administrator
+// backs the database up (Backup Data, and an archive as an import does) and
+// the other restores it, each with his own log-in.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "admin/screens/dual_list_dialog.h"
+#include "admin/screens/ibx_auth_user_form.h"
+#include "admin/screens/ibx_backup_form.h"
+#include "admin/screens/ibx_connect_form.h"
+#include "admin/screens/ibx_user_frame.h"
+#include "admin/screens/new_database_form.h"
+#include "data/storage/storage_access.h"
+#include "foundation/services/database/qor_ibx_data_module.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/files/program_info.h"
+#include "foundation/services/metadata/db_folder_service.h"
+#include "foundation/services/metadata/metadata_places.h"
+#include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/options/option_file_places.h"
+#include "foundation/services/options/option_files.h"
+#include "foundation/services/security/administrator_log_in.h"
+#include "framework/screens/exception_handlers.h"
+#include "ground/db/database.h"
+#include "ground/db/database_location.h"
+#include "ground/db/server_users.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/test_server.h"
+#include "program/screens/qv_main_form.h"
+#include "support/foundation/services/metadata_fixture.h"
+#include "support/framework/screens/ui_test_support.h"
+#include "ui/widgets/metadata/metadata_restore_form.h"
+
+namespace {
+
+constexpr const char* AdministratorPasswordCaption = "Database Administrator";
+
+// Runs Act once the active modal window is a Form.
+template <class Form>
+void OnWalkModalOf(std::function<void(Form&)> act) {
+  auto* timer = new QTimer();
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+    auto* form = dynamic_cast<Form*>(QApplication::activeModalWidget());
+    if (!form || !form->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*form);
+  });
+  timer->start();
+}
+
+struct TOfficeUser {
+  std::string Name;
+  std::string Password;
+  std::vector<const char*> Groups;
+};
+
+class ServerWalkTest : public MetadataTest {
+ protected:
+  bool StartsWithMetadataDatabase() const override { return false; }
+
+  void SetUp() override {
+    MetadataTest::SetUp();
+    Server = db::testing::FindTestServer();
+    const char* metadata = std::getenv("TAX_TEST_SERVER_METADATA_PASSWORD");
+    if (!Server || !metadata || !*metadata)
+      GTEST_SKIP() << "no test server prepared by scripts/server-setup (scripts/test-server start)";
+    FPreviousDialogs = SetDialogService(&Dialogs);
+    FProgramFile = ProgramFileName();
+    SetProgramFileName(DataFolder() + "QV");
+    // The workstation's step, as the README gives it.
+    const std::string command = "bash '" + std::string(TAX_SOURCE_DIR) + "/scripts/workstation-setup' >/dev/null";
+    FILE* setup = popen(command.c_str(), "w");
+    ASSERT_NE(setup, nullptr);
+    fprintf(setup, "%s\n", metadata);
+    ASSERT_EQ(pclose(setup), 0);
+    MachineOptionsFile = std::make_unique<TMavrelIniFile>(DefaultMachinePath(), "Mac");
+    AppOptionsFile = std::make_unique<TMavrelIniFile>(ConfigFolder() + "app.ini", "App");
+    ListTaxScripts();
+    AssignDefaults("vns", "<local>", "qv");
+    SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
+    StartStorageUnit();
+    Prepared = true;
+  }
+
+  void TearDown() override {
+    if (Prepared) {
+      CleanUp();
+      EndStorageUnit();
+      SetApplicationExceptionHandler({});
+      AppOptionsFile.reset();
+      MachineOptionsFile.reset();
+      SetProgramFileName(FProgramFile);
+      SetDialogService(FPreviousDialogs);
+    }
+    MetadataTest::TearDown();
+  }
+
+  void ListTaxScripts() const {
+    std::ifstream script(std::string(TAX_SOURCE_DIR) + "/schema/options/App.ism");
+    const std::string prefix = "assign vns_Schema_Manager.";
+    for (std::string line; std::getline(script, line);) {
+      if (line.rfind(prefix, 0) != 0) continue;
+      const std::string rest = line.substr(prefix.size());
+      AppOptionsFile->WriteString("vns Schema Manager", rest.substr(0, rest.find(' ')), "-1");
+    }
+  }
+
+  // The server's metadata database, as the workstation reaches it.
+  std::unique_ptr<db::Database> Metadata() const {
+    return Server->Connect(MetadataDatabaseFileName, MetadataUserName, MetadataUserPassword());
+  }
+
+  // What the walk made on the shared server goes again: the database, the
+  // aliases and archives, the accounts and their right to create databases.
+  void CleanUp() {
+    try {
+      TQorDbAliasService aliases;
+      aliases.SetSuite("vns");
+      aliases.SetServerName(Server->host);
+      if (const std::string path = aliases.AliasPath(Database); !path.empty()) {
+        try {
+          Server->Connect(path, Server->login.user, Server->login.password)->DropDatabase();
+        } catch (const std::exception&) {
+          // Never made.
+        }
+      }
+      auto metadata = Metadata();
+      {
+        db::Transaction transaction(*metadata);
+        transaction.Start();
+        db::Statement archives(*metadata, "select ARCHIVE_PATH from DB_ARCHIVES where ALIAS_NAME = :A", &transaction);
+        archives.ParamByName("A").SetString(Database);
+        for (archives.Execute(); !archives.Eof(); archives.Next())
+          std::filesystem::remove(archives.Fields(0).AsString());
+        archives.Close();
+        for (const std::string& sql : {std::string("delete from DB_ARCHIVES where ALIAS_NAME = :A"),
+                                       std::string("delete from DB_ALIASES where ALIAS_NAME = :A")})
+          for (const std::string& name : {Database, Taken}) {
+            db::Statement remove(*metadata, sql, &transaction);
+            remove.ParamByName("A").SetString(name);
+            remove.Execute();
+          }
+        transaction.Commit();
+      }
+      auto administrator = Server->Connect(MetadataDatabaseFileName, Server->login.user, Server->login.password);
+      for (const TOfficeUser& user : Users) {
+        try {
+          administrator->ExecuteImmediate("revoke create database from user " + user.Name);
+        } catch (const std::exception&) {
+          // Never given.
+        }
+        try {
+          Server->Accounts().Delete(user.Name, Server->host);
+        } catch (const std::exception&) {
+          // Never made.
+        }
+      }
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << "cleaning up: " << error.what();
+    }
+  }
+
+  std::optional<db::testing::TestServer> Server;
+  TScriptedDialogService Dialogs;
+  std::vector<std::string> Errors;
+  const std::string Suffix = std::to_string(getpid());
+  const std::string Database = "TAXW" + Suffix;
+  const std::string Taken = "TAKEN" + Suffix;
+  const std::vector<TOfficeUser> Users = {
+      {"ADMA" + Suffix, "Admin A Pass", {"QV_ADMINS", "SY_ADMINS"}},
+      {"ADMB" + Suffix, "Admin B Pass", {"QV_ADMINS", "SY_ADMINS"}},
+      {"CLKA" + Suffix, "Clerk A Pass", {"QV_STAFF"}},
+      {"CLKB" + Suffix, "Clerk B Pass", {"QV_STAFF"}},
+      {"LOOK" + Suffix, "Looker Pass", {"QV_PUBLIC"}},
+  };
+
+ private:
+  bool Prepared = false;
+  IDialogService* FPreviousDialogs = nullptr;
+  std::string FProgramFile;
+};
+
+size_t AskedWithCaption(const TScriptedDialogService& dialogs, const std::string& caption) {
+  size_t count = 0;
+  for (const TInputQueryRequest& request : dialogs.InputQueries()) count += request.Caption == caption;
+  return count;
+}
+
+TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBackUpAndRestoreWithTheirOwnLogIns) {
+  // The server holds what the one step made: the metadata log-in (this
+  // workstation's password opens it), its alias, and the suite's folders.
+  {
+    TQorDbFolderService folders;
+    folders.SetSuite("vns");
+    folders.SetServerName(Server->host);
+    ASSERT_NE(folders.GetSuiteFolder(), nullptr) << "the folders row of the suite";
+    TQorDbAliasService aliases;
+    aliases.SetSuite("vns");
+    aliases.SetServerName(Server->host);
+    // Another county database of this name is there already.
+    aliases.UpdateAlias(Taken, folders.GetSuiteFolder()->DefaultAliasFolder + Taken + ".fdb", true);
+  }
+
+  TQVMainForm window;
+  window.ScriptFolder = TAX_SOURCE_DIR;
+  ShowActive(&window);
+  OnWalkModalOf<TQorIbxConnectForm>(
+      [](TQorIbxConnectForm& form) { form.findChild<QPushButton*>("CancelButton")->click(); });
+  window.FileOpenActionExecute();
+
+  const auto typeName = [](TQORNewDatabaseForm& wizard, const std::string& name) {
+    wizard.edtDataBaseName->clear();
+    QTest::keyClicks(wizard.edtDataBaseName, QString::fromStdString(name));
+    wizard.NextButton->click();
+  };
+  bool cameBack = false;
+  OnWalkModalOf<TQORNewDatabaseForm>([&](TQORNewDatabaseForm& wizard) {
+    // The server, typed: its accounts are read with its administrator's password.
+    Dialogs.QueueInputQueryAnswer(true, Server->login.password);
+    QLineEdit* server = wizard.ServersComboBox->lineEdit();
+    server->clear();
+    QTest::keyClicks(server, QString::fromStdString(Server->host));
+    QTest::keyClick(server, Qt::Key_Return);
+    // The shared test server holds other tests' accounts, which a county's
+    // new server does not: they leave the list.
+    auto& rows = wizard.DataModule().UsersCDS.MutableRows();
+    std::erase_if(rows, [&](const TAuthUser& row) { return row.UserCode.find(Suffix) == std::string::npos; });
+    wizard.DataModule().GroupUsersCDS.Clear();
+    wizard.frameUsers->ReloadUserListView();
+    wizard.edtOrganization->setText("Sample County");
+    typeName(wizard, Taken);
+    ASSERT_EQ(wizard.PageControl->currentWidget(), wizard.UserPage);
+    for (const TOfficeUser& added : Users) {
+      OnWalkModalOf<TQorIbxAuthUserForm>([&added](TQorIbxAuthUserForm& user) {
+        QTest::keyClicks(user.UserNameEdit, QString::fromStdString(added.Name));
+        user.PasswordEdit->setText(QString::fromStdString(added.Password));
+        user.ConfirmPasswordEdit->setText(QString::fromStdString(added.Password));
+        user.OkButton->click();
+      });
+      wizard.frameUsers->InsertUser();
+      OnWalkModalOf<TQorDualDialogForm>([&added](TQorDualDialogForm& assign) {
+        for (const char* group : added.Groups) {
+          const auto found = assign.AllItemsListBox->findItems(group, Qt::MatchExactly);
+          ASSERT_EQ(found.size(), 1) << group;
+          assign.AllItemsListBox->setCurrentItem(found[0]);
+          assign.AddButton->click();
+        }
+        assign.OkButton->click();
+      });
+      wizard.frameUsers->AssignGroups();
+    }
+    SaveScreenshot(&wizard, "server_walk_1_users");
+    // The name is refused; the wizard comes back as it was.
+    OnWalkModalOf<TQORNewDatabaseForm>([&](TQORNewDatabaseForm& again) {
+      cameBack = true;
+      SaveScreenshot(&again, "server_walk_2_back_with_the_users");
+      EXPECT_EQ(again.PageControl->currentWidget(), again.UserPage);
+      EXPECT_EQ(again.frameUsers->UserListView->topLevelItemCount(), static_cast<int>(Users.size()));
+      EXPECT_EQ(again.DataModule().GroupUsersCDS.Count(), 7);
+      EXPECT_EQ(again.DataModule().PasswordSH.Values(Users[2].Name), Users[2].Password);
+      EXPECT_TRUE(again.edtDataBaseName->isEnabled());
+      again.BackButton->click();
+      typeName(again, Database);
+      ASSERT_TRUE(again.FinishButton->isEnabled());
+      again.FinishButton->click();
+    });
+    wizard.FinishButton->click();
+  });
+  OnWalkModalOf<TQorIbxConnectForm>([&](TQorIbxConnectForm& form) {
+    auto* aliases = form.findChild<QListWidget*>("IbGdbListBox");
+    const auto found = aliases->findItems(QString::fromStdString(Database), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << "the new database on the server";
+    aliases->setCurrentItem(found[0]);
+    auto* user = form.findChild<QLineEdit*>("UsernameEdit");
+    user->clear();
+    QTest::keyClicks(user, QString::fromStdString(Users[0].Name));
+    QTest::keyClicks(form.findChild<QLineEdit*>("PasswordEdit"), QString::fromStdString(Users[0].Password));
+    form.findChild<QPushButton*>("OkButton")->click();
+  });
+  window.FileNewActionExecute();
+
+  EXPECT_TRUE(cameBack);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_NE(Errors[0].find("A database named \"" + Taken + "\" already exists on the server"), std::string::npos)
+      << Errors[0];
+  EXPECT_EQ(AskedWithCaption(Dialogs, AdministratorPasswordCaption), 1u);
+  ASSERT_TRUE(window.DatabaseConnected()) << "the first administrator logged in";
+  const std::string database = QorIbxDataModule->IBDatabase().DatabaseName();
+  EXPECT_EQ(database.rfind(Server->host + ":", 0), 0u) << database;
+  struct Standing {
+    size_t User;
+    TAdministratorStanding Expected;
+  };
+  for (const TOfficeUser& user : Users)
+    EXPECT_TRUE(Server->Account(user.Name)) << "the server account of " << user.Name;
+  for (const Standing& standing :
+       {Standing{0, TAdministratorStanding::Administrator}, Standing{1, TAdministratorStanding::Administrator},
+        Standing{2, TAdministratorStanding::NotAdministrator}, Standing{4, TAdministratorStanding::NotAdministrator}})
+    EXPECT_EQ(AdministratorStanding(database, Users[standing.User].Name, Users[standing.User].Password),
+              standing.Expected)
+        << Users[standing.User].Name;
+
+  // Backup Data and an archive (as an import makes one), with the first
+  // administrator's own log-in: nothing asked.
+  const std::size_t queries = Dialogs.InputQueries().size();
+  {
+    TQorIbxBackupForm backup;
+    backup.edtBackupFileName->setText(QString::fromStdString(DataFolder() + "walk.bck"));
+    Dialogs.QueueMessageAnswer(mrOk);
+    backup.OKButtonClick();
+    EXPECT_TRUE(std::filesystem::exists(DataFolder() + "walk.bck"));
+  }
+  window.UnattendedBackup("", "Before the walk's restore");
+  EXPECT_EQ(Dialogs.InputQueries().size(), queries);
+  ASSERT_EQ(Errors.size(), 1u) << Errors.back();
+  window.FileCloseActionExecute();
+
+  // The other administrator restores the archive with his own log-in.
+  {
+    TQorMavrelMetadataRestoreForm restore;
+    restore.show();
+    auto* aliases = restore.findChild<QListWidget*>("IbGdbListBox");
+    const auto found = aliases->findItems(QString::fromStdString(Database), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    QTest::mouseClick(aliases->viewport(), Qt::LeftButton, {}, aliases->visualItemRect(found[0]).center());
+    auto* archives = restore.findChild<QListWidget*>("IbArchivesListBox");
+    ASSERT_EQ(archives->count(), 1);
+    archives->setCurrentRow(0);
+    restore.FormUpdateUIAction();
+    Dialogs.QueueInputQueryAnswer(true, Users[1].Name);
+    Dialogs.QueueInputQueryAnswer(true, Users[1].Password);
+    Dialogs.QueueMessageAnswer(mrOk);
+    restore.findChild<QPushButton*>("OKButton")->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return !restore.isVisible(); }));
+    ASSERT_FALSE(Dialogs.Messages().empty());
+    EXPECT_EQ(Dialogs.Messages().back().Message, RestoreFinishedMessage);
+  }
+  ASSERT_EQ(Dialogs.InputQueries().size(), queries + 2);
+  EXPECT_EQ(Dialogs.InputQueries()[queries].Caption, AdministratorLogInCaption);
+  EXPECT_EQ(AskedWithCaption(Dialogs, AdministratorPasswordCaption), 1u) << "never again";
+  EXPECT_EQ(AdministratorStanding(database, Users[0].Name, Users[0].Password), TAdministratorStanding::Administrator)
+      << "the restored database opens, with its users";
+  // The engine made the restored database as the one who restored it.
+  auto restored = Server->Connect(db::SplitDatabaseName(database).path, Server->login.user, Server->login.password);
+  db::Transaction reading(*restored);
+  reading.Start();
+  db::Statement owner(*restored, "select trim(MON$OWNER) from MON$DATABASE", &reading);
+  owner.Execute();
+  EXPECT_EQ(owner.Fields(0).AsString(), Users[1].Name);
+  EXPECT_EQ(Errors.size(), 1u) << Errors.back();
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "cashiering/rules/epayment_business_rules.h"
+#include "cashiering/rules/escrow_batch_claim.h"
+#include "cashiering/rules/escrow_batch_posting.h"
+#include "cashiering/rules/escrow_batch_store.h"
+#include "cashiering/rules/escrow_payment_loader.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
+#include "ground/db/transaction.h"
+#include "support/taxrules/rules/pay_list_fixture.h"
+#include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/taxbills/qv_tax_bill.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
+#include "workstation_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto LockTimeout = 2s;
+
+std::string Refusal(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "accepted";
+}
+
+// The worked example's bills 1 to 3 on the embedded engine, with their
+// parcels, written at another workstation by a program of its own; this
+// one waits the lock timeout of two seconds at most.
+class WorkstationsTest : public PayListTest {
+ protected:
+  void SetUp() override {
+    PayListTest::SetUp();
+    FLockTimeout = db::DefaultLockTimeout();
+    db::SetDefaultLockTimeout(LockTimeout);
+    for (int bill : {1, 2, 3})
+      Commit(
+          "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
+          " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, "
+          "PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, "
+          "TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('" +
+          Parcel(bill) +
+          "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', "
+          "'OWNER', 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
+          std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01')");
+  }
+  void TearDown() override {
+    db::SetDefaultLockTimeout(FLockTimeout);
+    PayListTest::TearDown();
+  }
+  // The words that start a workstation on this database.
+  std::vector<std::string> Words(const char* verb, std::vector<std::string> rest) {
+    std::vector<std::string> words{verb, DatabasePath(), "SYSDBA", ""};
+    words.insert(words.end(), rest.begin(), rest.end());
+    return words;
+  }
+  // A batch of agent A1 paying against the batch: each bill's payoff.
+  int32_t StoreBatch(std::initializer_list<int> bills) {
+    TEPaymentsBusinessRules rules;
+    TProcedureWork work(Store(), true);
+    const int32_t batchNbr = rules.NextBatchNumber();
+    rules.AddNewBatchRecord("agent.csv", "W24", "A1", batchNbr);
+    for (int bill : bills)
+      Store().JxTaxpayEpayImport(Parcel(bill), "W24", batchNbr, "A1", Money("1411.95"), "", "", "", "", "", "Y", 0);
+    work.Apply();
+    return batchNbr;
+  }
+  // Each batch row's parcel and after-status ("-" when none), "+" when it
+  // reads tax as paid, as another user sees them.
+  std::string RowOutcomes(int32_t batchNbr) {
+    return Lookup(
+               "select list(PARCELNBR || '=' || coalesce(nullif(AFTERSTATUS, ''), '-') || trim(iif(TAXPAID > 0, "
+               "'+', '')), ' ') "
+               "from (select * from EPAYMENTS where BATCHNBR = " +
+               std::to_string(batchNbr) + " order by RECORDID)")
+        .value_or("");
+  }
+  // The batch report of its lines not posted: "unposted N, paid X", and of
+  // its lines through a posting load: "loaded M".
+  std::string UnpostedReport(int32_t batchNbr) {
+    const std::string call = "from JX_RPT_EPAY_EXEC('W24', 'A1', " + std::to_string(batchNbr) + ", '', '', ";
+    return Lookup(
+               "select 'unposted ' || count(*) || ', paid ' || cast(coalesce(sum(TAXPAID), 0) as numeric(18, "
+               "2)) || ', loaded ' || (select count(*) " +
+               call + "'S')) " + call + "'U')")
+        .value_or("");
+  }
+  TEscrowLoadRequest Request(int32_t batchNbr) {
+    TEscrowLoadRequest request;
+    request.TaxPeriod = "W24";
+    request.AgentCode = "A1";
+    request.BatchNbr = batchNbr;
+    request.PaymentMethodID = 4;
+    request.AgentNameAddress = "A1";
+    return request;
+  }
+  // The receipt sequence numbers, in order.
+  std::string Series() {
+    return Lookup(
+               "select list(RECEIPTSEQUENCENBR, ' ') from (select RECEIPTSEQUENCENBR from TAXRECEIPTINFO order "
+               "by 1)")
+        .value_or("");
+  }
+  // Waits until another connection runs a statement holding `fragment`
+  // (it waits there for a lock); false when none did for a long time.
+  bool AwaitStatementElsewhere(const std::string& fragment) {
+    for (int poll = 0; poll < 2000; ++poll) {
+      if (Lookup("select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID <> "
+                 "CURRENT_CONNECTION and MON$SQL_TEXT containing '" +
+                 fragment + "'") != "0")
+        return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  }
+
+ private:
+  std::chrono::seconds FLockTimeout{};
+};
+
+// A bill whose lines another workstation holds inside a write is waited for
+// the lock timeout at most, then refused in words naming it, as a posting
+// and as an edit; nothing is written and no receipt number is used up. Once the other lets go the same
+// list posts, its receipts numbered on from the series.
+TEST_F(WorkstationsTest, ABillHeldInsideAnotherWorkstationsWriteIsRefusedInWordsWithinTheTimeout) {
+  TWorkstationProcess holder(
+      Words("hold", {"update TAXBILLDETAILS set LASTPAIDDATE = LASTPAIDDATE where TAXBILLID = 2"}));
+  ASSERT_TRUE(holder.AwaitReady()) << holder.Outcome();
+  NewList(EncodeDate(2025, 2, 10));
+  for (int bill : {1, 2}) Add(bill);
+  const std::string before = CommittedState();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Refusal([&] { List->CommitPayments(); }),
+            "Parcel #12-345-2 (W24): This tax bill is being changed at another workstation or has just been changed "
+            "there; look it up again and retry.");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, LockTimeout + 5s) << "refused within the timeout";
+  EXPECT_EQ(CommittedState(), before);
+  EXPECT_EQ(Lookup("select LASTSEQUENCENBR from JX_RECEIPTCOUNTER"), "1040") << "no number used up";
+  EXPECT_EQ(List->GetCount(), 2) << "the clerk's list is kept";
+  // The other road that writes the bill's lines: its edit.
+  auto* bill = dynamic_cast<TQVTaxBill*>(Store().TViewTaxbillsDenials_ByPK(2));
+  ASSERT_NE(bill, nullptr);
+  TQVTaxBillBusinessRules edit(bill);
+  edit.OnAskQuestion = [](TQORCustomBusinessRules&, const std::string&, TMsgDlgButtons, int& answer) {
+    answer = mrYes;
+  };
+  edit.BeginEdit();
+  bill->BO_SetTaxableCurrent(80000);
+  EXPECT_EQ(Refusal([&] { edit.Commit(); }),
+            "Parcel #12-345-2 (W24): This tax bill is being changed at another workstation or has just been changed "
+            "there; look it up again and retry.");
+  EXPECT_EQ(CommittedState(), before);
+
+  EXPECT_EQ(holder.Outcome(), "R");
+  List->CommitPayments();
+  EXPECT_EQ(Series(), "1041 1042");
+}
+
+// A batch loaded at one workstation is held there until posted or let go:
+// here its deletion, a load, a posting and a change of one of its lines are
+// refused in words naming that workstation, and its lines read as imported
+// meanwhile. A load closed or killed leaves no line reading as paid, on the
+// rows or on the report of lines not posted, and the batch is then posted
+// here.
+TEST_F(WorkstationsTest, ABatchLoadedAtAnotherWorkstationIsRefusedHereNamingItUntilLetGo) {
+  enum class TEnd { Closed, Killed };
+  const struct {
+    TEnd end;
+    std::initializer_list<int> bills;
+    const char* imported;
+    const char* posted;
+  } cases[] = {
+      {TEnd::Closed, {1, 2}, "12-345-1=- 12-345-2=-", "12-345-1=0+ 12-345-2=0+"},
+      {TEnd::Killed, {3}, "12-345-3=-", "12-345-3=0+"},
+  };
+  for (const auto& c : cases) {
+    const TEnd end = c.end;
+    SCOPED_TRACE(end == TEnd::Closed ? "closed" : "killed");
+    const int32_t batchNbr = StoreBatch(c.bills);
+    const std::string batch = std::to_string(batchNbr);
+    const std::string imported = c.imported;
+    TWorkstationProcess other(Words("batch", {"W24", "A1", batch, "hold"}));
+    ASSERT_TRUE(other.AwaitReady()) << other.Outcome();
+    const std::string held = EscrowBatchHeldElsewhereText(batchNbr, EscrowWorkstationName(), "SYSDBA");
+    EXPECT_EQ(Refusal([&] { DeleteEscrowBatch("W24", "A1", batchNbr); }), held);
+    TEscrowPaymentLoader loader;
+    NewList(EncodeDate(2025, 2, 10), 3);
+    EXPECT_FALSE(loader.Load(*List, Request(batchNbr)));
+    EXPECT_EQ(loader.BatchError, held);
+    TEscrowBatchHeader header;
+    header.BatchNbr = batchNbr;
+    EXPECT_EQ(Refusal([&] { PostEscrowBatch(*List, header, "W24", "A1"); }), held);
+    if (end == TEnd::Closed) {
+      // A road around the claim: the database refuses it once the wait is up.
+      const std::string change = Refusal([&] {
+        TProcedureWork work(Store());
+        Store().GetNewQuery()->ExecuteText("update EPAYMENTS set COMMENT_PAYMENT = 'x' where BATCHNBR = " + batch);
+        work.Apply();
+      });
+      EXPECT_NE(change.find(held), std::string::npos) << change;
+    }
+    EXPECT_EQ(RowOutcomes(batchNbr), imported) << "nothing reads as paid while the batch is loaded";
+
+    if (end == TEnd::Closed)
+      EXPECT_EQ(other.Outcome(), "L");
+    else
+      other.Kill();
+    EXPECT_EQ(RowOutcomes(batchNbr), imported);
+    EXPECT_EQ(UnpostedReport(batchNbr), "unposted " + std::to_string(c.bills.size()) + ", paid 0.00, loaded 0");
+    EXPECT_EQ(Lookup("select BATCHSTATUS from QV_EPAYMENTBATCH where BATCHNBR = " + batch), "U");
+    ASSERT_TRUE(loader.Load(*List, Request(batchNbr))) << loader.BatchError;
+    header.NbrOfParcels = static_cast<int32_t>(c.bills.size());
+    PostEscrowBatch(*List, header, "W24", "A1", &loader);
+    EXPECT_EQ(RowOutcomes(batchNbr), c.posted);
+    EXPECT_EQ(UnpostedReport(batchNbr), "unposted 0, paid 0.00, loaded " + std::to_string(c.bills.size()));
+    EXPECT_EQ(Lookup("select count(*) from EPAYMENTBATCH_CLAIMS where BATCHNBR = " + batch), "0");
+  }
+}
+
+// Receipt numbers are drawn inside the posting's transaction: a posting at
+// another workstation that holds its numbers makes this one wait and then
+// take the next; a refused posting and a posting killed before its commit
+// give theirs back. The series has no gap.
+TEST_F(WorkstationsTest, PostingsAtOnceRefusedAndKilledLeaveTheReceiptSeriesWithoutAGap) {
+  TWorkstationProcess first(Words("pay", {"hold", "12-345-1"}));
+  ASSERT_TRUE(first.AwaitReady()) << first.Outcome();
+  TWorkstationProcess second(Words("pay", {"now", "12-345-2"}));
+  ASSERT_TRUE(AwaitStatementElsewhere("TAX_RECEIPT_NUMBERS.HOLD")) << "the second posting waits for the first";
+  first.Go();
+  EXPECT_EQ(first.Outcome(), "PE0001041");
+  EXPECT_EQ(second.Outcome(), "PE0001042");
+
+  // Refused: the bill changed since the clerk read it.
+  NewList(EncodeDate(2025, 2, 10));
+  Add(3);
+  Commit("update TAXBILLS set LASTEDITDATE = dateadd(1 minute to LASTEDITDATE) where TAXBILLID = 3");
+  EXPECT_NE(Refusal([&] { List->CommitPayments(); }), "accepted");
+  // Killed while it held its number.
+  {
+    TWorkstationProcess killed(Words("pay", {"hold", "12-345-3"}));
+    ASSERT_TRUE(killed.AwaitReady()) << killed.Outcome();
+    killed.Kill();
+  }
+  NewList(EncodeDate(2025, 2, 10));
+  Add(3);
+  List->CommitPayments();
+  EXPECT_EQ(Series(), "1041 1042 1043");
+  EXPECT_EQ(Lookup("select list(UIRECEIPTNBR, ' ') from (select UIRECEIPTNBR from QV_JXTAXRECEIPTS order by 1)"),
+            "E0001041 E0001042 E0001043");
+}
+
+}  // namespace
