@@ -10,22 +10,22 @@
 #include <QRadioButton>
 #include <QTextBlock>
 
-#include "ui/controls/edit_mode_setter.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/models/rows/paymentmethods.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/combo_routines.h"
+#include "framework/screens/qor_memo.h"
 #include "ground/values/qor_strings_flags.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
-#include "data/models/rows/paymentmethods.h"
-#include "framework/screens/combo_routines.h"
-#include "framework/screens/qor_memo.h"
-#include "ui/widgets/latin1_text.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/agents/epayment_agent_rules.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/payments/payment_method.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 

@@ -121,8 +121,7 @@ TEST_F(EscrowAgentFormTest, TheAgentBoxTakesThirtyCharactersRefusesAnUnknownAgen
     frame.OnEscrowAgentExit();
     ADD_FAILURE() << "an unknown agent is refused";
   } catch (const std::exception& error) {
-    EXPECT_STREQ(error.what(),
-                 "This is not a valid collection agent. Please enter a valid record from the drop down.");
+    EXPECT_STREQ(error.what(), "This is not a valid collection agent. Please enter a valid record from the drop down.");
   }
 
   frame.cbEscrowAgent->setCurrentIndex(frame.cbEscrowAgent->findText(QStringLiteral("LAKE BANK")));

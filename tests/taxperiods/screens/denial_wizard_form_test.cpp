@@ -286,4 +286,3 @@ TEST_F(DenialWizardTest, TheOwnerSelectorShowsTheBillsOwnerAndAChosenContactBeco
 }
 
 }  // namespace
-
