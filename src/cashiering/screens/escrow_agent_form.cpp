@@ -10,21 +10,22 @@
 #include <QRadioButton>
 #include <QTextBlock>
 
-#include "ui/controls/key_value_combo.h"
+#include "data/models/rows/paymentmethods.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/combo_routines.h"
+#include "framework/screens/qor_memo.h"
 #include "ground/values/qor_strings_flags.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
-#include "data/models/rows/paymentmethods.h"
-#include "framework/screens/combo_routines.h"
-#include "framework/screens/qor_memo.h"
-#include "ui/widgets/latin1_text.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/agents/epayment_agent_rules.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/payments/payment_method.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -174,9 +175,14 @@ TQVEscrowAgentFrame::TQVEscrowAgentFrame(QWidget* parent) : QWidget(parent) {
   cbEscrowAgent->setObjectName(QStringLiteral("cbEscrowAgent"));
   edtPaymentMethod = new QLineEdit(this);
   edtFileType = new QLineEdit(this);
+  // Shown only, in the edit-mode setter's read-only colour.
+  const TQorSetControlEditMode editMode;
   for (QLineEdit* edit : {edtPaymentMethod, edtFileType}) {
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, editMode.ReadOnlyColor);
+    edit->setPalette(palette);
   }
   rbAgainstBatch = new QRadioButton(QStringLiteral("Against batch payment"), this);
   rbAgainstEachBill = new QRadioButton(QStringLiteral("Against each bill"), this);
@@ -217,6 +223,14 @@ TQVEscrowAgentFrame::TQVEscrowAgentFrame(QWidget* parent) : QWidget(parent) {
 
   connect(cbEscrowAgent, qOverload<int>(&QComboBox::activated), this, [this] { cbEscrowAgentSelect(); });
   connect(cbEscrowAgent, &QComboBox::currentTextChanged, this, [this] { UpdateButtons(); });
+  if (cbEscrowAgent->lineEdit() != nullptr) cbEscrowAgent->lineEdit()->setMaxLength(30);
+  OnEscrowAgentExit = [this] {
+    IsComboBoxValid(cbEscrowAgent,
+                    "This is not a valid collection agent. Please enter a valid record from the drop down.");
+  };
+  connect(cbEscrowAgent, &TQORTestCustomComboBox::OnExit, this, [this] {
+    if (OnEscrowAgentExit) OnEscrowAgentExit();
+  });
   connect(btnNewAgent, &QPushButton::clicked, this, [this] {
     TNewEscrowAgent agent;
     if (!ShowNewEscrowAgentForm(agent)) return;
@@ -269,7 +283,22 @@ void TQVEscrowAgentFrame::cbEscrowAgentSelect() {
 }
 
 void TQVEscrowAgentFrame::UpdateButtons() {
-  btnEditAgent->setEnabled(!Trim(ToLatin1(cbEscrowAgent->currentText())).empty());
+  const bool chosen = !Trim(ToLatin1(cbEscrowAgent->currentText())).empty();
+  btnEditAgent->setEnabled(chosen);
+  if (chosen) return;
+  // No agent: nothing of the last one stays shown or kept.
+  edtPaymentMethod->clear();
+  edtFileType->clear();
+  memName->clear();
+  for (QRadioButton* button : {rbAgainstBatch, rbAgainstEachBill}) {
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+  }
+  PaymentMethodID = 0;
+  PaymentMethodText.clear();
+  FileFormat = 0;
+  RefundPerBill = false;
 }
 
 std::string TQVEscrowAgentFrame::GetEscrowAgent() const { return KeyValueForComboBox(cbEscrowAgent); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -79,6 +80,9 @@ class TQVEscrowAgentFrame : public QWidget {
   QPlainTextEdit* memName;
   QPushButton* btnNewAgent;
   QPushButton* btnEditAgent;
+
+  // Leaving the agent box: the frame's own check unless its host puts its own.
+  std::function<void()> OnEscrowAgentExit;
 
   int32_t PaymentMethodID = 0;
   std::string PaymentMethodText;

@@ -182,7 +182,7 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
 
   connect(frameAgent, &TQVEscrowAgentFrame::AgentChosen, this, [this] { LoadEPayments(); });
   connect(frameAgent->cbTaxPeriod, &QComboBox::currentTextChanged, this, [this] { LoadEPayments(); });
-  connect(frameAgent->cbEscrowAgent, &TQORTestCustomComboBox::OnExit, this, [this] { EscrowAgentExit(); });
+  frameAgent->OnEscrowAgentExit = [this] { EscrowAgentExit(); };
   connect(frameAgent->cbTaxPeriod, &TQORTestCustomComboBox::OnExit, this, [this] { TaxPeriodExit(); });
   connect(frameBatch, &TQVEscrowBatchFrame::BatchChanged, this, [this] { UpdateButtons(); });
   connect(frameBatch->btnNewImport, &QPushButton::clicked, this, [this] { NewImport(); });

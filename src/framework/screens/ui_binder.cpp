@@ -34,10 +34,21 @@
 
 namespace {
 
-// A control that can take the focus; labels and displays cannot.
+constexpr const char* WindowedProperty = "qorBinderWindowed";
+
+// A control that can take the focus; labels and displays cannot. Judged when
+// the binder first meets it: a combo or button made read-only gives up its
+// focus for the while and must still be made editable again.
 bool BinderWindowedControl(const QObject* control) {
   const auto* widget = qobject_cast<const QWidget*>(control);
-  return widget != nullptr && widget->focusPolicy() != Qt::NoFocus;
+  if (widget == nullptr) return false;
+  const QVariant judged = widget->property(WindowedProperty);
+  return judged.isValid() ? judged.toBool() : widget->focusPolicy() != Qt::NoFocus;
+}
+
+void JudgeWindowedControl(QObject* control) {
+  if (!control->property(WindowedProperty).isValid())
+    control->setProperty(WindowedProperty, BinderWindowedControl(control));
 }
 
 bool IsQtInternalName(const QObject* control) {
@@ -142,6 +153,7 @@ void TQORUIBinder::AddToMap(QObject* control, bool notify) {
   if (IsQtInternalName(control)) return;
   const std::string name = MapName(control);
   if (name.empty()) return;
+  JudgeWindowedControl(control);
   const int index = IndexOfMapName(name);
   if (index < 0) {
     FControlMap.push_back({name, control});
@@ -380,7 +392,8 @@ void TQORUIBinder::ApplyMetadata(const TControlMapEntry& entry, bool editable) {
         std::replace(caption.begin(), caption.end(), '_', ' ');
         combo->addItem(ToQString(caption), QString::number(ordinal));
       }
-      combo->setCurrentIndex(-1);
+      // The value shown before the members were listed is shown now.
+      SetControlFromProperty(combo, *owner, *property);
     }
   } else if (property->MaxLength > 0 && entry.Control->metaObject()->indexOfProperty("maxLength") >= 0) {
     if (entry.Control->property("maxLength").toInt() >= 0) entry.Control->setProperty("maxLength", property->MaxLength);

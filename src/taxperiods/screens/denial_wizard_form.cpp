@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,6 +29,7 @@
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
 #include "ui/widgets/forms/form_classes.h"
 
 namespace {
@@ -97,16 +99,13 @@ void TVNSManagePANewDenialForm::BuildForm(bool editing) {
   general->addWidget(new QLabel(QStringLiteral("Denial Tax Bill Summary"), frameGeneral), 0, 0, 1, 2);
   auto* billing = new QGroupBox(QStringLiteral("Billing Information"), frameGeneral);
   auto* billingForm = new QFormLayout(billing);
-  edtDenialdate = Named<TQORCalendarEdit>(billing, billingForm, "Denial &Date:", "edtDenialdate");
-  lblDenialYear = Named<QLabel>(billing, billingForm, "Denial Year:", "lblDenialYear");
+  txtDenialDate = Named<TQORCalendarEdit>(billing, billingForm, "Denial &Date:", "txtDenialDate");
+  txtDenialyear = Named<QLabel>(billing, billingForm, "Denial Year:", "txtDenialyear");
   lblEndofGrace = Named<QLabel>(billing, billingForm, "End of Grace:", "lblEndofGrace");
-  cbDeniedby = Named<TQORTestCustomComboBox>(billing, billingForm, "Denied &By:", "cbDeniedby");
-  auto* deniers = static_cast<TQORTestCustomComboBox*>(cbDeniedby);
-  deniers->AddItemValuePair("", "");
-  deniers->AddItemValuePair("County", "C");
-  deniers->AddItemValuePair("State", "S");
-  deniers->AddItemValuePair("Township", "T");
-  edtAuthoritycode = Named<QLineEdit>(billing, billingForm, "&Authority Code:", "edtAuthoritycode");
+  // A drop-down list of the enumeration's members, which the binder lists.
+  auto* deniers = Named<TQORTestCustomComboBox>(billing, billingForm, "Denied &By:", "cbDeniedByEnum");
+  deniers->SetStyle(csDropDownList);
+  cbDeniedByEnum = deniers;
   chkIsAmnesty = Named<QCheckBox>(billing, billingForm, "Amnesty:", "chkIsAmnesty");
   // Shown only: the bill decides amnesty.
   chkIsAmnesty->setFocusPolicy(Qt::NoFocus);
@@ -117,17 +116,25 @@ void TVNSManagePANewDenialForm::BuildForm(bool editing) {
   auto* ownerForm = new QFormLayout(owner);
   frameGeneral->ContactSelectFrame->setParent(owner);
   ownerForm->addRow(frameGeneral->ContactSelectFrame);
-  edtCoowner = Named<QLineEdit>(owner, ownerForm, "&Co-Owners", "edtCoowner");
+  txtCoowner = Named<QLineEdit>(owner, ownerForm, "&Co-Owners", "txtCoowner");
   general->addWidget(owner, 1, 1);
 
   auto* reasons = new QGroupBox(QStringLiteral("Reason(s) for Denial"), frameGeneral);
   auto* reasonsForm = new QFormLayout(reasons);
-  chkIsReasonOwnerNotMIres = Reason(reasons, reasonsForm, "Owner not a Michigan Resident", "chkIsReasonOwnerNotMIres");
-  chkIsReasonNotPrincipalRes =
-      Reason(reasons, reasonsForm, "Property is not Owner's Principal Residence", "chkIsReasonNotPrincipalRes");
-  chkIsReasonPersonNotOwner =
-      Reason(reasons, reasonsForm, "Person Claiming is not the Owner", "chkIsReasonPersonNotOwner");
-  edtReasonotherdescription = Named<QLineEdit>(reasons, reasonsForm, "&Other Reason", "edtReasonotherdescription");
+  chkIsReasonOwnerNotMIRes = Reason(reasons, reasonsForm, "Owner not a Michigan Resident", "chkIsReasonOwnerNotMIRes");
+  chkIsReasonnotprincipalres =
+      Reason(reasons, reasonsForm, "Property is not Owner's Principal Residence", "chkIsReasonnotprincipalres");
+  ckbIsReasonPersonNotOwner =
+      Reason(reasons, reasonsForm, "Person Claiming is not the Owner", "ckbIsReasonPersonNotOwner");
+  memReasonOtherDescription = new QPlainTextEdit(reasons);
+  memReasonOtherDescription->setObjectName(QStringLiteral("memReasonOtherDescription"));
+  memReasonOtherDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Tab leaves the memo as it leaves any box.
+  memReasonOtherDescription->setTabChangesFocus(true);
+  memReasonOtherDescription->setFixedHeight(memReasonOtherDescription->fontMetrics().lineSpacing() * 3 + 10);
+  auto* otherCaption = new QLabel(QStringLiteral("&Other Reason"), reasons);
+  otherCaption->setBuddy(memReasonOtherDescription);
+  reasonsForm->addRow(otherCaption, memReasonOtherDescription);
   general->addWidget(reasons, 2, 0);
   frameGeneral->pnlDeniedBase->setParent(frameGeneral);
   general->addWidget(frameGeneral->pnlDeniedBase, 2, 1, Qt::AlignTop);

@@ -54,6 +54,13 @@ void TDenialWizardGeneralFrame::UpdateControls(IQORUISubscriber* sender, const T
 void TDenialWizardGeneralFrame::UpdateControlMetadata(IQORUISubscriber* sender) {
   TQORUIFrame::UpdateControlMetadata(sender);
   const TWGDenialBill* bill = Bill();
+  // The parcel known, the clerk goes on at the denial date.
+  const bool dateEditable = bill != nullptr && !bill->GetModelReadOnly() && !bill->IsPropReadOnly("denialdate");
+  if (dateEditable && !FDenialDateEditable) {
+    if (auto* date = findChild<QWidget*>(QStringLiteral("txtDenialDate")); date != nullptr && date->isVisible())
+      date->setFocus();
+  }
+  FDenialDateEditable = dateEditable;
   ContactSelectFrame->SetEditMode(bill != nullptr && !bill->GetModelReadOnly() &&
                                   !bill->IsPropReadOnly("Currentprevownerid"));
 }

@@ -34,4 +34,5 @@ class TDenialWizardGeneralFrame : public TQORUIFrame {
   void ContactSelectFramebtnSearchClick();
 
   TCustomQvContact* FContact = nullptr;
+  bool FDenialDateEditable = false;
 };

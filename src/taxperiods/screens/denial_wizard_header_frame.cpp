@@ -2,9 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 
-#include "ui/controls/upper_case_input.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/controls/mask_edit.h"
 
 namespace {
 
@@ -21,8 +21,11 @@ TVNSManagePAHeaderFrame::TVNSManagePAHeaderFrame(QWidget* parent) : TQORUIFrame(
   setObjectName(QStringLiteral("frameHeader"));
   auto* layout = new QHBoxLayout(this);
   auto* caption = new QLabel(QStringLiteral("&Parcel Number"), this);
-  edtParcelNbr = NewUpperCaseEdit(this, "edtParcelNbr");
-  edtParcelNbr->setMaxLength(25);
+  edtParcelNbr = new TQORMaskEdit(this);
+  edtParcelNbr->setObjectName(QStringLiteral("edtParcelNbr"));
+  // A number typed without its separators takes them from the mask.
+  edtParcelNbr->SetEditMask(TCachedSysOption().GetPartialParcelNbrFormat());
+  edtParcelNbr->setMinimumWidth(edtParcelNbr->fontMetrics().horizontalAdvance(QString(28, QLatin1Char('0'))));
   caption->setBuddy(edtParcelNbr);
   lbDenialDate = HeaderValue(this, "lbDenialDate");
   lbDenialYear = HeaderValue(this, "lbDenialYear");

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include "cashiering/screens/escrow_agent_form.h"
 #include "data/storage/storage.h"
@@ -95,6 +96,48 @@ TEST_F(EscrowAgentFormTest, TheFrameStartsOnTheUsersDefaultTaxPeriod) {
     EXPECT_TRUE(frame.cbTaxPeriod->currentText().startsWith(QString::fromLatin1(c.chosen)))
         << frame.cbTaxPeriod->currentText().toStdString();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The agent box as a clerk types into it: at most 30 characters, a text that
+// is no agent refused in the frame's own words, a blank agent clearing what
+// the last one showed and kept.
+TEST_F(EscrowAgentFormTest, TheAgentBoxTakesThirtyCharactersRefusesAnUnknownAgentAndABlankClearsTheAgent) {
+  Commit(
+      "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+      "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'LAKE BANK', 'PO BOX 1', '', '', '', 2, 3, 'Y')");
+  TQVEscrowAgentFrame frame;
+  frame.show();
+  ShowActive(&frame);
+  EXPECT_NE(frame.edtFileType->palette().color(QPalette::Base), QColor(Qt::white)) << "the read-only colour";
+  QLineEdit& typed = *frame.cbEscrowAgent->lineEdit();
+  frame.cbEscrowAgent->setFocus();
+  QTest::keyClicks(&typed, QString(40, QLatin1Char('X')));
+  EXPECT_EQ(typed.text().size(), 30);
+  try {
+    frame.OnEscrowAgentExit();
+    ADD_FAILURE() << "an unknown agent is refused";
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "This is not a valid collection agent. Please enter a valid record from the drop down.");
+  }
+
+  frame.cbEscrowAgent->setCurrentIndex(frame.cbEscrowAgent->findText(QStringLiteral("LAKE BANK")));
+  frame.cbEscrowAgentSelect();
+  ASSERT_EQ(frame.FileFormat, 2);
+  ASSERT_TRUE(frame.rbAgainstEachBill->isChecked());
+  frame.cbEscrowAgent->setEditText(QString());
+  EXPECT_FALSE(frame.btnEditAgent->isEnabled());
+  EXPECT_TRUE(frame.edtFileType->text().isEmpty());
+  EXPECT_TRUE(frame.edtPaymentMethod->text().isEmpty());
+  EXPECT_TRUE(frame.memName->toPlainText().isEmpty());
+  EXPECT_FALSE(frame.rbAgainstEachBill->isChecked() || frame.rbAgainstBatch->isChecked());
+  EXPECT_EQ(frame.PaymentMethodID, 0);
+  EXPECT_EQ(frame.FileFormat, 0);
+  EXPECT_FALSE(frame.RefundPerBill);
+  SaveScreenshot(&frame, "escrow_agent_frame_blank");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 
+#include "admin/screens/software_config_panel.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "qv_sample_roll_fixture.h"
@@ -79,6 +80,16 @@ class QVUnitsVillagesReportsWalkTest : public QVSampleRollTest {
   // Denials task on 2025-06-20 one bill per parcel through the New Denial
   // wizard, each for the parcel's owner.
   void DenyTheExemptionsOf(std::initializer_list<const char*> parcels) {
+    // The sample's parcel-number format, as the office sets it at the counter's first step.
+    OnNextModal([](QWidget* opened) {
+      auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
+      auto* software = dynamic_cast<TQVSoftwareConfigPanelForm*>(ShowCategoryPage(dialog, "Software Configuration"));
+      ASSERT_NE(software, nullptr);
+      software->edtParcelNbrFormat->SetText(">99-999-999");
+      dialog.OkButton->click();
+    });
+    Trigger("QVEditSystemPreferencesAction");
+    ProcessEvents();
     CreateTaxPeriod("2025", &TJXCreateCloneTaxPeriodToolForm::rbDenials);
     ASSERT_EQ(Column("select count(*) from TAXPERIODS where TAXPERIOD = 'D25'").front(), "1") << Errors();
     Storage()->SetTestDate(EncodeDate(2025, 6, 20));
@@ -91,7 +102,9 @@ class QVUnitsVillagesReportsWalkTest : public QVSampleRollTest {
       OnNextModal([&](QWidget* dialog) {
         auto* wizard = dynamic_cast<TVNSManagePANewDenialForm*>(dialog);
         ASSERT_NE(wizard, nullptr) << dialog->metaObject()->className();
-        FillGeneralPage(*wizard, parcel, "06/10/2025", "T");
+        std::string digits(parcel);
+        std::erase(digits, '-');
+        FillGeneralPage(*wizard, digits.c_str(), "06/10/2025", "T");
         QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
         QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
         wizard->FormFinishActionExecute();

@@ -227,6 +227,7 @@ TEST_F(DenialBillsFormTest, NewDenialRaisesABillThroughTheWizard) {
     wizard->FormNextActionExecute();
     wizard->FormFinishActionExecute();
     raised = !wizard->isVisible();
+    if (!raised) wizard->FormCancelActionExecute();
   });
   Form->btnNewClick();
   EXPECT_TRUE(raised);

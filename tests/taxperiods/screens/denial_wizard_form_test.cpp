@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -30,6 +31,7 @@
 #include "taxperiods/screens/denial_wizard_summary_frame.h"
 #include "taxrules/rules/taxbills/custom_tax_bill_business_rules.h"
 #include "ui/controls/edit_mode_setter.h"
+#include "ui/controls/mask_edit.h"
 #include "ui/widgets/forms/form_classes.h"
 
 namespace {
@@ -77,7 +79,12 @@ TEST_F(DenialWizardTest, ANewBillThroughItsThreePagesIsSavedWhole) {
   EXPECT_EQ(Form->NextButton->text().toStdString(), "&Details >>");
   EXPECT_TRUE(Form->frameSummary->frameVoidReason->isHidden()) << "a new bill voids nothing";
   FillExampleGeneralPage(*Form);
-  EXPECT_TRUE(Form->cbDeniedby->isEnabled()) << "open once the parcel is known";
+  EXPECT_FALSE(Form->cbDeniedByEnum->property("readOnly").toBool()) << "open once the parcel is known";
+  EXPECT_EQ(Rules->GetDenialBill()->GetParcelnbr(), "55-000-1") << "typed without separators, found";
+  EXPECT_EQ(Rules->GetDenialBill()->GetDeniedby(), "T") << "picked by its letter";
+  EXPECT_EQ(Form->cbDeniedByEnum->currentText().toStdString(), "Township");
+  EXPECT_EQ(Form->memReasonOtherDescription->lineWrapMode(), QPlainTextEdit::WidgetWidth) << "a word-wrapped memo";
+  EXPECT_EQ(Form->findChild<QWidget*>("edtAuthoritycode"), nullptr) << "no box the clerk has no use for";
   EXPECT_TRUE(Form->frameGeneral->pnlDeniedBase->isHidden()) << "no denied base before the page's check";
   EXPECT_FALSE(Form->chkIsAmnesty->isEnabled() && Form->chkIsAmnesty->isChecked()) << "shown, not set by the clerk";
   SaveScreenshot(Form.get(), "denial_wizard_general");
@@ -86,7 +93,7 @@ TEST_F(DenialWizardTest, ANewBillThroughItsThreePagesIsSavedWhole) {
       << (Dialogs.Messages().empty() ? "" : Dialogs.Messages().back().Message);
   ASSERT_NE(Form->cxgPeriods->model(), nullptr) << "the periods grid is bound";
   EXPECT_FALSE(Form->frameGeneral->pnlDeniedBase->isHidden()) << "shown once the general page passed";
-  EXPECT_EQ(Form->lblDenialYear->text().toStdString(), "2022") << "the year of the denial date";
+  EXPECT_EQ(Form->txtDenialyear->text().toStdString(), "2022") << "the year of the denial date";
   EXPECT_EQ(Form->lblEndofGrace->text().toStdString(), "08/09/2022");
   EXPECT_EQ(Form->cxgPeriods->model()->rowCount(), 2);
   EXPECT_EQ(Form->NextButton->text().toStdString(), "&Summary >>");

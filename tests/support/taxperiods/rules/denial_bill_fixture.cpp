@@ -1,4 +1,5 @@
 #include "denial_bill_fixture.h"
+#include "taxrules/rules/sysoptions/sys_options_table.h"
 
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
@@ -33,6 +34,11 @@ void DenialBillFixture::SetUp() {
   RegisterDenialListRowClass(Store());
   Store().ViewTaxbillsDenialClass = [] { return std::make_unique<TWGDenialBill>(); };
   Commit(DenialExampleSetupSql());
+  // The example's parcel numbers are of the county's format.
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+      "('JX.PARCEL.PARCEL_FORMAT', '>99-999-9;1; ', 'Parcel Number Format') matching (OPTIONNAME)");
+  gCachedSysOptionsTable.SysOptionsTableChanged();
   Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('S21', 'Summer 2021', 2021)");
   Commit(ControlRow(21, "S21", "2021-09-15", "2022-03-01"));
   Commit(ControlRow(22, "D22", "2022-09-15", "2099-03-01"));
