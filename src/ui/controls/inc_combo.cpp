@@ -4,19 +4,22 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 
 #include "ground/values/text_basics.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/qt_main_dispatch.h"
 
 void TListBoxOptions::SetColWidths(const std::string& cells) {
   FColumnWidths = ParseColumnWidths(cells);
   FColWidths = cells;
 }
 
-TIncCombo::TIncCombo(QWidget* parent) : TQorComboEdit(parent), FList(new QTableWidget(nullptr)) {
+TIncCombo::TIncCombo(QWidget* parent)
+    : TQorComboEdit(parent), FList(new QTableWidget(nullptr)), FTimerDispatcher(&db::MainDispatcher()) {
   Button()->setText(QString(QChar(0x25BE)));
   FList->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
   FList->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -29,7 +32,102 @@ TIncCombo::TIncCombo(QWidget* parent) : TQorComboEdit(parent), FList(new QTableW
   FList->viewport()->installEventFilter(this);
 }
 
-TIncCombo::~TIncCombo() { delete FList; }
+TIncCombo::~TIncCombo() {
+  StopRefillTimer();
+  if (FOwnsLookupSource) delete FLookupSource;
+  delete FList;
+}
+
+// --- the lookup hooks ---
+
+void TIncCombo::SetLookupSource(IIncLookupSource* source, bool owned) {
+  if (source == FLookupSource) {
+    FOwnsLookupSource = owned;
+    return;
+  }
+  StopRefillTimer();
+  if (FOwnsLookupSource) delete FLookupSource;
+  FLookupSource = source;
+  FOwnsLookupSource = owned;
+}
+
+void TIncCombo::SetTimerDispatcher(db::EventDispatcher& dispatcher) {
+  StopRefillTimer();
+  FTimerDispatcher = &dispatcher;
+}
+
+void TIncCombo::StopRefillTimer() {
+  if (FRefillTimer) FTimerDispatcher->StopTimer(*FRefillTimer);
+  FRefillTimer.reset();
+}
+
+void TIncCombo::RestartRefillTimer() {
+  if (FLookupSource == nullptr) return;
+  StopRefillTimer();
+  // The main dispatcher's timers reach the program through the Qt loop.
+  if (FTimerDispatcher == &db::MainDispatcher()) DeliverMainDispatchOnQtLoop();
+  QPointer<TIncCombo> alive(this);
+  FRefillTimer = FTimerDispatcher->StartTimer(FTimerDispatcher->Now() + RefillDelay, [alive] {
+    if (alive == nullptr) return;
+    alive->FRefillTimer.reset();
+    alive->Refill();
+  });
+}
+
+std::string TIncCombo::GetTypedText() const {
+  if (hasSelectedText() && selectedText() == text()) return Text();
+  const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+  return ToLatin1(text().left(start));
+}
+
+void TIncCombo::Refill() {
+  RefillFor(GetTypedText());
+}
+
+void TIncCombo::RefillFor(const std::string& typedText) {
+  StopRefillTimer();
+  if (FLookupSource == nullptr) return;
+  FRefilling = true;
+  const QString shown = text();
+  const int selectionFrom = hasSelectedText() ? selectionStart() : cursorPosition();
+  const int selectionLength = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+  FItems.Clear();
+  FKeys.Clear();
+  try {
+    FLookupSource->Fill(this, FItems, typedText);
+  } catch (...) {
+    FRefilling = false;
+    throw;
+  }
+  const bool sortable = !FUseValues || FValues.Count() == FItems.Count() || FKeys.Count() == FItems.Count();
+  if (FOptions.Sorted && sortable) SortIncItems(FItems, FValues, FKeys);
+  int index = -1;
+  for (int i = 0; i < FItems.Count() && index < 0; ++i)
+    if (SameText(FirstCell(FItems[i]), ToLatin1(shown))) index = i;
+  FSearch.ItemIndex = index;
+  FSearch.NearestIndex = std::max(index, 0);
+  setText(shown);
+  setSelection(selectionFrom, selectionLength);
+  if (DroppedDown()) {
+    FillList();
+    SyncListRow();
+  }
+  FRefilling = false;
+  FLookupSource->AfterFill(this);
+}
+
+bool TIncCombo::CompareSearchText(const std::string& searchText, const std::string& candidate, bool caseSensitive,
+                                  bool exact, int startPos) {
+  bool found = ::CompareSearchText(searchText, candidate, caseSensitive, exact);
+  if (OnCompareSearchText) OnCompareSearchText(this, searchText, candidate, caseSensitive, exact, startPos, found);
+  return found;
+}
+
+void TIncCombo::DoSearch(const std::string& searchText) {
+  if (FRefilling) return;
+  FSearch = SearchIncItems(FItems, FKeys, searchText, FSearch);
+  RestartRefillTimer();
+}
 
 void TIncCombo::SetShowComboButton(TShowComboButton value) {
   FShowComboButton = value;
@@ -138,7 +236,7 @@ void TIncCombo::SetKeyValue(const std::string& key) {
 }
 
 bool TIncCombo::TakesNewItems() const {
-  return FShowComboButton == scNever || receivers(SIGNAL(OnNewItem(TIncCombo*))) > 0;
+  return FShowComboButton == scNever || (FValidator == nullptr && receivers(SIGNAL(OnNewItem(TIncCombo*))) > 0);
 }
 
 std::string TIncCombo::GetKeyValueOrItem() const {
@@ -156,12 +254,25 @@ void TIncCombo::SetKeyValueOrItem(const std::string& value) {
     SetComboText(value);
     return;
   }
-  const int index = FKeys.IndexOf(value);
+  int index = FKeys.IndexOf(value);
   if (index >= 0 && index < FItems.Count()) {
     SetItemIndex(index);
-  } else {
-    SetItemIndex(-1);
+    return;
   }
+  SetItemIndex(-1);
+  if (FLookupSource == nullptr) return;
+  int key = 0;
+  try {
+    key = std::stoi(Trim(value));
+  } catch (const std::exception&) {
+    key = 0;
+  }
+  std::string found;
+  if (!FLookupSource->TextForKey(key, found) || found.empty()) return;
+  RefillFor(found);
+  setText(ToQString(found));
+  index = FKeys.IndexOf(value);
+  if (index >= 0 && index < FItems.Count()) SetItemIndex(index);
 }
 
 void TIncCombo::SetComboText(const std::string& text) {
@@ -193,7 +304,8 @@ void TIncCombo::ShowText(const std::string& text, int selectFrom) {
 }
 
 bool TIncCombo::SearchAndHighlight(const std::string& typed, bool beep) {
-  FSearch = SearchIncItems(FItems, FKeys, typed, FSearch);
+  if (FRefilling) return false;
+  DoSearch(typed);
   if (!typed.empty() && !FItems.IsEmpty() && CompareSearchText(typed, FSearch.SearchResult, false, false)) {
     FTyped = typed;
     ShowText(FSearch.SearchResult, static_cast<int>(typed.size()));
@@ -238,7 +350,7 @@ void TIncCombo::TypeCharacter(const QString& typedCharacter) {
     return;
   }
   // Edit style inside the text: no completion.
-  FSearch = SearchIncItems(FItems, FKeys, typed, FSearch);
+  DoSearch(typed);
   FSearch.ItemIndex = SameText(FSearch.SearchResult, typed) ? FSearch.NearestIndex : -1;
   setText(ToQString(typed));
   setCursorPosition(start + 1);
@@ -258,7 +370,7 @@ void TIncCombo::Backspace() {
         SearchAndHighlight(typed, false);
     } else {
       backspace();
-      FSearch = SearchIncItems(FItems, FKeys, Text(), FSearch);
+      DoSearch(Text());
       FSearch.ItemIndex = SameText(FSearch.SearchResult, Text()) ? FSearch.NearestIndex : -1;
       emit OnChange();
     }
@@ -366,6 +478,8 @@ void TIncCombo::DoEnter() {
   FTyped.clear();
   if (FShowComboButton == scFocused) SetShowButton(true);
   selectAll();
+  FEnteredByUser = true;
+  if (!text().isEmpty()) Refill();
   TQorComboEdit::DoEnter();
 }
 
@@ -394,6 +508,13 @@ void TIncCombo::DoExit() {
       FSearch.ItemIndex = FIndexAtEntry;
     }
   }
+  if (!text().isEmpty() && FItems.IsEmpty()) Refill();
+  if (FEnteredByUser) {
+    FEnteredByUser = false;
+    const std::string typed = GetTypedText();
+    if (FValidator == nullptr || FValidator->Validate(this, typed))
+      if (FAcceptor != nullptr) FAcceptor->Accept(this, typed);
+  }
   TQorComboEdit::DoExit();
 }
 
@@ -412,6 +533,8 @@ void TIncCombo::DropDown() {
 void TIncCombo::CloseUp() {
   if (!DroppedDown()) return;
   FList->hide();
+  if (FValidator != nullptr) FValidator->Validate(this, Text());
+  FEnteredByUser = false;
   emit OnCloseUp();
 }
 

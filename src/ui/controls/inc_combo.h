@@ -1,8 +1,12 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ground/db/event_dispatcher.h"
 #include "ui/controls/combo_edit.h"
 #include "ui/controls/inc_search.h"
 
@@ -44,6 +48,37 @@ class TQorListBoxOptions {
 
   void AssignTo(TQorListBoxOptions& target) const { target = *this; }
 };
+
+class TIncCombo;
+
+// Fills a combo's items (and its key list, parallel to them) from a table as
+// the user types.
+class IIncLookupSource {
+ public:
+  virtual ~IIncLookupSource() = default;
+  // Fills `items` (empty) and combo->KeyList() (empty) for the typed text.
+  virtual void Fill(TIncCombo* combo, TStringList& items, const std::string& typedText) = 0;
+  // The text of the row with the key; false when there is none.
+  virtual bool TextForKey(int key, std::string& text) = 0;
+  virtual void AfterFill(TIncCombo* combo) = 0;
+};
+
+class IIncValidator {
+ public:
+  virtual ~IIncValidator() = default;
+  virtual bool Validate(TIncCombo* combo, const std::string& text) = 0;
+};
+
+class IIncAcceptor {
+ public:
+  virtual ~IIncAcceptor() = default;
+  virtual void Accept(TIncCombo* combo, const std::string& text) = 0;
+};
+
+// May change whether searchText finds searchResult.
+using TCompareSearchText =
+    std::function<void(TIncCombo* sender, const std::string& searchText, const std::string& searchResult,
+                       bool caseSensitive, bool exact, int& startPos, bool& found)>;
 
 // An edit with a multi-column drop-down list that completes what is typed:
 // each key searches the items for the first whose first cell starts with the
@@ -97,11 +132,35 @@ class TIncCombo : public TQorComboEdit {
   TStringList& KeyList() { return FKeys; }
 
   // The value the binder exchanges: the text itself when the combo takes new
-  // items (no button, or an OnNewItem handler); otherwise the selected item's
-  // key, empty for a blank text or one that is no item.
+  // items (no button, or an OnNewItem handler and no validator); otherwise
+  // the selected item's key, empty for a blank text or one that is no item.
   std::string GetKeyValueOrItem() const;
-  // The text itself, or the item of the key (none: an empty text).
+  // The text itself, or the item of the key; a key not among the items is
+  // looked up through the lookup source, which fills the items for its text
+  // (none: an empty text).
   void SetKeyValueOrItem(const std::string& value);
+
+  // The lookup hooks; none is set unless a screen gives one. With a source,
+  // each search restarts the refill timer, which refills the items for the
+  // typed text RefillDelay after the last search.
+  IIncLookupSource* LookupSource() const { return FLookupSource; }
+  void SetLookupSource(IIncLookupSource* source, bool owned);
+  IIncValidator* Validator() const { return FValidator; }
+  void SetValidator(IIncValidator* validator) { FValidator = validator; }
+  IIncAcceptor* Acceptor() const { return FAcceptor; }
+  void SetAcceptor(IIncAcceptor* acceptor) { FAcceptor = acceptor; }
+  static constexpr std::chrono::milliseconds RefillDelay{250};
+  // The refill timer runs on this dispatcher's clock (the main one by default).
+  void SetTimerDispatcher(db::EventDispatcher& dispatcher);
+  bool RefillPending() const { return FRefillTimer.has_value(); }
+  // The whole text when it is all selected, else the text before the selection.
+  std::string GetTypedText() const;
+
+  TCompareSearchText OnCompareSearchText;
+  // Whether candidate starts with searchText (accents folded; the whole of it
+  // when exact), as OnCompareSearchText may decide otherwise.
+  bool CompareSearchText(const std::string& searchText, const std::string& candidate, bool caseSensitive, bool exact,
+                         int startPos = 0);
 
   // The program's text: searched like typing, without completion; in list
   // style an emptied text shows the first item unless CanBeBlank.
@@ -147,6 +206,13 @@ class TIncCombo : public TQorComboEdit {
   void FillList();
   void SyncListRow();
   void Beep();
+  // Searches the items; restarts the refill timer with a lookup source.
+  void DoSearch(const std::string& searchText);
+  void RestartRefillTimer();
+  void StopRefillTimer();
+  // The source fills the items for the typed text; text and selection stay.
+  void Refill();
+  void RefillFor(const std::string& typedText);
 
   TComboStyle FStyle = csIncSearch;
   TShowComboButton FShowComboButton = scAlways;
@@ -165,4 +231,12 @@ class TIncCombo : public TQorComboEdit {
   int FIndexAtEntry = -1;
   bool FAcceptNewItem = false;
   QTableWidget* FList;
+  IIncLookupSource* FLookupSource = nullptr;
+  bool FOwnsLookupSource = false;
+  IIncValidator* FValidator = nullptr;
+  IIncAcceptor* FAcceptor = nullptr;
+  db::EventDispatcher* FTimerDispatcher;
+  std::optional<db::EventDispatcher::TimerId> FRefillTimer;
+  bool FRefilling = false;
+  bool FEnteredByUser = false;
 };

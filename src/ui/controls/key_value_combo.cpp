@@ -210,7 +210,9 @@ void TQorKeyValueComboBase::PickTypedEntry() {
     const std::string typed = Text();
     const int index = IndexOfText(typed);
     setCurrentIndex(index);
-    if (index < 0) setEditText(ToQString(typed));
+    // No item: the forms' family puts the typed text back; in the first
+    // family the text goes with the selection.
+    if (index < 0) setEditText(FTestFamily ? ToQString(typed) : QString());
   } else if (view()->currentIndex().isValid()) {
     setCurrentIndex(view()->currentIndex().row());
   }
@@ -264,8 +266,10 @@ bool TQorKeyValueComboBase::eventFilter(QObject* watched, QEvent* event) {
     }
     if (key->key() == Qt::Key_Tab) {
       PickTypedEntry();
-      // The focus moves on once the list has given it back.
-      QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+      // The focus moves on now, so that keys typed right after the Tab
+      // reach the next control rather than this one.
+      QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+      QCoreApplication::sendEvent(this, &tab);
       return true;
     }
     const bool typing = !key->text().isEmpty() && key->text()[0].isPrint() &&

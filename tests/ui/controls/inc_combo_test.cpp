@@ -1,10 +1,15 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QtTest/QTest>
+#include <chrono>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "controls_test_support.h"
 #include "foundation/services/observers/vns_observer.h"
+#include "ground/db/event_dispatcher.h"
+#include "ground/values/text_basics.h"
 #include "ui/controls/combo_reload.h"
 #include "ui/controls/inc_combo.h"
 
@@ -169,6 +174,181 @@ TEST_F(IncComboTest, ClearedListStyleComboShowsItsFirstItem) {
   Combo->SetComboText("");
   EXPECT_EQ(Combo->Text(), "");
   EXPECT_EQ(Combo->ItemIndex(), -1);
+}
+
+// A table of names behind a combo, with what the combo asked of it.
+class NameSource : public IIncLookupSource, public IIncValidator, public IIncAcceptor {
+ public:
+  void Fill(TIncCombo* combo, TStringList& items, const std::string& typedText) override {
+    Filled.push_back(typedText);
+    for (const auto& [key, name] : Rows)
+      if (UpperCase(name).rfind(UpperCase(typedText), 0) == 0) {
+        items.Add(name);
+        combo->KeyList().Add(std::to_string(key));
+      }
+  }
+  bool TextForKey(int key, std::string& text) override {
+    for (const auto& [rowKey, name] : Rows)
+      if (rowKey == key) text = name;
+    return !text.empty();
+  }
+  void AfterFill(TIncCombo*) override { ++AfterFills; }
+  bool Validate(TIncCombo*, const std::string& text) override {
+    Validated.push_back(text);
+    return Agree;
+  }
+  void Accept(TIncCombo*, const std::string& text) override { Accepted.push_back(text); }
+
+  const std::vector<std::pair<int, std::string>> Rows{{11, "Smith"}, {12, "Smithers"}, {13, "Snow"}};
+  std::vector<std::string> Filled, Validated, Accepted;
+  int AfterFills = 0;
+  bool Agree = true;
+};
+
+class IncComboLookupTest : public IncComboTest {
+ protected:
+  void SetUp() override {
+    IncComboTest::SetUp();
+    Combo->Clear();
+    Combo->SetStyle(csIncSearchEdit);
+    Combo->SetTimerDispatcher(Dispatcher);
+    Combo->SetLookupSource(&Source, false);
+    Next->setFocus();
+  }
+
+  void TearDown() override {
+    delete Combo;  // before the source and the clock it uses
+    Combo = nullptr;
+    IncComboTest::TearDown();
+  }
+
+  // Moves the clock on and runs what fell due.
+  void Wait(std::chrono::milliseconds step) {
+    Now += step;
+    Dispatcher.DispatchPending();
+  }
+
+  db::EventDispatcher::Clock::time_point Now{};
+  db::EventDispatcher Dispatcher{[this] { return Now; }};
+  NameSource Source;
+};
+
+TEST_F(IncComboLookupTest, TheSourceRefillsOnceTypingRestsForAQuarterSecond) {
+  Combo->setFocus();
+  QTest::keyClicks(Combo, "s");
+  EXPECT_EQ(Combo->Text(), "s");  // nothing to complete from yet
+  Wait(std::chrono::milliseconds(249));
+  QTest::keyClicks(Combo, "m");  // the timer starts again
+  Wait(std::chrono::milliseconds(249));
+  EXPECT_TRUE(Source.Filled.empty());
+  EXPECT_TRUE(Combo->RefillPending());
+  Wait(std::chrono::milliseconds(1));
+  ASSERT_EQ(Source.Filled, (std::vector<std::string>{"sm"}));
+  EXPECT_EQ(Source.AfterFills, 1);
+  EXPECT_FALSE(Combo->RefillPending());
+  EXPECT_EQ(Combo->Items().Text(), "Smith\r\nSmithers\r\n");
+  EXPECT_EQ(Combo->Text(), "sm");  // text and caret as they were
+  EXPECT_EQ(Combo->cursorPosition(), 2);
+  QTest::keyClicks(Combo, "i");
+  EXPECT_EQ(Combo->Text(), "Smith");
+  Wait(TIncCombo::RefillDelay);
+  EXPECT_EQ(Source.Filled.back(), "Smi");  // the typed part, not the completion
+  EXPECT_EQ(Combo->selectedText(), "th");
+  QTest::keyClicks(Combo, "th");
+  EXPECT_EQ(Combo->GetKeyValue(), "11");
+}
+
+TEST_F(IncComboLookupTest, LeavingValidatesTheTypedTextAndAcceptsWhatPasses) {
+  const struct {
+    bool WithValidator;
+    bool Agree;
+    bool CloseListFirst;
+    std::vector<std::string> Validated, Accepted;
+  } cases[] = {
+      {false, true, false, {}, {"Sno"}},
+      {true, true, false, {"Sno"}, {"Sno"}},
+      {true, false, false, {"Sno"}, {}},
+      // Closing the list validates the text shown; leaving then asks nothing.
+      {true, true, true, {"Snow"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.WithValidator << c.Agree << c.CloseListFirst);
+    Source.Validated.clear();
+    Source.Accepted.clear();
+    Source.Agree = c.Agree;
+    Combo->SetValidator(c.WithValidator ? &Source : nullptr);
+    Combo->SetAcceptor(&Source);
+    Combo->Clear();
+    Combo->setFocus();
+    QTest::keyClicks(Combo, "Sn");
+    Wait(std::chrono::milliseconds(250));
+    if (c.CloseListFirst) Combo->DropDown();
+    QTest::keyClicks(Combo, "o");
+    EXPECT_EQ(Combo->Text(), "Snow");
+    if (c.CloseListFirst) QTest::keyClick(Combo, Qt::Key_Return);
+    Next->setFocus();
+    EXPECT_EQ(Source.Validated, c.Validated);
+    EXPECT_EQ(Source.Accepted, c.Accepted);
+  }
+}
+
+TEST_F(IncComboLookupTest, EnteringWithATextRefillsAndKeysFetchTheirText) {
+  // The binder's value: a key found through the source, its text shown.
+  Combo->SetValidator(&Source);
+  QObject::connect(Combo, &TIncCombo::OnNewItem, [](TIncCombo*) {});
+  const struct {
+    const char* Key;
+    const char* Shown;
+    const char* Exchanged;
+  } cases[] = {{"12", "Smithers", "12"}, {"99", "", ""}, {"none", "", ""}, {"13", "Snow", "13"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Key);
+    Combo->SetKeyValueOrItem(c.Key);
+    EXPECT_EQ(Combo->Text(), c.Shown);
+    EXPECT_EQ(Combo->GetKeyValueOrItem(), c.Exchanged);
+  }
+  EXPECT_EQ(Source.Filled, (std::vector<std::string>{"Smithers", "Snow"}));
+  Combo->setFocus();
+  EXPECT_EQ(Source.Filled.back(), "Snow");  // the whole text, all selected
+  EXPECT_EQ(Source.Filled.size(), 3u);
+  // Without a validator a handler of new items makes the text the value.
+  Combo->SetValidator(nullptr);
+  EXPECT_EQ(Combo->GetKeyValueOrItem(), "Snow");
+}
+
+TEST_F(IncComboTest, CompareSearchTextHandlerDecidesWhatCompletes) {
+  // A handler that finds nothing: list style refuses the key, edit style
+  // keeps the typed text; one that finds only whole items completes those.
+  const struct {
+    TComboStyle Style;
+    bool WholeOnly;
+    const char* Typed;
+    const char* Shown;
+  } cases[] = {
+      {csIncSearch, false, "s", ""},
+      {csIncSearchEdit, false, "s", "s"},
+      {csIncSearchEdit, true, "sn", "sn"},
+      {csIncSearchEdit, true, "snow", "Snow"},
+  };
+  std::vector<std::string> results;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    Combo->SetStyle(c.Style);
+    Combo->SetCanBeBlank(true);
+    Combo->SetComboText("");
+    Combo->OnCompareSearchText = [&, wholeOnly = c.WholeOnly](TIncCombo* sender, const std::string& searchText,
+                                                              const std::string& searchResult, bool caseSensitive,
+                                                              bool exact, int&, bool& found) {
+      EXPECT_EQ(sender, Combo);
+      EXPECT_FALSE(caseSensitive);
+      EXPECT_FALSE(exact);
+      results.push_back(searchResult);
+      found = wholeOnly && found && searchText.size() == searchResult.size();
+    };
+    Retype(c.Typed);
+    EXPECT_EQ(Combo->Text(), c.Shown);
+  }
+  EXPECT_EQ(results.front(), "Smith");
 }
 
 class ReloadClient : public QObject, public IQorComboReload {

@@ -92,17 +92,36 @@ TEST_F(KeyValueComboTest, EnterAndTabOnAnOpenListPickTheTypedEntry) {
   EXPECT_EQ(Combo->Text(), "ABC");
   EXPECT_EQ(changes, 1);
 
-  TypeOnOpenList(Combo, "xyz", Qt::Key_Return);
-  EXPECT_EQ(Combo->ItemIndex(), -1);
-  EXPECT_EQ(Combo->Text(), "xyz");  // put back by the forms' family
-  TypeOnOpenList(Plain, "xyz", Qt::Key_Return);
-  EXPECT_EQ(Plain->ItemIndex(), -1);
-  EXPECT_EQ(Plain->Text(), "");
+  // Text that names no item: only the forms' family puts it back.
+  struct TCase {
+    TQorKeyValueComboBase* Box;
+    bool AutoDropDown;
+    const char* Shown;
+  } const cases[] = {{Combo, false, "xyz"}, {Combo, true, "xyz"}, {Plain, false, ""}, {Plain, true, ""}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Box == Combo ? "forms' family" : "first family") + (c.AutoDropDown ? ", auto" : ""));
+    c.Box->SetAutoDropDown(c.AutoDropDown);
+    c.Box->SetItemIndex(0);
+    TypeOnOpenList(c.Box, "xyz", Qt::Key_Return);
+    EXPECT_FALSE(c.Box->DroppedDown());
+    EXPECT_EQ(c.Box->ItemIndex(), -1);
+    EXPECT_EQ(c.Box->Text(), c.Shown);
+  }
 
   TypeOnOpenList(Combo, "walnut", Qt::Key_Tab);
   ReactivateForm();
   EXPECT_EQ(Combo->ItemIndex(), 3);
   EXPECT_TRUE(Plain->hasFocus());
+
+  // Keys typed right after the Tab belong to the next box, not this one.
+  Combo->setFocus();
+  Combo->lineEdit()->clear();
+  Combo->showPopup();
+  QTest::keyClicks(Combo->view(), "eagle");
+  QTest::keyClick(Combo->view(), Qt::Key_Tab);
+  QTest::keyClicks(QApplication::focusWidget(), "as");
+  EXPECT_EQ(Combo->Text(), "Eagle");
+  EXPECT_EQ(Plain->Text(), "as");
 }
 
 TEST_F(KeyValueComboTest, EachDownOnAClosedListReportsOneSelection) {
