@@ -12,18 +12,18 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/controls/edit_mode_setter.h"
-#include "ui/controls/layout_routines.h"
-#include "ui/controls/qor_panel.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/model/custom_models.h"
-#include "ground/values/assertion_failed.h"
-#include "ground/values/qor_typinfo.h"
 #include "framework/rules/business_rules.h"
 #include "framework/rules/qor_search.h"
 #include "framework/rules/view_service.h"
 #include "framework/screens/list_view.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/qor_typinfo.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/controls/layout_routines.h"
+#include "ui/controls/qor_panel.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/forms/gradients.h"
 #include "ui/widgets/latin1_text.h"

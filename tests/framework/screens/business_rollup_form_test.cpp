@@ -377,8 +377,8 @@ TEST_F(BusinessRollupFormTest, RowsTakeTheColourMapsColoursAndThePanelsTheirGrad
     int Row;
     QColor Expected;
   };
-  for (const TCase& c : {TCase{0, colours.EvenRowColor}, TCase{1, colours.OddRowColor},
-                         TCase{2, colours.EvenRowColor}, TCase{5, colours.OddRowColor}}) {
+  for (const TCase& c : {TCase{0, colours.EvenRowColor}, TCase{1, colours.OddRowColor}, TCase{2, colours.EvenRowColor},
+                         TCase{5, colours.OddRowColor}}) {
     const QRect row = notes.ListView()->visualItemRect(notes.ListView()->topLevelItem(c.Row));
     EXPECT_EQ(list.pixelColor(1, row.center().y()).name().toStdString(), c.Expected.name().toStdString())
         << "row " << c.Row;
