@@ -12,24 +12,29 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/controls/edit_mode_setter.h"
-#include "ui/controls/layout_routines.h"
-#include "ui/controls/qor_panel.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/model/custom_models.h"
-#include "ground/values/assertion_failed.h"
-#include "ground/values/qor_typinfo.h"
 #include "framework/rules/business_rules.h"
 #include "framework/rules/qor_search.h"
 #include "framework/rules/view_service.h"
+#include "framework/screens/list_view.h"
+#include "ground/values/assertion_failed.h"
+#include "ground/values/qor_typinfo.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/controls/layout_routines.h"
+#include "ui/controls/qor_panel.h"
 #include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/forms/gradients.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/screen_lock.h"
 
 namespace {
 
 IQORBusinessRollupFormContext* RollupFormContext = nullptr;
+
+// The height of the header's and the footer's gradient band.
+constexpr int GradientCaptionHeight = 4;
 
 void RollupAssert(bool condition) {
   if (!condition) throw EAssertionFailed("Assertion failure");
@@ -63,12 +68,22 @@ TQORBusinessRollupForm::TQORBusinessRollupForm(QWidget* owner) : TQORChildForm(o
   layout->setSpacing(0);
   pnlHeader = new QWidget(this);
   pnlHeader->setObjectName("pnlHeader");
+  HeaderGradient = new TQorGradientCaption(pnlHeader);
+  HeaderGradient->setObjectName("HeaderGradient");
   Rollout = new TQORRollout("&List (Left-Click this header or press Alt-L to expand the list)", this);
   Rollout->setObjectName("Rollout");
   new QVBoxLayout(Rollout->Content());
   Rollout->Content()->layout()->setContentsMargins(0, 0, 0, 0);
   pnlFooter = new QWidget(this);
   pnlFooter->setObjectName("pnlFooter");
+  FooterGradient = new TQorGradientCaption(pnlFooter);
+  FooterGradient->setObjectName("FooterGradient");
+  for (QWidget* panel : {pnlHeader, pnlFooter}) {
+    panel->setMinimumHeight(GradientCaptionHeight);
+    panel->installEventFilter(this);
+  }
+  HeaderGradient->lower();
+  FooterGradient->lower();
   layout->addWidget(pnlHeader);
   layout->addWidget(Rollout);
   layout->addStretch(1);
@@ -207,6 +222,7 @@ void TQORBusinessRollupForm::ConnectListView(QTreeWidget* listView) {
   FList.SetListView(listView);
   if (!listView) return;
   listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  PaintRowsInColourMap(listView);
   listView->installEventFilter(this);
   connect(listView, &QTreeWidget::itemDoubleClicked, this, [this] { ListDblClick(); });
   connect(listView, &QTreeWidget::itemClicked, this, [this] { ListOnClick(); });
@@ -216,6 +232,31 @@ void TQORBusinessRollupForm::ConnectListView(QTreeWidget* listView) {
   connect(listView, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* current) { ListOnSelectItem(current, current != nullptr); });
   listView->header()->setSectionsClickable(true);
+}
+
+void TQORBusinessRollupForm::PaintRowsInColourMap(QTreeWidget* listView) const {
+  const TQorSetControlColors defaults;
+  const TQorSetControlColors& colours = ControlColors() ? *ControlColors() : defaults;
+  // Row 0 is an even row.
+  if (auto* list = dynamic_cast<TQORListView*>(listView)) {
+    list->SetRowColorOne(colours.EvenRowColor);
+    list->SetRowColorTwo(colours.OddRowColor);
+    list->RowCanvasColor = Qt::black;
+    list->DrawRowColors = true;
+    return;
+  }
+  QPalette palette = listView->palette();
+  palette.setColor(QPalette::Base, colours.EvenRowColor);
+  palette.setColor(QPalette::AlternateBase, colours.OddRowColor);
+  palette.setColor(QPalette::Text, Qt::black);
+  listView->setPalette(palette);
+  listView->setAlternatingRowColors(true);
+}
+
+void TQORBusinessRollupForm::PlaceGradientCaptions() {
+  HeaderGradient->setGeometry(0, 0, pnlHeader->width(), GradientCaptionHeight);
+  FooterGradient->setGeometry(0, pnlFooter->height() - GradientCaptionHeight, pnlFooter->width(),
+                              GradientCaptionHeight);
 }
 
 void TQORBusinessRollupForm::ShowingSortRefusal(const std::function<void()>& sort) {
@@ -956,6 +997,7 @@ bool TQORBusinessRollupForm::event(QEvent* event) {
 }
 
 bool TQORBusinessRollupForm::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == pnlHeader || watched == pnlFooter) && event->type() == QEvent::Resize) PlaceGradientCaptions();
   if (watched == nullptr || watched != FList.Control() || event->type() != QEvent::KeyPress)
     return TQORChildForm::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();

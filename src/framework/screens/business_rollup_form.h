@@ -19,6 +19,7 @@ class QTreeWidgetItem;
 class TCustomModel;
 class TQORCustomBusinessRules;
 class TQORRollout;
+class TQorGradientCaption;
 class TQORSearch;
 class TQORViewService;
 
@@ -157,6 +158,10 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
   TQORRollout* Rollout = nullptr;
   QWidget* pnlHeader = nullptr;
   QWidget* pnlFooter = nullptr;
+  // Thin bands along the top of the header and the foot of the footer,
+  // behind whatever a screen puts on the panels.
+  TQorGradientCaption* HeaderGradient = nullptr;
+  TQorGradientCaption* FooterGradient = nullptr;
   QAction* actSave = nullptr;
   QAction* actCancel = nullptr;
   QAction* actNew = nullptr;
@@ -245,6 +250,9 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
   virtual void TakeOverListForm(QWidget& listForm);
   // The list view's events go to the form's handlers.
   void ConnectListView(QTreeWidget* listView);
+  // Rows in the colour map's even and odd colours, their text black.
+  void PaintRowsInColourMap(QTreeWidget* listView) const;
+  void PlaceGradientCaptions();
   // Reads the first page of the initial sort into the list and shows it.
   void OpenFirstPage();
   // Runs a sort; a column without one is told in an information box.

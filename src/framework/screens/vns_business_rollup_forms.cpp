@@ -34,7 +34,15 @@ void TQVBusinessRollupForm::RolloutExpand() {
   if (auto* mainForm = dynamic_cast<IVNSMainForm*>(window())) mainForm->SwitchToView(-1);
 }
 
-TVNSDevExBusinessRollupForm::TVNSDevExBusinessRollupForm(QWidget* owner) : TQORDevExBusinessRollupForm(owner) {}
+TVNSDevExBusinessRollupForm::TVNSDevExBusinessRollupForm(QWidget* owner) : TQORDevExBusinessRollupForm(owner) {
+  // The context comes from the main window handed over, not the program-wide one.
+  SetContext(FVNSMainForm);
+}
+
+void TVNSDevExBusinessRollupForm::SetVNSMainForm(IVNSMainForm* mainForm) {
+  FVNSMainForm = mainForm;
+  SetContext(mainForm);
+}
 
 void TVNSDevExBusinessRollupForm::SetFilterParameters(const IQorDefaultFilterParams& params) {
   if (auto* search = dynamic_cast<TVNSQuickSearchForm*>(QuickSearchForm())) search->SetFilterParameters(params);

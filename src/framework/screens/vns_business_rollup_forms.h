@@ -37,7 +37,9 @@ class TVNSBusinessRollupForm : public TQORBusinessRollupForm, public IVNSViewCli
 };
 
 // The product's grid list-and-detail task form: the View list drives its
-// view switch, and the main window hands itself over when it hosts it.
+// view switch, and the main window hands itself over when it hosts it. Its
+// modes are kept by the window handed over; until then it has no context and
+// its display and navigation updates do nothing.
 class TVNSDevExBusinessRollupForm : public TQORDevExBusinessRollupForm,
                                     public IVNSMainFormClient,
                                     public IVNSViewClickForm {
@@ -54,7 +56,8 @@ class TVNSDevExBusinessRollupForm : public TQORDevExBusinessRollupForm,
   IVNSFilterCriteria* GetFilterParamsInteface() const;
 
   IVNSMainForm* GetVNSMainForm() const override { return FVNSMainForm; }
-  void SetVNSMainForm(IVNSMainForm* mainForm) override { FVNSMainForm = mainForm; }
+  // Keeps the main window and makes it the form's context.
+  void SetVNSMainForm(IVNSMainForm* mainForm) override;
   void DoViewClick(IVNSMainForm& mainForm, int viewIndex) override;
 
  private:

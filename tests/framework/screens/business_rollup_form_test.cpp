@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,7 +26,9 @@
 #include "support/framework/screens/note_rollup_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "ui/controls/qor_panel.h"
+#include "ui/widgets/forms/control_colors.h"
 #include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/forms/gradients.h"
 
 namespace {
 
@@ -360,6 +363,47 @@ TEST_F(BusinessRollupFormTest, ARowDeletedUnderTheScreenWhileAToolWindowIsOpenLe
     }
   EXPECT_EQ(deletedSoFar, 9);
   EXPECT_EQ(KeysInOrder().size(), keys.size() - 9);
+}
+
+// List rows in the colour map's even and odd colours, black text; the header
+// and footer carry gradient bands from sky blue to navy.
+TEST_F(BusinessRollupFormTest, RowsTakeTheColourMapsColoursAndThePanelsTheirGradients) {
+  TNotesForm& notes = Open(1024);
+  notes.SelectListViewItemByIndex(3);
+  QApplication::processEvents();
+  const TQorSetControlColors colours;
+  const QImage list = notes.ListView()->viewport()->grab().toImage();
+  struct TCase {
+    int Row;
+    QColor Expected;
+  };
+  for (const TCase& c : {TCase{0, colours.EvenRowColor}, TCase{1, colours.OddRowColor}, TCase{2, colours.EvenRowColor},
+                         TCase{5, colours.OddRowColor}}) {
+    const QRect row = notes.ListView()->visualItemRect(notes.ListView()->topLevelItem(c.Row));
+    EXPECT_EQ(list.pixelColor(1, row.center().y()).name().toStdString(), c.Expected.name().toStdString())
+        << "row " << c.Row;
+  }
+
+  const struct {
+    QWidget* Panel;
+    TQorGradientCaption* Caption;
+    bool AtTop;
+  } bands[] = {{notes.pnlHeader, notes.HeaderGradient, true}, {notes.pnlFooter, notes.FooterGradient, false}};
+  for (const auto& band : bands) {
+    SCOPED_TRACE(band.Caption->objectName().toStdString());
+    ASSERT_TRUE(band.Caption->isVisible());
+    EXPECT_EQ(band.Caption->parentWidget(), band.Panel);
+    EXPECT_EQ(band.Caption->width(), band.Panel->width());
+    EXPECT_EQ(band.AtTop ? band.Caption->y() : band.Caption->geometry().bottom(),
+              band.AtTop ? 0 : band.Panel->height() - 1);
+    const QImage image = band.Caption->grab().toImage();
+    const auto near = [](const QColor& a, const QColor& b) {
+      return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+             std::abs(a.blue() - b.blue()) <= 3;
+    };
+    EXPECT_TRUE(near(image.pixelColor(0, 1), QColor(0x87, 0xCE, 0xEB))) << image.pixelColor(0, 1).name().toStdString();
+    EXPECT_TRUE(near(image.pixelColor(image.width() - 1, 1), QColor(0x00, 0x00, 0x80)));
+  }
 }
 
 TEST_F(BusinessRollupFormTest, ScreenshotsExpandedAndCollapsed) {

@@ -16,8 +16,10 @@
 #include "data/storage/storage.h"
 #include "framework/screens/grid_rollup_form.h"
 #include "framework/screens/list_view.h"
+#include "framework/screens/vns_business_rollup_forms.h"
 #include "ground/values/assertion_failed.h"
 #include "support/framework/screens/note_rollup_fixture.h"
+#include "support/framework/screens/recording_main_form.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/widgets/forms/form_classes.h"
 
@@ -44,21 +46,22 @@ std::unique_ptr<QDialog> MakeNotesGridListForm() {
 
 // The parcel-notes screen over a grid: parcel, tax year and key columns;
 // the key column has no sort, the tax year column refuses with its own words.
-class TNotesGridForm : public TQORDevExBusinessRollupForm {
+template <class Base>
+class TNotesGridFormOf : public Base {
  public:
-  TNotesGridForm(TStorage& storage, int screenWidth) : FStorage(storage), FScreenWidth(screenWidth) {
+  TNotesGridFormOf(TStorage& storage, int screenWidth) : FStorage(storage), FScreenWidth(screenWidth) {
     edtText = new QLineEdit(this);
     edtText->setObjectName("edtText");
-    static_cast<QVBoxLayout*>(layout())->insertWidget(2, edtText);
+    static_cast<QVBoxLayout*>(this->layout())->insertWidget(2, edtText);
     auto search = MakeNoteSearch(storage, Probe);
     auto service = std::make_unique<TNoteService>(*search);
-    SetBusinessObjects(std::move(search), std::move(service));
-    ListCaption = ListCaption.arg("Parcel Notes", "Parcel Note");
+    this->SetBusinessObjects(std::move(search), std::move(service));
+    this->ListCaption = this->ListCaption.arg("Parcel Notes", "Parcel Note");
   }
 
   void InternalOnAfterlistformAssigned(QWidget&) override {
-    ListWasTakenBeforeAssigned = List().GetlistViewAssigned();
-    List().OnDisplayItemInGrid = [](TQorBusinessRollupListView& sender, int record, TCustomModel* row) {
+    ListWasTakenBeforeAssigned = this->List().GetlistViewAssigned();
+    this->List().OnDisplayItemInGrid = [](TQorBusinessRollupListView& sender, int record, TCustomModel* row) {
       const auto* note = static_cast<const TCustomParcelnote*>(row);
       auto* model = static_cast<QStandardItemModel*>(sender.Grid()->model());
       model->item(record, 0)->setText(QString::fromStdString(note->GetParcelnbr()));
@@ -72,23 +75,23 @@ class TNotesGridForm : public TQORDevExBusinessRollupForm {
     if (column == 1 && TaxYearSorts) fields = "taxyear", properties = "Taxyear";
     if (column == 1 && !TaxYearSorts) message = "Tax years are sorted within a parcel";
   }
-  void ReloadDataIntoObjects() override { DoFilter(); }
+  void ReloadDataIntoObjects() override { this->DoFilter(); }
   void DisplayDataBind() override {
-    if (auto* rules = ViewService()->GetBusinessRules())
+    if (auto* rules = this->ViewService()->GetBusinessRules())
       edtText->setText(QString::fromStdString(static_cast<TCustomParcelnote*>(rules->GetData())->GetText()));
   }
   void InternalApplyUpdates() override { FStorage.ApplyUpdates(); }
   void InternalCancelUpdates() override { FStorage.CancelUpdates(); }
   int ScreenWidth() const override { return FScreenWidth; }
 
-  QTableView* Grid() const { return List().Grid(); }
+  QTableView* Grid() const { return this->List().Grid(); }
   std::vector<int32_t> ListKeys() const {
     std::vector<int32_t> keys;
     const QAbstractItemModel* model = Grid()->model();
     for (int i = 0; i < model->rowCount(); ++i) keys.push_back(model->index(i, 2).data().toInt());
     return keys;
   }
-  int Selected() const { return SelectedIndex(); }
+  int Selected() const { return this->SelectedIndex(); }
 
   QLineEdit* edtText = nullptr;
   TNoteSearchProbe Probe;
@@ -98,6 +101,16 @@ class TNotesGridForm : public TQORDevExBusinessRollupForm {
  private:
   TStorage& FStorage;
   int FScreenWidth;
+};
+
+using TNotesGridForm = TNotesGridFormOf<TQORDevExBusinessRollupForm>;
+
+// The main window as the product's grid forms see it; it keeps the mode.
+class TModeKeepingMainForm : public TRecordingMainForm {
+ public:
+  void SetMode(int mode) override { Modes.push_back(mode); }
+  int GetMode() const override { return Modes.empty() ? 0 : Modes.back(); }
+  std::vector<int> Modes;
 };
 
 class GridRollupFormTest : public NoteRollupFixture {
@@ -223,6 +236,36 @@ TEST_F(GridRollupFormTest, WithoutAHostingContextNothingIsDisplayed) {
   notes.SelectListViewItemByIndex(3);
   notes.DoDisplayData();
   EXPECT_EQ(notes.edtText->text(), "");
+}
+
+// The product's grid form takes its modes from the main window handed over,
+// not from the program-wide context: until then it displays nothing.
+TEST_F(GridRollupFormTest, TheProductGridFormTakesItsContextFromTheMainWindowHandedOver) {
+  const std::vector<int32_t> keys = KeysInOrder();
+  context.Mode = 0;
+  TNotesGridFormOf<TVNSDevExBusinessRollupForm> grid(*storage, 1024);
+  grid.resize(900, 700);
+  grid.SetListFormClassName("TNotesGridListForm");
+  ShowActive(&grid);
+  QApplication::processEvents();
+  EXPECT_EQ(grid.Context(), nullptr);
+  EXPECT_EQ(grid.ListKeys().size(), 40u);
+  grid.SelectListViewItemByIndex(2);
+  grid.DoDisplayData();
+  EXPECT_EQ(grid.edtText->text(), "");
+
+  TModeKeepingMainForm main;
+  grid.SetVNSMainForm(&main);
+  EXPECT_EQ(grid.GetVNSMainForm(), &main);
+  EXPECT_EQ(grid.Context(), static_cast<IQORBusinessRollupFormContext*>(&main));
+  grid.DoDisplayData();
+  EXPECT_EQ(grid.edtText->text().toStdString(), "note " + std::to_string(keys[2]));
+  grid.actEditExecute();
+  EXPECT_EQ(grid.Mode(), 1);
+  grid.actCancelExecute();
+  EXPECT_EQ(main.Modes, (std::vector<int>{1, 0}));
+  EXPECT_EQ(context.Mode, 0);
+  EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 TEST_F(GridRollupFormTest, Screenshot) {

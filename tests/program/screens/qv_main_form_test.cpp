@@ -309,6 +309,8 @@ TEST_F(QVMainWindowTest, AGridTaskFormIsHandedTheMainWindowWhenHosted) {
   Main->LoadFormClassName("TQVGridForm", false, false);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->GetVNSMainForm(), static_cast<IVNSMainForm*>(Main.get()));
+  // Its modes are the main window's.
+  EXPECT_EQ(made->Context(), static_cast<IQORBusinessRollupFormContext*>(static_cast<IVNSMainForm*>(Main.get())));
   Main->UnloadFormClass();
   UnregisterFormClass("TQVGridForm");
 }

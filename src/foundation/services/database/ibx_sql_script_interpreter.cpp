@@ -120,8 +120,9 @@ void TIbxSqlScriptInterpreter::RunStatement(const TSqlScriptStatement& statement
   std::optional<int64_t> changedWhileRepeating;
   do {
     const int64_t previous = FLoopValue;
-    if (isLoop && !RunLoopQuery(statement.LoopQuery)) break;
-    if (isLoop && looped && FLoopValue == previous) {
+    const TLoopQueryOutcome outcome = isLoop ? RunLoopQuery(statement.LoopQuery) : TLoopQueryOutcome::Ran;
+    if (outcome == TLoopQueryOutcome::Ended) break;
+    if (isLoop && outcome == TLoopQueryOutcome::Ran && looped && FLoopValue == previous) {
       // The same value again is fine while the iterations change rows; a
       // whole iteration that changed none leaves the query answering it for ever.
       const std::optional<int64_t> changed = FExecutor->ChangedRowCount();
@@ -131,7 +132,7 @@ void TIbxSqlScriptInterpreter::RunStatement(const TSqlScriptStatement& statement
                               "\" returned the value " + std::to_string(FLoopValue) +
                               " again after an iteration that changed nothing: the loop would never end.");
       changedWhileRepeating = changed;
-    } else {
+    } else if (outcome == TLoopQueryOutcome::Ran) {
       changedWhileRepeating.reset();
     }
     looped = true;
@@ -144,20 +145,19 @@ void TIbxSqlScriptInterpreter::RunStatement(const TSqlScriptStatement& statement
   DoAfterStatement();
 }
 
-bool TIbxSqlScriptInterpreter::RunLoopQuery(const std::string& loopQuery) {
-  for (;;) {
-    try {
-      FStatementText = WithLoopValue(loopQuery);
-      TraceStatementText();
-      const TLoopQueryRow row = FExecutor->OpenLoopQuery(FStatementText);
-      FExecutor->Close();
-      FLoopValue = row.Value;
-      if (row.Total && *row.Total > 0) FLoopTotal = *row.Total;
-      return FLoopValue != 0;
-    } catch (const std::exception& error) {
-      // Retried: the loop query runs again with the same loop value.
-      if (!RetryAfter(error)) return false;
-    }
+TIbxSqlScriptInterpreter::TLoopQueryOutcome TIbxSqlScriptInterpreter::RunLoopQuery(const std::string& loopQuery) {
+  try {
+    FStatementText = WithLoopValue(loopQuery);
+    TraceStatementText();
+    const TLoopQueryRow row = FExecutor->OpenLoopQuery(FStatementText);
+    FExecutor->Close();
+    FLoopValue = row.Value;
+    if (row.Total && *row.Total > 0) FLoopTotal = *row.Total;
+    return FLoopValue != 0 ? TLoopQueryOutcome::Ran : TLoopQueryOutcome::Ended;
+  } catch (const std::exception& error) {
+    // Retried: the body runs with the loop value unchanged and the loop
+    // query runs again in the next iteration.
+    return RetryAfter(error) ? TLoopQueryOutcome::Retried : TLoopQueryOutcome::Ended;
   }
 }
 
@@ -236,7 +236,8 @@ void TIbxSqlScriptInterpreter::DoExecutionError(const std::exception& error, TIb
 }
 
 void ExecuteSqlScript(ISqlStatementExecutor& executor, const std::string& fileName) {
-  TIbxSqlScriptInterpreter interpreter(&executor);
+  TIbxSqlScriptInterpreter interpreter;
+  interpreter.SetDatabase(&executor);
   interpreter.SetFileName(fileName);
   interpreter.Execute();
 }

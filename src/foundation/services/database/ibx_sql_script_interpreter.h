@@ -27,6 +27,10 @@ class TIbxSqlScriptInterpreter {
   TIbxSqlScriptInterpreter(const TIbxSqlScriptInterpreter&) = delete;
   TIbxSqlScriptInterpreter& operator=(const TIbxSqlScriptInterpreter&) = delete;
 
+  // The database the statements run on; none until set.
+  ISqlStatementExecutor* GetDatabase() const { return FExecutor; }
+  void SetDatabase(ISqlStatementExecutor* database) { FExecutor = database; }
+
   const std::string& FileName() const { return FFileName; }
   void SetFileName(const std::string& fileName) { FFileName = fileName; }
 
@@ -77,8 +81,10 @@ class TIbxSqlScriptInterpreter {
  private:
   void ExecuteScript(const TSqlScript& script);
   void RunStatement(const TSqlScriptStatement& statement);
-  // Runs the loop query; false when the whole loop statement is to end.
-  bool RunLoopQuery(const std::string& loopQuery);
+  enum class TLoopQueryOutcome { Ended, Ran, Retried };
+  // Runs the loop query: Ended when the whole loop statement is to end,
+  // Retried when it failed and the iteration goes on with the same value.
+  TLoopQueryOutcome RunLoopQuery(const std::string& loopQuery);
   void RunBody(const std::string& body);
   // Asks the error event what to do about a database error.
   TIbxSQLScriptRecoveryAction AskRecovery(const std::exception& error);

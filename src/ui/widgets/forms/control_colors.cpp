@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
+#include "ui/widgets/display_info.h"
 #include "ui/widgets/forms/gradients.h"
 
 namespace {
@@ -20,6 +21,9 @@ void SetBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colo
 
 void TQorSetControlColors::SetScreenColor(QWidget* control) const {
   for (TQorGradient* gradient : control->findChildren<TQorGradient*>()) gradient->SetColors(GradientBegin, GradientEnd);
+  const bool fewColours = BitsPerPixel() <= 8;
+  for (TQorGradientCaption* caption : control->findChildren<TQorGradientCaption*>())
+    caption->SetColors(fewColours ? QColor(Qt::gray) : CaptionBegin, fewColours ? QColor(Qt::gray) : CaptionEnd);
   SetBackground(control, QPalette::Window, PanelColor);
 }
 

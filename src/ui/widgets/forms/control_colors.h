@@ -29,6 +29,9 @@ class TQorSetControlColors {
   QColor TextColor{Qt::black};
   QColor ChangedColor{Qt::yellow};
 
+  // Gradient captions run from sky blue to navy; grey on screens of 8 bits or less.
+  QColor CaptionBegin{0x87, 0xCE, 0xEB};
+  QColor CaptionEnd{0x00, 0x00, 0x80};
   QColor GradientBegin{0xF4, 0xF6, 0xFA};
   QColor GradientEnd{0xC8, 0xD2, 0xE6};
   QColor PanelColor{0xE8, 0xEC, 0xF4};

@@ -19,6 +19,31 @@ void TQorGradient::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), gradient);
 }
 
+TQorGradientCaption::TQorGradientCaption(QWidget* parent)
+    : QWidget(parent), FBegin(0x87, 0xCE, 0xEB), FEnd(0x00, 0x00, 0x80) {}
+
+void TQorGradientCaption::SetColors(const QColor& begin, const QColor& end) {
+  FBegin = begin;
+  FEnd = end;
+  update();
+}
+
+void TQorGradientCaption::SetCaption(const QString& caption) {
+  FCaption = caption;
+  update();
+}
+
+void TQorGradientCaption::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QLinearGradient gradient(rect().topLeft(), rect().topRight());
+  gradient.setColorAt(0, FBegin);
+  gradient.setColorAt(1, FEnd);
+  painter.fillRect(rect(), gradient);
+  if (FCaption.isEmpty()) return;
+  painter.setPen(Qt::white);
+  painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, FCaption);
+}
+
 TQorWaitingGradient::TQorWaitingGradient(QWidget* parent) : QProgressBar(parent) {
   setTextVisible(false);
   setRange(0, 1);

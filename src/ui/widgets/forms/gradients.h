@@ -21,6 +21,28 @@ class TQorGradient : public QWidget {
   QColor FEnd;
 };
 
+// A band painted from its left edge to its right (sky blue to navy) with an
+// optional caption in white; header and footer strips of the task forms.
+class TQorGradientCaption : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TQorGradientCaption(QWidget* parent = nullptr);
+  void SetColors(const QColor& begin, const QColor& end);
+  QColor BeginColor() const { return FBegin; }
+  QColor EndColor() const { return FEnd; }
+  const QString& Caption() const { return FCaption; }
+  void SetCaption(const QString& caption);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor FBegin;
+  QColor FEnd;
+  QString FCaption;
+};
+
 // The moving bar shown while a long run goes on.
 class TQorWaitingGradient : public QProgressBar {
   Q_OBJECT

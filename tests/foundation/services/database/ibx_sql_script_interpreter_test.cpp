@@ -231,15 +231,61 @@ TEST_F(InterpreterTest, RecoveryOfAFailingLoopQuery) {
   EXPECT_THAT(Executor.Sent, ElementsAre("query: select id from w where id > 0 ", "last "));
   EXPECT_EQ(Recorder.Events[2], "AfterStatement 1");
 
-  // Retry runs the loop query again before any body, so no body runs twice.
-  Executor.Sent.clear();
-  Executor.FailingTexts = {"query: select id from w where id > 7 "};
-  Executor.LoopRows = {{7, {}}, {0, {}}};
-  Interpreter.OnExecutionError = [](auto&, auto&, auto& action) { action = raRetry; };
-  Run(file);
-  EXPECT_THAT(Executor.Sent,
-              ElementsAre("query: select id from w where id > 0 ", "body 7 ", "query: select id from w where id > 7 ",
-                          "query: select id from w where id > 7 ", "last "));
+  // Retry goes on with the body, the loop value unchanged, and runs the loop
+  // query again in the next iteration; in the first iteration the value is 0.
+  struct TCase {
+    const char* Name;
+    std::string Failing;
+    std::vector<std::string> Sent;
+    std::vector<std::string> Events;
+  };
+  const TCase cases[] = {
+      {"a later query fails",
+       "query: select id from w where id > 7 ",
+       {"query: select id from w where id > 0 ", "body 7 ", "query: select id from w where id > 7 ", "body 7 ",
+        "query: select id from w where id > 7 ", "last "},
+       {"BeforeExecution", "BeforeStatement 1", "Loop 7", "Loop 7", "AfterStatement 1", "BeforeStatement 2",
+        "AfterStatement 2", "AfterExecution"}},
+      {"the first query fails",
+       "query: select id from w where id > 0 ",
+       {"query: select id from w where id > 0 ", "body 0 ", "query: select id from w where id > 0 ", "body 7 ",
+        "query: select id from w where id > 7 ", "last "},
+       {"BeforeExecution", "BeforeStatement 1", "Loop 0", "Loop 7", "AfterStatement 1", "BeforeStatement 2",
+        "AfterStatement 2", "AfterExecution"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Executor.Sent.clear();
+    Recorder.Events.clear();
+    Executor.FailingTexts = {c.Failing};
+    Executor.LoopRows = {{7, {}}, {0, {}}};
+    std::string failedText;
+    Interpreter.OnExecutionError = [&](auto& sender, auto&, auto& action) {
+      failedText = sender.GetStatementText();
+      action = raRetry;
+    };
+    Run(file);
+    EXPECT_EQ("query: " + failedText, c.Failing);
+    EXPECT_EQ(Executor.Sent, c.Sent);
+    EXPECT_EQ(Recorder.Events, c.Events);
+  }
+}
+
+// The database is set after creation, as ExecuteSqlScript does; without one
+// a run refuses before any event.
+TEST(InterpreterDatabaseTest, RunsOnTheDatabaseSetAfterCreation) {
+  TFakeStatementExecutor executor;
+  TIbxSqlScriptInterpreter interpreter;
+  interpreter.SetFileName(Fixture("two_statements.sql"));
+  EXPECT_EQ(interpreter.GetDatabase(), nullptr);
+  bool began = false;
+  interpreter.BeforeExecution = [&](auto&) { began = true; };
+  EXPECT_THROW(interpreter.Execute(), std::logic_error);
+  EXPECT_FALSE(began);
+  interpreter.SetDatabase(&executor);
+  EXPECT_EQ(interpreter.GetDatabase(), &executor);
+  interpreter.Execute();
+  EXPECT_THAT(executor.Sent, ElementsAre("create table t (a integer) ", "insert into t values (1) "));
 }
 
 TEST_F(InterpreterTest, ALoopStopsOnlyWhenAnIterationChangedNothing) {
