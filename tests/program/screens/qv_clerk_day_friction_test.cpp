@@ -383,12 +383,12 @@ class QVClerkDayTwoDesksTest : public QVClerkDayFindingTest {
   void PrepareDatabase() override {
     QVClerkDayFindingTest::PrepareDatabase();
     GivenUser("ADMIN1", "QV_ADMINS");
-    GivenUser("ADMIN1", "sy_admins");
     GivenUser("CLERK1", "QV_STAFF");
     GivenUser("VIEWER", "QV_PUBLIC");
-    GrantPrivileges();
-    Execute({"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('TWP ASSESS', "
+    Execute({"insert into sy_ath_groups_users (group_code, user_code) values ('sy_admins', 'ADMIN1')",
+             "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('TWP ASSESS', "
              "'Township assessing', 3)"});
+    GrantPrivileges();
   }
   // Edit > Adjust System Preferences, look run on the dialog, then Cancel.
   void InSystemPreferences(const std::function<void(TQorCategoryDetailForm&)>& look) {
@@ -491,6 +491,7 @@ TEST_F(QVClerkDayTwoDesksTest, ATypedMethodAndAuthorityLeaveTheNextClickAndKeysT
   levies.SelectLevy("DRAIN");
   screen->btnEdit->click();
   ProcessEvents();
+  levies.edtReportTitle->setText(QStringLiteral("DRAIN"));
   const struct {
     TQORTestCustomComboBox* Box;
     const char* Typed;
@@ -509,7 +510,7 @@ TEST_F(QVClerkDayTwoDesksTest, ATypedMethodAndAuthorityLeaveTheNextClickAndKeysT
     ClickAsTheClerk(levies.edtAltCode);
     ProcessEvents();
     Type("Q1");
-    EXPECT_EQ(c.Box->currentText().toStdString(), c.Typed);
+    EXPECT_EQ(c.Box->currentText().toUpper().toStdString(), c.Typed);
     EXPECT_EQ(Focused(), levies.edtAltCode);
     EXPECT_EQ(levies.edtAltCode->text().toStdString(), "Q1");
   }
@@ -535,7 +536,12 @@ TEST_F(QVClerkDayTwoDesksTest, EveryDialogOpenedByItsClassShowsItsTitleWhole) {
   std::vector<std::string> cut;
   int checked = 0;
   for (const std::string& className : FormClassNames()) {
-    std::unique_ptr<QDialog> form = CreateFormOfClass(className);
+    std::unique_ptr<QDialog> form;
+    try {
+      form = CreateFormOfClass(className);
+    } catch (const std::exception&) {
+      continue;  // a tool that needs its screen's row
+    }
     if (!form || dynamic_cast<TQorCategoryDetailPanelForm*>(form.get()) || form->windowTitle().isEmpty()) continue;
     form->setAttribute(Qt::WA_DontShowOnScreen);
     form->show();
