@@ -1,9 +1,11 @@
 #include "admin/rules/backup_container.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/services/files/disk_room.h"
 #include "foundation/services/files/file_checksum.h"
 #include "foundation/services/files/file_errors.h"
 #include "foundation/services/files/staged_file.h"
@@ -81,6 +84,8 @@ class TVolumeWriter {
   TVolumeWriter& operator=(const TVolumeWriter&) = delete;
 
   void Write(const char* data, size_t size) { Deflate(data, size, Z_NO_FLUSH); }
+  // The compressed bytes written so far.
+  int64_t Written() const { return static_cast<int64_t>(stream_.total_out); }
   void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
   // A chunk written through to the disk, nothing of it held back by the
   // compressor or the file's buffer: the disk's free room is then the truth
@@ -290,6 +295,26 @@ int64_t TBackupMedium::FreeSpace(const std::filesystem::path& file) const {
   return error ? 0 : static_cast<int64_t>(std::min<std::uintmax_t>(space.available, INT64_MAX));
 }
 
+bool TBackupMedium::Removable(const std::filesystem::path& file) const {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path folder = fs::weakly_canonical(file.parent_path().empty() ? "." : file.parent_path(), error);
+  // Where the desktop mounts the drives a user plugs in.
+  for (const char* media : {"/media/", "/run/media/"})
+    if (folder.string().starts_with(media)) return true;
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0) return false;
+  // The block device of the folder's file system, and the disk that holds it.
+  fs::path device = fs::canonical(
+      "/sys/dev/block/" + std::to_string(major(info.st_dev)) + ":" + std::to_string(minor(info.st_dev)), error);
+  for (int level = 0; !error && level < 2; ++level, device = device.parent_path()) {
+    std::ifstream flag(device / "removable");
+    char value = '0';
+    if (flag >> value) return value == '1';
+  }
+  return false;
+}
+
 bool TBackupMedium::DiskPresent(const std::filesystem::path& file) const {
   const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
   std::error_code error;
@@ -323,6 +348,18 @@ int CompressFile(const std::filesystem::path& source, const std::filesystem::pat
     const auto length = static_cast<int64_t>(in.gcount());
     const auto full = [&] { return medium.FreeSpace(destination) - length - VolumeReserve <= 0; };
     if (full() && !(settle() && !full())) {
+      if (!medium.Removable(destination)) {
+        // A fixed disk is not swapped. The whole file needs about as much
+        // room as what was written so far took for its share of the backup;
+        // the room it had is what is free and what it took.
+        const int64_t needed =
+            done > 0 ? writer->Written() * size / done + 2 * static_cast<int64_t>(BackupRecordSize) : size;
+        const int64_t free = std::max<int64_t>(0, medium.FreeSpace(destination)) + writer->Written();
+        std::string text = NoRoomText(destination.parent_path().empty() ? "." : destination.parent_path().string(),
+                                      "the backup file", needed, free);
+        if (std::filesystem::exists(destination)) text += "  The backup already there is kept.";
+        throw EBackupContainerError(text + "  Make room on the disk or back up to another place.");
+      }
       // A volume of several goes in place before its disk is taken out, so
       // it may replace no earlier backup.
       if (std::filesystem::exists(destination))

@@ -57,6 +57,9 @@ class TBackupMedium {
   virtual int64_t FreeSpace(const std::filesystem::path& file) const;
   // A medium is in: the file's folder exists and takes writing.
   virtual bool DiskPresent(const std::filesystem::path& file) const;
+  // The file's folder is on a medium the clerk can swap for another (a
+  // removable drive); a fixed disk out of room is not asked to be swapped.
+  virtual bool Removable(const std::filesystem::path& file) const;
 };
 
 // The clerk's answers when a medium must be changed; false is Cancel.
@@ -90,14 +93,16 @@ struct TContainerOptions {
 // a backup (missing, or refusing writing), before any work is done.
 void CheckBackupDestination(const std::filesystem::path& destination);
 
-// Writes the source into the container, a new volume whenever the medium
-// has no room for the next chunk; each volume is put in place only once it
-// reads back whole. Answers the number of volumes written. Raises
+// Writes the source into the container, a new volume whenever a removable
+// medium has no room for the next chunk; each volume is put in place only
+// once it reads back whole. Answers the number of volumes written. Raises
 // EBackupContainerError, leaving an earlier backup of that name and its
-// checksum as they were, when a write fails, when the backup needs another
-// disk but the earlier backup stands on this one, and when the clerk cancels
-// or puts no other disk in when one is asked for (the volume just written
-// then removed from the disk still in the drive).
+// checksum as they were, when a write fails, when a fixed disk has no room
+// for the rest (in words of room: the disk, about how much the backup file
+// needs and how much was free), when the backup needs another disk but the
+// earlier backup stands on this one, and when the clerk cancels or puts no
+// other disk in when one is asked for (the volume just written then removed
+// from the disk still in the drive).
 int CompressFile(const std::filesystem::path& source, const std::filesystem::path& destination, TBackupMedium& medium,
                  TBackupPrompts& prompts, const TContainerOptions& options = {});
 

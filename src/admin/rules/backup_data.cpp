@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -16,6 +17,7 @@
 #include "foundation/services/metadata/archive_jobs.h"
 #include "foundation/services/metadata/backup_restore.h"
 #include "foundation/services/metadata/metadata_places.h"
+#include "foundation/services/metadata/server_database_files.h"
 #include "ground/db/database_location.h"
 #include "ground/db/database_services.h"
 
@@ -42,26 +44,29 @@ void SetArchiveTarget(TQorArchiveTarget& target, const db::DatabaseLocation& loc
       (database.parent_path() / (TimeStampedFileName(database.stem().string()) + "-trial.fdb")).generic_string();
 }
 
-// The database's mode and size on this computer; a private mode and no
-// size for a database on a server.
+// The database's mode and size. A database on a server has the mode of its
+// file when the server is this computer, else a private one; its size is
+// the engine's when its file is out of reach.
 struct TDatabaseFile {
   unsigned Mode = 0600;
   int64_t Size = 0;
 };
 
-TDatabaseFile DatabaseFile(const db::DatabaseLocation& location) {
+TDatabaseFile DatabaseFile(const db::DatabaseLocation& location, const db::ServiceLogin& login) {
+  const std::string server = location.server.empty() ? std::string(LocalServerName) : location.server;
+  const std::optional<std::string> here = ServerFileHere(server, location.path);
   struct stat info {};
-  if (!IsLocalServerName(location.server) || stat(location.path.c_str(), &info) != 0) return {};
-  return {static_cast<unsigned>(info.st_mode & 07777), static_cast<int64_t>(info.st_size)};
+  if (here && stat(here->c_str(), &info) == 0)
+    return {static_cast<unsigned>(info.st_mode & 07777), static_cast<int64_t>(info.st_size)};
+  if (IsLocalServerName(server)) return {};
+  return {0600, ServerDatabaseSize(TServerAccess{server, login.user, login.password, {}, login.role}, location.path)};
 }
 
 // Refuses a folder whose disk has less than Needed bytes free.
 void CheckRoom(const std::string& folder, int64_t needed, const std::string& what, const char* shortMessage) {
   const int64_t free = FreeRoom(folder);
   if (free < 0 || free >= needed) return;
-  throw TQorBackupRestoreException(shortMessage, "There is not enough room on the disk of " + folder + " for " + what +
-                                                     ": it needs about " + MegabytesText(needed) + ", and " +
-                                                     MegabytesText(free) + " are free.");
+  throw TQorBackupRestoreException(shortMessage, NoRoomText(folder, what, needed, free));
 }
 
 // Tells the clerk a step when it or its percentage changes.
@@ -86,33 +91,41 @@ int Percent(int64_t done, int64_t total) {
 }
 
 // Raises the words of a full disk when the disk of Folder has next to no
-// room left.
-void CheckRoomLeft(const fs::path& folder) {
+// room left, or the error tells of one.
+void CheckRoomLeft(const fs::path& folder, int64_t databaseSize, const std::string& error) {
   const int64_t free = FreeRoom(folder.string());
-  if (free >= 0 && free < static_cast<int64_t>(BackupChunkSize) * 4)
+  if ((free >= 0 && free < static_cast<int64_t>(BackupChunkSize) * 4) || IsOutOfRoomText(error))
     throw TQorBackupRestoreException(BackupNoRoomMessage,
-                                     "The disk of " + WindowsTempDirectory() + " ran out of room for the backup.");
+                                     NoRoomText(WindowsTempDirectory(), "the backup", databaseSize, free));
 }
 
 // Backs the database up into the file Backup. The embedded engine writes
 // the file itself; a server's backup comes through the service's output,
-// which takes three times as long.
-void WriteBackup(const std::string& databaseName, const db::ServiceLogin& login, const fs::path& backup) {
+// which takes three times as long: it starts only on a disk that has room
+// for the database's size, which no backup of it exceeds.
+void WriteBackup(const std::string& databaseName, const db::ServiceLogin& login, const fs::path& backup,
+                 int64_t databaseSize) {
   if (db::SplitDatabaseName(databaseName).server.empty()) {
     try {
       db::DatabaseServices(login).Backup(databaseName, backup.string());
-    } catch (const std::exception&) {
-      CheckRoomLeft(backup.parent_path());
+    } catch (const std::exception& error) {
+      CheckRoomLeft(backup.parent_path(), databaseSize, error.what());
       throw;
     }
     return;
   }
+  CheckRoom(WindowsTempDirectory(), databaseSize, "the backup", BackupNoRoomMessage);
   std::ofstream out(backup, std::ios::binary);
   if (!out) throw EBackupContainerError("Unable to write the backup " + backup.string() + ".");
-  db::DatabaseServices(login).Backup(databaseName, out);
+  try {
+    db::DatabaseServices(login).Backup(databaseName, out);
+  } catch (const std::exception& error) {
+    CheckRoomLeft(backup.parent_path(), databaseSize, error.what());
+    throw;
+  }
   out.close();
   if (!out) {
-    CheckRoomLeft(backup.parent_path());
+    CheckRoomLeft(backup.parent_path(), databaseSize, "");
     throw EBackupContainerError("Unable to write the backup " + backup.string() + ".");
   }
 }
@@ -166,6 +179,7 @@ class TRoomBesideTrial : public TBackupMedium {
     return medium_.FreeSpace(file) - (trial_.Running() ? trialRoom_ : 0);
   }
   bool DiskPresent(const fs::path& file) const override { return medium_.DiskPresent(file); }
+  bool Removable(const fs::path& file) const override { return medium_.Removable(file); }
 
  private:
   const TBackupMedium& medium_;
@@ -192,16 +206,25 @@ void BackupData(const std::string& databaseName, const std::string& containerNam
   const std::string container = BackupContainerName(containerName);
   CheckBackupDestination(container);
   const db::DatabaseLocation location = db::SplitDatabaseName(databaseName);
-  const TDatabaseFile database = DatabaseFile(location);
+  const TDatabaseFile database = DatabaseFile(location, login);
   // The backup holds all the county's data: a staging folder of the user's
   // alone, which the next run removes should this one be killed.
   TStagingFolder folder(WindowsTempDirectory());
   const fs::path backup = folder.File(fs::path(location.path).filename().replace_extension(".gdk").string());
   TStepTeller tell(progress);
   tell("Backing up the database...", -1);
-  WriteBackup(databaseName, login, backup);
+  WriteBackup(databaseName, login, backup, database.Size);
   TQorArchiveTarget target;
   SetArchiveTarget(target, location, login);
+  if (!location.server.empty()) {
+    // The backup is a file of this computer: this computer's engine checks
+    // it, in the temporary folder or beside the backup, and a killed check
+    // leaves nothing on the server.
+    target.ServerName = LocalServerName;
+    target.AliasPath = (fs::path(WindowsTempDirectory()) / fs::path(location.path).filename()).string();
+    target.UserName = db::ServiceLogin{}.user;
+    target.Password.clear();
+  }
   target.DatabaseSize = database.Size;
   // The check and the container's writing both only read the backup: they
   // run at once, and nothing of the container is put in place before the
@@ -246,19 +269,24 @@ std::string RestoreTarget(const std::string& containerName, const std::string& d
 
 void RestoreData(const std::string& containerName, const std::string& dataFolder, bool replace,
                  const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts,
-                 const TBackupProgress& progress) {
+                 const TBackupProgress& progress, const TRestoreDataSettings& settings) {
   const std::string name = WithoutQuotes(containerName);
   const db::DatabaseLocation location = db::SplitDatabaseName(RestoreTarget(name, dataFolder));
   if (!replace && IsLocalServerName(location.server) && fs::exists(location.path))
     throw EBackupContainerError("The database " + location.path + " exists already.");
   const TBackupHeader header = ReadBackupHeader(name);
   CheckRoom(WindowsTempDirectory(), header.SourceSize, "the backup read from the backup file", RestoreNoRoomMessage);
-  if (IsLocalServerName(location.server) && header.DatabaseSize > 0)
-    CheckRoom(fs::path(location.path).parent_path().string(), RoomForDatabaseCopy(header.DatabaseSize),
-              "the restored database", RestoreNoRoomMessage);
+  // The disk of the restored database, when it is in reach from here.
+  const std::optional<std::string> folderHere =
+      ServerFileHere(location.server.empty() ? std::string(LocalServerName) : location.server,
+                     fs::path(location.path).parent_path().string());
+  if (folderHere && header.DatabaseSize > 0)
+    CheckRoom(*folderHere, RoomForDatabaseCopy(header.DatabaseSize), "the restored database", RestoreNoRoomMessage);
   TStagingFolder folder(WindowsTempDirectory());
   TQorRestoreJob job;
   SetArchiveTarget(job, location, login);
+  job.Metadata = settings.Metadata;
+  job.ConfirmShutOut = settings.ConfirmShutOut;
   job.DatabaseSize = header.DatabaseSize;
   TStepTeller tell(progress);
   tell("Reading the backup file...", 0);

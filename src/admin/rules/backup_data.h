@@ -5,6 +5,7 @@
 #include <string>
 
 #include "admin/rules/backup_container.h"
+#include "foundation/services/metadata/archive_jobs.h"
 #include "ground/db/service_login.h"
 
 // Backing the open database up into a ".bck" container and restoring one,
@@ -41,6 +42,14 @@ void BackupData(const std::string& databaseName, const std::string& containerNam
 // does not exist, with the clerk's message.
 std::string RestoreTarget(const std::string& containerName, const std::string& dataFolder);
 
+// How Restore Data meets the users and the server: who answers when other
+// users are in the database it replaces (without an answer it refuses), and
+// where the server keeps its aliases (empty: the server's own).
+struct TRestoreDataSettings {
+  TShutOutQuestion ConfirmShutOut;
+  TServerMetadata Metadata;
+};
+
 // Restores the container into RestoreTarget as RunRestoreJob restores an
 // archive: nothing is restored from a container not read whole, and the
 // database there (replaced only with replace) stays as it was until the
@@ -49,4 +58,4 @@ std::string RestoreTarget(const std::string& containerName, const std::string& d
 // database (as large as the container records) is refused in words.
 void RestoreData(const std::string& containerName, const std::string& dataFolder, bool replace,
                  const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts,
-                 const TBackupProgress& progress = {});
+                 const TBackupProgress& progress = {}, const TRestoreDataSettings& settings = {});

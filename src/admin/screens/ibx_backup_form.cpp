@@ -197,8 +197,15 @@ void TQorIbxBackupForm::OKButtonClick() {
     if (Run([&](const TBackupProgress& progress) { BackupData(FDatabaseName, name, login, *Medium, *this, progress); }))
       MsgDlg("The backup of the requested data is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);
   } else {
+    TRestoreDataSettings settings;
+    // Asked on this window's thread while the run waits.
+    settings.ConfirmShutOut = [this](const std::string& question) {
+      return AskOnWindowThread([&question] {
+        return MsgDlg(question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes;
+      });
+    };
     if (Run([&](const TBackupProgress& progress) {
-          RestoreData(name, dataFolder, overwrite, login, *Medium, *this, progress);
+          RestoreData(name, dataFolder, overwrite, login, *Medium, *this, progress, settings);
         }))
       MsgDlg("The restore for the selected data is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);
   }

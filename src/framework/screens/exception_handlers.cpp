@@ -1,5 +1,6 @@
 #include "framework/screens/exception_handlers.h"
 
+#include <QTimer>
 #include <QWindow>
 
 #include "foundation/services/database/abort_exception.h"
@@ -37,7 +38,51 @@ void ShowStandardErrorBox(const std::exception& error) {
   MsgDlg(error.what(), mtError, {mbOK}, 0);
 }
 
+std::function<void()>& ConnectionLostHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+// Set from the first error of a loss until its handler has run: the errors
+// that follow it are only logged.
+bool& ConnectionLossPending() {
+  static bool pending = false;
+  return pending;
+}
+
+bool IsConnectionLost(const std::exception& error) {
+  const auto* database = dynamic_cast<const db::EDatabaseError*>(&error);
+  return database != nullptr && database->IsConnectionLost();
+}
+
+// The clerk is told once, the log keeps every one, and the handler runs
+// after the event that met the loss has unwound.
+void TellConnectionLost(const std::exception& error) {
+  Log(std::string("The connection to the database was lost: ") + error.what());
+  if (ConnectionLossPending()) return;
+  ConnectionLossPending() = true;
+  MsgDlg(ConnectionLostMessage, mtError, {mbOK}, 0);
+  QTimer::singleShot(0, qApp, [] {
+    const std::function<void()> handler = ConnectionLostHandler();
+    try {
+      if (handler) handler();
+    } catch (const std::exception& failure) {
+      LogException(failure);
+    }
+    ConnectionLossPending() = false;
+  });
+}
+
 }  // namespace
+
+const char* const ConnectionLostMessage =
+    "The connection to the database was lost: the database was shut down (for a restore, or by an "
+    "administrator) or its server cannot be reached.  The database is closed; what was not yet saved or posted "
+    "was not kept.  Log in again once your administrator says the database is back.";
+
+void SetConnectionLostHandler(std::function<void()> handler) {
+  ConnectionLostHandler() = std::move(handler);
+}
 
 TQorExceptionHandler SetApplicationExceptionHandler(TQorExceptionHandler handler) {
   TQorExceptionHandler previous = std::move(InstalledHandler());
@@ -64,6 +109,7 @@ void RunHandlingErrorsButAbort(const std::function<void()>& command) {
 
 void HandleApplicationException(const std::exception& error) {
   try {
+    if (IsConnectionLost(error)) return TellConnectionLost(error);
     // A copy: the handler may detach itself while it runs.
     const TQorExceptionHandler handler = InstalledHandler();
     if (handler)
@@ -71,13 +117,19 @@ void HandleApplicationException(const std::exception& error) {
     else
       ShowStandardErrorBox(error);
   } catch (const std::exception& failure) {
-    // Showing an error must not raise another into the event loop; the log keeps it.
-    LogException(failure);
+    // Showing an error must not raise another into the event loop; the log
+    // keeps it when it can.
+    try {
+      LogException(failure);
+    } catch (...) {
+    }
   } catch (...) {
   }
 }
 
 bool TQorApplication::notify(QObject* receiver, QEvent* event) {
+  // Nothing crosses into the event loop, which ends the program when an
+  // exception reaches it.
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {

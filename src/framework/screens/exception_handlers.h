@@ -14,6 +14,14 @@ using TQorExceptionHandler = std::function<void(const std::exception& error)>;
 TQorExceptionHandler SetApplicationExceptionHandler(TQorExceptionHandler handler);
 // Hands the error to the installed handler, or shows it in the standard box.
 void HandleApplicationException(const std::exception& error);
+// What the program does once the connection to its database is gone under
+// it (the database shut down for a restore or by an administrator, the
+// server out of reach): the main window closes the database. The clerk is
+// told first, in words, and the loss is logged; the handler runs once per
+// loss, after the event that met it. An empty one restores doing nothing.
+void SetConnectionLostHandler(std::function<void()> handler);
+// The clerk's words when that happens.
+extern const char* const ConnectionLostMessage;
 // Runs Command; an error it raises goes to HandleApplicationException (for
 // the handlers of buttons and menu entries).
 void RunHandlingErrors(const std::function<void()>& command);

@@ -116,10 +116,16 @@ TQORMainForm::TQORMainForm(QWidget* parent)
   RestoreWindowPlacement(*this, UserOptionsFile.get());
   FTaskContext = std::make_unique<TQORMainFormTaskContext>(*this);
   SetBusinessRollupFormContext(FTaskContext.get());
+  // A database shut down or lost under the window is closed: the clerk logs
+  // in again once it is back.
+  SetConnectionLostHandler([this] {
+    if (FConnection) FileCloseActionExecute();
+  });
   FormCreate();
 }
 
 TQORMainForm::~TQORMainForm() {
+  SetConnectionLostHandler({});
   // Another window may have taken the task forms' context since.
   IQORBusinessRollupFormContext* current = SetBusinessRollupFormContext(nullptr);
   if (current != FTaskContext.get()) SetBusinessRollupFormContext(current);

@@ -272,7 +272,13 @@ void TQORMainForm::CloseIbxDataModule() {
   SetUserInformationProvider({});
   if (FConnection) {
     SaveLastDatabase(FConnection->IBDatabase().DatabaseName());
-    FConnection->Close();
+    try {
+      FConnection->Close();
+    } catch (const db::EDatabaseError& error) {
+      // A connection the server has ended closes all the same.
+      if (!error.IsConnectionLost()) throw;
+      Log(std::string("Closed after the connection was lost: ") + error.what());
+    }
     QorIbxDataModule = nullptr;
     FConnection.reset();
   }

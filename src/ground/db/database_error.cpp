@@ -15,4 +15,20 @@ bool EDatabaseError::IsUpdateConflict() const {
   return details_.gdsCode == kDeadlock || details_.gdsCode == kLockConflict || details_.gdsCode == kUpdateConflict;
 }
 
+bool EDatabaseError::IsConnectionLost() const {
+  constexpr intptr_t kLost[] = {
+      335544528,  // isc_shutdown: database shut down
+      335544506,  // isc_shutinprog: shutdown in progress
+      335544856,  // isc_att_shutdown: connection shut down
+      335544648,  // isc_conn_lost: connection lost to pipe server
+      335544721,  // isc_network_error: unable to complete network request
+      335544726,  // isc_net_read_err
+      335544727,  // isc_net_write_err
+      335544741,  // isc_lost_db_connection
+  };
+  for (const intptr_t code : kLost)
+    if (details_.gdsCode == code) return true;
+  return false;
+}
+
 }  // namespace db

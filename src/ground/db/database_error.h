@@ -43,6 +43,10 @@ class EDatabaseError : public std::runtime_error {
   // Another transaction changed or locked the row this one tried to change
   // (the engine's deadlock, update-conflict and lock-conflict errors).
   bool IsUpdateConflict() const;
+  // The connection is gone under the program: the database was shut down
+  // (by an administrator or a restore), the attachment was ended, or the
+  // server can no longer be reached.
+  bool IsConnectionLost() const;
   // The statement that failed, when the error came from one.
   const std::string& Sql() const { return details_.sql; }
 

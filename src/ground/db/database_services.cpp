@@ -75,7 +75,8 @@ void DatabaseServices::Restore(std::istream& in, const std::string& database, bo
   session.WriteInput(in);
 }
 
-void DatabaseServices::Shutdown(const std::string& database, int timeoutSeconds, ShutdownMode mode) {
+void DatabaseServices::Shutdown(const std::string& database, int timeoutSeconds, ShutdownMode mode,
+                                ShutdownState state) {
   DatabaseLocation location = SplitDatabaseName(database);
   const auto claim = ClaimLocalDatabase(database);
   Trace("Shutdown " + database);
@@ -83,7 +84,8 @@ void DatabaseServices::Shutdown(const std::string& database, int timeoutSeconds,
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
   request.Tag(isc_action_svc_properties);
   request.String(isc_spb_dbname, location.path);
-  request.Bytes(isc_spb_prp_shutdown_mode, "\x03", 1);  // isc_spb_prp_sm_full
+  const unsigned char target = state == ShutdownState::Single ? isc_spb_prp_sm_single : isc_spb_prp_sm_full;
+  request.Bytes(isc_spb_prp_shutdown_mode, &target, 1);
   switch (mode) {
     case ShutdownMode::Forced:
       request.Int(isc_spb_prp_force_shutdown, timeoutSeconds);

@@ -9,6 +9,9 @@
 namespace db {
 
 enum class ShutdownMode { Forced, DenyNewAttachments, DenyNewTransactions };
+// What a shut-down database still lets in: nobody (full), or one attachment
+// of its owner or an administrator (single), which may also drop it.
+enum class ShutdownState { Full, Single };
 
 // The engine's services for whole databases: backup and restore, shutting a
 // database down and bringing it on line. Database names are as for Database
@@ -33,7 +36,10 @@ class DatabaseServices {
   // Reads the backup from `in` instead of a file.
   void Restore(std::istream& in, const std::string& database, bool replace);
 
-  void Shutdown(const std::string& database, int timeoutSeconds = 5, ShutdownMode mode = ShutdownMode::Forced);
+  // Forced ends the attachments after the timeout; the others wait that
+  // long for them to leave and fail when some are still there.
+  void Shutdown(const std::string& database, int timeoutSeconds = 5, ShutdownMode mode = ShutdownMode::Forced,
+                ShutdownState state = ShutdownState::Full);
   // Also when the database is on line already.
   void BringOnline(const std::string& database);
 

@@ -68,6 +68,7 @@ class TFakeDrive : public TBackupMedium, public TBackupPrompts {
     return (ChunksPerDisk - Used++) * static_cast<int64_t>(BackupChunkSize) + 201;
   }
   bool DiskPresent(const fs::path&) const override { return true; }
+  bool Removable(const fs::path&) const override { return true; }
 
   // Writing: the full disk is taken out and a blank one put in.
   bool InsertAnotherDisk() override {

@@ -9,6 +9,7 @@
 // system of its own.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -32,12 +33,16 @@
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/files/file_checksum.h"
 #include "foundation/services/metadata/backup_restore.h"
+#include "foundation/services/metadata/metadata_schema.h"
 #include "foundation/services/options/ini_file.h"
 #include "ground/db/database.h"
+#include "ground/db/database_error.h"
+#include "ground/db/server_users.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/dbtesting/test_server.h"
 #include "support/foundation/services/temp_folder.h"
 #include "support/schema/tax_bill_builder.h"
 #include "support/schema/tax_schema.h"
@@ -422,7 +427,9 @@ TEST_F(BackupRestoreFailures, ABackupChecksItselfWhereThereIsRoomAndSaysSoWhenTh
   };
   const std::vector<TCase> cases{
       {"no room for the trial beside the database", databaseSize * 3 / 2, 0, 0, ""},
-      {"room beside the database, none at the backup", 0, fs::file_size(Container) / 2, 0, "not complete"},
+      {"room beside the database, none at the backup", 0, fs::file_size(Container) / 2, 0,
+       "There is not enough room on the disk of " + (fs::path(Root.Path()) / "backup-disk").string() +
+           " for the backup file: it needs about"},
       {"no room for the trial anywhere", databaseSize * 3 / 2, databaseSize / 2, backupSize + databaseSize / 4,
        "There is not enough room on any disk to check the backup"},
   };
@@ -462,14 +469,17 @@ TEST_F(BackupRestoreFailures, ABackupChecksItselfWhereThereIsRoomAndSaysSoWhenTh
   }
 }
 
-// A fixed disk whose room runs out after a number of chunks (with room for
-// one volume header still), and the clerk's answers when another disk is
-// asked for: OK leaves the same disk in, and no answer left is Cancel.
+// A disk whose room runs out after a number of chunks (with room for one
+// volume header still), fixed or removable, and the clerk's answers when
+// another disk is asked for: OK leaves the same disk in, and no answer left
+// is Cancel.
 class TLowDisk : public TBackupMedium, public TBackupPrompts {
  public:
-  TLowDisk(int chunks, std::vector<bool> answers) : chunks_(chunks), answers_(std::move(answers)) {}
+  TLowDisk(int chunks, bool removable, std::vector<bool> answers)
+      : chunks_(chunks), removable_(removable), answers_(std::move(answers)) {}
   int64_t FreeSpace(const fs::path&) const override { return ++asked_ > chunks_ ? 12000 : INT64_MAX / 2; }
   bool DiskPresent(const fs::path&) const override { return true; }
+  bool Removable(const fs::path&) const override { return removable_; }
   bool InsertAnotherDisk() override {
     ++Prompts;
     if (answers_.empty()) return false;
@@ -482,6 +492,7 @@ class TLowDisk : public TBackupMedium, public TBackupPrompts {
 
  private:
   int chunks_;
+  bool removable_;
   std::vector<bool> answers_;
   mutable int asked_ = 0;
 };
@@ -498,29 +509,44 @@ TEST_F(BackupRestoreFailures, ABackupThatFailsLeavesLastWeeksBackupOrNoneAndNeve
   struct TCase {
     std::string Name;
     bool OldBackup = true;
+    bool Removable = false;
     std::vector<bool> Answers;
     TKillWhen KillWhen;
     std::string Reason;
   };
   const std::string beside = "beside the backup already there, which is kept";
+  // A fixed disk is never asked to be swapped: the words say how much room
+  // the backup needs and how much there was.
+  const std::string room =
+      "There is not enough room on the disk of " + Backups.string() + " for the backup file: it needs about ";
   std::vector<TCase> cases{
-      {"low disk, Cancel", true, {false}, {}, beside},
-      {"low disk, OK", true, {true}, {}, beside},
-      {"low disk, Cancel, no backup before", false, {false}, {}, "cancelled after disk #1"},
-      {"low disk, OK with the same disk, no backup before", false, {true}, {}, "not another blank disk"},
+      {"fixed disk too small", true, false, {}, {}, room},
+      {"fixed disk too small, no backup before", false, false, {}, {}, room},
+      {"removable disk full, Cancel", true, true, {false}, {}, beside},
+      {"removable disk full, OK", true, true, {true}, {}, beside},
+      {"removable disk full, Cancel, no backup before", false, true, {false}, {}, "cancelled after disk #1"},
+      {"removable disk full, OK with the same disk, no backup before",
+       false,
+       true,
+       {true},
+       {},
+       "not another blank disk"},
   };
   cases.push_back({"killed early, backing the database up",
                    true,
+                   false,
                    {},
                    [&] { return StagedFile(Temp, ".gdk").value_or(0) > 0; },
                    ""});
   cases.push_back({"killed midway, checking the backup on trial",
                    true,
+                   false,
                    {},
                    [&] { return StagedFile(Data, ".fdb").has_value(); },
                    ""});
   cases.push_back({"killed late, writing the container",
                    true,
+                   false,
                    {},
                    [&] { return StagedFile(Backups, ".bck").value_or(0) > 0; },
                    ""});
@@ -537,14 +563,20 @@ TEST_F(BackupRestoreFailures, ABackupThatFailsLeavesLastWeeksBackupOrNoneAndNeve
       const TChildRun run = RunChild(ChildEngineLock, {"backup", Live.string(), Container.string()}, trouble.KillWhen);
       EXPECT_TRUE(run.Killed) << "the run ended before its kill";
     } else {
-      TLowDisk disk(2, trouble.Answers);
+      TLowDisk disk(2, trouble.Removable, trouble.Answers);
       try {
         BackupData(Live.string(), Container.string(), db::ServiceLogin{}, disk, disk);
         ADD_FAILURE() << "the backup did not fit and was called done";
       } catch (const std::exception& error) {
-        EXPECT_NE(std::string(error.what()).find(trouble.Reason), std::string::npos) << error.what();
+        const std::string said = error.what();
+        EXPECT_NE(said.find(trouble.Reason), std::string::npos) << said;
+        if (trouble.Reason == room) {
+          EXPECT_NE(said.find(" MB are free."), std::string::npos) << said;
+          EXPECT_EQ(said.find("The backup already there is kept.") != std::string::npos, trouble.OldBackup) << said;
+        }
       }
-      EXPECT_EQ(disk.Prompts, trouble.OldBackup ? 0 : 1) << "another disk asked for only when nothing is replaced";
+      EXPECT_EQ(disk.Prompts, trouble.Removable && !trouble.OldBackup ? 1 : 0)
+          << "another disk asked for only on a removable drive and when nothing is replaced";
       EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
     }
     EXPECT_EQ(ReadFile(Container), trouble.OldBackup ? oldBackup : "");
@@ -659,6 +691,493 @@ TEST_F(BackupRestoreFailures, ABackupIntoAMissingFolderIsRefusedBeforeItStarts) 
   }
   EXPECT_FALSE(fs::exists(missing.parent_path()));
   EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+}
+
+// A county's database on the test run's server, named by the alias COUNTY
+// of a metadata database of its own there, with mode 0640, and a backup of
+// it made before its first bill was marked OLD. Runs log in as the
+// server's administrator.
+class BackupRestoreOnServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Server = db::testing::FindTestServer();
+    if (!Server) GTEST_SKIP() << "no Firebird server in this test run (TAX_TEST_SERVER unset)";
+    for (const fs::path& folder : {Data, Temp, Backups}) fs::create_directories(folder);
+    for (const fs::path& folder : {fs::path(Root.Path()), Data}) fs::permissions(folder, fs::perms::all);
+    BilledDatabase().CopyTo(Live.string());
+    fs::permissions(Live, fs::perms(0640));
+    auto metadata = Server->Connect(Metadata.string(), Server->login.user, Server->login.password, false);
+    metadata->CreateDatabase();
+    RunMetadataScript(*metadata, MetadataSchemaScript());
+    metadata->Disconnect();
+    OnMetadata("insert into DB_ALIASES (ALIAS_SUITE, ALIAS_NAME, ALIAS_PATH) values ('vns', 'COUNTY', '" +
+               Live.string() + "')");
+    TempDir.emplace("TMPDIR", Temp.string());
+    TNoDisks noDisks;
+    TBackupMedium medium;
+    BackupData(Name(Live), Container.string(), Server->login, medium, noDisks);
+    OnLive("update TAXBILLS set OWNERSORTNAME = 'OLD' where TAXBILLID = (select min(TAXBILLID) from TAXBILLS)");
+    fs::copy_file(Live, OldCopy);
+  }
+
+  std::string Name(const fs::path& path) const { return Server->DatabaseName(path.string()); }
+
+  static void Run(db::Database& database, const std::string& sql) {
+    db::Transaction transaction(database);
+    transaction.Start();
+    db::Statement statement(database, sql, &transaction);
+    statement.Execute();
+    statement.Close();
+    transaction.Commit();
+  }
+  void OnMetadata(const std::string& sql) const {
+    auto database = Server->Connect(Metadata.string(), Server->login.user, Server->login.password);
+    Run(*database, sql);
+  }
+  void OnLive(const std::string& sql) const {
+    auto database = Server->Connect(AliasPath(), Server->login.user, Server->login.password);
+    Run(*database, sql);
+  }
+  // The path the alias COUNTY names.
+  std::string AliasPath() const {
+    auto database = Server->Connect(Metadata.string(), Server->login.user, Server->login.password);
+    db::Transaction transaction(*database);
+    db::Statement query(*database, "select ALIAS_PATH from DB_ALIASES where ALIAS_NAME = 'COUNTY'", &transaction);
+    query.Execute();
+    const std::string path = query.Eof() ? std::string() : query.Fields(0).AsString();
+    query.Close();
+    transaction.Commit();
+    return path;
+  }
+
+  // "old" or "new" when the database the alias names opens through the
+  // server with every bill, as it was or as restored.
+  std::string LiveState() const {
+    try {
+      auto database = Server->Connect(AliasPath(), Server->login.user, Server->login.password);
+      db::Transaction transaction(*database);
+      db::Statement query(*database,
+                          "select count(*), sum(case when OWNERSORTNAME = 'OLD' then 1 else 0 end) from TAXBILLS",
+                          &transaction);
+      query.Execute();
+      const int bills = query.Fields(0).AsInteger();
+      const int marked = query.Fields(1).AsInteger();
+      query.Close();
+      transaction.Commit();
+      return bills != Bills ? std::to_string(bills) + " bills" : marked == 1 ? "old" : "new";
+    } catch (const std::exception& error) {
+      return std::string("does not open: ") + error.what();
+    }
+  }
+
+  // QV's open of the database the alias names, which drops what killed
+  // runs left beside it on the server.
+  void OpenAsTheProgramDoes() const {
+    TIniFile app(fs::path(Root.Path()) / "app.ini");
+    TIniFile user(fs::path(Root.Path()) / "user.ini");
+    TQorIbxDataModule module(app, user);
+    module.SetApplySchemaUpdatesOnOpen(false);
+    module.SetServerMetadata({Name(Metadata), Server->login.user, Server->login.password});
+    module.Open(TStringList(
+        {"USERNAME=" + Server->login.user, "PASSWORD=" + Server->login.password, "DATABASENAME=" + Name(AliasPath())}));
+    module.Close();
+  }
+
+  // Every file of the data and temporary folders but the database the
+  // alias names, and of the backup folder but the backup and its checksum.
+  std::vector<std::string> LeftBehind() const {
+    std::vector<std::string> left;
+    for (const fs::path& folder : {Data, Temp, Backups})
+      for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path() != fs::path(AliasPath()) && entry.path() != Container && entry.path() != Checksum)
+          left.push_back(entry.path().string());
+    return left;
+  }
+
+  static fs::perms Mode(const fs::path& file) { return fs::status(file).permissions() & fs::perms::mask; }
+
+  // Waits, at most a minute, until no restore of the server holds the
+  // database at Path any more (it opens, or is not there); false when one
+  // still does.
+  bool ServerDoneWith(const fs::path& path) const {
+    for (int tries = 0; tries < 600; ++tries) {
+      if (!fs::exists(path)) return true;
+      try {
+        Server->Connect(path.string(), Server->login.user, Server->login.password);
+        return true;
+      } catch (const db::EDatabaseError&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+    return false;
+  }
+
+  // A run of backup_restore_run logged in to the server.
+  TChildRun RunOnServer(const std::vector<std::string>& arguments, const TKillWhen& killWhen = {}) const {
+    const ScopedEnvironment user("RUN_USER", Server->login.user);
+    const ScopedEnvironment password("RUN_PASSWORD", Server->login.password);
+    const ScopedEnvironment metadata("RUN_METADATA", Name(Metadata));
+    return RunChild(ChildEngineLock, arguments, killWhen);
+  }
+
+  TRestoreDataSettings Settings() const {
+    TRestoreDataSettings settings;
+    settings.Metadata = {Name(Metadata), Server->login.user, Server->login.password};
+    return settings;
+  }
+
+  std::optional<db::testing::TestServer> Server;
+  db::testing::TempFolder Root;
+  const fs::path Data = fs::path(Root.Path()) / "data";
+  const fs::path Temp = fs::path(Root.Path()) / "tmp";
+  const fs::path Live = Data / "county.fdb";
+  const fs::path Restored = Data / "county-restored.fdb";
+  const fs::path Metadata = fs::path(Root.Path()) / "metadata.fdb";
+  const fs::path OldCopy = fs::path(Root.Path()) / "old.fdb";
+  const fs::path Backups = fs::path(Root.Path()) / "backups";
+  const fs::path Container = Backups / "county.bck";
+  const fs::path Checksum = ChecksumFileName(Container.string());
+  const fs::path ChildEngineLock = fs::path(Root.Path()) / "engine-lock";
+  std::optional<ScopedEnvironment> TempDir;
+};
+
+// Backup and Restore Data killed early, midway and late on the server
+// road: the database the alias names opens whole every time, the next open
+// leaves nothing behind on the server or in the temporary folder, and the
+// files keep the database's mode. A whole restore moves the alias to the
+// restored copy, of the database's mode, and drops the old file; a whole
+// backup takes the database's mode and its checksum.
+TEST_F(BackupRestoreOnServer, KilledBackupsAndRestoresLeaveTheDatabaseWholeAndTheNextOpenLeavesNothing) {
+  EXPECT_EQ(Mode(Container), fs::perms(0640)) << "the backup takes the database's mode";
+  EXPECT_EQ(Mode(Checksum), fs::perms(0640));
+  EXPECT_EQ(ReadChecksumFile(Container.string()), FileSha256(Container.string()));
+  ASSERT_EQ(LiveState(), "old");
+  const std::string backupBefore = ReadFile(Container);
+  const std::string checksumBefore = ReadFile(Checksum);
+
+  // A whole restore, for the size of the copy it restores; the old database
+  // and its alias back for the cases.
+  const TChildRun whole = RunOnServer({"restore", Container.string(), Name(Data)});
+  ASSERT_TRUE(whole.Succeeded) << whole.Message;
+  EXPECT_EQ(AliasPath(), Restored.string()) << "the alias names the restored copy";
+  EXPECT_EQ(LiveState(), "new");
+  EXPECT_FALSE(fs::exists(Live)) << "the old file is dropped";
+  EXPECT_EQ(Mode(Restored), fs::perms(0640)) << "the restored copy takes the database's mode";
+  const uintmax_t restoredSize = fs::file_size(Restored);
+  fs::remove(Restored);
+  fs::copy_file(OldCopy, Live);
+  fs::permissions(Live, fs::perms(0640));
+  OnMetadata("update DB_ALIASES set ALIAS_PATH = '" + Live.string() + "'");
+  ASSERT_EQ(LiveState(), "old");
+
+  // How big the file of that name is on the server, 0 while there is none.
+  const auto size = [](const fs::path& file) {
+    std::error_code error;
+    const uintmax_t bytes = fs::file_size(file, error);
+    return error ? uintmax_t{0} : bytes;
+  };
+  struct TCase {
+    std::string Name;
+    std::vector<std::string> Run;
+    TKillWhen KillWhen;
+  };
+  const std::vector<std::string> restore{"restore", Container.string(), Name(Data)};
+  const std::vector<std::string> backup{"backup", Name(Live), Container.string()};
+  const std::vector<TCase> cases{
+      {"restore killed early, reading the backup file", restore, [&] { return StagedFile(Temp, ".gdk").has_value(); }},
+      {"restore killed midway, the copy restored on the server", restore,
+       [&] { return size(Restored) > restoredSize / 3; }},
+      {"restore killed late, the copy nearly whole", restore, [&] { return size(Restored) >= restoredSize * 9 / 10; }},
+      {"backup killed early, reading the database from the server", backup,
+       [&] { return StagedFile(Temp, ".gdk").value_or(0) > 0; }},
+      {"backup killed midway, checking the backup on trial", backup,
+       [&] { return StagedFile(Temp, ".fdb").has_value(); }},
+      {"backup killed late, writing the backup file", backup,
+       [&] { return StagedFile(Backups, ".bck").value_or(0) > 0; }},
+  };
+  for (const TCase& kill : cases) {
+    SCOPED_TRACE(kill.Name);
+    const TChildRun run = RunOnServer(kill.Run, kill.KillWhen);
+    EXPECT_TRUE(run.Killed) << "the run ended before its kill: " << run.Message;
+    EXPECT_EQ(LiveState(), "old");
+    EXPECT_EQ(AliasPath(), Live.string());
+    EXPECT_EQ(Mode(Live), fs::perms(0640));
+    if (fs::exists(Restored)) EXPECT_EQ(Mode(Restored) & ~fs::perms(0640), fs::perms::none) << "no looser";
+    // A restore killed once its backup reached the server is finished by
+    // the server; its copy is dropped at the first open after that.
+    EXPECT_TRUE(ServerDoneWith(Restored));
+    OpenAsTheProgramDoes();
+    std::vector<std::string> left = LeftBehind();
+    // Beside the backup, what a killed backup left goes with the next backup.
+    std::erase_if(left, [&](const std::string& file) { return fs::path(file).parent_path() == Backups; });
+    EXPECT_EQ(left, std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(Container), backupBefore) << "a killed backup leaves last week's";
+    EXPECT_EQ(ReadFile(Checksum), checksumBefore);
+  }
+
+  // The next backup is whole, takes the database's mode and removes what
+  // the killed ones left beside it.
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  BackupData(Name(Live), Container.string(), Server->login, medium, noDisks);
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+  EXPECT_EQ(Mode(Container), fs::perms(0640));
+  EXPECT_EQ(ReadChecksumFile(Container.string()), FileSha256(Container.string()));
+}
+
+// Out of room on the server road: a backup whose temporary folder is too
+// small is refused before the database is read, and a restore onto a disk
+// too small for the database is refused before the backup is read, or,
+// when the backup records no size, told once the server's disk is full.
+// Each names the disk, the room needed and the room free, never rights,
+// and leaves the database, its alias and the backup as they were, and
+// nothing on the small disk but what the server itself holds: the copy it
+// stopped for want of room, which it does not let go of at once.
+TEST_F(BackupRestoreOnServer, OutOfRoomIsToldWithTheDiskAndTheRoomNeverAsRights) {
+  const uintmax_t databaseSize = fs::file_size(Live);
+  // A backup made before backups recorded their database's size.
+  const fs::path unrecorded = fs::path(Root.Path()) / "unrecorded" / "county.bck";
+  uintmax_t backupSize = 0;
+  {
+    fs::create_directories(unrecorded.parent_path());
+    TNoDisks noDisks;
+    TBackupMedium medium;
+    const fs::path gdk = UncompressFile(Container, unrecorded.parent_path(), medium, noDisks);
+    backupSize = fs::file_size(gdk);
+    CompressFile(gdk, unrecorded, medium, noDisks);
+    fs::remove(gdk);
+  }
+  const std::string backupBefore = ReadFile(Container);
+  const fs::path small = fs::path(Root.Path()) / "small";
+  const fs::path smallLive = small / Live.filename();
+
+  struct TCase {
+    std::string Name;
+    std::vector<std::string> Run;
+    // The small disk's room, and whether the alias's database is on it.
+    uintmax_t SmallDisk;
+    bool LiveThere;
+    std::string Said;
+  };
+  const std::vector<TCase> cases{
+      {"backup, the temporary folder too small",
+       {"backup", Name(Live), Container.string()},
+       databaseSize / 2,
+       false,
+       "There is not enough room on the disk of " + small.string() + "/ for the backup: it needs about "},
+      {"restore, the server's disk too small for the database the backup records",
+       {"restore", Container.string(), Name(small)},
+       databaseSize / 2,
+       false,
+       "There is not enough room on the disk of " + small.string() + " for the restored database: it needs about "},
+      {"restore, the server's disk filled by the engine",
+       {"restore", unrecorded.string(), Name(small)},
+       databaseSize + backupSize * 4 / 3,
+       true,
+       "There is not enough room on the disk of " + Name(small) + "/ for the restored database: it needs about "},
+  };
+  for (const TCase& trouble : cases) {
+    SCOPED_TRACE(trouble.Name);
+    ASSERT_LT(backupSize * 4 / 3, databaseSize) << "the backup is nearly as large as its database";
+    TSmallDisk disk(small, trouble.SmallDisk);
+    if (!disk.Mounted()) {
+      std::fprintf(stderr, "Skipped \"%s\": this process may not mount a small disk.\n", trouble.Name.c_str());
+      continue;
+    }
+    fs::permissions(small, fs::perms::all);
+    const fs::path live = trouble.LiveThere ? smallLive : Live;
+    if (trouble.LiveThere) {
+      fs::copy_file(OldCopy, smallLive);
+      fs::permissions(smallLive, fs::perms(0640));
+      OnMetadata("update DB_ALIASES set ALIAS_PATH = '" + smallLive.string() + "'");
+    }
+    std::optional<ScopedEnvironment> smallTemp;
+    if (trouble.Run[0] == "backup") smallTemp.emplace("TMPDIR", small.string());
+    const TChildRun run = RunOnServer(trouble.Run);
+    smallTemp.reset();
+    EXPECT_FALSE(run.Succeeded);
+    EXPECT_NE(run.Message.find(trouble.Said), std::string::npos) << run.Message;
+    EXPECT_NE(run.Message.find(" MB are free."), std::string::npos) << run.Message;
+    EXPECT_EQ(run.Message.find("rights"), std::string::npos) << "room, not rights: " << run.Message;
+    EXPECT_EQ(LiveState(), "old");
+    EXPECT_EQ(AliasPath(), live.string());
+    EXPECT_EQ(ReadFile(Container), backupBefore);
+    OpenAsTheProgramDoes();
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(small))
+      if (entry.path() != live) left.push_back(entry.path().string());
+    // The copy a full disk stopped, which the server may hold still, is no
+    // looser than the database.
+    if (trouble.LiveThere) {
+      for (const std::string& file : left) EXPECT_EQ(Mode(file) & ~fs::perms(0640), fs::perms::none) << file;
+      left.clear();
+    }
+    EXPECT_EQ(left, std::vector<std::string>{});
+    if (trouble.LiveThere) {
+      OnMetadata("update DB_ALIASES set ALIAS_PATH = '" + Live.string() + "'");
+      fs::remove(smallLive);
+    }
+  }
+}
+
+// A workstation process (workstation_run) on a database, and its lines.
+class TWorkstation {
+ public:
+  explicit TWorkstation(std::vector<std::string> words) {
+    words.insert(words.begin(), WORKSTATION_RUN);
+    std::vector<char*> argv = NullTerminated(words);
+    int input[2], output[2];
+    if (pipe(input) != 0 || pipe(output) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(input[0], STDIN_FILENO);
+      dup2(output[1], STDOUT_FILENO);
+      close_range(STDERR_FILENO + 1, ~0U, 0);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    in_ = input[1];
+    out_ = output[0];
+  }
+  ~TWorkstation() {
+    End();
+    if (out_ >= 0) close(out_);
+  }
+  TWorkstation(const TWorkstation&) = delete;
+  TWorkstation& operator=(const TWorkstation&) = delete;
+
+  // The clerk presses a key.
+  void Key() {
+    const char line[] = "key\n";
+    if (write(in_, line, sizeof line - 1) < 0) ADD_FAILURE() << "the workstation is gone";
+  }
+  // The next line the workstation writes; empty after ten seconds of none.
+  std::string Line() {
+    for (int waited = 0; waited < 1000; ++waited) {
+      if (const size_t end = said_.find('\n'); end != std::string::npos) {
+        const std::string line = said_.substr(0, end);
+        said_.erase(0, end + 1);
+        return line;
+      }
+      pollfd ready{out_, POLLIN, 0};
+      if (poll(&ready, 1, 10) <= 0) continue;
+      char buffer[512];
+      const ssize_t n = read(out_, buffer, sizeof buffer);
+      if (n <= 0) return {};
+      said_.append(buffer, static_cast<size_t>(n));
+    }
+    return {};
+  }
+  // Its input ends; answers its exit status (as waitpid gives it).
+  int End() {
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+    if (pid_ > 0) waitpid(pid_, &status_, 0);
+    pid_ = 0;
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int in_ = -1;
+  int out_ = -1;
+  int status_ = 0;
+  std::string said_;
+};
+
+// On this computer's engine too, a restore over another program in the
+// database is refused naming it, and agreed to, shuts it out: the program
+// tells its clerk at the next key.
+TEST_F(BackupRestoreFailures, ARestoreOverAnotherProgramInTheDatabaseIsRefusedOrShutsItOutWhenAgreed) {
+  Execute("grant select on TAXBILLS to CLERK");
+  TWorkstation workstation({Live.string(), "CLERK", ""});
+  ASSERT_EQ(workstation.Line(), "attached");
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  try {
+    RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks);
+    ADD_FAILURE() << "restored over another program in the database";
+  } catch (const TQorBackupRestoreException& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("Other users are in the database 'county': CLERK ", 0), 0u)
+        << error.what();
+  }
+  EXPECT_EQ(LiveState(), "old");
+  workstation.Key();
+  EXPECT_EQ(workstation.Line(), "read " + std::to_string(Bills));
+  TRestoreDataSettings agreed;
+  agreed.ConfirmShutOut = [](const std::string&) { return true; };
+  RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks, {}, agreed);
+  EXPECT_EQ(LiveState(), "new");
+  workstation.Key();
+  EXPECT_EQ(workstation.Line().rfind("told: The connection to the database was lost", 0), 0u);
+  EXPECT_EQ(workstation.Line(), "closed");
+  const int status = workstation.End();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A restore tried while a clerk's workstation is in the database is refused
+// in words that name the clerk and the workstation, and the workstation
+// works on; agreed to, the restore shuts it out and restores, and the
+// workstation tells its clerk at the next key and closes the database,
+// ending normally when the clerk leaves.
+TEST_F(BackupRestoreOnServer, ARestoreNamesTheWorkstationsInTheDatabaseAndShutsThemOutOnlyWhenAgreed) {
+  const std::string clerk = "X2CLERK" + std::to_string(getpid());
+  const std::string password = "Cl" + std::to_string(getpid());
+  db::ServerUsers accounts(Server->login);
+  accounts.Add({clerk, password, "Test", "", "Clerk", false}, Server->host);
+  struct TDeleteAccount {
+    db::ServerUsers& Accounts;
+    std::string Name;
+    std::string Host;
+    ~TDeleteAccount() {
+      try {
+        Accounts.Delete(Name, Host);
+      } catch (const std::exception&) {
+      }
+    }
+  } deleteAccount{accounts, clerk, Server->host};
+  OnLive("grant select on TAXBILLS to " + clerk);
+  TWorkstation workstation({Name(Live), clerk, password});
+  ASSERT_EQ(workstation.Line(), "attached");
+  TNoDisks noDisks;
+  TBackupMedium medium;
+
+  try {
+    RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, Settings());
+    ADD_FAILURE() << "restored over a workstation in the database";
+  } catch (const TQorBackupRestoreException& error) {
+    const std::string said = error.what();
+    EXPECT_NE(said.find("Other users are in the database 'county': " + clerk + " at "), std::string::npos) << said;
+    EXPECT_NE(said.find("workstation_run, process "), std::string::npos) << said;
+    EXPECT_NE(said.find("All other users must be out of the database before it is restored.  Nothing was restored."),
+              std::string::npos)
+        << said;
+  }
+  EXPECT_EQ(LiveState(), "old");
+  EXPECT_EQ(AliasPath(), Live.string());
+  workstation.Key();
+  EXPECT_EQ(workstation.Line(), "read " + std::to_string(Bills)) << "the workstation works on";
+
+  std::vector<std::string> questions;
+  TRestoreDataSettings agreed = Settings();
+  agreed.ConfirmShutOut = [&questions](const std::string& question) {
+    questions.push_back(question);
+    return true;
+  };
+  RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, agreed);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find(clerk + " at "), std::string::npos) << questions[0];
+  EXPECT_NE(questions[0].find("shut them out now and restore?"), std::string::npos) << questions[0];
+  EXPECT_EQ(LiveState(), "new");
+  EXPECT_EQ(AliasPath(), Restored.string());
+
+  workstation.Key();
+  EXPECT_EQ(workstation.Line().rfind("told: The connection to the database was lost", 0), 0u);
+  EXPECT_EQ(workstation.Line(), "closed");
+  const int status = workstation.End();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the workstation ended with status " << status;
 }
 
 }  // namespace backup_restore_failures

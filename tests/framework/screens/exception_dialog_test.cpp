@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/logging/log_file.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/exception_handlers.h"
@@ -188,6 +189,68 @@ TEST_F(ErrorDialogTest, AnExceptionThrownInASlotReachesTheHandlerAndTheProgramGo
   timer.start(1);
   while (ticks < 3) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   EXPECT_EQ(handled, std::vector<std::string>{"slot failed"});
+}
+
+// The error report reads the user's rights from the database, which may be
+// what failed: neither that nor a handler that fails in turn lets an error
+// out of the event loop (which ends the program), and the log keeps what
+// it can.
+TEST_F(ErrorDialogTest, AnErrorWhoseReportFailsInTurnStaysInsideTheEventLoop) {
+  SetUserInformationProvider(
+      []() -> std::optional<std::string> { throw db::EDatabaseError("Error reading data from the connection."); });
+  struct TCase {
+    const char* Name;
+    bool HandlerFails;
+    std::string Logged;
+  };
+  for (const TCase& trouble : {TCase{"the report's user line fails", false, "posting failed: the report's user line"},
+                               TCase{"the handler fails too", true, "no permission"}}) {
+    SCOPED_TRACE(trouble.Name);
+    if (trouble.HandlerFails)
+      SetApplicationExceptionHandler([](const std::exception&) { throw db::EDatabaseError("no permission"); });
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (++ticks == 1) throw std::runtime_error(std::string("posting failed: ") + trouble.Name);
+    });
+    if (!trouble.HandlerFails) OnNextModal(PressOK);
+    timer.start(1);
+    while (ticks < 3) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    timer.stop();
+    EXPECT_NE(LogText().find(trouble.Logged), std::string::npos);
+  }
+  EXPECT_NE(LogText().find("User Information: not read (Error reading data from the connection.)"), std::string::npos);
+  SetUserInformationProvider({});
+}
+
+// A connection lost under the program is told to the clerk once, whatever
+// the events that meet it, logged every time, and then the database is
+// closed; the error handler never sees it. A later loss is told again.
+TEST_F(ErrorDialogTest, ALostConnectionIsToldOnceLoggedAndClosesTheDatabase) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  std::vector<std::string> handled;
+  SetApplicationExceptionHandler([&](const std::exception& error) { handled.push_back(error.what()); });
+  int closes = 0;
+  SetConnectionLostHandler([&] { ++closes; });
+  const auto lost = [](const char* text) {
+    return db::EDatabaseError(text, db::EDatabaseError::Details{-902, 335544856, {}, {}, {}});
+  };
+  for (int loss = 1; loss <= 2; ++loss) {
+    dialogs.QueueMessageAnswer(mrOk);
+    // Two events meet the loss before the database is closed.
+    for (const char* text : {"connection shutdown", "connection shutdown again"})
+      QMetaObject::invokeMethod(
+          qApp, [&lost, text] { throw lost(text); }, Qt::QueuedConnection);
+    while (closes < loss) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_EQ(closes, loss);
+    EXPECT_EQ(dialogs.Messages().size(), static_cast<size_t>(loss));
+  }
+  for (const TMessageDialogRequest& told : dialogs.Messages()) EXPECT_EQ(told.Message, ConnectionLostMessage);
+  EXPECT_EQ(handled, std::vector<std::string>{});
+  EXPECT_NE(LogText().find("The connection to the database was lost: connection shutdown again"), std::string::npos);
+  SetConnectionLostHandler({});
+  SetDialogService(previous);
 }
 
 TEST(ProductHandlers, BusinessRuleErrorsAreShownWithoutALogEntry) {

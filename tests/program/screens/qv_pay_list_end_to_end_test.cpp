@@ -45,7 +45,9 @@
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/custom_ini_file.h"
 #include "foundation/services/options/option_files.h"
+#include "framework/screens/exception_handlers.h"
 #include "framework/screens/list_view.h"
+#include "ground/db/database_services.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "parcels/screens/master_file_form.h"
@@ -279,6 +281,28 @@ TEST_F(QVPayListEndToEndTest, AClerkTypesAParcelTakesCashPostsAndSeesTheReceiptN
             std::vector<std::string>{"R/S/PAID/1411.95"});
   EXPECT_EQ(Rows(form)->topLevelItemCount(), 0) << "the list is emptied after posting";
   EXPECT_EQ(HandledErrors.size(), 1u) << HandledErrors.back();
+}
+
+// The database is shut down under the clerk at the pay list (for a restore):
+// the next Enter tells the clerk in words and closes the database, the
+// program goes on, and the clerk logs in again once it is back on line.
+TEST_F(QVPayListEndToEndTest, ADatabaseShutDownUnderTheClerkIsToldAndClosedAndOpensAgainOnceBack) {
+  TQVTaxReceiptBatchForm& form = OpenPayList();
+  TypeParcel(form, "123451");
+  ASSERT_EQ(Rows(form)->topLevelItemCount(), 1);
+  db::DatabaseServices services{db::ServiceLogin{}};
+  services.Shutdown(DatabasePath, 0, db::ShutdownMode::Forced);
+  FirstMessage = Dialogs.Messages().size();
+  Dialogs.QueueMessageAnswer(mrOk);
+  form.edtParcelNumber->setFocus();
+  QTest::keyClicks(form.edtParcelNumber, "123452");
+  QTest::keyClick(form.edtParcelNumber, Qt::Key_Return);
+  ProcessEvents();
+  EXPECT_EQ(NewMessages(), std::vector<std::string>{ConnectionLostMessage});
+  EXPECT_FALSE(Main->DatabaseConnected());
+  EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
+  services.BringOnline(DatabasePath);
+  EXPECT_TRUE(OpenAs("CLERK"));
 }
 
 // The clerk prints the receipt just posted, from the confirmation, on a

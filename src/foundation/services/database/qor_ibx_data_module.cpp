@@ -10,6 +10,7 @@
 #include "foundation/services/files/program_info.h"
 #include "foundation/services/files/staging_folder.h"
 #include "foundation/services/logging/trace.h"
+#include "foundation/services/metadata/server_database_files.h"
 #include "foundation/services/options/custom_ini_file.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "ground/db/database.h"
@@ -33,11 +34,19 @@ void Fire(const TQorIbxDataModule::TModuleEvent& event, TQorIbxDataModule& sende
 
 // What killed backups and restores left beside a database of this computer
 // (a trial copy among them) goes when the database is next opened, whoever
-// opens it, and so does what they left in the temporary folder.
-void RemoveLeftoversBeside(const std::string& databaseName) {
+// opens it, and so does what they left in the temporary folder. Beside a
+// database on a server, what they left is a database the engine made, which
+// only its owner or an administrator may drop: it goes at the next open by
+// one of them.
+void RemoveLeftoversBeside(db::Database& opened, const TServerMetadata& metadata) {
   TStagingFolder::RemoveLeftovers(WindowsTempDirectory());
-  const db::DatabaseLocation location = db::SplitDatabaseName(databaseName);
-  if (!location.server.empty()) return;
+  const db::DatabaseLocation location = db::SplitDatabaseName(opened.DatabaseName());
+  if (!location.server.empty()) {
+    DropLeftoversBeside(TServerAccess{location.server, opened.Param("user_name"), opened.Param("password"), metadata,
+                                      opened.Param("sql_role_name")},
+                        location.path);
+    return;
+  }
   TStagingFolder::RemoveLeftovers(std::filesystem::path(location.path).parent_path().string());
 }
 
@@ -88,7 +97,7 @@ void TQorIbxDataModule::Open(const TStringList& params) {
   int failedStatement = 0;
   for (;;) {
     FDatabase->Connect();
-    RemoveLeftoversBeside(FDatabase->DatabaseName());
+    RemoveLeftoversBeside(*FDatabase, FServerMetadata);
     CheckDatabaseODSVersion(FRaiseOnOldODS);
     try {
       FDataSchemaRevision = 0;

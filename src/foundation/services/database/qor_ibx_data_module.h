@@ -7,6 +7,7 @@
 
 #include "foundation/services/database/ibx_sql_script_interpreter.h"
 #include "foundation/services/database/sql_trace_settings.h"
+#include "foundation/services/metadata/server_database_files.h"
 #include "ground/values/string_list.h"
 
 class TCustomIniFile;
@@ -78,6 +79,10 @@ class TQorIbxDataModule {
   const std::string& AliasName() const { return FAliasName; }
   void SetRootSchemaID(const std::string& schemaID) { FRootSchemaID = schemaID; }
   void SetApplySchemaUpdatesOnOpen(bool flag) { FApplySchemaUpdatesOnOpen = flag; }
+  // Where a server's aliases are read when an open drops what killed
+  // restores left beside the database (empty: the server's own metadata
+  // database).
+  void SetServerMetadata(TServerMetadata metadata) { FServerMetadata = std::move(metadata); }
   // Whether Open refuses an old on-disk structure instead of warning (off).
   bool RaiseOnOldODS() const { return FRaiseOnOldODS; }
   void SetRaiseOnOldODS(bool flag) { FRaiseOnOldODS = flag; }
@@ -143,6 +148,7 @@ class TQorIbxDataModule {
   int FLocalSchemaPatchRevision = 0;
   bool FSchemaUpdatesAllowed = false;
   bool FApplySchemaUpdatesOnOpen = true;
+  TServerMetadata FServerMetadata;
   bool FRaiseOnOldODS = false;
   bool FInPatch = false;
   int FPatchIncrement = 0;

@@ -19,3 +19,10 @@ std::string MegabytesText(int64_t bytes) {
 int64_t RoomForDatabaseCopy(int64_t size) {
   return size + size / 10;
 }
+
+std::string NoRoomText(const std::string& disk, const std::string& what, int64_t needed, int64_t free) {
+  std::string text = "There is not enough room on the disk of " + disk + " for " + what;
+  if (needed > 0) text += ": it needs about " + MegabytesText(needed);
+  if (free >= 0) return text + (needed > 0 ? ", and " : ": ") + MegabytesText(free) + " are free.";
+  return text + (needed > 0 ? "; " : ": ") + "how much is free there cannot be told from this computer.";
+}

@@ -99,15 +99,25 @@ void LogFmt(const char* format, ...) {
 
 void LogException(const std::exception& error, const std::string& extra) {
   TStringList forms;
-  if (const auto& provider = OpenFormsProvider()) {
-    for (const auto& name : provider()) forms.Add(name);
+  try {
+    if (const auto& provider = OpenFormsProvider()) {
+      for (const auto& name : provider()) forms.Add(name);
+    }
+  } catch (const std::exception&) {
+    // The forms are only context for the report.
   }
   std::string report = FormattedException(error) + "\n" + extra + "\n";
   report += "Operating System: " + GetOperatingSystemStr() + "\n";
   report += "Build Number: " + BuildNumber(ProgramFileName(), '.', 4) + "\n";
   report += "Open Forms: " + Join(forms, ",") + "\n";
-  const auto& user = UserInformationProvider();
-  if (const auto information = user ? user() : std::nullopt) report += "User Information: " + *information + "\n";
+  // The user's rights come from the database, which may be the very thing
+  // that failed: an error report must not raise another error.
+  try {
+    const auto& user = UserInformationProvider();
+    if (const auto information = user ? user() : std::nullopt) report += "User Information: " + *information + "\n";
+  } catch (const std::exception& failure) {
+    report += std::string("User Information: not read (") + failure.what() + ")\n";
+  }
   const TStringList stack = ExceptionStackTrace(error);
   for (int i = 0; i < stack.Count(); ++i) report += "\n" + stack[i];
   SaveLogMessage(report);

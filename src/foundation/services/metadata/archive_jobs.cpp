@@ -1,22 +1,32 @@
 #include "foundation/services/metadata/archive_jobs.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "foundation/services/files/disk_room.h"
 #include "foundation/services/files/file_checksum.h"
 #include "foundation/services/files/file_system.h"
 #include "foundation/services/files/staging_folder.h"
+#include "foundation/services/logging/log_file.h"
 #include "foundation/services/metadata/backup_restore.h"
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/trial_restore_process.h"
 #include "ground/db/database.h"
+#include "ground/db/database_attachments.h"
+#include "ground/db/database_error.h"
 #include "ground/db/database_services.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -166,18 +176,74 @@ std::string PlaceWithRoom(const std::vector<std::string>& places, int64_t needed
                 MegabytesText(needed) + "; " + free + ".");
 }
 
+// Keeps a file that the server makes at Path no looser than Mode while it
+// lives, when the server is this computer (its files are then in reach):
+// the engine makes new databases with modes of its own.
+class TModeKeeper {
+ public:
+  TModeKeeper(const TQorArchiveTarget& target, const std::string& path, std::optional<unsigned> mode)
+      : here_(ServerFileHere(target.ServerName, path)), mode_(mode) {
+    if (!here_ || !mode_) return;
+    watcher_ = std::thread([this] {
+      std::unique_lock lock(mutex_);
+      while (!stop_) {
+        Tighten();
+        stopped_.wait_for(lock, std::chrono::milliseconds(20));
+      }
+    });
+  }
+  ~TModeKeeper() {
+    if (!watcher_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    stopped_.notify_all();
+    watcher_.join();
+    Tighten();
+  }
+  TModeKeeper(const TModeKeeper&) = delete;
+  TModeKeeper& operator=(const TModeKeeper&) = delete;
+
+ private:
+  void Tighten() {
+    struct stat info {};
+    if (stat(here_->c_str(), &info) != 0) return;
+    const unsigned mode = static_cast<unsigned>(info.st_mode & 07777);
+    if ((mode & ~*mode_) != 0) chmod(here_->c_str(), static_cast<mode_t>(mode & *mode_));
+  }
+
+  std::optional<std::string> here_;
+  std::optional<unsigned> mode_;
+  std::mutex mutex_;
+  std::condition_variable stopped_;
+  bool stop_ = false;
+  std::thread watcher_;
+};
+
+// The mode of a database file, when it is in reach from here.
+std::optional<unsigned> DatabaseMode(const TQorArchiveTarget& target, const std::string& path) {
+  const std::optional<std::string> here = ServerFileHere(target.ServerName, path);
+  struct stat info {};
+  if (!here || stat(here->c_str(), &info) != 0) return std::nullopt;
+  return static_cast<unsigned>(info.st_mode & 07777);
+}
+
 // The trial database of one run: restored from a backup, checked, and
 // dropped when the run ends unless it took the alias database's place. On
 // the local server it lies in a staging folder, restored by a process of
 // its own, so that an engine out of room ends only that process and the
 // file of a killed run is removed by the next run or the next open of the
-// database.
+// database. On another server it is a database of a name of its own beside
+// the alias's (ServerPath), shut down to the run's one attachment as soon
+// as the engine has restored it, so that what a killed run leaves is found
+// and dropped by the next open or run (DropLeftoversBeside).
 class TTrialDatabase {
  public:
   // Places: on the local server, the folders the trial may go to, the
-  // first with room taken.
-  TTrialDatabase(const TQorArchiveTarget& target, std::vector<std::string> places)
-      : target_(target), places_(std::move(places)), path_(target.TrialPath) {}
+  // first with room taken. ServerPath: the trial's path on another server.
+  TTrialDatabase(const TQorArchiveTarget& target, std::vector<std::string> places, std::string serverPath = {})
+      : target_(target), places_(std::move(places)), path_(IsLocal(target) ? target.TrialPath : serverPath) {}
   ~TTrialDatabase() {
     try {
       Drop();
@@ -197,20 +263,34 @@ class TTrialDatabase {
   void RestoreFrom(const std::string& backupFile, const std::string& failedMessage, const std::string& noRoomMessage,
                    bool fileOfThisComputer = false) {
     if (IsLocal(target_)) return RestoreHere(backupFile, failedMessage, noRoomMessage);
+    // What a killed run left under this name goes first; a file that stays
+    // belongs to a run still going.
+    DropLeftoverDatabase(target_, path_);
+    if (ServerDatabaseExists(target_, path_))
+      throw TQorBackupRestoreException(failedMessage,
+                                       "The server still holds " + Name() +
+                                           ": another restore or backup check of this database is under way, "
+                                           "or the server has not let go of one that failed.  Try again later.");
+    if (fileOfThisComputer) backupHere_ = backupFile;
     try {
       made_ = true;
-      if (fileOfThisComputer) {
-        std::ifstream in(backupFile, std::ios::binary);
-        if (!in) throw std::runtime_error("Unable to read " + backupFile + ".");
-        AdministratorServices(target_).Restore(in, ServerDatabaseName(target_.ServerName, path_), false);
-      } else {
-        Runner(target_, path_, backupFile).RestoreDB();
+      {
+        const TModeKeeper mode(target_, path_, DatabaseMode(target_, target_.AliasPath));
+        if (fileOfThisComputer) {
+          std::ifstream in(backupFile, std::ios::binary);
+          if (!in) throw std::runtime_error("Unable to read " + backupFile + ".");
+          AdministratorServices(target_).Restore(in, Name(), false);
+        } else {
+          Runner(target_, path_, backupFile).RestoreDB();
+        }
       }
+      // Until it is put in place, the run's attachment is the only one.
+      AdministratorServices(target_).Shutdown(Name(), 0, db::ShutdownMode::Forced, db::ShutdownState::Single);
       Verify();
     } catch (const TQorBackupRestoreException& error) {
-      throw TQorBackupRestoreException(failedMessage, error.DetailText());
+      throw RestoreFailure(failedMessage, noRoomMessage, error.DetailText());
     } catch (const std::exception& error) {
-      throw TQorBackupRestoreException(failedMessage, error.what());
+      throw RestoreFailure(failedMessage, noRoomMessage, error.what());
     }
   }
 
@@ -232,6 +312,9 @@ class TTrialDatabase {
   // The file now belongs to someone else.
   void Release() { made_ = false; }
 
+  // A trial on another server on line again, for the alias that now names it.
+  void BringOnline() { AdministratorServices(target_).BringOnline(Name()); }
+
   TDatabaseKind Kind() const {
     db::Database database;
     ConnectAsAdministrator(database, target_, path_);
@@ -241,6 +324,33 @@ class TTrialDatabase {
   }
 
  private:
+  std::string Name() const { return ServerDatabaseName(target_.ServerName, path_); }
+
+  // The engine's words of a full disk become the words of room.
+  TQorBackupRestoreException RestoreFailure(const std::string& failedMessage, const std::string& noRoomMessage,
+                                            const std::string& detail) const {
+    if (!IsOutOfRoomText(detail)) return TQorBackupRestoreException(failedMessage, detail);
+    const std::string folder = path_.substr(0, path_.find_last_of("/\\") + 1);
+    int64_t size = target_.DatabaseSize > 0 ? target_.DatabaseSize : ServerDatabaseSize(target_, target_.AliasPath);
+    // A backup that records no size: the database is at least as large as
+    // its backup file.
+    std::error_code unread;
+    if (size <= 0 && !backupHere_.empty()) size = static_cast<int64_t>(std::filesystem::file_size(backupHere_, unread));
+    if (unread) size = 0;
+    const std::optional<std::string> here = ServerFileHere(target_.ServerName, folder);
+    const std::string what =
+        failedMessage == BackupFailedMessage ? "the database that checks the backup" : "the restored database";
+    // The engine sorts the keys of the indexes it builds in its own
+    // temporary folder.
+    const bool sorting = detail.find("free disk space exhausted") != std::string::npos;
+    const std::string room =
+        sorting ? NoRoomText("the server's temporary folder", "the engine's sorting while it restores the backup",
+                             size > 0 ? RoomForDatabaseCopy(size) : 0, -1)
+                : NoRoomText(ServerDatabaseName(target_.ServerName, folder), what,
+                             size > 0 ? RoomForDatabaseCopy(size) : 0, here ? FreeRoom(*here) : -1);
+    return TQorBackupRestoreException(noRoomMessage, room + "\nThe server said: " + detail);
+  }
+
   void RestoreHere(const std::string& backupFile, const std::string& failedMessage, const std::string& noRoomMessage) {
     namespace fs = std::filesystem;
     const int64_t needed = RoomNeeded(target_, backupFile);
@@ -294,6 +404,8 @@ class TTrialDatabase {
   std::vector<std::string> places_;
   std::unique_ptr<TStagingFolder> staging_;
   std::string path_;
+  // The backup restored, when it is a file of this computer.
+  std::string backupHere_;
   bool made_ = false;
 };
 
@@ -307,19 +419,74 @@ void SwapTrialIntoPlace(const TQorArchiveTarget& target, const std::string& tria
   fs::rename(trialPath, live);
 }
 
-// Shuts the alias's database down and brings it on line again when it goes,
-// unless the swap gave the alias a new database.
+// Who else is in the database at Path, which the run itself is not in.
+std::vector<db::AttachmentInfo> OthersIn(const TQorArchiveTarget& target, const std::string& path) {
+  db::Database database;
+  try {
+    ConnectAsAdministrator(database, target, path);
+  } catch (const db::EDatabaseError& error) {
+    // A database that does not open (damaged, which may be why it is
+    // restored) has nobody in it to name.
+    Log("Who is in " + ServerDatabaseName(target.ServerName, path) + " could not be read: " + error.what());
+    return {};
+  }
+  std::vector<db::AttachmentInfo> others = db::OtherAttachments(database);
+  database.Disconnect();
+  return others;
+}
+
+// The job's answer to shutting Others out: true to go on, or the refusal
+// in words naming them.
+bool AgreeToShutOut(const TQorRestoreJob& job, const std::vector<db::AttachmentInfo>& others) {
+  const std::string names = AttachmentsText(others);
+  const std::string in = "Other users are in the database '" + job.AliasName + "': " + names + ".";
+  if (job.ConfirmShutOut &&
+      job.ConfirmShutOut(in + "  A restore replaces the database under them: shut them out now and restore?  What "
+                              "they have not yet saved or posted is lost."))
+    return true;
+  throw TQorBackupRestoreException(
+      in + "  All other users must be out of the database before it is restored.  Nothing was restored.",
+      "In " + ServerDatabaseName(job.ServerName, job.AliasPath) + ": " + names + ".");
+}
+
+// Ends every attachment to the database at Path (the engine's forced
+// shutdown) and lets it on line again: those shut out are told by their
+// programs and log in again once the restore is done.
+void ShutOut(const TQorArchiveTarget& target, const std::string& path) {
+  const std::string name = ServerDatabaseName(target.ServerName, path);
+  AdministratorServices(target).Shutdown(name, 0, db::ShutdownMode::Forced);
+  AdministratorServices(target).BringOnline(name);
+}
+
+// Shuts the database at Path down while it is replaced, and brings it on
+// line again when it goes unless the swap gave it up. Someone still in it
+// is shut out only when the job agreed to it before, or agrees now.
 class TAliasShutdown {
  public:
-  explicit TAliasShutdown(const TQorArchiveTarget& target) : target_(target) {
-    if (IsLocal(target_) && !std::filesystem::exists(target_.AliasPath)) return;
-    AdministratorServices(target_).Shutdown(Name(), 5, db::ShutdownMode::Forced);
+  TAliasShutdown(const TQorRestoreJob& job, std::string path, db::ShutdownState state, bool agreed)
+      : job_(job), path_(std::move(path)) {
+    if (IsLocal(job_) && !std::filesystem::exists(path_)) return;
+    db::DatabaseServices services = AdministratorServices(job_);
+    if (!agreed) {
+      try {
+        // Nobody comes in meanwhile; someone who came in since the start is
+        // asked about.
+        services.Shutdown(Name(), 0, db::ShutdownMode::DenyNewAttachments, state);
+        shutDown_ = true;
+        return;
+      } catch (const db::EDatabaseError&) {
+        const std::vector<db::AttachmentInfo> others = OthersIn(job_, path_);
+        if (others.empty()) throw;
+        AgreeToShutOut(job_, others);
+      }
+    }
+    services.Shutdown(Name(), 0, db::ShutdownMode::Forced, state);
     shutDown_ = true;
   }
   ~TAliasShutdown() {
     if (!shutDown_) return;
     try {
-      AdministratorServices(target_).BringOnline(Name());
+      AdministratorServices(job_).BringOnline(Name());
     } catch (const std::exception&) {
       // The run's own error is what the user needs to see.
     }
@@ -327,12 +494,120 @@ class TAliasShutdown {
   TAliasShutdown(const TAliasShutdown&) = delete;
   TAliasShutdown& operator=(const TAliasShutdown&) = delete;
 
- private:
-  std::string Name() const { return ServerDatabaseName(target_.ServerName, target_.AliasPath); }
+  // The database was replaced: it stays as it is.
+  void GiveUp() { shutDown_ = false; }
 
-  const TQorArchiveTarget& target_;
+ private:
+  std::string Name() const { return ServerDatabaseName(job_.ServerName, path_); }
+
+  const TQorRestoreJob& job_;
+  std::string path_;
   bool shutDown_ = false;
 };
+
+// An attachment held to a database while it lives.
+class THeldAttachment {
+ public:
+  THeldAttachment(const TQorArchiveTarget& target, const std::string& path) {
+    ConnectAsAdministrator(database_, target, path);
+  }
+
+ private:
+  db::Database database_;
+};
+
+// The restore of the local server: the trial staged beside the alias's
+// database takes its place in one rename.
+void RestoreOnThisComputer(const TQorRestoreJob& job) {
+  bool agreed = false;
+  if (std::filesystem::exists(job.AliasPath)) {
+    const std::vector<db::AttachmentInfo> others = OthersIn(job, job.AliasPath);
+    if (!others.empty()) {
+      agreed = AgreeToShutOut(job, others);
+      ShutOut(job, job.AliasPath);
+    }
+  }
+  TTrialDatabase trial(job, {std::filesystem::path(job.AliasPath).parent_path().string()});
+  trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, RestoreNoRoomMessage, job.BackupOnThisComputer);
+  CheckSameKind(job, trial.Kind(), ReadAliasKind(job));
+  TAliasShutdown shutdown(job, job.AliasPath, db::ShutdownState::Full, agreed);
+  try {
+    SwapTrialIntoPlace(job, trial.Path());
+  } catch (const std::exception& error) {
+    throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
+  }
+  trial.Release();
+}
+
+// The restore of another server, whose files cannot be renamed from here:
+// the trial is restored under the database's other name, and once it is
+// whole every alias of the database moves to it in one transaction of the
+// metadata database; the old file is dropped. Until the aliases move, the
+// old database is what they name, whole and on line, whatever becomes of
+// the run.
+void RestoreOnServer(const TQorRestoreJob& given) {
+  TQorRestoreJob job = given;
+  job.AliasPath = NamedDatabasePath(job, given.AliasPath);
+  const std::string live = job.AliasPath;
+  const std::string shown = ServerDatabaseName(job.ServerName, live);
+  DropLeftoversBeside(job, live);
+  bool there = ServerDatabaseExists(job, live);
+  if (there) {
+    const std::optional<int> aliases = AliasesNaming(job, live);
+    if (!aliases)
+      throw TQorBackupRestoreException(RestoreFailedMessage, "The aliases of the server " + job.ServerName +
+                                                                 " cannot be read, so the restored database cannot "
+                                                                 "take the place of " +
+                                                                 shown + ".  Nothing was restored.");
+    // No alias names a file that a killed restore left.
+    if (*aliases == 0 && DropLeftoverDatabase(job, live)) there = false;
+    if (there && *aliases == 0)
+      throw TQorBackupRestoreException(
+          "The database " + shown +
+              " is named by no alias of its server.  A restore on a server puts the restored database in place "
+              "through the aliases that name it: give it an alias, or restore the backup under another name.  "
+              "Nothing was restored.",
+          "DB_ALIASES holds no row whose path is " + live + ".");
+  }
+  bool agreed = false;
+  if (there) {
+    const std::vector<db::AttachmentInfo> others = OthersIn(job, live);
+    if (!others.empty()) {
+      agreed = AgreeToShutOut(job, others);
+      ShutOut(job, live);
+    }
+  }
+  const std::string restored = there ? OtherDatabasePath(live) : live;
+  TTrialDatabase trial(job, {}, restored);
+  trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, RestoreNoRoomMessage, job.BackupOnThisComputer);
+  CheckSameKind(job, trial.Kind(), there ? ReadAliasKind(job) : std::nullopt);
+  if (!there) {
+    trial.BringOnline();
+    trial.Release();
+    return;
+  }
+  TAliasShutdown shutdown(job, live, db::ShutdownState::Single, agreed);
+  try {
+    trial.BringOnline();
+    // Held until the aliases name it, so that no open takes it for a leftover.
+    const THeldAttachment held(job, restored);
+    if (MoveAliases(job, live, restored) == 0) throw std::runtime_error("No alias names " + shown + " any more.");
+  } catch (const std::exception& error) {
+    throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
+  }
+  trial.Release();
+  shutdown.GiveUp();
+  // Shut down to this run and named by no alias: what the drop leaves, the
+  // next open or run drops.
+  try {
+    db::Database old;
+    ConnectAsAdministrator(old, job, live);
+    old.DropDatabase();
+  } catch (const std::exception& error) {
+    Log("The database " + shown + " was replaced by " + ServerDatabaseName(job.ServerName, restored) +
+        " but could not be dropped: " + error.what());
+  }
+}
 
 }  // namespace
 
@@ -340,10 +615,7 @@ void WriteDbArchiveRow(const TQorBackupJob& job) {
   // A plain statement: the metadata storage and its row models belong to
   // the main thread.
   db::Database database;
-  database.SetDatabaseName(MetadataDatabaseName(job.ServerName));
-  database.SetParam("user_name", MetadataUserName);
-  database.SetParam("password", job.MetadataPassword);
-  database.Connect();
+  ConnectServerMetadata(database, job);
   {
     db::Transaction transaction(database);  // rolled back unless committed
     transaction.Start();
@@ -364,44 +636,63 @@ void WriteDbArchiveRow(const TQorBackupJob& job) {
 }
 
 void RunBackupJob(const TQorBackupJob& job) {
-  if (!IsLocal(job)) {
+  namespace fs = std::filesystem;
+  // A backup file on another computer is the engine's to write: it gets the
+  // engine's mode and no checksum file.
+  const auto byTheServer = [&job] {
     Runner(job, job.AliasPath, job.BackupFile).BackupDB();
     CheckBackupByTrialRestore(job, job.BackupFile);
     WriteDbArchiveRow(job);
-    return;
-  }
+  };
+  const std::optional<std::string> here = ServerFileHere(job.ServerName, job.BackupFile);
+  if (!here) return byTheServer();
   // Written and checked in a staging folder beside it: a backup of the same
   // name is replaced only by a whole one that restores.
-  namespace fs = std::filesystem;
   const auto failed = [](const std::exception& error) {
     return TQorBackupRestoreException(BackupFailedMessage, error.what());
   };
   std::unique_ptr<TStagingFolder> staging;
   try {
-    staging = std::make_unique<TStagingFolder>(fs::path(job.BackupFile).parent_path().string(), job.BackupFile);
+    staging = std::make_unique<TStagingFolder>(fs::path(*here).parent_path().string(), *here);
   } catch (const std::exception& error) {
-    throw failed(error);
+    if (IsLocal(job)) throw failed(error);
+    // A server's folder this user may not write: the server writes there.
+    Log("The backup is written by the server: " + std::string(error.what()));
+    return byTheServer();
   }
-  const std::string staged = staging->File(fs::path(job.BackupFile).filename().string());
-  Runner(job, job.AliasPath, staged).BackupDB();
+  const std::string staged = staging->File(fs::path(*here).filename().string());
+  if (IsLocal(job)) {
+    Runner(job, job.AliasPath, staged).BackupDB();
+  } else {
+    // Through the service's output, so that the file is this program's to
+    // give the database's mode.
+    try {
+      std::ofstream out(staged, std::ios::binary);
+      AdministratorServices(job).Backup(ServerDatabaseName(job.ServerName, job.AliasPath), out);
+      out.close();
+      if (!out) throw std::runtime_error("Unable to write the backup " + *here + ".");
+    } catch (const std::exception& error) {
+      throw failed(error);
+    }
+  }
   if (!fs::is_regular_file(staged))
     throw TQorBackupRestoreException(BackupFailedMessage, "No backup file was written to " + job.BackupFile + ".");
-  fs::perms mode{};
+  unsigned mode = 0600;
   std::string digest;
   try {
     // The backup holds everything the database does: no one else may read it.
-    mode = fs::status(job.AliasPath).permissions() & fs::perms::mask;
-    fs::permissions(staged, mode);
+    mode = DatabaseMode(job, job.AliasPath).value_or(0600);
+    fs::permissions(staged, static_cast<fs::perms>(mode));
     digest = FileSha256(staged);
   } catch (const std::exception& error) {
     throw failed(error);
   }
-  CheckBackupByTrialRestore(job, staged, false, {fs::path(job.BackupFile).parent_path().string()});
+  CheckBackupByTrialRestore(job, staged, !IsLocal(job), {fs::path(*here).parent_path().string()});
   try {
     // An old checksum must not stand beside the new backup.
-    fs::remove(ChecksumFileName(job.BackupFile));
-    fs::rename(staged, job.BackupFile);
-    WriteChecksumFile(job.BackupFile, digest, static_cast<unsigned>(mode));
+    fs::remove(ChecksumFileName(*here));
+    fs::rename(staged, *here);
+    WriteChecksumFile(*here, digest, mode);
   } catch (const std::exception& error) {
     throw failed(error);
   }
@@ -420,7 +711,7 @@ void CheckBackupByTrialRestore(const TQorArchiveTarget& target, const std::strin
   std::string temp = WindowsTempDirectory();
   if (temp.size() > 1 && temp.back() == '/') temp.pop_back();
   if (std::find(places.begin(), places.end(), temp) == places.end()) places.push_back(temp);
-  TTrialDatabase trial(target, places);
+  TTrialDatabase trial(target, places, CheckDatabasePath(target.AliasPath));
   trial.RestoreFrom(backupFile, BackupFailedMessage, BackupNoRoomMessage, fileOfThisComputer);
   trial.Drop();
 }
@@ -443,38 +734,8 @@ static void CheckBackupChecksum(const TQorRestoreJob& job) {
 
 void RunRestoreJob(const TQorRestoreJob& job) {
   CheckBackupChecksum(job);
-  // Beside the database: the restored copy takes its place in one rename.
-  TTrialDatabase trial(job, {std::filesystem::path(job.AliasPath).parent_path().string()});
-  trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, RestoreNoRoomMessage, job.BackupOnThisComputer);
-  CheckSameKind(job, trial.Kind(), ReadAliasKind(job));
-  TAliasShutdown shutdown(job);
-  if (IsLocal(job)) {
-    try {
-      SwapTrialIntoPlace(job, trial.Path());
-    } catch (const std::exception& error) {
-      throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
-    }
-    trial.Release();
-    return;
-  }
-  // A server's files are out of reach: the checked backup is restored over
-  // the alias's database. Should that fail, the trial database is kept as
-  // the restored copy.
-  const auto keepTrial = [&](const std::string& detail) {
-    trial.Release();
-    return TQorBackupRestoreException(RestoreFailedMessage, detail + "\nThe restored copy is kept at " + trial.Path() + ".");
-  };
-  try {
-    if (job.BackupOnThisComputer) {
-      std::ifstream in(job.BackupFile, std::ios::binary);
-      if (!in) throw std::runtime_error("Unable to read " + job.BackupFile + ".");
-      AdministratorServices(job).Restore(in, ServerDatabaseName(job.ServerName, job.AliasPath), true);
-    } else {
-      Runner(job, job.AliasPath, job.BackupFile).ReplaceDB();
-    }
-  } catch (const TQorBackupRestoreException& error) {
-    throw keepTrial(error.DetailText());
-  } catch (const std::exception& error) {
-    throw keepTrial(error.what());
-  }
+  if (IsLocal(job))
+    RestoreOnThisComputer(job);
+  else
+    RestoreOnServer(job);
 }

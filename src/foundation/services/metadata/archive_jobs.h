@@ -6,27 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "foundation/services/metadata/server_database_files.h"
 #include "ground/values/tdatetime.h"
 
 // What a backup or a restore of an alias needs, gathered on the main thread
 // (where the metadata connection lives and an administrator's log-in may be
 // asked for). Running a job uses connections of its own only, so it may
-// run on a worker thread.
-struct TQorArchiveTarget {
+// run on a worker thread. The server's log-in (ServerName "localhost" is
+// the embedded engine) is an administrator's own log-in with the engine's
+// administrator role of the database (or SYSDBA's).
+struct TQorArchiveTarget : TServerAccess {
   std::string Suite;
-  // The raw server name: "localhost" (the embedded engine) or a host.
-  std::string ServerName;
   std::string AliasName;
   std::string AliasPath;
-  // Who runs the engine's work on the server: an administrator's own log-in
-  // with the engine's administrator role of the database (or SYSDBA's).
-  std::string UserName;
-  std::string Password;
-  std::string Role;
-  // Where a trial restore goes: beside the alias's database, named after
-  // the alias and the time. On the local server only its file name counts:
-  // the trial lies in a staging folder beside the alias's database, which
-  // the next run removes should this one be killed.
+  // Where a trial restore goes on the local server: beside the alias's
+  // database, named after the alias and the time; only its file name
+  // counts, for the trial lies in a staging folder there, which the next
+  // run removes should this one be killed. On another server a trial is
+  // the database's other name (OtherDatabasePath) or its check name.
   std::string TrialPath;
   // The size of the database a backup holds, when known (a container
   // records it): the room a trial restore needs. Unknown, the larger of the
@@ -40,15 +37,19 @@ struct TQorArchiveTarget {
 inline constexpr size_t MaxArchiveText = 255;
 
 struct TQorBackupJob : TQorArchiveTarget {
-  // The metadata user's password, for recording the archive.
-  std::string MetadataPassword;
   TDateTime Stamp = 0;
   std::string BackupFile;
   std::string Comment;
 };
 
+// Asked when other users are in a database that a restore replaces (the
+// question names them): true shuts them out, false refuses the restore.
+using TShutOutQuestion = std::function<bool(const std::string& question)>;
+
 struct TQorRestoreJob : TQorArchiveTarget {
   std::string BackupFile;
+  // Without it a restore over other users is refused in words naming them.
+  TShutOutQuestion ConfirmShutOut;
   // The SHA-256 recorded when the backup was made; empty when none was
   // (the user agreed to restore it unchecked) or the file is on another server.
   std::string ExpectedSha256;
@@ -75,17 +76,22 @@ void RunBackupJob(const TQorBackupJob& job);
 void CheckBackupByTrialRestore(const TQorArchiveTarget& target, const std::string& backupFile,
                                bool fileOfThisComputer = false, const std::vector<std::string>& otherPlaces = {});
 
-// Checks the backup against its recorded checksum, restores it to the trial
-// path (refused with RestoreNoRoomMessage when the disk has no room for
-// it) and checks that the result is a database of the same kind as the
-// alias's (its schema revisions present, none newer than the alias's own
-// database, and at an equal revision every table of it present). Only then
-// is the alias's database shut down and replaced: on the local
-// server by swapping the files, on another server by restoring over it. Any
-// failure before the swap leaves the alias's database as it was (and on
-// line); the swap is one rename, so the alias's path holds the old
-// database or the new one, never neither; the trial database never outlives
-// the run.
+// Checks the backup against its recorded checksum, restores it to a trial
+// (refused with RestoreNoRoomMessage when the disk has no room for it) and
+// checks that the result is a database of the same kind as the alias's (its
+// schema revisions present, none newer than the alias's own database, and
+// at an equal revision every table of it present). Only then is the alias's
+// database shut down and replaced: on the local server by swapping the
+// files in one rename, on another server by moving the aliases that name it
+// to the trial (its other name) and dropping it. Any failure before the swap
+// leaves the alias's database as it was (and on line); the trial database
+// never outlives the run unless it took the alias database's place.
+//
+// Nobody's work is restored over unawares: when other users are in the
+// alias's database as the run starts or swaps, they are named in the
+// question ConfirmShutOut asks, and shut out (the engine's forced shutdown)
+// only when it answers true; otherwise the run raises
+// TQorBackupRestoreException naming them and restores nothing.
 void RunRestoreJob(const TQorRestoreJob& job);
 
 // Adds the job's DB_ARCHIVES row through a metadata connection of its own.

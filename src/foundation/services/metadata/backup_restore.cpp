@@ -1,8 +1,11 @@
 #include "foundation/services/metadata/backup_restore.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "foundation/services/files/disk_room.h"
 #include "foundation/services/metadata/metadata_places.h"
+#include "foundation/services/metadata/server_database_files.h"
 #include "ground/db/database_error.h"
 #include "ground/db/database_services.h"
 
@@ -19,6 +22,12 @@ constexpr int ReportedLines = 5;
 
 }  // namespace
 
+bool IsOutOfRoomText(const std::string& text) {
+  for (const char* words : {"No space left on device", "free disk space exhausted", "Disk full", "disk full"})
+    if (text.find(words) != std::string::npos) return true;
+  return false;
+}
+
 TQorBackupRestore::TQorBackupRestore() {
   ErrorLines.SetDuplicates(dupIgnore);
 }
@@ -28,7 +37,8 @@ std::string TQorBackupRestore::DatabaseName() const {
 }
 
 template <class Call>
-void TQorBackupRestore::Run(const std::string& shortMessage, const std::string& finishedLine, Call call) {
+void TQorBackupRestore::Run(const std::string& shortMessage, const std::string& finishedLine,
+                            const std::string& written, Call call) {
   ErrorLines.Clear();
   db::DatabaseServices services(db::ServiceLogin{UserName, Password, {}, Role});
   TStringList output;
@@ -42,6 +52,17 @@ void TQorBackupRestore::Run(const std::string& shortMessage, const std::string& 
     call(services, collect);
   } catch (const db::EDatabaseError& error) {
     ErrorLines.SetText(error.what());
+    if (IsOutOfRoomText(error.what())) {
+      const bool backup = shortMessage == BackupFailedMessage;
+      const std::string folder = written.substr(0, written.find_last_of("/\\") + 1);
+      const std::optional<std::string> here = ServerFileHere(ServerName, folder);
+      const int64_t size = ServerDatabaseSize(TServerAccess{ServerName, UserName, Password, {}, Role}, DatabasePath);
+      throw TQorBackupRestoreException(
+          backup ? BackupNoRoomMessage : RestoreNoRoomMessage,
+          NoRoomText(ServerDatabaseName(ServerName, folder), backup ? "the backup" : "the restored database",
+                     backup ? size : RoomForDatabaseCopy(size), here ? FreeRoom(*here) : -1) +
+              "\nThe server said: " + ErrorLines.Text());
+    }
     throw TQorBackupRestoreException(shortMessage, ErrorLines.Text());
   }
   if (finished) return;
@@ -51,19 +72,22 @@ void TQorBackupRestore::Run(const std::string& shortMessage, const std::string& 
 }
 
 void TQorBackupRestore::BackupDB() {
-  Run(BackupFailedMessage, BackupFinishedLine, [this](db::DatabaseServices& services, const db::ServiceOutput& out) {
-    services.Backup(DatabaseName(), BackupFile, out);
-  });
+  Run(BackupFailedMessage, BackupFinishedLine, BackupFile,
+      [this](db::DatabaseServices& services, const db::ServiceOutput& out) {
+        services.Backup(DatabaseName(), BackupFile, out);
+      });
 }
 
 void TQorBackupRestore::RestoreDB() {
-  Run(RestoreFailedMessage, RestoreFinishedLine, [this](db::DatabaseServices& services, const db::ServiceOutput& out) {
-    services.Restore(BackupFile, DatabaseName(), false, out);
-  });
+  Run(RestoreFailedMessage, RestoreFinishedLine, DatabasePath,
+      [this](db::DatabaseServices& services, const db::ServiceOutput& out) {
+        services.Restore(BackupFile, DatabaseName(), false, out);
+      });
 }
 
 void TQorBackupRestore::ReplaceDB() {
-  Run(RestoreFailedMessage, RestoreFinishedLine, [this](db::DatabaseServices& services, const db::ServiceOutput& out) {
-    services.Restore(BackupFile, DatabaseName(), true, out);
-  });
+  Run(RestoreFailedMessage, RestoreFinishedLine, DatabasePath,
+      [this](db::DatabaseServices& services, const db::ServiceOutput& out) {
+        services.Restore(BackupFile, DatabaseName(), true, out);
+      });
 }

@@ -50,10 +50,15 @@ class TQorBackupRestore {
   std::string DatabaseName() const;
   // Runs one service call with its verbose output. An engine error, or an
   // output without FinishedLine, becomes TQorBackupRestoreException with
-  // ShortMessage and the lines that tell why.
+  // ShortMessage and the lines that tell why; a full disk, with the words of
+  // room for the disk that holds Written (the file the call writes).
   template <class Call>
-  void Run(const std::string& shortMessage, const std::string& finishedLine, Call call);
+  void Run(const std::string& shortMessage, const std::string& finishedLine, const std::string& written, Call call);
 };
+
+// Whether an engine's or the system's text tells of a full disk ("No space
+// left on device", the engine's "free disk space exhausted").
+bool IsOutOfRoomText(const std::string& text);
 
 inline constexpr const char* BackupFailedMessage =
     "Unable to backup the database.  Please make sure that you have rights to the backup directory.";

@@ -1,5 +1,9 @@
 #include "foundation/services/metadata/db_archive_service.h"
 
+#include <future>
+#include <optional>
+#include <thread>
+
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/files/file_checksum.h"
@@ -11,6 +15,7 @@
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/mmd_storage.h"
 #include "foundation/services/security/backup_restore_log_in.h"
+#include "ground/db/event_dispatcher.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/text_basics.h"
@@ -21,6 +26,24 @@ constexpr const char* ArchivesTail = "from db_archives order by archive_stamp de
 
 bool SameStamp(TDateTime a, TDateTime b) {
   return ToTenThousandthsOfSecond(a) == ToTenThousandthsOfSecond(b);
+}
+
+// The question of shutting other users out, asked on the thread that
+// prepared the job (the dialogs' thread) from whichever thread runs it.
+TShutOutQuestion AskOnThisThread(std::thread::id asking) {
+  return [asking](const std::string& question) {
+    const auto ask = [&question] { return MsgDlg(question, mtConfirmation, {mbYes, mbNo}, 0) == mrYes; };
+    if (std::this_thread::get_id() == asking) return ask();
+    std::promise<bool> answer;
+    db::MainDispatcher().Post([&answer, &ask] {
+      try {
+        answer.set_value(ask());
+      } catch (...) {
+        answer.set_exception(std::current_exception());
+      }
+    });
+    return answer.get_future().get();
+  };
 }
 
 }  // namespace
@@ -122,7 +145,6 @@ TQorBackupJob TQorDbArchiveService::PrepareBackup(const std::string& aliasName, 
     throw EQorDetailedException("The name of the backup file is too long.",
                                 "At most " + std::to_string(MaxArchiveText) + " characters: " + job.BackupFile);
   job.Comment = comment;
-  job.MetadataPassword = MetadataUserPassword();
   return job;
 }
 
@@ -153,9 +175,16 @@ TQorRestoreJob TQorDbArchiveService::PrepareRestore(const std::string& aliasName
                                 "DB_ARCHIVES holds no such row.");
   PrepareTarget(aliasName, job, true);
   job.BackupFile = archive->ArchivePath;
-  // A backup on another server cannot be read from here; the engine's own
+  job.ConfirmShutOut = AskOnThisThread(std::this_thread::get_id());
+  // A backup on another computer cannot be read from here; the engine's own
   // checks of the file are all there is.
-  if (!IsLocalServerName(job.ServerName)) return job;
+  const std::optional<std::string> here = ServerFileHere(job.ServerName, job.BackupFile);
+  if (!here) return job;
+  if (!IsLocalServerName(job.ServerName)) {
+    // Read here, it reaches the server through the service's input.
+    job.BackupFile = *here;
+    job.BackupOnThisComputer = true;
+  }
   try {
     job.ExpectedSha256 = ReadChecksumFile(job.BackupFile);
   } catch (const std::exception& error) {

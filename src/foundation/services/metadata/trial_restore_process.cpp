@@ -277,6 +277,16 @@ void RunTrialRestore(const TTrialRestoreRequest& request) {
     const std::string room = NoRoomText(request);
     throw ETrialRestoreNoRoom(reason.empty() ? room : room + "\n" + reason);
   }
+  // The engine out of room elsewhere: its temporary folder, where it sorts
+  // the keys of the indexes it builds, or the trial's disk between looks.
+  if (IsOutOfRoomText(reason)) {
+    const bool sorting = reason.find("free disk space exhausted") != std::string::npos;
+    const std::string place = sorting ? WindowsTempDirectory() : folder;
+    throw ETrialRestoreNoRoom(
+        ::NoRoomText(place, sorting ? "the engine's sorting while it restores the backup" : "the restored database",
+                     RoomForDatabaseCopy(request.ExpectedSize), FreeRoom(place)) +
+        "\n" + reason);
+  }
   if (reason.empty()) reason = "The trial restore failed. Its last lines:\n" + LastLines(said, 5);
   throw ETrialRestoreFailed(reason);
 }

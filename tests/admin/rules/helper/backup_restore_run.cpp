@@ -2,13 +2,25 @@
 // that kill it or hold it to a file-size limit:
 //   backup_restore_run backup DATABASE CONTAINER
 //   backup_restore_run restore CONTAINER DATAFOLDER
-// Every disk asked for is refused. Writes "S", or "E" and the message, to
-// standard output; exits 0 or 1.
+// Every disk asked for is refused. On a server the run logs in as
+// RUN_USER with RUN_PASSWORD and finds the server's aliases in the database
+// RUN_METADATA (as that user), when those are set. Writes "S", or "E" and
+// the message, to standard output; exits 0 or 1.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "admin/rules/backup_data.h"
+
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) return 2;
@@ -18,11 +30,16 @@ int main(int argc, char** argv) {
     bool InsertNextDisk(int) override { return false; }
   } noDisks;
   TBackupMedium medium;
+  db::ServiceLogin login;
+  if (!Environment("RUN_USER").empty()) login = {Environment("RUN_USER"), Environment("RUN_PASSWORD"), {}};
+  TRestoreDataSettings settings;
+  if (!Environment("RUN_METADATA").empty())
+    settings.Metadata = {Environment("RUN_METADATA"), login.user, login.password};
   try {
     if (command == "backup") {
-      BackupData(argv[2], argv[3], db::ServiceLogin{}, medium, noDisks);
+      BackupData(argv[2], argv[3], login, medium, noDisks);
     } else if (command == "restore") {
-      RestoreData(argv[2], argv[3], true, db::ServiceLogin{}, medium, noDisks);
+      RestoreData(argv[2], argv[3], true, login, medium, noDisks, {}, settings);
     } else {
       return 2;
     }

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace db {
+class Database;
+struct AttachmentInfo;
+}  // namespace db
+
+// The database files a restore or a backup check makes beside a database on
+// a Firebird server. A workstation cannot rename a server's files: a restore
+// goes into the database's other name and the aliases move to it once it is
+// whole; the names tell the next open what a killed run left.
+
+// The server's metadata database, where its aliases are, and who may write
+// there; empty fields take the server's own (MetadataDatabaseName, the
+// metadata user and MetadataUserPassword).
+struct TServerMetadata {
+  std::string DatabaseName;
+  std::string UserName;
+  std::string Password;
+};
+
+// A server and a log-in on it.
+struct TServerAccess {
+  // The raw server name: "localhost" (the embedded engine) or a host.
+  std::string ServerName;
+  std::string UserName;
+  std::string Password;
+  TServerMetadata Metadata;
+  // The role the log-in takes in the databases it opens (empty: none).
+  std::string Role;
+};
+
+// The other name of a database: "county.fdb" and "county-restored.fdb" in
+// the same folder name each other.
+std::string OtherDatabasePath(const std::string& path);
+// Where a backup of the database is checked on the server: "county-check.fdb"
+// for either of its names.
+std::string CheckDatabasePath(const std::string& path);
+
+// The path as this computer sees it when the server is this computer (its
+// name resolves to a loopback address or one of this computer's own);
+// nullopt for another computer, whose files are out of reach from here.
+std::optional<std::string> ServerFileHere(const std::string& serverName, const std::string& path);
+
+// Whether a database file is at Path on the server (one shut down counts);
+// raises the engine's error when that cannot be told.
+bool ServerDatabaseExists(const TServerAccess& access, const std::string& path);
+
+// Connects Database to the server's metadata database.
+void ConnectServerMetadata(db::Database& database, const TServerAccess& access);
+
+// The size of the database at Path on the server as its engine tells it
+// (pages times page size); 0 when it cannot be read.
+int64_t ServerDatabaseSize(const TServerAccess& access, const std::string& path);
+
+// How many aliases of the server name Path; nullopt when its metadata
+// database cannot be read.
+std::optional<int> AliasesNaming(const TServerAccess& access, const std::string& path);
+// Gives every alias of Path the path NewPath, in one transaction; answers
+// how many there were.
+int MoveAliases(const TServerAccess& access, const std::string& path, const std::string& newPath);
+// The file an alias names among Path and its other name (Path when neither
+// or both are named, or the aliases cannot be read).
+std::string NamedDatabasePath(const TServerAccess& access, const std::string& path);
+
+// Drops the database at Path when it is what a killed restore or backup
+// check left: named by no alias of the server, and with nobody else in it
+// (shut down to the one attachment this log-in then holds, or on line).
+// False when it is not, when that cannot be told (the aliases unread), or
+// when this log-in may not drop it (only the database's owner or an
+// administrator may). Never raises.
+bool DropLeftoverDatabase(const TServerAccess& access, const std::string& path);
+// What killed restores and backup checks left beside the database at
+// LivePath, when an alias names that database: its other name and its
+// check name. Never raises.
+void DropLeftoversBeside(const TServerAccess& access, const std::string& livePath);
+
+// The users in a database as a clerk reads them: "CLERK1 at ws-2 (10.0.0.5,
+// QV, process 4711), ADMIN on this computer".
+std::string AttachmentsText(const std::vector<db::AttachmentInfo>& attachments);
