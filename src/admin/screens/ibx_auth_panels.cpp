@@ -77,10 +77,13 @@ TQorIbxAuthPanelForm::TQorIbxAuthPanelForm(const char* className, const QStringL
   layout->addLayout(navigation);
   layout->addLayout(FMemos);
   layout->addLayout(FButtons);
-  connect(ListView, &QTreeWidget::currentItemChanged, this, [this] {
+  const auto followSelection = [this] {
     ShowLinks();
     UpdateButtons();
-  });
+  };
+  // A click makes the row current before it selects it: follow both.
+  connect(ListView, &QTreeWidget::currentItemChanged, this, followSelection);
+  connect(ListView, &QTreeWidget::itemSelectionChanged, this, followSelection);
   ConnectListNavigation(ListView, FirstButton, PriorButton, NextButton, LastButton, [this](int row) { MoveTo(row); });
 }
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/screens/ibx_auth_panels.h"
 #include "cashiering/screens/epayment_import_tool_form.h"
 #include "cashiering/screens/escrow_agent_form.h"
 #include "cashiering/screens/escrow_batch_frame.h"
@@ -26,6 +28,7 @@
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/tax_bill_quick_search_form.h"
 #include "cashiering/screens/tax_bill_view_form.h"
+#include "framework/screens/category_detail_form.h"
 #include "framework/screens/combo_routines.h"
 #include "framework/screens/list_view.h"
 #include "framework/screens/small_frames.h"
@@ -43,6 +46,7 @@
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace clerk_day {
@@ -370,6 +374,183 @@ TEST_F(QVClerkDayFindingTest, ALongOwnerNameIsShownWholeOnThePayListAndInAnEPaym
   ProcessEvents();
   EXPECT_EQ(faults, "");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// Two desks: the office's administrators (its groups and the security
+// group), its clerks and a look-up-only user.
+class QVClerkDayTwoDesksTest : public QVClerkDayFindingTest {
+ protected:
+  void PrepareDatabase() override {
+    QVClerkDayFindingTest::PrepareDatabase();
+    GivenUser("ADMIN1", "QV_ADMINS");
+    GivenUser("CLERK1", "QV_STAFF");
+    GivenUser("VIEWER", "QV_PUBLIC");
+    Execute({"insert into sy_ath_groups_users (group_code, user_code) values ('sy_admins', 'ADMIN1')",
+             "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('TWP ASSESS', "
+             "'Township assessing', 3)"});
+    GrantPrivileges();
+  }
+  // Edit > Adjust System Preferences, look run on the dialog, then Cancel.
+  void InSystemPreferences(const std::function<void(TQorCategoryDetailForm&)>& look) {
+    bool shown = false;
+    OnNextModalOf<TQorCategoryDetailForm>([&](TQorCategoryDetailForm* dialog) {
+      shown = true;
+      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+      look(*dialog);
+      dialog->CancelButton->click();
+    });
+    Trigger("QVEditSystemPreferencesAction");
+    ProcessEvents();
+    EXPECT_TRUE(shown);
+  }
+  // A click on the row as the mouse gives it.
+  static void ClickRow(QTreeWidget* list, int row) {
+    const QRect place = list->visualItemRect(list->topLevelItem(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+    QApplication::processEvents();
+  }
+};
+
+// The Users and Groups lists: a row clicked is the row Edit and Groups (or
+// Users and Rights) work on; the edit dialog's title shows whole.
+TEST_F(QVClerkDayTwoDesksTest, ARowClickedOnTheSecurityListsKeepsItsButtonsAndTheDialogTitleShowsWhole) {
+  ASSERT_TRUE(OpenAs("ADMIN1"));
+  std::string title = "not shown", titleFault = "not shown";
+  InSystemPreferences([&](TQorCategoryDetailForm& dialog) {
+    auto* users = dynamic_cast<TQorIbxAuthUserPanelForm*>(ShowCategoryPage(dialog, "Users"));
+    ASSERT_NE(users, nullptr);
+    ASSERT_GE(users->ListView->topLevelItemCount(), 3);
+    for (int row : {2, 0, 1}) {
+      SCOPED_TRACE(row);
+      ClickRow(users->ListView, row);
+      EXPECT_TRUE(users->EditUserButton->isEnabled());
+      EXPECT_TRUE(users->GroupsButton->isEnabled());
+      EXPECT_TRUE(users->DeleteUserButton->isEnabled());
+      EXPECT_EQ(users->NextButton->isEnabled(), row < users->ListView->topLevelItemCount() - 1);
+    }
+    SaveScreenshot(&dialog, "clerk_day_users_row_clicked");
+    const std::string clicked = ToLatin1(users->ListView->topLevelItem(1)->text(0));
+    OnNextModal([&](QWidget* edit) {
+      title = edit->windowTitle().toStdString();
+      titleFault = TitleFault(edit);
+      SaveScreenshot(edit, "clerk_day_user_configuration");
+      static_cast<QDialog*>(edit)->reject();
+    });
+    users->EditUserButton->click();
+    EXPECT_EQ(title, "User Configuration (Modify User)") << clicked;
+
+    auto* groups = dynamic_cast<TQorIbxAuthGroupPanelForm*>(ShowCategoryPage(dialog, "Groups"));
+    ASSERT_NE(groups, nullptr);
+    ASSERT_GE(groups->ListView->topLevelItemCount(), 2);
+    ClickRow(groups->ListView, 1);
+    EXPECT_TRUE(groups->EditGroupButton->isEnabled());
+    EXPECT_TRUE(groups->DeleteGroupButton->isEnabled());
+  });
+  EXPECT_EQ(titleFault, "");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// The Reports menu by the user's rights: shown to whoever may view reports,
+// not to the security administrator nor to a look-up-only user.
+TEST_F(QVClerkDayTwoDesksTest, TheReportsMenuShowsToEveryUserWhoseRightsGiveReports) {
+  const struct {
+    const char* User;
+    bool Shown;
+  } cases[] = {
+      {"CLERK", true},    // the office's administrators' group
+      {"CLERK1", true},   // the clerks' group
+      {"ADMIN1", false},  // with the security administrators' group
+      {"VIEWER", false},  // look-up only
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.User);
+    ASSERT_TRUE(OpenAs(c.User));
+    EXPECT_EQ(Main->ReportsMenu->menuAction()->isVisible(), c.Shown);
+    EXPECT_EQ(Main->ReportsMenu->isEnabled(), c.Shown);
+    EXPECT_EQ(ReportsEntry("Tax Receipts") != nullptr && ReportsEntry("Tax Receipts")->isEnabled(), c.Shown);
+    if (std::string(c.User) == "CLERK1") SaveScreenshot(Main.get(), "clerk_day_reports_menu_of_a_clerk");
+  }
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// A levy's calculation method and authority typed, each box's list opening
+// as it is typed: the next click goes to the box clicked and the keys after
+// it there; with a list open, Save saves at the first click.
+TEST_F(QVClerkDayTwoDesksTest, ATypedMethodAndAuthorityLeaveTheNextClickAndKeysToTheirBox) {
+  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Tax Roll Setup"));
+  ProcessEvents();
+  auto* screen = dynamic_cast<TQVTaxRollSetUpForm*>(Main->HostedForm());
+  ASSERT_NE(screen, nullptr) << Main->HostedClassName();
+  SearchTaxRollSetup(screen, "W", "24");
+  ASSERT_EQ(screen->List().GetItemCount(), 1);
+  screen->ListDblClick();
+  ProcessEvents();
+  Main->ViewClick(IndexOfCaption(Main->RelatedItems().Steps, "Tax Levy Definitions"));
+  ProcessEvents();
+  TQVTaxLevyDefinitionsView& levies = *screen->levies;
+  levies.SelectLevy("DRAIN");
+  screen->btnEdit->click();
+  ProcessEvents();
+  levies.edtReportTitle->setText(QStringLiteral("DRAIN"));
+  const struct {
+    TQORTestCustomComboBox* Box;
+    const char* Typed;
+  } cases[] = {
+      {levies.cbMethod, "E - MILLAGE ON EQUALIZED VALUE"},
+      {levies.cbAuthority, "TWP ASSESS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    levies.edtAltCode->clear();
+    c.Box->setFocus();
+    c.Box->lineEdit()->selectAll();
+    Type(c.Typed);
+    QTest::qWait(1);
+    ASSERT_TRUE(c.Box->DroppedDown()) << "the list opens as it is typed";
+    ClickAsTheClerk(levies.edtAltCode);
+    ProcessEvents();
+    Type("Q1");
+    EXPECT_EQ(c.Box->currentText().toUpper().toStdString(), c.Typed);
+    EXPECT_EQ(Focused(), levies.edtAltCode);
+    EXPECT_EQ(levies.edtAltCode->text().toStdString(), "Q1");
+  }
+  levies.edtAltCode->clear();
+  levies.cbAuthority->setFocus();
+  levies.cbAuthority->lineEdit()->selectAll();
+  Type("TWP ASSESS");
+  QTest::qWait(1);
+  ASSERT_TRUE(levies.cbAuthority->DroppedDown());
+  SaveScreenshot(Main.get(), "clerk_day_levy_authority_list_open");
+  EXPECT_EQ(Faults(Main.get()), "");
+  ClickAsTheClerk(screen->btnSave);
+  ProcessEvents();
+  EXPECT_EQ(Main->GetMode(), 0) << "saved at the first click";
+  EXPECT_EQ(Column("select CALCULATIONMETHOD || '|' || trim(AUTHORITYCODE) from TAXES where TAXID = 104").front(),
+            "E|TWP ASSESS");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// Every dialog that opens by its class name, at the size it opens at, is
+// wide enough for its title.
+TEST_F(QVClerkDayTwoDesksTest, EveryDialogOpenedByItsClassShowsItsTitleWhole) {
+  std::vector<std::string> cut;
+  int checked = 0;
+  for (const std::string& className : FormClassNames()) {
+    std::unique_ptr<QDialog> form;
+    try {
+      form = CreateFormOfClass(className);
+    } catch (const std::exception&) {
+      continue;  // a tool that needs its screen's row
+    }
+    if (!form || dynamic_cast<TQorCategoryDetailPanelForm*>(form.get()) || form->windowTitle().isEmpty()) continue;
+    form->setAttribute(Qt::WA_DontShowOnScreen);
+    form->show();
+    ++checked;
+    if (const std::string fault = TitleFault(form.get()); !fault.empty()) cut.push_back(className + ": " + fault);
+    form->hide();
+  }
+  EXPECT_GT(checked, 10);
+  EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 }  // namespace clerk_day

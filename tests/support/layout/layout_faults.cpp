@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,9 @@ namespace {
 constexpr int EditChrome = 6;
 constexpr int FramelessEditChrome = 2;
 constexpr int RowsChecked = 40;
+// The least a title bar takes beside its title: an icon, a close button and
+// their margins.
+constexpr int TitleBarChrome = 100;
 
 std::string NameOf(const QWidget* control) {
   const QString name = control->objectName();
@@ -145,4 +150,13 @@ std::vector<std::string> LayoutFaults(QWidget* window) {
     placed.emplace_back(control, place);
   }
   return faults;
+}
+
+std::string TitleFault(QWidget* window) {
+  const QString title = window->windowTitle().remove(QStringLiteral("[*]"));
+  if (title.isEmpty()) return {};
+  QFont bold = window->font();
+  bold.setBold(true);
+  if (window->width() >= QFontMetrics(bold).horizontalAdvance(title) + TitleBarChrome) return {};
+  return "title cut: " + title.toStdString();
 }

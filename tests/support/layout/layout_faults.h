@@ -15,3 +15,8 @@ class QWidget;
 //   past the list's right edge ("column").
 // Hidden controls and those on pages not shown are left out.
 std::vector<std::string> LayoutFaults(QWidget* window);
+
+// "title cut: <title>" when the window is too narrow for its title bar to
+// show its title whole (in bold, beside the window's icon and a close
+// button); empty when it shows whole or the window has no title.
+std::string TitleFault(QWidget* window);

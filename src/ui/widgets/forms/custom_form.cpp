@@ -1,9 +1,31 @@
 #include "ui/widgets/forms/custom_form.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScreen>
 #include <algorithm>
+
+namespace {
+
+// Room a title bar takes beside its title: the window's icon and its
+// minimise, maximise and close buttons.
+constexpr int TitleBarChrome = 150;
+
+// Widens a window too narrow for its title (as title bars draw it, in bold)
+// as far as its screen allows.
+void WidenForTitle(QWidget* window) {
+  const QString title = window->windowTitle().remove(QStringLiteral("[*]"));
+  if (title.isEmpty()) return;
+  QFont font = window->font();
+  font.setBold(true);
+  int wanted = QFontMetrics(font).horizontalAdvance(title) + TitleBarChrome;
+  if (const QScreen* screen = window->screen()) wanted = std::min(wanted, screen->availableGeometry().width());
+  wanted = std::min(wanted, window->maximumWidth());
+  if (window->width() < wanted) window->resize(wanted, window->height());
+}
+
+}  // namespace
 
 const QEvent::Type TQORCustomForm::FormCreatedEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -35,6 +57,7 @@ bool TQORCustomForm::event(QEvent* event) {
 
 void TQORCustomForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  if (isWindow()) WidenForTitle(this);
   if (!FDesignSizeFixed) {
     // The size the form first shows at is its design size.
     FDesignSizeFixed = true;
