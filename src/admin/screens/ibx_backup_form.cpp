@@ -180,7 +180,7 @@ void TQorIbxBackupForm::OKButtonClick() {
   const bool overwrite = std::filesystem::exists(replaced);
   if (overwrite && MsgDlg("The file " + replaced + " already exists, do you wish to overwrite it?", mtConfirmation,
                           TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
-    return;
+    return enable(true);
   // Over a database that is there, only a security administrator of it may
   // restore; on a server the engine's work runs with his own log-in.
   std::optional<db::ServiceLogin> administrator;

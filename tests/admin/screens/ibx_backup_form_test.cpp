@@ -130,6 +130,12 @@ TEST_F(BackupFormTest, ARestoreOverAnExistingDatabaseAsksForItsAdministrator) {
   TQorIbxBackupForm form;
   form.show();
   form.edtBackupFileName->setText(QString::fromStdString((folder / "TAX.bck").string()));
+  // Not overwriting leaves the name to be mended and the run to be started.
+  Dialogs.QueueMessageAnswer(mrNo);
+  form.OKButtonClick();
+  EXPECT_TRUE(Dialogs.InputQueries().empty());
+  for (const QWidget* control : std::initializer_list<const QWidget*>{form.edtBackupFileName, form.OKButton})
+    EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
   Dialogs.QueueMessageAnswer(mrYes);  // overwrite it
   Dialogs.QueueInputQueryAnswer(true, "CLERK");
   Dialogs.QueueInputQueryAnswer(true, "secret");
