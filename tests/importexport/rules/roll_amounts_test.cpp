@@ -646,3 +646,45 @@ TEST_F(RollAmountsTest, ADamagedDeliveryLineIsRefusedOrWarnedWithItsFileAndLine)
 
 }  // namespace
 }  // namespace roll_amounts
+
+namespace roll_amounts {
+namespace {
+
+// The XML file's codes of a parcel: a base value, certificate value or
+// exemption variable that is not a whole number of 0 or above, or a parcel
+// number longer than the column, refuses the parcel, never staged as 0, below
+// zero or cut.
+TEST_F(RollAmountsTest, AnXmlCodeValueNotANumberOfZeroOrAboveOrALongParcelNumberIsRefusedWithFileAndLine) {
+  const struct {
+    const char* From;
+    const char* To;
+    const char* Logged;
+  } cases[] = {
+      {"<basevalue>30000</basevalue>", "<basevalue>12a34</basevalue>", "basevalue: '12a34'"},
+      {"<basevalue>30000</basevalue>", "<basevalue>-30000</basevalue>", "basevalue: '-30000'"},
+      {"<basevalue>12000</basevalue>", "<basevalue>-12000</basevalue>", "basevalue: '-12000'"},
+      {"<basevalue>12000</basevalue>", "<basevalue>1e3</basevalue>", "basevalue: '1e3'"},
+      {"<levyxvar>2079</levyxvar>", "<levyxvar>20.79</levyxvar>", "levyxvar: '20.79'"},
+      {"<parcelnbr>47-010-001</parcelnbr>", "<parcelnbr>47-010-001-0000000000000000099</parcelnbr>",
+       "parcelnbr: '47-010-001-0000000000000000099' is longer than 25 characters"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.To);
+    DeliverRoll(kMavrel, {"180.49"}, [&](const std::string&, const std::string& text) {
+      std::string changed = text;
+      changed.replace(changed.find(c.From), std::string(c.From).size(), c.To);
+      return changed;
+    });
+    ParseRoll(kMavrel);
+    const std::vector<std::string> logged = Logged();
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.front().rfind("E|W24-U010, line 1: ", 0), 0u) << logged.front();
+    EXPECT_NE(logged.front().find(std::string("(Details: ") + c.Logged), std::string::npos) << logged.front();
+    EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(Importer->BatchID) +
+                    " and PARCELNBR starting with '47-010-001'"),
+              0);
+  }
+}
+
+}  // namespace
+}  // namespace roll_amounts

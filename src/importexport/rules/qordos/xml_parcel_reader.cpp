@@ -1,6 +1,7 @@
 #include "importexport/rules/qordos/xml_parcel_reader.h"
 
 #include <array>
+#include <charconv>
 #include <optional>
 
 #include "ground/values/currency.h"
@@ -42,8 +43,18 @@ std::string AdminExempt(TXmlNode parent) {
   return !fee || XmlYNValue(fee.Value()) == "Y" ? "N" : "Y";
 }
 
+// A value no roll holds (not a number, or below zero) refuses the parcel, never read as 0.
+[[noreturn]] void RefuseValue(const char* element, const std::string& text) {
+  throw EConvertError(std::string(element) + ": '" + text + "' is not a number of 0 or above");
+}
+
+// A decimal element: 0 when missing or empty.
 Currency DecimalOf(TXmlNode parent, const char* element) {
-  return Currency::TryParse(Trim(parent.ChildValue(element))).value_or(Currency());
+  const std::string text = Trim(parent.ChildValue(element));
+  if (text.empty()) return Currency();
+  const std::optional<Currency> value = Currency::TryParse(text);
+  if (!value || *value < Currency()) RefuseValue(element, text);
+  return *value;
 }
 
 // A money element: whole cents, 0 when missing or empty.
@@ -65,9 +76,14 @@ std::string DecimalText(const Currency& value) {
   return text;
 }
 
+// A whole-number element: 0 when missing or empty.
 int IntegerOf(TXmlNode parent, const char* element) {
   const std::string text = Trim(parent.ChildValue(element));
-  return text.empty() ? 0 : static_cast<int>(XmlIntegerValue(text));
+  if (text.empty()) return 0;
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) RefuseValue(element, text);
+  return value;
 }
 
 std::string PadRight(const std::string& text, size_t width) {
@@ -93,7 +109,10 @@ void TVNSXMLBills::ImportStart() {
 
 void TVNSQOR2XML::ProcessNode(TXmlNode parcel, const std::string&) {
   TVNSCustomImporter& importer = Parent();
-  const std::string parcelNbr = Trim(parcel.ChildValue("parcelnbr")).substr(0, kXmlParcelWidth);
+  const std::string parcelNbr = Trim(parcel.ChildValue("parcelnbr"));
+  if (parcelNbr.size() > kXmlParcelWidth)
+    throw EConvertError("parcelnbr: '" + parcelNbr + "' is longer than " + std::to_string(kXmlParcelWidth) +
+                        " characters");
   TCustomImpTsum* row = &importer.StageSummary(parcelNbr, LineNbr());
   row->SetIftexpiryyear(0);
   SetFrom(*row, parcel,
