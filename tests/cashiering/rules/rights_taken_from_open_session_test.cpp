@@ -272,3 +272,78 @@ TEST_F(RightsTakenFromAnOpenSessionTest, TheClerksNextPostingVoidBatchPostAndEdi
 }
 
 }  // namespace
+
+namespace {
+
+// A session opened before its user lost a right: whatever its transaction
+// read first, a write is refused as it commits and a read commits.
+TEST(RightsTakenFromAnOpenSessionSqlTest, AWriteIsRefusedWhateverTheTransactionReadFirst) {
+  db::testing::TempFolder folder;
+  const std::string path = folder.File("tax.fdb");
+  TaxSchemaTemplate().CopyTo(path);
+  auto connect = [&path] {
+    auto database = std::make_unique<db::Database>();
+    db::testing::UseTestDatabase(*database, path);
+    database->SetParam("user_name", db::testing::TestUser);
+    database->Connect();
+    return database;
+  };
+  auto open = connect();
+  auto grantor = connect();
+  std::string attachment;
+  {
+    db::Transaction transaction(*open);
+    db::Statement query(*open, "select current_connection from rdb$database", &transaction);
+    query.Execute();
+    attachment = query.Fields(0).AsString();
+  }
+  grantor->DefaultTransaction().Start();
+  grantor->ExecuteImmediate(
+      "execute block as declare variable mark bigint; begin "
+      "insert into SY_ATH_RIGHTS_TAKEN (USER_NAME, BEFORE_ATTACHMENT, TAKEN_AT) values (current_user, " +
+      attachment + ", current_timestamp); mark = gen_id(SY_ATH_RIGHTS_TAKEN_MARK, " + attachment +
+      " - gen_id(SY_ATH_RIGHTS_TAKEN_MARK, 0)); end");
+  grantor->DefaultTransaction().Commit();
+
+  const std::string write =
+      "insert into SY_EVT_ENTRIES (ENTRY_STAMP, ENTRY_USER, ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, "
+      "ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) values (current_timestamp, 'U', 'I', 'S', 'C', 'S', 'written')";
+  const std::string read = "select count(*) from SY_EVT_ENTRIES";
+  const std::string monitoring =
+      "select count(*) from mon$transactions t join mon$record_stats r on "
+      "r.mon$stat_id = t.mon$stat_id where t.mon$transaction_id = current_transaction";
+  const std::string attachments = "select count(*) from mon$attachments";
+  struct Case {
+    const char* name;
+    std::vector<std::string> statements;
+    bool refused;
+  };
+  for (const Case& c : std::vector<Case>{{"a write", {write}, true},
+                                         {"the monitoring read first", {monitoring, write}, true},
+                                         {"the attachments read first", {attachments, write}, true},
+                                         {"the monitoring read after", {write, monitoring}, true},
+                                         {"reads only", {monitoring, read}, false}}) {
+    db::Transaction transaction(*open);
+    transaction.Start();
+    for (const std::string& sql : c.statements) {
+      db::Statement statement(*open, sql, &transaction);
+      statement.Execute();
+    }
+    std::string refusal;
+    try {
+      transaction.Commit();
+    } catch (const std::exception& error) {
+      refusal = error.what();
+    }
+    if (c.refused)
+      EXPECT_NE(refusal.find(RightsChanged), std::string::npos) << c.name << ": " << refusal;
+    else
+      EXPECT_EQ(refusal, "") << c.name;
+  }
+  db::Transaction check(*grantor);
+  db::Statement written(*grantor, "select count(*) from SY_EVT_ENTRIES where ENTRY_DESCRIPTION = 'written'", &check);
+  written.Execute();
+  EXPECT_EQ(written.Fields(0).AsString(), "0") << "nothing written";
+}
+
+}  // namespace
