@@ -14,7 +14,7 @@
 namespace {
 
 // The code-table, set-up, parcel, contact and import procedures: every
-// catalogued procedure from IMP_CLEARBATCHDATA on.
+// catalogued procedure from IMP_CLEARBATCHDATA on (the work lists' key too).
 std::vector<std::string> SetupAndImportProcedures() {
   std::vector<std::string> names;
   bool from = false;
@@ -51,7 +51,7 @@ class SetupProceduresTest : public ProcedureDatabaseTest {
 
 TEST_F(SetupProceduresTest, NoProcedureOfTheseScriptsIsStillAPlaceholder) {
   const std::vector<std::string> names = SetupAndImportProcedures();
-  EXPECT_EQ(names.size(), 95u);
+  EXPECT_EQ(names.size(), 96u);
   for (const std::string& name : names) {
     EXPECT_EQ(Text("select position('E_NOT_IMPLEMENTED' in RDB$PROCEDURE_SOURCE) from RDB$PROCEDURES "
                    "where RDB$PACKAGE_NAME is null and RDB$PROCEDURE_NAME = '" +
