@@ -5,13 +5,14 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "ui/controls/upper_case_input.h"
-#include "ui/controls/key_value_combo.h"
+#include "cashiering/screens/period_search_controls.h"
 #include "ground/values/text_basics.h"
-#include "ui/widgets/latin1_text.h"
-#include "ui/widgets/show_dialog.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/upper_case_input.h"
+#include "ui/widgets/latin1_text.h"
+#include "ui/widgets/show_dialog.h"
 
 namespace {
 
@@ -47,7 +48,9 @@ TQVTaxPeriodDialogForm::TQVTaxPeriodDialogForm(const TStringList& seasons, const
   lblTaxPeriod = new QLabel(QStringLiteral("Tax Period:"), pnlClient);
   lblTaxPeriod->setObjectName(QStringLiteral("lblTaxPeriod"));
   cbSeason = TaxPeriodPartCombo(pnlClient, "cbSeason", seasons, 1);
-  cbYear = TaxPeriodPartCombo(pnlClient, "cbYear", yearDigits, 2);
+  // A year typed whole stands for its two digits, as in the quick searches;
+  // cut to the box's first two it would pick another year without a word.
+  cbYear = TaxPeriodPartCombo(pnlClient, "cbYear", yearDigits, 4);
 
   auto* layout = new QGridLayout(pnlClient);
   layout->addWidget(lblPrompt, 0, 0, 1, 3);
@@ -76,11 +79,17 @@ void TQVTaxPeriodDialogForm::UpdateOkButton() {
   const auto selected = [](const QComboBox* combo) {
     return combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == combo->currentText();
   };
-  OkButton->setEnabled(selected(cbSeason) && selected(cbYear));
+  OkButton->setEnabled(selected(cbSeason) && !TypedYear().empty());
+}
+
+std::string TQVTaxPeriodDialogForm::TypedYear() const {
+  std::string digits, message;
+  if (!ReadTaxPeriodYear(ToLatin1(cbYear->currentText()), digits, message)) return {};
+  return cbYear->findText(ToQString(digits), Qt::MatchExactly) >= 0 ? digits : std::string();
 }
 
 std::string TQVTaxPeriodDialogForm::TaxPeriod() const {
-  return Trim(ToLatin1(cbSeason->currentText())) + Trim(ToLatin1(cbYear->currentText()));
+  return Trim(ToLatin1(cbSeason->currentText())) + TypedYear();
 }
 
 std::string PromptForTaxPeriod() {

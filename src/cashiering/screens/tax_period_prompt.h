@@ -20,10 +20,14 @@ class TQVTaxPeriodDialogForm : public TQorCustomDialogForm {
   TQVTaxPeriodDialogForm(const TStringList& seasons, const TStringList& yearDigits, QWidget* parent = nullptr);
   ~TQVTaxPeriodDialogForm() override;
 
-  // The season's text followed by the year's, each trimmed.
+  // The season's text followed by the two digits of the year typed.
   std::string TaxPeriod() const;
-  // OK is enabled exactly when both combos have a selected entry.
+  // OK is enabled exactly when the season is a selected entry and the year
+  // typed (two digits or all four) is a listed year.
   void UpdateOkButton();
+  // The year typed, as its two digits, when they are a listed year; empty
+  // otherwise.
+  std::string TypedYear() const;
 
   QLabel* lblPrompt;
   QLabel* lblTaxPeriod;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+#include <string>
 
 #include "cashiering/screens/tax_period_prompt.h"
 #include "foundation/services/options/mavrel_ini_file.h"
@@ -58,6 +61,30 @@ TEST_F(TaxPeriodPromptTest, PromptAnswersThePeriodOrEmptyOnCancel) {
   for (const char* button : {"OkButton", "CancelButton"}) {
     OnNextModal([button](QWidget* dialog) { dialog->findChild<QAbstractButton*>(button)->click(); });
     EXPECT_EQ(PromptForTaxPeriod(), button[0] == 'O' ? "W24" : "") << button;
+  }
+}
+
+// The year typed as a clerk types it, left with Tab or Enter: four digits
+// stand for their two, and no typed year becomes another listed year.
+TEST_F(TaxPeriodPromptTest, TypedYearIsItsOwnYearOrNone) {
+  struct Case {
+    const char* Typed;
+    const char* Period;  // nullptr: OK stays disabled
+  };
+  const Case cases[] = {{"24", "W24"}, {"2024", "W24"}, {"2020", "W20"}, {"1999", nullptr}, {"W24", nullptr}};
+  SetDefaultPeriod("");
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.Typed) + (key == Qt::Key_Tab ? " Tab" : " Enter"));
+      TQVTaxPeriodDialogForm dialog(PeriodParts({"W"}), PeriodParts({"25", "24", "20", "19"}));
+      ShowActive(&dialog);
+      dialog.cbYear->lineEdit()->setFocus();
+      dialog.cbYear->lineEdit()->selectAll();
+      QTest::keyClicks(dialog.cbYear->lineEdit(), QString::fromLatin1(c.Typed));
+      QTest::keyClick(dialog.cbYear->lineEdit(), key);
+      EXPECT_EQ(dialog.OkButton->isEnabled(), c.Period != nullptr);
+      if (c.Period) EXPECT_EQ(dialog.TaxPeriod(), c.Period);
+    }
   }
 }
 
