@@ -152,13 +152,13 @@ std::vector<std::string> Differences(db::Database& database, std::span<const TPr
 TEST(ProcedureCatalogueTest, HoldsTheProceduresOfEachCallForm) {
   std::map<TProcedureForm, int> counts;
   for (const TProcedureShape& shape : ProcedureCatalogue()) ++counts[shape.Form];
-  EXPECT_EQ(ProcedureCatalogue().size(), 136u);
+  EXPECT_EQ(ProcedureCatalogue().size(), 137u);
   EXPECT_EQ(counts[TProcedureForm::Execute], 74);
   EXPECT_EQ(counts[TProcedureForm::Output], 9);
   EXPECT_EQ(counts[TProcedureForm::Object], 10);
   EXPECT_EQ(counts[TProcedureForm::RowSet], 25);
   EXPECT_EQ(counts[TProcedureForm::Row], 14);
-  EXPECT_EQ(counts[TProcedureForm::Value], 4);
+  EXPECT_EQ(counts[TProcedureForm::Value], 5);
 }
 
 class ProcedureConformanceTest : public ProcedureDatabaseTest {};
