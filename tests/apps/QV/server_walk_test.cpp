@@ -38,6 +38,7 @@
 #include "foundation/services/metadata/db_folder_service.h"
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/metadata/server_database_files.h"
 #include "foundation/services/options/option_file_places.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/administrator_log_in.h"
@@ -362,10 +363,16 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
   ASSERT_EQ(Dialogs.InputQueries().size(), queries + 2);
   EXPECT_EQ(Dialogs.InputQueries()[queries].Caption, AdministratorLogInCaption);
   EXPECT_EQ(AskedWithCaption(Dialogs, AdministratorPasswordCaption), 1u) << "never again";
-  EXPECT_EQ(AdministratorStanding(database, Users[0].Name, Users[0].Password), TAdministratorStanding::Administrator)
+  // A restore on a server goes into the database's other name, where the
+  // alias now points.
+  const std::string livePath = db::SplitDatabaseName(database).path;
+  const std::string restoredName = database.substr(0, database.size() - livePath.size()) + OtherDatabasePath(livePath);
+  EXPECT_FALSE(std::filesystem::exists(livePath)) << "the old file is dropped";
+  EXPECT_EQ(AdministratorStanding(restoredName, Users[0].Name, Users[0].Password),
+            TAdministratorStanding::Administrator)
       << "the restored database opens, with its users";
   // The engine made the restored database as the one who restored it.
-  auto restored = Server->Connect(db::SplitDatabaseName(database).path, Server->login.user, Server->login.password);
+  auto restored = Server->Connect(OtherDatabasePath(livePath), Server->login.user, Server->login.password);
   db::Transaction reading(*restored);
   reading.Start();
   db::Statement owner(*restored, "select trim(MON$OWNER) from MON$DATABASE", &reading);
