@@ -383,9 +383,11 @@ TEST(RightsTakenFromAnOpenSessionSqlTest, ALossNotedBeforeARestoreRefusesNoSessi
     grantor.ExecuteImmediate(
         "execute block as declare variable mark bigint; begin "
         "update or insert into SY_ATH_RIGHTS_TAKEN (USER_NAME, BEFORE_ATTACHMENT, TAKEN_AT) values (current_user, " +
-        attachment + ", current_timestamp) matching (USER_NAME); "
-        "if (gen_id(SY_ATH_RIGHTS_TAKEN_MARK, 0) < " + attachment + ") then mark = gen_id(SY_ATH_RIGHTS_TAKEN_MARK, " +
-        attachment + " - gen_id(SY_ATH_RIGHTS_TAKEN_MARK, 0)); end");
+        attachment +
+        ", current_timestamp) matching (USER_NAME); "
+        "if (gen_id(SY_ATH_RIGHTS_TAKEN_MARK, 0) < " +
+        attachment + ") then mark = gen_id(SY_ATH_RIGHTS_TAKEN_MARK, " + attachment +
+        " - gen_id(SY_ATH_RIGHTS_TAKEN_MARK, 0)); end");
     grantor.DefaultTransaction().Commit();
   };
   auto refusalOfAWrite = [](db::Database& database) {
