@@ -16,6 +16,16 @@ const db::ServerUser* FindServerUser(const std::vector<db::ServerUser>& serverUs
   return nullptr;
 }
 
+// The users data set shows an account's missing name as the user's name.
+std::string ShownName(const std::string& name, const std::string& userName) {
+  return name.empty() ? userName : name;
+}
+
+bool ShowsAccountNames(const TAuthUser& user, const db::ServerUser& account) {
+  return user.FirstName == ShownName(account.firstName, account.userName) &&
+         user.LastName == ShownName(account.lastName, account.userName);
+}
+
 EQorDetailedException AccountError(const std::string& action, const std::string& userName,
                                    const std::exception& error) {
   return EQorDetailedException("The database server's account of user " + userName + " could not be " + action + ".",
@@ -47,8 +57,8 @@ void TQorIbxAuthDataModule::SyncUsersFromIBSecurity() {
       if (IsRestrictedUser(serverUser.userName)) continue;
       TAuthUser user;
       user.UserCode = serverUser.userName;
-      user.FirstName = serverUser.firstName.empty() ? serverUser.userName : serverUser.firstName;
-      user.LastName = serverUser.lastName.empty() ? serverUser.userName : serverUser.lastName;
+      user.FirstName = ShownName(serverUser.firstName, serverUser.userName);
+      user.LastName = ShownName(serverUser.lastName, serverUser.userName);
       // A user that cannot be taken is reported and left out; the others load.
       try {
         CheckPostableUser(user);
@@ -120,7 +130,9 @@ void TQorIbxAuthDataModule::WriteServerAccounts(IServerAccounts& accounts,
     const db::ServerUser* existing = FindServerUser(serverUsers, user.UserCode);
     try {
       if (existing) {
-        if (!user.IsChanged && account.password.empty()) continue;
+        // An account is written only when its names or password change: one
+        // another administrator deletes meanwhile is not rewritten.
+        if (account.password.empty() && (!user.IsChanged || ShowsAccountNames(user, *existing))) continue;
         account.userName = existing->userName;
         account.admin = existing->admin;
         accounts.Modify(account);

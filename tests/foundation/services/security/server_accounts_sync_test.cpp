@@ -119,6 +119,7 @@ TEST_F(ServerAccountsSyncTest, DeletingAUsersAccountAsksFirst) {
 
 TEST_F(ServerAccountsSyncTest, AnAccountTheServerRefusesIsReportedAndTheOthersGoOn) {
   Server.Refused = {"CLERK1", "CLERK3"};
+  Auth->UsersCDS.Locate("CLERK1")->LastName = "Clerke";
   Auth->UsersCDS.Locate("CLERK1")->IsChanged = true;
   Auth->UsersCDS.Locate("CLERK2")->FirstName = "Carla";
   Auth->UsersCDS.Locate("CLERK2")->IsChanged = true;
@@ -130,6 +131,20 @@ TEST_F(ServerAccountsSyncTest, AnAccountTheServerRefusesIsReportedAndTheOthersGo
   EXPECT_NE(ReportedErrors[0].find("CLERK1 could not be changed"), std::string::npos);
   EXPECT_NE(ReportedErrors[1].find("CLERK3 could not be added"), std::string::npos);
   EXPECT_EQ(Server.Find("CLERK2")->firstName, "Carla");
+}
+
+TEST_F(ServerAccountsSyncTest, AnAccountWhoseNamesAndPasswordAreUnchangedIsNotRewritten) {
+  // Loaded as new (OTHERDB, blank names shown as its name) or only given
+  // groups (CLERK1): the server's account is left alone, so one that another
+  // administrator deleted meanwhile is no error.
+  Auth->SetUserGroupsByUser("CLERK1", TStringList{"CLERK1=QV_CLERKS"});
+  Server.Refused = {"OTHERDB", "CLERK1"};
+  Auth->SaveAuthDefs();
+
+  EXPECT_TRUE(ReportedErrors.empty()) << ReportedErrors.front();
+  EXPECT_TRUE(Server.Calls.empty()) << Server.Calls.front();
+  EXPECT_TRUE(Server.Find("OTHERDB")->firstName.empty());
+  EXPECT_FALSE(Column("select user_code from sy_ath_users where user_code = 'OTHERDB'").empty());
 }
 
 TEST_F(ServerAccountsSyncTest, AServerUserThatCannotBeLoadedIsReportedAndTheOthersLoad) {
