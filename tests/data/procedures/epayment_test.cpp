@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "ground/db/database_error.h"
 #include "ground/db/statement.h"
 #include "ground/values/currency.h"
+#include "ground/values/text_basics.h"
 #include "procedure_test_fixture.h"
 #include "support/data/procedures/worked_example.h"
 
@@ -138,6 +140,48 @@ TEST_F(EPaymentTest, ThePostedMarkCommitsWithTheReceipts) {
   ASSERT_EQ(posted->Count(), 1);
   EXPECT_EQ(posted->GetItem(0)->UIRECEIPTNBR, "E0001041");
   EXPECT_EQ(posted->GetItem(0)->TAXDUE, EpayMoney("0"));
+}
+
+// Made unposted again, a posted batch could be posted a second time and its
+// money taken twice: every road that changes the row is refused in words.
+TEST_F(EPaymentTest, APostedBatchIsNeverMadeUnpostedAgain) {
+  {
+    TProcedureWork work(Store());
+    NewBatch(1);
+    MarkBatch(1, "P");
+    work.Apply();
+  }
+  const struct {
+    const char* road;
+    std::function<void()> change;
+  } roads[] = {
+      {"the update procedure", [&] { MarkBatch(1, "U"); }},
+      {"the update procedure, the import's call",
+       [&] {
+         Store().EpaymentbatchU(1, "EPayments", "U", "W24", "AG1", EpayMoney("1411.95"), 1, Currency(), Currency(),
+                                Currency(), Currency(), "", EncodeDate(2025, 2, 1), "CLERK", 0, 0, 0, "file.txt");
+       }},
+      {"a statement of its own",
+       [&] { db::Statement(Db()).ExecuteText("update QV_EPAYMENTBATCH set BATCHSTATUS = 'U' where BATCHNBR = 1"); }},
+      {"a status cleared",
+       [&] { db::Statement(Db()).ExecuteText("update QV_EPAYMENTBATCH set BATCHSTATUS = null where BATCHNBR = 1"); }},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    std::string refusal;
+    {
+      TProcedureWork work(Store(), true);
+      try {
+        r.change();
+      } catch (const db::EDatabaseError& error) {
+        EXPECT_TRUE(error.IsException("E_BATCH_POSTED")) << error.what();
+        refusal = Trim(error.ExceptionMessage());
+      }
+    }
+    if (Db().DefaultTransaction().Active()) Db().DefaultTransaction().Rollback();
+    EXPECT_EQ(refusal, "E-payment batch 1 has been posted; it cannot be made unposted again.");
+    EXPECT_EQ(Text("select BATCHSTATUS from QV_EPAYMENTBATCH where BATCHNBR = 1"), "P");
+  }
 }
 
 TEST_F(EPaymentTest, RowsBatchesAndAgents) {

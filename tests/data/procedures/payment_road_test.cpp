@@ -392,7 +392,8 @@ TEST_F(PaymentRoadTest, APostingThatDoesNotFitTheBillIsRefusedAndChangesNothing)
 // Whatever road calls them, the procedures that write an accounting date
 // refuse one no receipt may carry: none (0 is 12/30/1899), one before 1900
 // and one more than ten years after the server's date. The e-payment batch
-// checks it when marked posted.
+// checks it when marked posted, and an unposted one's when it is given one
+// (0 is its "none" until posted).
 TEST_F(PaymentRoadTest, AnAccountingDateNoReceiptMayCarryIsRefusedWhereverItIsWritten) {
   const TDateTime feb10 = EncodeDate(2025, 2, 10);
   int32_t receipt = 0;
@@ -422,6 +423,7 @@ TEST_F(PaymentRoadTest, AnAccountingDateNoReceiptMayCarryIsRefusedWhereverItIsWr
   const struct {
     const char* what;
     std::function<void(TDateTime)> write;
+    bool noneStored = false;
   } procedures[] = {
       {"a payment",
        [&](TDateTime date) {
@@ -435,6 +437,12 @@ TEST_F(PaymentRoadTest, AnAccountingDateNoReceiptMayCarryIsRefusedWhereverItIsWr
          Store().EpaymentbatchU(1, "EPayments", "P", "W24", "AG1", Currency(), 0, Currency(), Currency(), Currency(),
                                 Currency(), "", feb10, "CLERK", feb10, date, feb10, "file.txt");
        }},
+      {"an e-payment batch left unposted",
+       [&](TDateTime date) {
+         Store().EpaymentbatchU(1, "EPayments", "U", "W24", "AG1", Currency(), 0, Currency(), Currency(), Currency(),
+                                Currency(), "", feb10, "CLERK", 0, date, 0, "file.txt");
+       },
+       true},
   };
   for (const auto& procedure : procedures)
     for (const auto& c : dates) {
@@ -447,7 +455,7 @@ TEST_F(PaymentRoadTest, AnAccountingDateNoReceiptMayCarryIsRefusedWhereverItIsWr
         EXPECT_TRUE(error.IsException("E_ACCOUNTING_DATE")) << error.what();
         refusal = Trim(error.ExceptionMessage());
       }
-      EXPECT_EQ(refusal, c.refusal);
+      EXPECT_EQ(refusal, procedure.noneStored && c.date == 0 ? "" : c.refusal);
     }
   EXPECT_EQ(Text("select count(*) || '/' || max(HASBEENVOIDEDYN) from QV_JXTAXRECEIPTS"), "1/N")
       << "nothing was applied";
