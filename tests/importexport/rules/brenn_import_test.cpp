@@ -46,11 +46,12 @@ class BrennImportTest : public CountyImportTest {
     std::string Date = "  3 15  8";
     std::string Exemption = "     ";
     int Length = 345;
+    std::string Taxable = "900";
   };
   static std::string Tsum(const TSummary& s) {
     std::vector<TPlaced> texts = {
         {1, 14, s.Parcel},      {290, 3, "201"},  {293, 4, s.School, true},     {297, 10, s.Assessed, true},
-        {307, 5, "0.50", true}, {312, 9, s.Date}, {321, 10, s.Equalized, true}, {331, 10, "900", true},
+        {307, 5, "0.50", true}, {312, 9, s.Date}, {321, 10, s.Equalized, true}, {331, 10, s.Taxable, true},
         {341, 5, s.Exemption}};
     for (size_t i = 0; i < s.Owner.size(); ++i) texts.push_back({17 + 34 * static_cast<int>(i), 34, s.Owner[i]});
     for (size_t i = 0; i < s.TaxBill.size(); ++i) texts.push_back({153 + 34 * static_cast<int>(i), 34, s.TaxBill[i]});
@@ -117,6 +118,18 @@ TEST_F(BrennImportTest, AMalformedLineRefusesTheWholeParse) {
        {good, Tsum({"12345012", owner, {}, "3301", "10O0"})},
        "E|TSUMW24, line 2: Unexpected data layout on line - cannot process (Details: ASSESSED: '10O0' is not a valid "
        "floating point value)"},
+      {"TSUMW24.TXT",
+       {good, Tsum({.Parcel = "12345012", .Owner = owner, .Assessed = "50000.75"})},
+       "E|TSUMW24, line 2: Unexpected data layout on line - cannot process (Details: ASSESSED: '50000.75' is not a "
+       "valid integer value)"},
+      {"TSUMW24.TXT",
+       {good, Tsum({.Parcel = "12345012", .Owner = owner, .Equalized = "52000.5"})},
+       "E|TSUMW24, line 2: Unexpected data layout on line - cannot process (Details: EQUALIZEDVALUE: '52000.5' is not "
+       "a valid integer value)"},
+      {"TSUMW24.TXT",
+       {good, Tsum({.Parcel = "12345012", .Owner = owner, .Taxable = "9999999999"})},
+       "E|TSUMW24, line 2: Unexpected data layout on line - cannot process (Details: TAXABLEVALUE: '9999999999' is "
+       "not a valid integer value)"},
       {"TSUMW24.TXT",
        {good, Tsum({"12345012", owner, {}, "3301", "1000", "1000", "  2 30  8"})},
        "E|TSUMW24, line 2: Unexpected data layout on line - cannot process (Details: '  2 30  8' is not a valid date)"},

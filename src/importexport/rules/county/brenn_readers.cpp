@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "ground/values/currency.h"
 #include "ground/values/null_values.h"
@@ -52,8 +53,14 @@ Currency Money(const TFixedRecord& record, std::string_view name) {
   return *amount;
 }
 
+// Assessed, equalized and taxable values are whole dollars: a value with
+// cents, or one too large to store, refuses its line rather than being cut.
 int32_t WholeValue(const TFixedRecord& record, std::string_view name) {
-  return static_cast<int32_t>(Money(record, name).Units());
+  const Currency value = Money(record, name);
+  if (value.Raw() % Currency::Scale != 0 || value.Units() > std::numeric_limits<int32_t>::max() ||
+      value.Units() < std::numeric_limits<int32_t>::min())
+    throw EConvertError(std::string(name) + ": '" + Trim(record.Text(name)) + "' is not a valid integer value");
+  return static_cast<int32_t>(value.Units());
 }
 
 }  // namespace
