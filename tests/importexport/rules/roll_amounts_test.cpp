@@ -250,7 +250,7 @@ TEST_F(RollAmountsTest, TheFormerSystemsLevyTableLoadsItsMillageExactlyAndRefuse
             "CNTY=4.512345/0.0000,LIB=0.500000/10.0000");
 }
 
-// No county delivers a levy, millage or value below zero: the line is
+// No county delivers a levy, millage, value or paid amount below zero: the line is
 // refused with its file, line, parcel and fields, and nothing of the
 // delivery is staged.
 TEST_F(RollAmountsTest, AValueRateOrLevyBelowZeroIsRefusedWithItsFileLineAndFields) {
@@ -297,6 +297,20 @@ TEST_F(RollAmountsTest, AValueRateOrLevyBelowZeroIsRefusedWithItsFileLineAndFiel
        {"-12.50"},
        {},
        {"E|W24-U010, line 1: 47-010-001 Negative value not allowed: Tax Code: CNTY TAXLEVIED=-12.5"}},
+      {"an XML levy's paid amount",
+       kMavrel,
+       {},
+       [](const std::string&, const std::string& text) {
+         const std::string paid = "<paid_current>98.2</paid_current>";
+         std::string changed = text;
+         return changed.replace(changed.find(paid), paid.size(), "<paid_current>-98.2</paid_current>");
+       },
+       {"E|W24-U010, line 1: 47-010-001 Negative value not allowed: Tax Code: CNTY TAXPAID=-98.2"}},
+      {"a standard levy's paid amount",
+       kStandard,
+       {},
+       put("TDETW24.010", 85, "     -98.20"),
+       {"E|TDETW24, line 1: 12-345-001 Negative value not allowed: Tax Code: CNTY TAXPAID=-98.2"}},
       {"a standard millage",
        kStandard,
        {"375.50", "-4.5123"},

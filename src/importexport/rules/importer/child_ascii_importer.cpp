@@ -121,9 +121,10 @@ void AddBelowZero(std::string& found, const char* column, double value) {
   found += (found.empty() ? "" : ", ") + std::string(column) + "=" + FormatGeneralFloat(value);
 }
 
-// No roll holds a value, rate or levied amount below zero: the line that
-// stages one is refused whole, naming its parcel and fields. Paid and due
-// amounts are left as they are (an over-paid bill is due less than zero).
+// No roll holds a value, rate, levied or paid amount below zero: the line
+// that stages one is refused whole, naming its parcel and fields. A levy
+// line may be paid above its levy, so its due amount is left as it is (an
+// over-paid bill is due less than zero).
 std::string StagedBelowZero(const TCustomModels& summaries, const TCustomModels& levyLines) {
   std::string refusal;
   const auto add = [&refusal](const std::string& parcel, const std::string& what, const std::string& found) {
@@ -160,6 +161,7 @@ std::string StagedBelowZero(const TCustomModels& summaries, const TCustomModels&
     AddBelowZero(found, "MILLAGERATE", line.GetMillagerate());
     AddBelowZero(found, "TAXLEVIED", line.GetTaxlevied());
     AddBelowZero(found, "ORIGINALLEVY", line.GetOriginallevy());
+    AddBelowZero(found, "TAXPAID", line.GetTaxpaid());
     add(line.GetParcelnbr(), " Tax Code: " + Trim(line.GetTaxnumber()), found);
   }
   return refusal;

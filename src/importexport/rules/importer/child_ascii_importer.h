@@ -50,7 +50,7 @@ class TVNSChildASCIIImporter : public TAsciiImporter {
  protected:
   void RollbackLine() override;
   // Whether the staged summaries and levy lines are a roll's, whose values,
-  // rates and levied amounts below zero refuse their line.
+  // rates, levied and paid amounts below zero refuse their line.
   virtual bool StagesRollValues() const { return true; }
   // The parent's storage; raises EAssertionFailed without a parent.
   TVNSCustomImporter& Parent() const;
