@@ -7,6 +7,7 @@
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/security/privilege_statement.h"
 #include "foundation/services/security/routine_writes.h"
+#include "foundation/services/security/schema_triggers.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -26,7 +27,9 @@ constexpr const char* UpdaterNotAdministratorHint =
     "an update's privileges may need. Log in as SYSDBA to update your data.";
 
 // The same log-in as Connection, asking for the administrator role (the
-// engine leaves it out for a user who was not given it).
+// engine leaves it out for a user who was not given it) and, when the role
+// is held, that no trigger of the database runs: one planted would act with
+// the role.
 void ConnectAsAdministrator(db::Database& connection, db::Database& grantor) {
   grantor.SetDatabaseName(connection.DatabaseName());
   for (const char* name : {"user_name", "password", "lc_ctype", "config"}) {
@@ -34,6 +37,13 @@ void ConnectAsAdministrator(db::Database& connection, db::Database& grantor) {
     if (!value.empty()) grantor.SetParam(name, value);
   }
   grantor.SetParam("sql_role_name", DatabaseAdministratorRole);
+  grantor.SetParam("no_db_triggers", "1");
+  try {
+    grantor.Connect();
+    return;
+  } catch (const db::EDatabaseError&) {
+  }
+  grantor.SetParam("no_db_triggers", "0");
   grantor.Connect();
 }
 
@@ -115,10 +125,42 @@ void NoteRoutineWrites(db::Database& database, db::Transaction& transaction) {
   }
 }
 
+// Makes inactive each active trigger, of a table or of the database, that
+// the schema's scripts did not make: one an administrator planted acts with
+// the privileges of every user it runs for. Returns their names.
+std::vector<std::string> StopPlantedTriggers(db::Database& database, db::Transaction& transaction,
+                                             std::string& current) {
+  std::vector<std::string> planted;
+  ForEachRow(database, transaction,
+             "select trim(rdb$trigger_name) from rdb$triggers "
+             "where coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$trigger_inactive, 0) = 0 order by 1",
+             [&](db::Statement& row) {
+               const std::string name = row.Fields(0).AsString();
+               if (SchemaTriggerNames().count(name) == 0) planted.push_back(name);
+             });
+  for (const std::string& name : planted) {
+    std::string quoted;
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    current = "ALTER TRIGGER \"" + quoted + "\" INACTIVE";
+    db::Statement stop(database, current, &transaction);
+    stop.Execute();
+  }
+  current.clear();
+  return planted;
+}
+
+void LogStoppedTriggers(const std::vector<std::string>& stopped) {
+  if (stopped.empty()) return;
+  std::string names;
+  for (const std::string& name : stopped) names += (names.empty() ? "" : ", ") + name;
+  Log("These triggers were not made by the database's scripts and were made inactive: " + names + ".");
+}
+
 }  // namespace
 
-void ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& current) {
-  current.clear();
+std::vector<std::string> ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction,
+                                              std::string& current) {
+  const std::vector<std::string> stopped = StopPlantedTriggers(database, transaction, current);
   NoteRoutineWrites(database, transaction);
   std::vector<std::string> statements;
   ForEachRow(database, transaction, "select sql_line from sy_ath_privilege_grants",
@@ -132,6 +174,7 @@ void ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, 
   current.clear();
   db::Statement note(database, "execute procedure sy_ath_note_rights_taken", &transaction);
   note.Execute();
+  return stopped;
 }
 
 void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction) {
@@ -142,7 +185,7 @@ void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& t
 void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction) {
   std::string current;
   try {
-    ApplyPrivilegeGrants(database, transaction, current);
+    LogStoppedTriggers(ApplyPrivilegeGrants(database, transaction, current));
   } catch (const std::exception& error) {
     const std::string detail =
         current.empty() ? std::string(error.what()) : "This statement failed:\n" + current + "\n" + error.what();
@@ -184,8 +227,9 @@ void RunPrivilegeGrants(db::Database& connection) {
   transaction.Start();
   std::string current;
   try {
-    ApplyPrivilegeGrants(grantor, transaction, current);
+    const std::vector<std::string> stopped = ApplyPrivilegeGrants(grantor, transaction, current);
     transaction.Commit();
+    LogStoppedTriggers(stopped);
   } catch (const std::exception& error) {
     const bool mayRevoke = [&] {
       try {

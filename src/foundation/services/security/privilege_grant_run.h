@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace db {
 class Database;
@@ -21,10 +22,13 @@ inline constexpr const char* DatabaseAdministratorRole = "RDB$ADMIN";
 void RunPrivilegeGrants(db::Database& connection);
 
 // The work of a grant run in the caller's transaction, which it neither
-// commits nor rolls back: finds the routines that change data, runs the
-// statements of SY_ATH_PRIVILEGE_GRANTS and notes the rights each user lost.
-// Statement holds the statement that failed when it raises.
-void ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& statement);
+// commits nor rolls back: makes inactive the triggers the schema's scripts
+// did not make, finds the routines that change data, runs the statements of
+// SY_ATH_PRIVILEGE_GRANTS and notes the rights each user lost. Returns the
+// triggers made inactive; Statement holds the statement that failed when it
+// raises.
+std::vector<std::string> ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction,
+                                              std::string& statement);
 
 // For a schema update, on its connection and in its transaction: the check
 // before it changes anything raises EQorDetailedException when the
