@@ -125,42 +125,55 @@ void NoteRoutineWrites(db::Database& database, db::Transaction& transaction) {
   }
 }
 
-// Makes inactive each active trigger, of a table or of the database, that
-// the schema's scripts did not make: one an administrator planted acts with
-// the privileges of every user it runs for. Returns their names.
-std::vector<std::string> StopPlantedTriggers(db::Database& database, db::Transaction& transaction,
-                                             std::string& current) {
-  std::vector<std::string> planted;
+// Sets each trigger, of a table or of the database, as the schema's scripts
+// leave it: one they did not make (an administrator planted it, to act with
+// the privileges of every user it runs for) inactive, every one of theirs
+// active.
+TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Transaction& transaction,
+                                               std::string& current) {
+  TTriggerChanges changes;
   ForEachRow(database, transaction,
-             "select trim(rdb$trigger_name) from rdb$triggers "
-             "where coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$trigger_inactive, 0) = 0 order by 1",
+             "select trim(rdb$trigger_name), coalesce(rdb$trigger_inactive, 0) from rdb$triggers "
+             "where coalesce(rdb$system_flag, 0) = 0 order by 1",
              [&](db::Statement& row) {
                const std::string name = row.Fields(0).AsString();
-               if (SchemaTriggerNames().count(name) == 0) planted.push_back(name);
+               const bool active = row.Fields(1).AsInteger() == 0;
+               const bool schemas = SchemaTriggerNames().count(name) != 0;
+               if (active && !schemas) changes.MadeInactive.push_back(name);
+               if (!active && schemas) changes.MadeActive.push_back(name);
              });
-  for (const std::string& name : planted) {
-    std::string quoted;
-    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    current = "ALTER TRIGGER \"" + quoted + "\" INACTIVE";
-    db::Statement stop(database, current, &transaction);
-    stop.Execute();
+  for (const auto& [names, state] : {std::pair{&changes.MadeInactive, " INACTIVE"}, {&changes.MadeActive, " ACTIVE"}}) {
+    for (const std::string& name : *names) {
+      std::string quoted;
+      for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+      current = "ALTER TRIGGER \"" + quoted + "\"" + state;
+      db::Statement alter(database, current, &transaction);
+      alter.Execute();
+    }
   }
   current.clear();
-  return planted;
+  return changes;
 }
 
-void LogStoppedTriggers(const std::vector<std::string>& stopped) {
-  if (stopped.empty()) return;
-  std::string names;
-  for (const std::string& name : stopped) names += (names.empty() ? "" : ", ") + name;
-  Log("These triggers were not made by the database's scripts and were made inactive: " + names + ".");
+std::string JoinedNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
+}
+
+void LogTriggerChanges(const TTriggerChanges& changes) {
+  if (!changes.MadeInactive.empty())
+    Log("These triggers were not made by the database's scripts and were made inactive: " +
+        JoinedNames(changes.MadeInactive) + ".");
+  if (!changes.MadeActive.empty())
+    Log("These triggers of the database's scripts were inactive and were made active again: " +
+        JoinedNames(changes.MadeActive) + ".");
 }
 
 }  // namespace
 
-std::vector<std::string> ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction,
-                                              std::string& current) {
-  const std::vector<std::string> stopped = StopPlantedTriggers(database, transaction, current);
+TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& current) {
+  const TTriggerChanges triggers = SetTriggersAsTheSchemaMadeThem(database, transaction, current);
   NoteRoutineWrites(database, transaction);
   std::vector<std::string> statements;
   ForEachRow(database, transaction, "select sql_line from sy_ath_privilege_grants",
@@ -174,7 +187,7 @@ std::vector<std::string> ApplyPrivilegeGrants(db::Database& database, db::Transa
   current.clear();
   db::Statement note(database, "execute procedure sy_ath_note_rights_taken", &transaction);
   note.Execute();
-  return stopped;
+  return triggers;
 }
 
 void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction) {
@@ -185,7 +198,7 @@ void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& t
 void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction) {
   std::string current;
   try {
-    LogStoppedTriggers(ApplyPrivilegeGrants(database, transaction, current));
+    LogTriggerChanges(ApplyPrivilegeGrants(database, transaction, current));
   } catch (const std::exception& error) {
     const std::string detail =
         current.empty() ? std::string(error.what()) : "This statement failed:\n" + current + "\n" + error.what();
@@ -227,9 +240,9 @@ void RunPrivilegeGrants(db::Database& connection) {
   transaction.Start();
   std::string current;
   try {
-    const std::vector<std::string> stopped = ApplyPrivilegeGrants(grantor, transaction, current);
+    const TTriggerChanges triggers = ApplyPrivilegeGrants(grantor, transaction, current);
     transaction.Commit();
-    LogStoppedTriggers(stopped);
+    LogTriggerChanges(triggers);
   } catch (const std::exception& error) {
     const bool mayRevoke = [&] {
       try {

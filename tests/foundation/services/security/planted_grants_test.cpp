@@ -130,9 +130,10 @@ TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
 
 // Triggers an administrator planted, of the database or of a table, each
 // giving him back his place among the administrators when another
-// administrator connects, commits or writes the table: the save that demotes
-// him (by SYSDBA, whom they leave alone) makes them inactive and names them
-// in the log; the schema's own stay.
+// administrator connects, commits or writes the table, and two of the
+// schema's own that he made inactive: the save that demotes him (by SYSDBA,
+// whom the planted leave alone) makes the planted inactive and the schema's
+// active again, and names them in the log.
 TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
   NoteEngine();
   const std::string promote = "if (current_user = '" + AdminB + "') then update or insert into SY_ATH_GROUPS_USERS " +
@@ -148,14 +149,17 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
       {"PLANTED_ON_COMMIT", "on transaction commit", "update SY_ATH_GROUPS set GROUP_NAME = GROUP_NAME"},
       {"PLANTED_ON_TABLE", "for SY_ATH_USERS after update", "update SY_ATH_USERS set FIRST_NAME = FIRST_NAME"},
   };
-  std::vector<std::string> plant;
-  for (const Planted& p : planted)
-    plant.push_back(std::string("create trigger ") + p.name + " " + p.event + " as begin " + promote + " end");
-  Execute(Planter, plant, "RDB$ADMIN");
   const std::string schemaTriggersActive =
       "select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
       "and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0 and RDB$TRIGGER_NAME not starting with 'PLANTED_'";
   const std::vector<std::string> schemaActive = Column(schemaTriggersActive);
+  // He also stops two of the schema's own: the refusal of a demoted user's
+  // open session, and the noting of when a loss of a right was noted.
+  std::vector<std::string> plant = {"alter trigger SY_ATH_RIGHTS_HOLD inactive",
+                                    "alter trigger SY_ATH_RIGHTS_TAKEN_BIU inactive"};
+  for (const Planted& p : planted)
+    plant.push_back(std::string("create trigger ") + p.name + " " + p.event + " as begin " + promote + " end");
+  Execute(Planter, plant, "RDB$ADMIN");
 
   const std::string previousLog = LogFileName;
   LogFileName = Folder.File("qv.log");
@@ -183,7 +187,9 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
         << p.name;
     EXPECT_NE(logged.find(p.name), std::string::npos) << p.name << " named in the log:\n" << logged;
   }
-  EXPECT_EQ(Column(schemaTriggersActive), schemaActive) << "the schema's triggers stay active";
+  EXPECT_EQ(Column(schemaTriggersActive), schemaActive) << "the schema's triggers are all active";
+  for (const char* name : {"SY_ATH_RIGHTS_HOLD", "SY_ATH_RIGHTS_TAKEN_BIU"})
+    EXPECT_NE(logged.find(name), std::string::npos) << name << " named in the log:\n" << logged;
 }
 
 TEST_F(PlantedGrantsTest, ALookOnlyUserMovesNoGeneratorAndWritesIntoNoOtherSessionsList) {
