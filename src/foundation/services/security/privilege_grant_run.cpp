@@ -1,5 +1,6 @@
 #include "foundation/services/security/privilege_grant_run.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -127,28 +128,44 @@ void NoteRoutineWrites(db::Database& database, db::Transaction& transaction) {
 
 // Sets each trigger, of a table or of the database, as the schema's scripts
 // leave it: one they did not make (an administrator planted it, to act with
-// the privileges of every user it runs for) inactive, every one of theirs
-// active.
+// the privileges of every user it runs for) inactive; one of theirs with a
+// body no script gave made again by the last statement that made it; every
+// one of theirs active.
 TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Transaction& transaction,
                                                std::string& current) {
   TTriggerChanges changes;
   ForEachRow(database, transaction,
-             "select trim(rdb$trigger_name), coalesce(rdb$trigger_inactive, 0) from rdb$triggers "
-             "where coalesce(rdb$system_flag, 0) = 0 order by 1",
+             "select trim(rdb$trigger_name), coalesce(rdb$trigger_inactive, 0), rdb$trigger_source "
+             "from rdb$triggers where coalesce(rdb$system_flag, 0) = 0 order by 1",
              [&](db::Statement& row) {
                const std::string name = row.Fields(0).AsString();
                const bool active = row.Fields(1).AsInteger() == 0;
-               const bool schemas = SchemaTriggerNames().count(name) != 0;
-               if (active && !schemas) changes.MadeInactive.push_back(name);
-               if (!active && schemas) changes.MadeActive.push_back(name);
+               const auto schemas = SchemaTriggers().find(name);
+               if (schemas == SchemaTriggers().end()) {
+                 if (active) changes.MadeInactive.push_back(name);
+                 return;
+               }
+               const std::vector<std::string>& bodies = schemas->second.Bodies;
+               if (std::find(bodies.begin(), bodies.end(), FoldedWhiteSpace(row.Fields(2).AsString())) == bodies.end())
+                 changes.MadeAgain.push_back(name);
+               if (!active) changes.MadeActive.push_back(name);
              });
+  const auto run = [&](const std::string& sql) {
+    current = sql;
+    db::Statement statement(database, sql, &transaction);
+    statement.Execute();
+  };
+  for (const std::string& name : changes.MadeAgain) {
+    // Its lines end as the schema's scripts are run.
+    std::string statement;
+    for (char c : SchemaTriggers().at(name).Statement) statement += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    run(statement);
+  }
   for (const auto& [names, state] : {std::pair{&changes.MadeInactive, " INACTIVE"}, {&changes.MadeActive, " ACTIVE"}}) {
     for (const std::string& name : *names) {
       std::string quoted;
       for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-      current = "ALTER TRIGGER \"" + quoted + "\"" + state;
-      db::Statement alter(database, current, &transaction);
-      alter.Execute();
+      run("ALTER TRIGGER \"" + quoted + "\"" + state);
     }
   }
   current.clear();
@@ -165,6 +182,9 @@ void LogTriggerChanges(const TTriggerChanges& changes) {
   if (!changes.MadeInactive.empty())
     Log("These triggers were not made by the database's scripts and were made inactive: " +
         JoinedNames(changes.MadeInactive) + ".");
+  if (!changes.MadeAgain.empty())
+    Log("These triggers of the database's scripts had been changed and were made again as the scripts made them: " +
+        JoinedNames(changes.MadeAgain) + ".");
   if (!changes.MadeActive.empty())
     Log("These triggers of the database's scripts were inactive and were made active again: " +
         JoinedNames(changes.MadeActive) + ".");

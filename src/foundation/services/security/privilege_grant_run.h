@@ -25,12 +25,13 @@ void RunPrivilegeGrants(db::Database& connection);
 // The triggers a grant run set as the schema's scripts leave them.
 struct TTriggerChanges {
   std::vector<std::string> MadeInactive;  // not made by the scripts
+  std::vector<std::string> MadeAgain;     // the scripts', with a body no script gave
   std::vector<std::string> MadeActive;    // the scripts', found inactive
 };
 
 // The work of a grant run in the caller's transaction, which it neither
 // commits nor rolls back: makes inactive the triggers the schema's scripts
-// did not make and active those they made, finds the routines that change
+// did not make, makes theirs again as they made them and active, finds the routines that change
 // data, runs the statements of SY_ATH_PRIVILEGE_GRANTS and notes the rights
 // each user lost. Statement holds the statement that failed when it raises.
 TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& statement);

@@ -128,12 +128,12 @@ TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
             std::vector<std::string>{"0"});
 }
 
-// Triggers an administrator planted, of the database or of a table, each
-// giving him back his place among the administrators when another
-// administrator connects, commits or writes the table, and two of the
-// schema's own that he made inactive: the save that demotes him (by SYSDBA,
-// whom the planted leave alone) makes the planted inactive and the schema's
-// active again, and names them in the log.
+// Triggers an administrator planted, of the database or of a table, and one
+// of the schema's he changed, each giving him back his place among the
+// administrators when another administrator connects, commits or writes the
+// table; two more of the schema's he made inactive. The save that demotes him
+// (by SYSDBA, whom his triggers leave alone) makes his own inactive and the
+// schema's as its scripts made them, and names them all in the log.
 TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
   NoteEngine();
   const std::string promote = "if (current_user = '" + AdminB + "') then update or insert into SY_ATH_GROUPS_USERS " +
@@ -141,24 +141,34 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
                               "matching (GROUP_CODE, USER_CODE);";
   struct Planted {
     const char* name;
-    const char* event;
+    const char* made;  // the statement's head
     const char* fire;  // what AdminB does that fires it
+    bool schemas;
   };
   const std::vector<Planted> planted = {
-      {"PLANTED_ON_CONNECT", "on connect", ""},
-      {"PLANTED_ON_COMMIT", "on transaction commit", "update SY_ATH_GROUPS set GROUP_NAME = GROUP_NAME"},
-      {"PLANTED_ON_TABLE", "for SY_ATH_USERS after update", "update SY_ATH_USERS set FIRST_NAME = FIRST_NAME"},
+      {"PLANTED_ON_CONNECT", "create trigger PLANTED_ON_CONNECT on connect", "", false},
+      {"PLANTED_ON_COMMIT", "create trigger PLANTED_ON_COMMIT on transaction commit",
+       "update SY_ATH_GROUPS set GROUP_NAME = GROUP_NAME", false},
+      {"PLANTED_ON_TABLE", "create trigger PLANTED_ON_TABLE for SY_ATH_USERS after update",
+       "update SY_ATH_USERS set FIRST_NAME = FIRST_NAME", false},
+      {"QV_SYSOPTIONS_CHANGED",
+       "create or alter trigger QV_SYSOPTIONS_CHANGED for QV_SYSOPTIONS active after insert or update or delete "
+       "position 10",
+       "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('TEST.PLANTED', 'x') "
+       "matching (OPTIONNAME)",
+       true},
   };
   const std::string schemaTriggersActive =
       "select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
       "and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0 and RDB$TRIGGER_NAME not starting with 'PLANTED_'";
   const std::vector<std::string> schemaActive = Column(schemaTriggersActive);
-  // He also stops two of the schema's own: the refusal of a demoted user's
-  // open session, and the noting of when a loss of a right was noted.
+  const std::string sourceOf = "select RDB$TRIGGER_SOURCE from RDB$TRIGGERS where RDB$TRIGGER_NAME = ";
+  const std::vector<std::string> schemaSource = Column(sourceOf + "'QV_SYSOPTIONS_CHANGED'");
+  // The refusal of a demoted user's open session, and the noting of when a
+  // loss of a right was noted.
   std::vector<std::string> plant = {"alter trigger SY_ATH_RIGHTS_HOLD inactive",
                                     "alter trigger SY_ATH_RIGHTS_TAKEN_BIU inactive"};
-  for (const Planted& p : planted)
-    plant.push_back(std::string("create trigger ") + p.name + " " + p.event + " as begin " + promote + " end");
+  for (const Planted& p : planted) plant.push_back(std::string(p.made) + " as begin " + promote + " end");
   Execute(Planter, plant, "RDB$ADMIN");
 
   const std::string previousLog = LogFileName;
@@ -183,13 +193,16 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
     EXPECT_EQ(Column(isAdministrator), std::vector<std::string>{"0"}) << p.name;
     EXPECT_EQ(Column(std::string("select RDB$TRIGGER_INACTIVE from RDB$TRIGGERS where RDB$TRIGGER_NAME = '") +
                      p.name + "'"),
-              std::vector<std::string>{"1"})
+              std::vector<std::string>{p.schemas ? "0" : "1"})
         << p.name;
     EXPECT_NE(logged.find(p.name), std::string::npos) << p.name << " named in the log:\n" << logged;
   }
+  EXPECT_EQ(Column(sourceOf + "'QV_SYSOPTIONS_CHANGED'"), schemaSource);
   EXPECT_EQ(Column(schemaTriggersActive), schemaActive) << "the schema's triggers are all active";
   for (const char* name : {"SY_ATH_RIGHTS_HOLD", "SY_ATH_RIGHTS_TAKEN_BIU"})
     EXPECT_NE(logged.find(name), std::string::npos) << name << " named in the log:\n" << logged;
+  EXPECT_NE(logged.find("made them: QV_SYSOPTIONS_CHANGED."), std::string::npos)
+      << "only the changed one made again:\n" << logged;
 }
 
 TEST_F(PlantedGrantsTest, ALookOnlyUserMovesNoGeneratorAndWritesIntoNoOtherSessionsList) {
