@@ -90,8 +90,8 @@ constexpr std::array<detail::NamedTag, 7> DpbNames = {{
     {"password", isc_dpb_password},
     {"sql_role_name", isc_dpb_sql_role_name},
     {"lc_ctype", isc_dpb_lc_ctype},
-    {"config", isc_dpb_config},  // per-database settings of firebird.conf
-    {"force_write", isc_dpb_force_write},  // "1" or "0", kept in the database
+    {"config", isc_dpb_config},                  // per-database settings of firebird.conf
+    {"force_write", isc_dpb_force_write},        // "1" or "0", kept in the database
     {"no_db_triggers", isc_dpb_no_db_triggers},  // "1": the database's triggers do not run (SYSDBA, owner, RDB$ADMIN)
 }};
 

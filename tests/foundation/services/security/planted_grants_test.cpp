@@ -191,9 +191,9 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
     auto connection = Connect(AdminB);
     if (*p.fire) connection->ExecuteImmediate(p.fire);
     EXPECT_EQ(Column(isAdministrator), std::vector<std::string>{"0"}) << p.name;
-    EXPECT_EQ(Column(std::string("select RDB$TRIGGER_INACTIVE from RDB$TRIGGERS where RDB$TRIGGER_NAME = '") +
-                     p.name + "'"),
-              std::vector<std::string>{p.schemas ? "0" : "1"})
+    EXPECT_EQ(
+        Column(std::string("select RDB$TRIGGER_INACTIVE from RDB$TRIGGERS where RDB$TRIGGER_NAME = '") + p.name + "'"),
+        std::vector<std::string>{p.schemas ? "0" : "1"})
         << p.name;
     EXPECT_NE(logged.find(p.name), std::string::npos) << p.name << " named in the log:\n" << logged;
   }
@@ -201,8 +201,8 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
   EXPECT_EQ(Column(schemaTriggersActive), schemaActive) << "the schema's triggers are all active";
   for (const char* name : {"SY_ATH_RIGHTS_HOLD", "SY_ATH_RIGHTS_TAKEN_BIU"})
     EXPECT_NE(logged.find(name), std::string::npos) << name << " named in the log:\n" << logged;
-  EXPECT_NE(logged.find("made them: QV_SYSOPTIONS_CHANGED."), std::string::npos)
-      << "only the changed one made again:\n" << logged;
+  EXPECT_NE(logged.find("made them: QV_SYSOPTIONS_CHANGED."), std::string::npos) << "only the changed one made again:\n"
+                                                                                 << logged;
 }
 
 TEST_F(PlantedGrantsTest, ALookOnlyUserMovesNoGeneratorAndWritesIntoNoOtherSessionsList) {
