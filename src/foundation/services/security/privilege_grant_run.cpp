@@ -1,6 +1,7 @@
 #include "foundation/services/security/privilege_grant_run.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -129,8 +130,8 @@ void NoteRoutineWrites(db::Database& database, db::Transaction& transaction) {
 // Sets each trigger, of a table or of the database, as the schema's scripts
 // leave it: one they did not make (an administrator planted it, to act with
 // the privileges of every user it runs for) inactive; one of theirs with a
-// body no script gave made again by the last statement that made it; every
-// one of theirs active.
+// body no script gave, or dropped, made again by the last statement that
+// made it; every one of theirs active.
 TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Transaction& transaction,
                                                std::string& current) {
   TTriggerChanges changes;
@@ -150,6 +151,16 @@ TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Trans
                  changes.MadeAgain.push_back(name);
                if (!active) changes.MadeActive.push_back(name);
              });
+  // One of theirs dropped, of a table there is or of the database.
+  std::set<std::string> found;
+  ForEachRow(database, transaction, "select trim(rdb$trigger_name) from rdb$triggers",
+             [&](db::Statement& row) { found.insert(row.Fields(0).AsString()); });
+  std::set<std::string> tables;
+  ForEachRow(database, transaction, "select trim(rdb$relation_name) from rdb$relations",
+             [&](db::Statement& row) { tables.insert(row.Fields(0).AsString()); });
+  for (const auto& [name, trigger] : SchemaTriggers())
+    if (found.count(name) == 0 && (trigger.Table.empty() || tables.count(trigger.Table) != 0))
+      changes.MadeAgain.push_back(name);
   const auto run = [&](const std::string& sql) {
     current = sql;
     db::Statement statement(database, sql, &transaction);
@@ -183,7 +194,8 @@ void LogTriggerChanges(const TTriggerChanges& changes) {
     Log("These triggers were not made by the database's scripts and were made inactive: " +
         JoinedNames(changes.MadeInactive) + ".");
   if (!changes.MadeAgain.empty())
-    Log("These triggers of the database's scripts had been changed and were made again as the scripts made them: " +
+    Log("These triggers of the database's scripts had been changed or dropped and were made again as the scripts "
+        "made them: " +
         JoinedNames(changes.MadeAgain) + ".");
   if (!changes.MadeActive.empty())
     Log("These triggers of the database's scripts were inactive and were made active again: " +

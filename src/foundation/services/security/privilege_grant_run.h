@@ -25,7 +25,7 @@ void RunPrivilegeGrants(db::Database& connection);
 // The triggers a grant run set as the schema's scripts leave them.
 struct TTriggerChanges {
   std::vector<std::string> MadeInactive;  // not made by the scripts
-  std::vector<std::string> MadeAgain;     // the scripts', with a body no script gave
+  std::vector<std::string> MadeAgain;     // the scripts', with a body no script gave or dropped
   std::vector<std::string> MadeActive;    // the scripts', found inactive
 };
 

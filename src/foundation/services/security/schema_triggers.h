@@ -11,6 +11,8 @@ struct TSchemaTrigger {
   std::vector<std::string> Bodies;
   // The last statement that made it, as CREATE OR ALTER TRIGGER.
   std::string Statement;
+  // Its table; empty for a trigger of the database.
+  std::string Table;
 };
 
 // The triggers of the schema's scripts by name, in upper case: any other

@@ -131,9 +131,10 @@ TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
 // Triggers an administrator planted, of the database or of a table, and one
 // of the schema's he changed, each giving him back his place among the
 // administrators when another administrator connects, commits or writes the
-// table; two more of the schema's he made inactive. The save that demotes him
-// (by SYSDBA, whom his triggers leave alone) makes his own inactive and the
-// schema's as its scripts made them, and names them all in the log.
+// table; two more of the schema's he made inactive, one he dropped. The save
+// that demotes him (by SYSDBA, whom his triggers leave alone) makes his own
+// inactive and the schema's as its scripts made them, and names them all in
+// the log.
 TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
   NoteEngine();
   const std::string promote = "if (current_user = '" + AdminB + "') then update or insert into SY_ATH_GROUPS_USERS " +
@@ -164,10 +165,11 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
   const std::vector<std::string> schemaActive = Column(schemaTriggersActive);
   const std::string sourceOf = "select RDB$TRIGGER_SOURCE from RDB$TRIGGERS where RDB$TRIGGER_NAME = ";
   const std::vector<std::string> schemaSource = Column(sourceOf + "'QV_SYSOPTIONS_CHANGED'");
-  // The refusal of a demoted user's open session, and the noting of when a
-  // loss of a right was noted.
+  // The refusal of a demoted user's open session, the noting of when a loss
+  // of a right was noted, and the refusal to delete a payment method in use.
   std::vector<std::string> plant = {"alter trigger SY_ATH_RIGHTS_HOLD inactive",
-                                    "alter trigger SY_ATH_RIGHTS_TAKEN_BIU inactive"};
+                                    "alter trigger SY_ATH_RIGHTS_TAKEN_BIU inactive",
+                                    "drop trigger PAYMENTMETHODS_IN_USE"};
   for (const Planted& p : planted) plant.push_back(std::string(p.made) + " as begin " + promote + " end");
   Execute(Planter, plant, "RDB$ADMIN");
 
@@ -199,10 +201,11 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
   }
   EXPECT_EQ(Column(sourceOf + "'QV_SYSOPTIONS_CHANGED'"), schemaSource);
   EXPECT_EQ(Column(schemaTriggersActive), schemaActive) << "the schema's triggers are all active";
-  for (const char* name : {"SY_ATH_RIGHTS_HOLD", "SY_ATH_RIGHTS_TAKEN_BIU"})
+  for (const char* name : {"SY_ATH_RIGHTS_HOLD", "SY_ATH_RIGHTS_TAKEN_BIU", "PAYMENTMETHODS_IN_USE"})
     EXPECT_NE(logged.find(name), std::string::npos) << name << " named in the log:\n" << logged;
-  EXPECT_NE(logged.find("made them: QV_SYSOPTIONS_CHANGED."), std::string::npos) << "only the changed one made again:\n"
-                                                                                 << logged;
+  EXPECT_NE(logged.find("made them: QV_SYSOPTIONS_CHANGED, PAYMENTMETHODS_IN_USE."), std::string::npos)
+      << "only the changed one made again:\n"
+      << logged;
 }
 
 TEST_F(PlantedGrantsTest, ALookOnlyUserMovesNoGeneratorAndWritesIntoNoOtherSessionsList) {
