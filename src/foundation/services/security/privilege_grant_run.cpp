@@ -205,6 +205,7 @@ void LogTriggerChanges(const TTriggerChanges& changes) {
 }  // namespace
 
 TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& current) {
+  current.clear();
   const TTriggerChanges triggers = SetTriggersAsTheSchemaMadeThem(database, transaction, current);
   NoteRoutineWrites(database, transaction);
   std::vector<std::string> statements;
