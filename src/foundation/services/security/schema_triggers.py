@@ -7,7 +7,7 @@ import pathlib
 import re
 import sys
 
-HEAD = re.compile(r"^(CREATE|RECREATE|ALTER)( OR ALTER)? TRIGGER ([A-Z0-9_$]+)\b")
+HEAD = re.compile(r"^(CREATE|RECREATE|ALTER)(\s+OR\s+ALTER)?\s+TRIGGER\s+([A-Z0-9_$]+)\b", re.IGNORECASE)
 
 
 def statements(text):
@@ -33,7 +33,7 @@ def folded(text):
     return " ".join(word for word in re.split(r"[ \t\n\r\f\v]+", text) if word)
 
 
-AS_WORD = re.compile(r"(?<![A-Za-z0-9_$])AS(?![A-Za-z0-9_$])")
+AS_WORD = re.compile(r"(?<![A-Za-z0-9_$])AS(?![A-Za-z0-9_$])", re.IGNORECASE)
 
 
 def body(statement):
@@ -54,16 +54,16 @@ def main():
             head = HEAD.match(statement)
             if not head:
                 continue
-            trigger = triggers.setdefault(head.group(3), {"bodies": [], "statement": "", "table": ""})
+            trigger = triggers.setdefault(head.group(3).upper(), {"bodies": [], "statement": "", "table": ""})
             text = body(statement)
             if text is None:
                 continue
             if text not in trigger["bodies"]:
                 trigger["bodies"].append(text)
-            trigger["statement"] = "CREATE OR ALTER TRIGGER" + statement[head.end(3) - len(head.group(3)) - 1:]
+            trigger["statement"] = "CREATE OR ALTER TRIGGER " + statement[head.start(3):]
             header = statement[head.end():AS_WORD.search(statement).start()]
-            table = re.search(r"\bFOR\s+([A-Z0-9_$]+)", header)
-            trigger["table"] = table.group(1) if table else ""
+            table = re.search(r"\bFOR\s+([A-Z0-9_$]+)", header, re.IGNORECASE)
+            trigger["table"] = table.group(1).upper() if table else ""
     rows = []
     for name in sorted(triggers):
         trigger = triggers[name]
