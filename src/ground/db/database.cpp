@@ -85,13 +85,14 @@ void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
 namespace {
 
 // Connection parameters by name and their DPB tags.
-constexpr std::array<detail::NamedTag, 6> DpbNames = {{
+constexpr std::array<detail::NamedTag, 7> DpbNames = {{
     {"user_name", isc_dpb_user_name},
     {"password", isc_dpb_password},
     {"sql_role_name", isc_dpb_sql_role_name},
     {"lc_ctype", isc_dpb_lc_ctype},
-    {"config", isc_dpb_config},  // per-database settings of firebird.conf
-    {"force_write", isc_dpb_force_write},  // "1" or "0", kept in the database
+    {"config", isc_dpb_config},                  // per-database settings of firebird.conf
+    {"force_write", isc_dpb_force_write},        // "1" or "0", kept in the database
+    {"no_db_triggers", isc_dpb_no_db_triggers},  // "1": the database's triggers do not run (SYSDBA, owner, RDB$ADMIN)
 }};
 
 const detail::NamedTag& FindDpbName(std::string_view name) {
@@ -102,12 +103,12 @@ const detail::NamedTag& FindDpbName(std::string_view name) {
 void FillConnectParams(detail::ParameterBlock& dpb, const std::map<std::string, std::string>& params) {
   for (const auto& [name, value] : params) {
     const unsigned char tag = FindDpbName(name).tag;
-    if (tag != isc_dpb_force_write) {
+    if (tag != isc_dpb_force_write && tag != isc_dpb_no_db_triggers) {
       dpb.String(tag, value);
     } else if (value == "0" || value == "1") {
       dpb.Int(tag, value == "1");
     } else {
-      throw EDatabaseError("The connection parameter \"force_write\" is \"0\" or \"1\", not \"" + value + "\"");
+      throw EDatabaseError("The connection parameter \"" + name + "\" is \"0\" or \"1\", not \"" + value + "\"");
     }
   }
   if (!params.contains("lc_ctype")) dpb.String(isc_dpb_lc_ctype, "ISO8859_1");

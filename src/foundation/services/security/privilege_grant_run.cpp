@@ -1,5 +1,7 @@
 #include "foundation/services/security/privilege_grant_run.h"
 
+#include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/security/privilege_statement.h"
 #include "foundation/services/security/routine_writes.h"
+#include "foundation/services/security/schema_triggers.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -26,7 +29,9 @@ constexpr const char* UpdaterNotAdministratorHint =
     "an update's privileges may need. Log in as SYSDBA to update your data.";
 
 // The same log-in as Connection, asking for the administrator role (the
-// engine leaves it out for a user who was not given it).
+// engine leaves it out for a user who was not given it) and, when the role
+// is held, that no trigger of the database runs: one planted would act with
+// the role.
 void ConnectAsAdministrator(db::Database& connection, db::Database& grantor) {
   grantor.SetDatabaseName(connection.DatabaseName());
   for (const char* name : {"user_name", "password", "lc_ctype", "config"}) {
@@ -34,6 +39,13 @@ void ConnectAsAdministrator(db::Database& connection, db::Database& grantor) {
     if (!value.empty()) grantor.SetParam(name, value);
   }
   grantor.SetParam("sql_role_name", DatabaseAdministratorRole);
+  grantor.SetParam("no_db_triggers", "1");
+  try {
+    grantor.Connect();
+    return;
+  } catch (const db::EDatabaseError&) {
+  }
+  grantor.SetParam("no_db_triggers", "0");
   grantor.Connect();
 }
 
@@ -115,10 +127,86 @@ void NoteRoutineWrites(db::Database& database, db::Transaction& transaction) {
   }
 }
 
+// Sets each trigger, of a table or of the database, as the schema's scripts
+// leave it: one they did not make (an administrator planted it, to act with
+// the privileges of every user it runs for) inactive; one of theirs with a
+// body no script gave, or dropped, made again by the last statement that
+// made it; every one of theirs active.
+TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Transaction& transaction,
+                                               std::string& current) {
+  TTriggerChanges changes;
+  ForEachRow(database, transaction,
+             "select trim(rdb$trigger_name), coalesce(rdb$trigger_inactive, 0), rdb$trigger_source "
+             "from rdb$triggers where coalesce(rdb$system_flag, 0) = 0 order by 1",
+             [&](db::Statement& row) {
+               const std::string name = row.Fields(0).AsString();
+               const bool active = row.Fields(1).AsInteger() == 0;
+               const auto schemas = SchemaTriggers().find(name);
+               if (schemas == SchemaTriggers().end()) {
+                 if (active) changes.MadeInactive.push_back(name);
+                 return;
+               }
+               const std::vector<std::string>& bodies = schemas->second.Bodies;
+               if (std::find(bodies.begin(), bodies.end(), FoldedWhiteSpace(row.Fields(2).AsString())) == bodies.end())
+                 changes.MadeAgain.push_back(name);
+               if (!active) changes.MadeActive.push_back(name);
+             });
+  // One of theirs dropped, of a table there is or of the database.
+  std::set<std::string> found;
+  ForEachRow(database, transaction, "select trim(rdb$trigger_name) from rdb$triggers",
+             [&](db::Statement& row) { found.insert(row.Fields(0).AsString()); });
+  std::set<std::string> tables;
+  ForEachRow(database, transaction, "select trim(rdb$relation_name) from rdb$relations",
+             [&](db::Statement& row) { tables.insert(row.Fields(0).AsString()); });
+  for (const auto& [name, trigger] : SchemaTriggers())
+    if (found.count(name) == 0 && (trigger.Table.empty() || tables.count(trigger.Table) != 0))
+      changes.MadeAgain.push_back(name);
+  const auto run = [&](const std::string& sql) {
+    current = sql;
+    db::Statement statement(database, sql, &transaction);
+    statement.Execute();
+  };
+  for (const std::string& name : changes.MadeAgain) {
+    // Its lines end as the schema's scripts are run.
+    std::string statement;
+    for (char c : SchemaTriggers().at(name).Statement) statement += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    run(statement);
+  }
+  for (const auto& [names, state] : {std::pair{&changes.MadeInactive, " INACTIVE"}, {&changes.MadeActive, " ACTIVE"}}) {
+    for (const std::string& name : *names) {
+      std::string quoted;
+      for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+      run("ALTER TRIGGER \"" + quoted + "\"" + state);
+    }
+  }
+  current.clear();
+  return changes;
+}
+
+std::string JoinedNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
+}
+
+void LogTriggerChanges(const TTriggerChanges& changes) {
+  if (!changes.MadeInactive.empty())
+    Log("These triggers were not made by the database's scripts and were made inactive: " +
+        JoinedNames(changes.MadeInactive) + ".");
+  if (!changes.MadeAgain.empty())
+    Log("These triggers of the database's scripts had been changed or dropped and were made again as the scripts "
+        "made them: " +
+        JoinedNames(changes.MadeAgain) + ".");
+  if (!changes.MadeActive.empty())
+    Log("These triggers of the database's scripts were inactive and were made active again: " +
+        JoinedNames(changes.MadeActive) + ".");
+}
+
 }  // namespace
 
-void ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& current) {
+TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& current) {
   current.clear();
+  const TTriggerChanges triggers = SetTriggersAsTheSchemaMadeThem(database, transaction, current);
   NoteRoutineWrites(database, transaction);
   std::vector<std::string> statements;
   ForEachRow(database, transaction, "select sql_line from sy_ath_privilege_grants",
@@ -132,6 +220,7 @@ void ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, 
   current.clear();
   db::Statement note(database, "execute procedure sy_ath_note_rights_taken", &transaction);
   note.Execute();
+  return triggers;
 }
 
 void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction) {
@@ -142,7 +231,7 @@ void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& t
 void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction) {
   std::string current;
   try {
-    ApplyPrivilegeGrants(database, transaction, current);
+    LogTriggerChanges(ApplyPrivilegeGrants(database, transaction, current));
   } catch (const std::exception& error) {
     const std::string detail =
         current.empty() ? std::string(error.what()) : "This statement failed:\n" + current + "\n" + error.what();
@@ -184,8 +273,9 @@ void RunPrivilegeGrants(db::Database& connection) {
   transaction.Start();
   std::string current;
   try {
-    ApplyPrivilegeGrants(grantor, transaction, current);
+    const TTriggerChanges triggers = ApplyPrivilegeGrants(grantor, transaction, current);
     transaction.Commit();
+    LogTriggerChanges(triggers);
   } catch (const std::exception& error) {
     const bool mayRevoke = [&] {
       try {

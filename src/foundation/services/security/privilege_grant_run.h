@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace db {
 class Database;
@@ -15,16 +16,25 @@ inline constexpr const char* DatabaseAdministratorRole = "RDB$ADMIN";
 // Brings every user's database privileges in line with the rights of his
 // groups: runs the statements of SY_ATH_PRIVILEGE_GRANTS as the log-in of
 // Connection, on a connection of its own that asks for the administrator
-// role, all in one transaction. Applied whole or not at all: a statement that
+// role, all in one transaction, with the triggers set as the schema's
+// scripts leave them (the changes are named in the log). Applied whole or not at all: a statement that
 // fails (or one that is not a GRANT or REVOKE) rolls everything back and
 // raises EQorDetailedException naming the statement and the engine's answer.
 void RunPrivilegeGrants(db::Database& connection);
 
+// The triggers a grant run set as the schema's scripts leave them.
+struct TTriggerChanges {
+  std::vector<std::string> MadeInactive;  // not made by the scripts
+  std::vector<std::string> MadeAgain;     // the scripts', with a body no script gave or dropped
+  std::vector<std::string> MadeActive;    // the scripts', found inactive
+};
+
 // The work of a grant run in the caller's transaction, which it neither
-// commits nor rolls back: finds the routines that change data, runs the
-// statements of SY_ATH_PRIVILEGE_GRANTS and notes the rights each user lost.
-// Statement holds the statement that failed when it raises.
-void ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& statement);
+// commits nor rolls back: makes inactive the triggers the schema's scripts
+// did not make, makes theirs again as they made them and active, finds the routines that change
+// data, runs the statements of SY_ATH_PRIVILEGE_GRANTS and notes the rights
+// each user lost. Statement holds the statement that failed when it raises.
+TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& statement);
 
 // For a schema update, on its connection and in its transaction: the check
 // before it changes anything raises EQorDetailedException when the

@@ -1,10 +1,14 @@
 // What an administrator planted before his demotion gives no way back: grants
-// to PUBLIC, to a role of his own and to a procedure of his own, privileges
-// of making objects. A look-only user moves no generator and writes into no
+// to PUBLIC, to a role of his own, to a procedure of his own and to the
+// suite's own accounts, privileges of making objects, triggers. A look-only user moves no generator and writes into no
 // other session's work list. Run on the test run's Firebird server, or
 // without one on the embedded engine.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "foundation/services/logging/log_file.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "users_of_one_database.h"
@@ -71,7 +75,11 @@ TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
            "grant insert on SY_ATH_GROUPS_USERS to procedure PLANTED_PROMOTION",
            "grant update on TAXBILLDETAILS to procedure PLANTED_PROMOTION",
            "grant execute on procedure PLANTED_PROMOTION to public", "grant create procedure to user " + Planter,
-           "grant alter any table to user " + Planter},
+           "grant alter any table to user " + Planter,
+           // The suite's own accounts, whose passwords he may know.
+           "grant insert on SY_ATH_GROUPS_USERS to user MAVREL_OPERATOR", "grant RDB$ADMIN to user MAVREL_OPERATOR",
+           "grant update on TAXBILLDETAILS to user MAVREL_METADATA",
+           "grant execute on procedure JX_RECEIPT_VOID_EXEC to user MAVREL_METADATA"},
           "RDB$ADMIN");
   struct Way {
     const char* what;
@@ -113,9 +121,91 @@ TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
   EXPECT_TRUE(CanRun(Clerk, "update TAXBILLDETAILS set PAID_CURRENT = PAID_CURRENT")) << "a clerk still writes";
   EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES where RDB$USER in ('PLANTED_ROLE', 'PLANTED_PROMOTION')"),
             std::vector<std::string>{"0"});
+  EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES where RDB$USER in ('MAVREL_OPERATOR', 'MAVREL_METADATA')"),
+            std::vector<std::string>{"0"});
   EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES p where p.RDB$USER = 'PUBLIC' "
                    "and p.RDB$RELATION_NAME in ('SY_ATH_GROUPS_USERS', 'TAXBILLDETAILS', 'PLANTED_ROLE')"),
             std::vector<std::string>{"0"});
+}
+
+// Triggers an administrator planted, of the database or of a table, and one
+// of the schema's he changed, each giving him back his place among the
+// administrators when another administrator connects, commits or writes the
+// table; two more of the schema's he made inactive, one he dropped. The save
+// that demotes him (by SYSDBA, whom his triggers leave alone) makes his own
+// inactive and the schema's as its scripts made them, and names them all in
+// the log.
+TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
+  NoteEngine();
+  const std::string promote = "if (current_user = '" + AdminB + "') then update or insert into SY_ATH_GROUPS_USERS " +
+                              "(GROUP_CODE, USER_CODE) values ('sy_admins', '" + Planter + "') " +
+                              "matching (GROUP_CODE, USER_CODE);";
+  struct Planted {
+    const char* name;
+    const char* made;  // the statement's head
+    const char* fire;  // what AdminB does that fires it
+    bool schemas;
+  };
+  const std::vector<Planted> planted = {
+      {"PLANTED_ON_CONNECT", "create trigger PLANTED_ON_CONNECT on connect", "", false},
+      {"PLANTED_ON_COMMIT", "create trigger PLANTED_ON_COMMIT on transaction commit",
+       "update SY_ATH_GROUPS set GROUP_NAME = GROUP_NAME", false},
+      {"PLANTED_ON_TABLE", "create trigger PLANTED_ON_TABLE for SY_ATH_USERS after update",
+       "update SY_ATH_USERS set FIRST_NAME = FIRST_NAME", false},
+      {"QV_SYSOPTIONS_CHANGED",
+       "create or alter trigger QV_SYSOPTIONS_CHANGED for QV_SYSOPTIONS active after insert or update or delete "
+       "position 10",
+       "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('TEST.PLANTED', 'x') "
+       "matching (OPTIONNAME)",
+       true},
+  };
+  const std::string schemaTriggersActive =
+      "select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+      "and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0 and RDB$TRIGGER_NAME not starting with 'PLANTED_'";
+  const std::vector<std::string> schemaActive = Column(schemaTriggersActive);
+  const std::string sourceOf = "select RDB$TRIGGER_SOURCE from RDB$TRIGGERS where RDB$TRIGGER_NAME = ";
+  const std::vector<std::string> schemaSource = Column(sourceOf + "'QV_SYSOPTIONS_CHANGED'");
+  // The refusal of a demoted user's open session, the noting of when a loss
+  // of a right was noted, and the refusal to delete a payment method in use.
+  std::vector<std::string> plant = {"alter trigger SY_ATH_RIGHTS_HOLD inactive",
+                                    "alter trigger SY_ATH_RIGHTS_TAKEN_BIU inactive",
+                                    "drop trigger PAYMENTMETHODS_IN_USE"};
+  for (const Planted& p : planted) plant.push_back(std::string(p.made) + " as begin " + promote + " end");
+  Execute(Planter, plant, "RDB$ADMIN");
+
+  const std::string previousLog = LogFileName;
+  LogFileName = Folder.File("qv.log");
+  {
+    auto connection = Connect(Owner());
+    connection->ExecuteImmediate("delete from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
+                                 Planter + "'");
+    auto module = Module(*connection);
+    module->SetUserGroupsByUser(Planter, TStringList{Planter + "=QV_PUBLIC"});
+    module->SaveAuthDefs();
+  }
+  std::ifstream log(LogFileName);
+  const std::string logged((std::istreambuf_iterator<char>(log)), {});
+  LogFileName = previousLog;
+
+  const std::string isAdministrator =
+      "select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" + Planter + "'";
+  for (const Planted& p : planted) {
+    auto connection = Connect(AdminB);
+    if (*p.fire) connection->ExecuteImmediate(p.fire);
+    EXPECT_EQ(Column(isAdministrator), std::vector<std::string>{"0"}) << p.name;
+    EXPECT_EQ(
+        Column(std::string("select RDB$TRIGGER_INACTIVE from RDB$TRIGGERS where RDB$TRIGGER_NAME = '") + p.name + "'"),
+        std::vector<std::string>{p.schemas ? "0" : "1"})
+        << p.name;
+    EXPECT_NE(logged.find(p.name), std::string::npos) << p.name << " named in the log:\n" << logged;
+  }
+  EXPECT_EQ(Column(sourceOf + "'QV_SYSOPTIONS_CHANGED'"), schemaSource);
+  EXPECT_EQ(Column(schemaTriggersActive), schemaActive) << "the schema's triggers are all active";
+  for (const char* name : {"SY_ATH_RIGHTS_HOLD", "SY_ATH_RIGHTS_TAKEN_BIU", "PAYMENTMETHODS_IN_USE"})
+    EXPECT_NE(logged.find(name), std::string::npos) << name << " named in the log:\n" << logged;
+  EXPECT_NE(logged.find("made them: QV_SYSOPTIONS_CHANGED, PAYMENTMETHODS_IN_USE."), std::string::npos)
+      << "only the changed one made again:\n"
+      << logged;
 }
 
 TEST_F(PlantedGrantsTest, ALookOnlyUserMovesNoGeneratorAndWritesIntoNoOtherSessionsList) {

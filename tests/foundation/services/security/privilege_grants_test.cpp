@@ -95,8 +95,10 @@ TEST_F(PrivilegeGrantsTest, ASaveWhoseRevokeIsRefusedFailsInWordsAndKeepsThePriv
 }
 
 // A line that is not one GRANT or REVOKE, or one the engine refuses, fails
-// the whole run in words naming it: no line before or after it takes effect.
+// the whole run in words naming it: no line before or after it takes effect,
+// and a trigger the schema did not make stays as it was.
 TEST_F(PrivilegeGrantsTest, AFailingOrForeignLineFailsTheWholeRunInWordsAndChangesNothing) {
+  Execute({"create trigger NOT_THE_SCHEMAS for SY_ATH_USERS after update as begin end"});
   struct Case {
     const char* bad;
     const char* said;
@@ -130,6 +132,8 @@ TEST_F(PrivilegeGrantsTest, AFailingOrForeignLineFailsTheWholeRunInWordsAndChang
     EXPECT_NE(logged.find(c.bad), std::string::npos);
     EXPECT_EQ(Column("select count(*) from sy_ath_groups_users").front(), "2");
     EXPECT_FALSE(CanRead("CLERK9", "PARCELS"));
+    EXPECT_EQ(Column("select rdb$trigger_inactive from rdb$triggers where rdb$trigger_name = 'NOT_THE_SCHEMAS'"),
+              std::vector<std::string>{"0"});
   }
 }
 

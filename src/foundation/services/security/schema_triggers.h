@@ -1,0 +1,23 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// A trigger the schema's scripts make.
+struct TSchemaTrigger {
+  // Every body a script gave it, as the engine keeps it (from AS to the
+  // end), white space folded to single blanks.
+  std::vector<std::string> Bodies;
+  // The last statement that made it, as CREATE OR ALTER TRIGGER.
+  std::string Statement;
+  // Its table; empty for a trigger of the database.
+  std::string Table;
+};
+
+// The triggers of the schema's scripts by name, in upper case: any other
+// trigger of a tax database was planted.
+const std::map<std::string, TSchemaTrigger>& SchemaTriggers();
+
+// Text with its white space folded to single blanks, trimmed.
+std::string FoldedWhiteSpace(const std::string& text);
