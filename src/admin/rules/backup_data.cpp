@@ -280,8 +280,11 @@ void RestoreData(const std::string& containerName, const std::string& dataFolder
   const std::optional<std::string> folderHere =
       ServerFileHere(location.server.empty() ? std::string(LocalServerName) : location.server,
                      fs::path(location.path).parent_path().string());
+  // A server's restore keeps a reserve free there besides.
   if (folderHere && header.DatabaseSize > 0)
-    CheckRoom(*folderHere, RoomForDatabaseCopy(header.DatabaseSize), "the restored database", RestoreNoRoomMessage);
+    CheckRoom(*folderHere,
+              RoomForDatabaseCopy(header.DatabaseSize) + (IsLocalServerName(location.server) ? 0 : RestoreRoomReserve),
+              "the restored database", RestoreNoRoomMessage);
   TStagingFolder folder(WindowsTempDirectory());
   TQorRestoreJob job;
   SetArchiveTarget(job, location, login);

@@ -193,9 +193,11 @@ void TQorIbxBackupForm::OKButtonClick() {
     return enable(true);
   }
   CancelButton->setEnabled(false);
+  bool done = false;
   if (FBackup) {
-    if (Run([&](const TBackupProgress& progress) { BackupData(FDatabaseName, name, login, *Medium, *this, progress); }))
-      MsgDlg("The backup of the requested data is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);
+    done =
+        Run([&](const TBackupProgress& progress) { BackupData(FDatabaseName, name, login, *Medium, *this, progress); });
+    if (done) MsgDlg("The backup of the requested data is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);
   } else {
     TRestoreDataSettings settings;
     // Asked on this window's thread while the run waits.
@@ -204,11 +206,15 @@ void TQorIbxBackupForm::OKButtonClick() {
         return MsgDlg(question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes;
       });
     };
-    if (Run([&](const TBackupProgress& progress) {
-          RestoreData(name, dataFolder, overwrite, login, *Medium, *this, progress, settings);
-        }))
-      MsgDlg("The restore for the selected data is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);
+    done = Run([&](const TBackupProgress& progress) {
+      RestoreData(name, dataFolder, overwrite, login, *Medium, *this, progress, settings);
+    });
+    if (done) MsgDlg("The restore for the selected data is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);
   }
+  // A failed run was told in words; the name stays for the clerk to mend or
+  // to try again.
+  CancelButton->setEnabled(true);
+  if (!done) return enable(true);
   accept();
 }
 

@@ -97,18 +97,21 @@ void NameClaim(db::Database& database, int32_t batchNbr, int lockTimeout) {
 }
 
 // Refuses the batch in words naming the workstation whose claim was met, as
-// last committed.
-[[noreturn]] void RefuseHeldElsewhere(db::Database& database, int32_t batchNbr) {
-  const TClaimHolder holder = ReadHolder(database, batchNbr);
+// last committed; when that holder has let go meanwhile, the one seen before.
+[[noreturn]] void RefuseHeldElsewhere(db::Database& database, int32_t batchNbr, const TClaimHolder& seen) {
+  TClaimHolder holder = ReadHolder(database, batchNbr);
+  if (holder.Free()) holder = seen;
   throw EVNSBRException(EscrowBatchHeldElsewhereText(batchNbr, holder.Workstation, holder.User));
 }
 
 }  // namespace
 
 std::string EscrowBatchHeldElsewhereText(int32_t batchNbr, const std::string& workstation, const std::string& user) {
-  return "E-payment batch " + std::to_string(batchNbr) + " is held at another workstation, " +
-         (workstation.empty() ? std::string("unnamed") : workstation) + " (user " + user +
-         "), until it is posted or released there; it cannot be loaded, posted, changed or deleted here meanwhile.";
+  std::string holder = workstation.empty() ? "" : ", " + workstation;
+  if (!user.empty()) holder += " (user " + user + ")";
+  if (!holder.empty()) holder += ",";
+  return "E-payment batch " + std::to_string(batchNbr) + " is held at another workstation" + holder +
+         " until it is posted or released there; it cannot be loaded, posted, changed or deleted here meanwhile.";
 }
 
 std::string EscrowBatchPostedText(int32_t batchNbr) {
@@ -167,47 +170,59 @@ void TEscrowBatchClaim::Take(int32_t batchNbr, TPurpose purpose) {
   db::Database& database = RequiredStorage().Database();
   // The name first, committed, so that another workstation meeting the lock
   // below can read who holds the batch. A holder that let the batch go while
-  // this one waited leaves it free: the name is written again.
-  for (int attempt = 1;; ++attempt) {
+  // this one waited leaves it free: the name is written again. A refusal
+  // names the holder last seen when the one it met let go before its name
+  // could be read.
+  TClaimHolder seen;
+  const auto look = [&] {
+    const TClaimHolder holder = ReadHolder(database, batchNbr);
+    if (!holder.Free()) seen = holder;
+    return holder;
+  };
+  std::unique_ptr<db::Transaction> transaction;
+  for (int attempt = 1; !transaction; ++attempt) {
     try {
       NameClaim(database, batchNbr, 2);
-      break;
     } catch (const db::EDatabaseError& error) {
       if (!IsHeldElsewhere(error)) throw;
-      const TClaimHolder holder = ReadHolder(database, batchNbr);
+      const TClaimHolder holder = look();
       if (holder.Free()) {
         if (attempt < 3) continue;
-        throw;
+        RefuseHeldElsewhere(database, batchNbr, seen);
       }
-      if (!HolderEndedHere(holder)) RefuseHeldElsewhere(database, batchNbr);
+      if (!HolderEndedHere(holder)) RefuseHeldElsewhere(database, batchNbr, seen);
       try {
         NameClaim(database, batchNbr, static_cast<int>(std::max<int64_t>(db::DefaultLockTimeout().count(), 15)));
-        break;
       } catch (const db::EDatabaseError& again) {
-        if (IsHeldElsewhere(again)) RefuseHeldElsewhere(database, batchNbr);
+        if (IsHeldElsewhere(again)) RefuseHeldElsewhere(database, batchNbr, seen);
         throw;
       }
     }
+    transaction = std::make_unique<db::Transaction>(database);
+    SetClaimParams(*transaction);
+    transaction->Start();
+    try {
+      // The lock: the row must still name this connection, or another
+      // workstation took the batch in between.
+      db::Statement lock(database,
+                         "update EPAYMENTBATCH_CLAIMS set CLAIMEDAT = CLAIMEDAT where BATCHNBR = :BATCHNBR and "
+                         "ATTACHMENTID = CURRENT_CONNECTION",
+                         transaction.get());
+      lock.ParamByName("BATCHNBR").SetInt32(batchNbr);
+      lock.Execute();
+      const bool locked = lock.RowsAffected() == 1;
+      lock.Close();
+      if (locked) break;
+    } catch (const db::EDatabaseError& error) {
+      if (!IsHeldElsewhere(error)) throw;
+    }
+    // Taken over in between: named again while the other has let go.
+    transaction->Rollback();
+    transaction.reset();
+    if (!look().Free() || attempt >= 3) RefuseHeldElsewhere(database, batchNbr, seen);
   }
-  auto transaction = std::make_unique<db::Transaction>(database);
-  SetClaimParams(*transaction);
-  transaction->Start();
   std::string status;
   try {
-    // The lock: the row must still name this connection, or another
-    // workstation took the batch in between.
-    db::Statement lock(database,
-                       "update EPAYMENTBATCH_CLAIMS set CLAIMEDAT = CLAIMEDAT where BATCHNBR = :BATCHNBR and "
-                       "ATTACHMENTID = CURRENT_CONNECTION",
-                       transaction.get());
-    lock.ParamByName("BATCHNBR").SetInt32(batchNbr);
-    lock.Execute();
-    const bool locked = lock.RowsAffected() == 1;
-    lock.Close();
-    if (!locked) {
-      transaction->Rollback();
-      RefuseHeldElsewhere(database, batchNbr);
-    }
     db::Statement batch(database, "select BATCHSTATUS from QV_EPAYMENTBATCH where BATCHNBR = :BATCHNBR",
                         transaction.get());
     batch.ParamByName("BATCHNBR").SetInt32(batchNbr);
@@ -217,7 +232,7 @@ void TEscrowBatchClaim::Take(int32_t batchNbr, TPurpose purpose) {
     batch.Close();
   } catch (const db::EDatabaseError& error) {
     if (transaction->Active()) transaction->Rollback();
-    if (IsHeldElsewhere(error)) RefuseHeldElsewhere(database, batchNbr);
+    if (IsHeldElsewhere(error)) RefuseHeldElsewhere(database, batchNbr, seen);
     throw;
   } catch (...) {
     FTransaction = std::move(transaction);

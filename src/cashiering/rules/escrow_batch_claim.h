@@ -41,7 +41,7 @@ class TEscrowBatchClaim {
 };
 
 // "E-payment batch N is held at another workstation, W (user U), until it is
-// posted or released there; ..."
+// posted or released there; ...", leaving out what is not known of the holder.
 std::string EscrowBatchHeldElsewhereText(int32_t batchNbr, const std::string& workstation, const std::string& user);
 // "E-payment batch N has been posted already; its payments are not posted again."
 std::string EscrowBatchPostedText(int32_t batchNbr);

@@ -32,6 +32,7 @@
 #include "admin/rules/backup_data.h"
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/files/file_checksum.h"
+#include "foundation/services/metadata/archive_jobs.h"
 #include "foundation/services/metadata/backup_restore.h"
 #include "foundation/services/metadata/metadata_schema.h"
 #include "foundation/services/options/ini_file.h"
@@ -928,11 +929,13 @@ TEST_F(BackupRestoreOnServer, KilledBackupsAndRestoresLeaveTheDatabaseWholeAndTh
 // Out of room on the server road: a backup whose temporary folder is too
 // small is refused before the database is read, and a restore onto a disk
 // too small for the database is refused before the backup is read, or,
-// when the backup records no size, told once the server's disk is full.
+// when the backup records no size, stopped once the server's disk is
+// nearly full.
 // Each names the disk, the room needed and the room free, never rights,
-// and leaves the database, its alias and the backup as they were, and
-// nothing on the small disk but what the server itself holds: the copy it
-// stopped for want of room, which it does not let go of at once.
+// and leaves the database, its alias and the backup as they were; the
+// next open leaves nothing else on the small disk (a restore is stopped
+// before the server's engine meets the full disk, which would hold its
+// half copy until the server restarts).
 TEST_F(BackupRestoreOnServer, OutOfRoomIsToldWithTheDiskAndTheRoomNeverAsRights) {
   const uintmax_t databaseSize = fs::file_size(Live);
   // A backup made before backups recorded their database's size.
@@ -970,9 +973,14 @@ TEST_F(BackupRestoreOnServer, OutOfRoomIsToldWithTheDiskAndTheRoomNeverAsRights)
        databaseSize / 2,
        false,
        "There is not enough room on the disk of " + small.string() + " for the restored database: it needs about "},
-      {"restore, the server's disk filled by the engine",
+      {"restore, the server's disk nearly full for a backup that records no size",
        {"restore", unrecorded.string(), Name(small)},
        databaseSize + backupSize * 4 / 3,
+       true,
+       "There is not enough room on the disk of " + Name(small) + "/ for the restored database: it needs about "},
+      {"restore, the server's disk full once the copy is half restored",
+       {"restore", unrecorded.string(), Name(small)},
+       databaseSize + RestoreRoomReserve + databaseSize / 2,
        true,
        "There is not enough room on the disk of " + Name(small) + "/ for the restored database: it needs about "},
   };
@@ -1002,16 +1010,15 @@ TEST_F(BackupRestoreOnServer, OutOfRoomIsToldWithTheDiskAndTheRoomNeverAsRights)
     EXPECT_EQ(LiveState(), "old");
     EXPECT_EQ(AliasPath(), live.string());
     EXPECT_EQ(ReadFile(Container), backupBefore);
+    for (const auto& entry : fs::directory_iterator(small))
+      if (entry.path() != live) {
+        EXPECT_EQ(Mode(entry.path()) & ~fs::perms(0640), fs::perms::none) << entry.path();
+        EXPECT_TRUE(ServerDoneWith(entry.path())) << entry.path();
+      }
     OpenAsTheProgramDoes();
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(small))
       if (entry.path() != live) left.push_back(entry.path().string());
-    // The copy a full disk stopped, which the server may hold still, is no
-    // looser than the database.
-    if (trouble.LiveThere) {
-      for (const std::string& file : left) EXPECT_EQ(Mode(file) & ~fs::perms(0640), fs::perms::none) << file;
-      left.clear();
-    }
     EXPECT_EQ(left, std::vector<std::string>{});
     if (trouble.LiveThere) {
       OnMetadata("update DB_ALIASES set ALIAS_PATH = '" + Live.string() + "'");

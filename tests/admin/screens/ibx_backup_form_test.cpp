@@ -158,6 +158,13 @@ TEST_F(BackupFormTest, ARestoreOverAnExistingDatabaseAsksForItsAdministrator) {
   EXPECT_EQ(Dialogs.InputQueries().size(), 2u) << "no log-in for a new database";
   EXPECT_EQ(Errors.size(), 1u) << "the engine's refusal of the file";
   EXPECT_FALSE(fs::exists(existing));
+  // A failed run leaves the dialog open with the name as typed, to be
+  // mended or run again.
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.edtBackupFileName->text().toStdString(), (folder / "TAX.bck").string());
+  for (const QWidget* control :
+       std::initializer_list<const QWidget*>{form.edtBackupFileName, form.OKButton, form.btnBrowse, form.CancelButton})
+    EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
   fs::current_path(was);
 }
 
@@ -219,6 +226,7 @@ TEST_F(BackupFormTest, TheBackupDialogShowsTheWholePathAndEveryCaption) {
     EXPECT_EQ(steps, (std::vector<std::string>{"Backing up the database...", "Checking the backup...",
                                                "Writing the backup file..."}));
     EXPECT_EQ(Errors, std::vector<std::string>{});
+    EXPECT_FALSE(form.isVisible()) << "a backup done closes the dialog";
     for (const fs::path& file : {folder / "county.bck", folder / "county.bck.sha256"})
       EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0640)) << file;
   }

@@ -226,6 +226,58 @@ TEST_F(WorkstationsTest, ABatchLoadedAtAnotherWorkstationIsRefusedHereNamingItUn
   }
 }
 
+// A refusal names the batch's holder as it stands once the wait is over: a
+// workstation stopped while naming itself (nothing of it committed) is
+// refused in words, and a change made around the claim while another
+// workstation takes the batch over from an ended one names the new holder.
+TEST_F(WorkstationsTest, ARefusalNamesTheHolderAsItStandsOnceTheWaitIsOver) {
+  const int32_t batchNbr = StoreBatch({1});
+  const std::string batch = std::to_string(batchNbr);
+  const auto run = [&](db::Transaction& transaction, const std::string& sql) {
+    db::Statement statement(Db(), sql, &transaction);
+    statement.Execute();
+    statement.Close();
+  };
+  const std::string name =
+      "update EPAYMENTBATCH_CLAIMS set CLAIMEDBY = 'CLERK2', WORKSTATION = 'COUNTER2', ATTACHMENTID = "
+      "CURRENT_CONNECTION where BATCHNBR = " +
+      batch;
+  {
+    db::Transaction naming(Db());
+    naming.Start();
+    run(naming, "insert into EPAYMENTBATCH_CLAIMS (BATCHNBR) values (" + batch + ")");
+    run(naming, name);
+    EXPECT_EQ(Refusal([&] { DeleteEscrowBatch("W24", "A1", batchNbr); }),
+              "E-payment batch " + batch +
+                  " is held at another workstation until it is posted or released there; it cannot be loaded, "
+                  "posted, changed or deleted here meanwhile.");
+    naming.Rollback();
+  }
+
+  Commit("insert into EPAYMENTBATCH_CLAIMS (BATCHNBR, CLAIMEDBY, WORKSTATION, ATTACHMENTID) values (" + batch +
+         ", 'CLERK1', 'COUNTER1', -1)");
+  db::Transaction naming(Db());
+  naming.Start();
+  run(naming, name);
+  db::Transaction holding(Db());
+  std::thread takeOver([&] {
+    // Once the change here waits for the claim row, the name is committed
+    // and the row held.
+    AwaitStatementElsewhere("COMMENT_PAYMENT");
+    naming.Commit();
+    holding.Start();
+    run(holding, "update EPAYMENTBATCH_CLAIMS set CLAIMEDAT = CLAIMEDAT where BATCHNBR = " + batch);
+  });
+  const std::string change = Refusal([&] {
+    TProcedureWork work(Store());
+    Store().GetNewQuery()->ExecuteText("update EPAYMENTS set COMMENT_PAYMENT = 'x' where BATCHNBR = " + batch);
+    work.Apply();
+  });
+  takeOver.join();
+  EXPECT_NE(change.find(EscrowBatchHeldElsewhereText(batchNbr, "COUNTER2", "CLERK2")), std::string::npos) << change;
+  holding.Rollback();
+}
+
 // Receipt numbers are drawn inside the posting's transaction: a posting at
 // another workstation that holds its numbers makes this one wait and then
 // take the next; a refused posting and a posting killed before its commit

@@ -43,6 +43,42 @@ bool IsLocal(const TQorArchiveTarget& target) {
   return IsLocalServerName(target.ServerName);
 }
 
+// A backup fed to a server's restore, cut short once the disk of the
+// restored database, seen from here, has less than the reserve free. An
+// engine that runs out of room holds the half-restored file until the
+// server restarts; one whose input ends leaves it shut down to a single
+// attachment, to be dropped by the run or the next open.
+class TRoomWatchedInput : public std::streambuf {
+ public:
+  TRoomWatchedInput(std::istream& in, std::optional<std::string> folder) : in_(in), folder_(std::move(folder)) {}
+
+  bool Stopped() const { return stopped_; }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (stopped_) return traits_type::eof();
+    if (folder_) {
+      const int64_t free = FreeRoom(*folder_);
+      if (free >= 0 && free < RestoreRoomReserve) {
+        stopped_ = true;
+        return traits_type::eof();
+      }
+    }
+    in_.read(buffer_, sizeof buffer_);
+    const std::streamsize got = in_.gcount();
+    if (got <= 0) return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + got);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::istream& in_;
+  std::optional<std::string> folder_;
+  bool stopped_ = false;
+  char buffer_[256 * 1024];
+};
+
 void ConnectAsAdministrator(db::Database& database, const TQorArchiveTarget& target, const std::string& path) {
   database.SetDatabaseName(ServerDatabaseName(target.ServerName, path));
   database.SetParam("user_name", target.UserName);
@@ -279,7 +315,17 @@ class TTrialDatabase {
         if (fileOfThisComputer) {
           std::ifstream in(backupFile, std::ios::binary);
           if (!in) throw std::runtime_error("Unable to read " + backupFile + ".");
-          AdministratorServices(target_).Restore(in, Name(), false);
+          TRoomWatchedInput watched(in, ServerFileHere(target_.ServerName, Folder()));
+          std::istream fed(&watched);
+          try {
+            AdministratorServices(target_).Restore(fed, Name(), false);
+          } catch (const std::exception&) {
+            if (!watched.Stopped()) throw;
+          }
+          if (watched.Stopped()) {
+            stoppedForRoom_ = true;
+            throw std::runtime_error("The restore was stopped before the disk was full.");
+          }
         } else {
           Runner(target_, path_, backupFile).RestoreDB();
         }
@@ -325,12 +371,14 @@ class TTrialDatabase {
 
  private:
   std::string Name() const { return ServerDatabaseName(target_.ServerName, path_); }
+  // The trial's folder, with its separator.
+  std::string Folder() const { return path_.substr(0, path_.find_last_of("/\\") + 1); }
 
   // The engine's words of a full disk become the words of room.
   TQorBackupRestoreException RestoreFailure(const std::string& failedMessage, const std::string& noRoomMessage,
                                             const std::string& detail) const {
-    if (!IsOutOfRoomText(detail)) return TQorBackupRestoreException(failedMessage, detail);
-    const std::string folder = path_.substr(0, path_.find_last_of("/\\") + 1);
+    if (!stoppedForRoom_ && !IsOutOfRoomText(detail)) return TQorBackupRestoreException(failedMessage, detail);
+    const std::string folder = Folder();
     int64_t size = target_.DatabaseSize > 0 ? target_.DatabaseSize : ServerDatabaseSize(target_, target_.AliasPath);
     // A backup that records no size: the database is at least as large as
     // its backup file.
@@ -347,7 +395,8 @@ class TTrialDatabase {
         sorting ? NoRoomText("the server's temporary folder", "the engine's sorting while it restores the backup",
                              size > 0 ? RoomForDatabaseCopy(size) : 0, -1)
                 : NoRoomText(ServerDatabaseName(target_.ServerName, folder), what,
-                             size > 0 ? RoomForDatabaseCopy(size) : 0, here ? FreeRoom(*here) : -1);
+                             size > 0 ? RoomForDatabaseCopy(size) + (stoppedForRoom_ ? RestoreRoomReserve : 0) : 0,
+                             here ? FreeRoom(*here) : -1);
     return TQorBackupRestoreException(noRoomMessage, room + "\nThe server said: " + detail);
   }
 
@@ -407,6 +456,8 @@ class TTrialDatabase {
   // The backup restored, when it is a file of this computer.
   std::string backupHere_;
   bool made_ = false;
+  // The restore's input was cut for want of room on the server's disk.
+  bool stoppedForRoom_ = false;
 };
 
 // Puts the trial database's file in the place of the alias's (shut down)

@@ -33,6 +33,11 @@ struct TQorArchiveTarget : TServerAccess {
   std::function<void(int percent)> Progress;
 };
 
+// The room a restore on a server keeps free on the restored database's disk,
+// when that disk can be seen from here: what the engine's cache may still
+// write once the restore's input ends.
+inline constexpr int64_t RestoreRoomReserve = 32LL * 1024 * 1024;
+
 // The longest backup file name and comment that DB_ARCHIVES holds.
 inline constexpr size_t MaxArchiveText = 255;
 
