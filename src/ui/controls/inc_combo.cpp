@@ -242,10 +242,8 @@ bool TIncCombo::TakesNewItems() const {
 std::string TIncCombo::GetKeyValueOrItem() const {
   if (TakesNewItems()) return Text();
   if (Trim(Text()).empty()) return "";
-  int index = FSearch.ItemIndex;
-  if (index < 0)
-    for (int i = 0; i < FItems.Count() && index < 0; ++i)
-      if (FItems[i] == Text()) index = i;
+  // With no item selected, the item of the text in any case.
+  const int index = FSearch.ItemIndex >= 0 ? FSearch.ItemIndex : FItems.IndexOf(Text());
   return index >= 0 && index < FKeys.Count() ? FKeys[index] : std::string();
 }
 
