@@ -26,6 +26,25 @@ bool IsListMoveKey(int key) {
   return key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
 
+// Alt with a key of the window's (a button's or label's letter, a menu):
+// not Alt+Up or Alt+Down, which close the list themselves.
+bool IsWindowAltShortcut(const QKeyEvent& key) {
+  if ((key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != Qt::AltModifier) return false;
+  switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Alt:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_unknown:
+      return false;
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 TQorKeyValueComboBase::TQorKeyValueComboBase(bool testFamily, QWidget* parent)
@@ -250,6 +269,14 @@ bool TQorKeyValueComboBase::eventFilter(QObject* watched, QEvent* event) {
   if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
   if (watched == view()->parentWidget() && event->type() == QEvent::MouseButtonPress && FDroppedDown)
     return PressOutsideList(static_cast<QMouseEvent*>(event));
+  if (watched == view() && event->type() == QEvent::ShortcutOverride && FDroppedDown &&
+      IsWindowAltShortcut(*static_cast<QKeyEvent*>(event))) {
+    // The list closes, as a click elsewhere would close it, and the window
+    // takes its shortcut: the list does not swallow it.
+    hidePopup();
+    if (!isActiveWindow()) QApplication::setActiveWindow(window());
+    return false;
+  }
   if (watched == view() && event->type() == QEvent::ShortcutOverride && FDroppedDown) {
     // Enter and Tab come to the key press below, not to the list's own handling.
     const int key = static_cast<QKeyEvent*>(event)->key();
