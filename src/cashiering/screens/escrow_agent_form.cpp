@@ -315,4 +315,6 @@ void TQVEscrowAgentFrame::UpdateButtons() {
 
 std::string TQVEscrowAgentFrame::GetEscrowAgent() const { return KeyValueForComboBox(cbEscrowAgent); }
 
-std::string TQVEscrowAgentFrame::GetTaxperiod() const { return ToLatin1(cbTaxPeriod->currentText()); }
+std::string TQVEscrowAgentFrame::GetTaxperiod() const {
+  return ToLatin1(cbTaxPeriod->currentText());
+}

@@ -279,8 +279,11 @@ TEST_F(KeyValueComboTest, AnAltShortcutOnAnOpenListReachesTheWindow) {
     Qt::Key Key;
     int Saved;
     QWidget* Focus;
-  } cases[] = {{Combo, Qt::Key_S, 1, nullptr}, {Plain, Qt::Key_S, 2, nullptr}, {Combo, Qt::Key_N, 2, Next},
-               {Plain, Qt::Key_N, 2, Next},    {Combo, Qt::Key_Down, 2, Combo}};
+  } cases[] = {{Combo, Qt::Key_S, 1, nullptr},
+               {Plain, Qt::Key_S, 2, nullptr},
+               {Combo, Qt::Key_N, 2, Next},
+               {Plain, Qt::Key_N, 2, Next},
+               {Combo, Qt::Key_Down, 2, Combo}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.Box == Combo ? "forms' family, Alt+" : "first family, Alt+")
                                     << QKeySequence(c.Key).toString().toStdString());
