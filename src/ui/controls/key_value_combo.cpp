@@ -12,11 +12,12 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "ground/values/qor_strings_lists.h"
+#include "ground/values/text_basics.h"
 #include "ui/controls/combo_edit.h"
 #include "ui/controls/focus_visit.h"
 #include "ui/controls/read_only_input.h"
-#include "ground/values/qor_strings_lists.h"
-#include "ground/values/text_basics.h"
+#include "ui/controls/window_shortcut.h"
 #include "ui/widgets/combo_item_match.h"
 #include "ui/widgets/latin1_text.h"
 
@@ -24,25 +25,6 @@ namespace {
 
 bool IsListMoveKey(int key) {
   return key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-}
-
-// Alt with a key of the window's (a button's or label's letter, a menu):
-// not Alt+Up or Alt+Down, which close the list themselves.
-bool IsWindowAltShortcut(const QKeyEvent& key) {
-  if ((key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != Qt::AltModifier) return false;
-  switch (key.key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Alt:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_AltGr:
-    case Qt::Key_unknown:
-      return false;
-    default:
-      return true;
-  }
 }
 
 }  // namespace
