@@ -15,6 +15,7 @@
 #include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "framework/screens/combo_routines.h"
+#include "framework/screens/control_positions.h"
 #include "framework/screens/qor_memo.h"
 #include "ground/values/qor_strings_flags.h"
 #include "ground/values/string_list.h"
@@ -25,6 +26,7 @@
 #include "taxrules/rules/userdefaults/qv_user_options.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/controls/key_value_combo.h"
+#include "ui/controls/upper_case_input.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -91,6 +93,13 @@ TQVNewEscrowAgentForm::TQVNewEscrowAgentForm(QWidget* parent)
   layout->addRow(QStringLiteral("Payment Method:"), cbPaymentMethod);
   layout->addRow(QStringLiteral("File Type:"), cbFileType);
   layout->addRow(QStringLiteral("Refund method:"), refund);
+
+  // Leaving a combo with a text that is none of its items clears it.
+  for (TQORTestCustomComboBox* combo : {cbPaymentMethod, cbFileType})
+    connect(combo, &TQORTestCustomComboBox::OnExit, this,
+            [combo] { IsComboBoxValid(combo, InvalidComboRecordMessage); });
+  FControlPositions = std::make_unique<TQorControlPositions>();
+  FControlPositions->Execute(this);
 
   disconnect(OkButton, nullptr, this, nullptr);
   connect(OkButton, &QPushButton::clicked, this, [this] {
@@ -212,10 +221,13 @@ TQVEscrowAgentFrame::TQVEscrowAgentFrame(QWidget* parent) : QWidget(parent) {
   layout->addRow(QString(), memName);
   layout->addRow(QString(), buttons);
 
+  // The list shows each period with its description; the box holds only
+  // the three characters of its code, typed in capitals.
+  cbTaxPeriod->lineEdit()->setMaxLength(3);
+  MakeUpperCaseInput(cbTaxPeriod->lineEdit());
   TStringList display, codes;
   LoadTaxPeriods(&display, &codes);
   for (int i = 0; i < display.Count(); ++i) cbTaxPeriod->AddItemValuePair(display[i], codes[i]);
-  // The items show each period with its description: the default is chosen by its code.
   TQvUserOptions options;
   cbTaxPeriod->SetKeyValue(Trim(options.GetDefaultTaxPeriod()));
   if (cbTaxPeriod->currentIndex() < 0 && cbTaxPeriod->count() > 0) cbTaxPeriod->setCurrentIndex(0);
@@ -304,7 +316,5 @@ void TQVEscrowAgentFrame::UpdateButtons() {
 std::string TQVEscrowAgentFrame::GetEscrowAgent() const { return KeyValueForComboBox(cbEscrowAgent); }
 
 std::string TQVEscrowAgentFrame::GetTaxperiod() const {
-  // The items show each period with its description; the key is the code.
-  const std::string code = KeyValueForComboBox(cbTaxPeriod);
-  return code.empty() ? Trim(ToLatin1(cbTaxPeriod->currentText())) : code;
+  return ToLatin1(cbTaxPeriod->currentText());
 }

@@ -16,6 +16,7 @@ class QRadioButton;
 class TCustomViewEpaymentagent;
 class TEPaymentAgentBusinessRules;
 class TQORTestCustomComboBox;
+class TQorControlPositions;
 class TQorMemo;
 
 // "New Collection Agent" / "Edit Collection Agent".
@@ -31,6 +32,8 @@ class TQVNewEscrowAgentForm : public TQorCustomDialogForm {
   bool SaveAgent();
   // The first name line saved.
   std::string NameLine1() const;
+  // The controls' places as the dialog was made.
+  const TQorControlPositions& ControlPositions() const { return *FControlPositions; }
 
   std::string AgentCode;
   TQorMemo* memName;
@@ -42,6 +45,7 @@ class TQVNewEscrowAgentForm : public TQorCustomDialogForm {
 
  private:
   std::unique_ptr<TEPaymentAgentBusinessRules> FRules;
+  std::unique_ptr<TQorControlPositions> FControlPositions;
 };
 
 // The agent's values after OK of the new-agent dialog.
@@ -69,6 +73,7 @@ class TQVEscrowAgentFrame : public QWidget {
   void cbEscrowAgentSelect();
   void UpdateButtons();
   std::string GetEscrowAgent() const;
+  // The tax period box's text: a period code.
   std::string GetTaxperiod() const;
 
   TQORTestCustomComboBox* cbTaxPeriod;

@@ -21,6 +21,7 @@
 #include "ground/values/qor_typinfo.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
+#include "ui/controls/inc_combo.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -103,13 +104,16 @@ bool IsContainerControl(const QObject* control) {
 }
 
 bool IsKeyValueCombo(const QObject* control) {
-  return qobject_cast<const QComboBox*>(control) != nullptr;
+  return qobject_cast<const QComboBox*>(control) != nullptr || qobject_cast<const TIncCombo*>(control) != nullptr;
 }
 
 void SetControlFromProperty(QObject* control, const TPersistent& object, const TPropInfo& property) {
   const Variant value = property.Get(object);
   if (auto* combo = qobject_cast<QComboBox*>(control)) {
     SetComboKeyValue(combo, ToLatin1(BoundPropText(object, property, true)));
+  } else if (auto* incCombo = qobject_cast<TIncCombo*>(control)) {
+    // An enumeration as its ordinal, the key it is read back as.
+    incCombo->SetKeyValueOrItem(GetPropAsString(&object, &property, true));
   } else if (IsRadioGroup(control)) {
     SetRadioGroupValue(control, BoundPropText(object, property, false));
   } else if (TakesExactMoney(control, property)) {
@@ -161,6 +165,8 @@ Variant ControlToVariant(const QObject* control, const TPropInfo& property) {
   Variant value;
   if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
     value = Variant(KeyValueForComboBox(combo));
+  } else if (const auto* incCombo = qobject_cast<const TIncCombo*>(control)) {
+    value = Variant(incCombo->GetKeyValueOrItem());
   } else if (IsRadioGroup(control)) {
     const QStringList values = control->property("itemValues").toStringList();
     const int index = control->property("itemIndex").toInt();

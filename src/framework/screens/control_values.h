@@ -27,5 +27,6 @@ Variant EnumerationFromComboKey(const Variant& key);
 // Containers whose children are controls of their own: plain widgets and
 // frames, group boxes, tab pages, scroll areas, splitters and forms.
 bool IsContainerControl(const QObject* control);
-// Combo boxes are key-value combos (combo_routines.h).
+// Combo boxes are key-value combos (combo_routines.h), and so are the
+// incremental-search combos, which exchange their key or their text.
 bool IsKeyValueCombo(const QObject* control);

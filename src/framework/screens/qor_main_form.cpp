@@ -449,6 +449,7 @@ void TQORMainForm::HelpWelcomeActionExecute() {
 }
 
 void TQORMainForm::HelpTipOfTheDayActionExecute() {
+  if (FTipsOff) return;
   ShowRegisteredDialog("TQorTipOfTheDayForm", "Tip of the Day");
 }
 

@@ -61,6 +61,8 @@ class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
   virtual int GetMode() const { return FMode; }
   virtual bool GetSecondaryFormsLoaded() { return false; }
   virtual bool CanRunSQLScript();
+  // Set when the window is made: this program never shows the tip of the day.
+  bool TipsOff() const { return FTipsOff; }
   void SaveBeforeToolWindowOpen() override = 0;
   void ReloadAfterToolWindowUpdate(int reloadKind) override = 0;
   virtual void ApplyUpdatesForTaskForms() {}

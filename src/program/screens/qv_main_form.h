@@ -83,6 +83,8 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
   // Part of the commands (qv_main_form_permits.cpp).
   void SetPermitsforUser();
   void UpdateMenuItemsWithProductName() override;
+  // Rebuilds the Reports menu of the program's reports.
+  void AdjustReportsMenu();
 
   // The class name of the hosted form; empty when none.
   std::string HostedClassName() const { return FHostedClass; }

@@ -141,6 +141,9 @@ constexpr const char* CloseWhileEditingMessage =
     "You are currently editing a record.  If you close the application now, you will lose your changes.  Do you "
     "want to close the application and lose your changes?";
 
+// The program's name in capitals, which names its report menus.
+constexpr const char* ReportMenuProgram = "QV";
+
 bool IsPayList(const std::string& className) {
   return className == "TQVTaxReceiptBatchForm" || className == "TWGTaxReceiptBatchForm";
 }
@@ -175,7 +178,7 @@ void TQVMainForm::BuildMenus() {
   FReportMenus->OnSelectNode = [this](TVNSReportMenus&, const std::string& category) {
     ReportMenuSelected(category);
   };
-  FReportMenus->Execute("QV");
+  FReportMenus->Execute(ReportMenuProgram);
   Action("EditPreferencesAction")->setVisible(false);
 
   for (const TQVCommand& command : QVCommands) {
@@ -259,6 +262,7 @@ void TQVMainForm::SetPermitsforUser() {
   const auto enable = [&action](const char* name, bool value) {
     if (QAction* found = action(name)) found->setEnabled(value);
   };
+  action("HelpTipOfTheDayAction")->setVisible(!TipsOff());
   action("QVFileManageAssessmentYearsAction")->setVisible(false);
   enable("FileMaintRunSQLScriptAction", CanRunSQLScript());
 
@@ -286,7 +290,6 @@ void TQVMainForm::SetPermitsforUser() {
   enable("FileAdminEventLogAction", !onlyPublic);
   enable("HelpCheckForUpdatesAction", GetCanCheckforUpdates());
 
-  FReportMenus->Execute("QV");
   FReportMenus->SetEnabled(reportMenu);
   ReportsMenu->setEnabled(reportMenu);
   ReportsMenu->menuAction()->setVisible(reportMenu);
@@ -310,6 +313,7 @@ void TQVMainForm::SetPermitsforUser() {
   action("QVFileOptimizeDatabaseAction")->setVisible(maintenance);
   enable("FileMaintRestoreAction", edit && GetCanPerformRestore());
   action("QVFileExportTaxRollsAction")->setVisible(true);
+  if (connected) AdjustReportsMenu();
 
   // Dialogs still to come stay disabled, saying so.
   for (const TQVCommand& command : QVCommands)
@@ -319,6 +323,12 @@ void TQVMainForm::SetPermitsforUser() {
 
   // A record being edited keeps every way out of its form closed.
   if (FModeCopy != ModeView) SetLocked(true);
+}
+
+void TQVMainForm::AdjustReportsMenu() {
+  FReportMenus->Execute(ReportMenuProgram);
+  // The new items take the menu's state.
+  FReportMenus->SetEnabled(FReportMenus->MenuEnabled());
 }
 
 void TQVMainForm::SetLocked(bool locked) {

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "ground/values/text_basics.h"
+#include "ui/controls/window_shortcut.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/qt_main_dispatch.h"
 
@@ -242,10 +243,8 @@ bool TIncCombo::TakesNewItems() const {
 std::string TIncCombo::GetKeyValueOrItem() const {
   if (TakesNewItems()) return Text();
   if (Trim(Text()).empty()) return "";
-  int index = FSearch.ItemIndex;
-  if (index < 0)
-    for (int i = 0; i < FItems.Count() && index < 0; ++i)
-      if (FItems[i] == Text()) index = i;
+  // With no item selected, the item of the text in any case.
+  const int index = FSearch.ItemIndex >= 0 ? FSearch.ItemIndex : FItems.IndexOf(Text());
   return index >= 0 && index < FKeys.Count() ? FKeys[index] : std::string();
 }
 
@@ -596,6 +595,14 @@ void TIncCombo::SyncListRow() {
   FList->setCurrentCell(row, 0, FSearch.ItemIndex >= 0 ? QItemSelectionModel::SelectCurrent | QItemSelectionModel::Rows
                                                        : QItemSelectionModel::NoUpdate);
   FList->scrollTo(FList->model()->index(row, 0), QAbstractItemView::PositionAtCenter);
+}
+
+bool TIncCombo::event(QEvent* event) {
+  // An Alt shortcut of the window closes the open list before it acts.
+  if (event->type() == QEvent::ShortcutOverride && DroppedDown() &&
+      IsWindowAltShortcut(*static_cast<QKeyEvent*>(event)))
+    CloseUp();
+  return TQorComboEdit::event(event);
 }
 
 bool TIncCombo::eventFilter(QObject* watched, QEvent* event) {

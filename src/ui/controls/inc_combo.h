@@ -189,6 +189,7 @@ class TIncCombo : public TQorComboEdit {
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   bool ListStyle() const { return FStyle == csIncSearch; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -8,6 +9,7 @@
 #include "cashiering/screens/escrow_agent_form.h"
 #include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/screens/control_positions.h"
 #include "framework/screens/qor_memo.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
@@ -81,8 +83,8 @@ TEST_F(EscrowAgentFormTest, ARefusedSaveKeepsTheDialogWithTheMessage) {
 }
 
 // The frame starts on the user's default tax period, found by its code among
-// items that show each period with its description; a default that is no
-// period leaves the newest.
+// items that show each period with its description (the box itself shows
+// the code); a default that is no period leaves the newest.
 TEST_F(EscrowAgentFormTest, TheFrameStartsOnTheUsersDefaultTaxPeriod) {
   Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W23', 'Winter 2023', 2023)");
   const struct {
@@ -138,6 +140,73 @@ TEST_F(EscrowAgentFormTest, TheAgentBoxTakesThirtyCharactersRefusesAnUnknownAgen
   EXPECT_EQ(frame.FileFormat, 0);
   EXPECT_FALSE(frame.RefundPerBill);
   SaveScreenshot(&frame, "escrow_agent_frame_blank");
+}
+
+}  // namespace
+
+namespace {
+
+// Keys go where the focus is: the box, or its open list. The offscreen
+// platform does not give the window back its activation when a list closes.
+void TypeAndTab(QWidget* box, const char* typed) {
+  if (QApplication::activeWindow() != box->window()) {
+    QApplication::setActiveWindow(box->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+  }
+  box->setFocus();
+  if (auto* combo = qobject_cast<QComboBox*>(box)) combo->lineEdit()->clear();
+  for (const char* key = typed; *key != '\0'; ++key) QTest::keyClick(QApplication::focusWidget(), *key);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::qWait(1);
+}
+
+// Leaving either combo of the agent dialog with a text that is none of its
+// items clears it with the refusal; a blank, or an item's text in another
+// case, is taken.
+TEST_F(EscrowAgentFormTest, TheDialogsCombosRefuseATextThatIsNoneOfTheirItems) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  TQVNewEscrowAgentForm form;
+  EXPECT_NE(form.ControlPositions().GetFindControl("cbFileType"), nullptr) << "recorded as made";
+  ShowActive(&form);
+  const struct {
+    TQORTestCustomComboBox* Combo;
+    const char* Typed;
+    const char* Kept;
+    bool Refused;
+  } cases[] = {{form.cbPaymentMethod, "ZZZ", "", true},
+               {form.cbFileType, "Tape", "", true},
+               {form.cbFileType, "csv 3 column", "CSV 3 Column", false},
+               {form.cbPaymentMethod, "", "", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    const size_t shown = dialogs.Messages().size();
+    if (c.Refused) dialogs.QueueMessageAnswer(mrOk);
+    TypeAndTab(c.Combo, c.Typed);
+    ASSERT_EQ(dialogs.Messages().size(), shown + (c.Refused ? 1 : 0));
+    if (c.Refused)
+      EXPECT_EQ(dialogs.Messages().back().Message,
+                "This is not a valid record. Please enter a valid record from the drop down.");
+    EXPECT_EQ(c.Combo->currentText().toStdString(), c.Kept);
+  }
+  SetDialogService(previous);
+}
+
+// The tax period box takes three characters in capitals and hands on its
+// text; a period picked from the list shows its code.
+TEST_F(EscrowAgentFormTest, TheTaxPeriodBoxTakesThreeCapitalsAndHandsOnItsText) {
+  Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('S23', 'Summer 2023', 2023)");
+  TQVEscrowAgentFrame frame;
+  ShowActive(&frame);
+  TypeAndTab(frame.cbTaxPeriod, "s23x");
+  EXPECT_EQ(frame.cbTaxPeriod->currentText().toStdString(), "S23");
+  EXPECT_EQ(frame.GetTaxperiod(), "S23");
+  const int listed = frame.cbTaxPeriod->findText(QStringLiteral("S23"), Qt::MatchStartsWith);
+  ASSERT_GE(listed, 0);
+  EXPECT_NE(frame.cbTaxPeriod->itemText(listed).toStdString().find("Summer 2023"), std::string::npos);
+  frame.cbTaxPeriod->setCurrentIndex(-1);
+  frame.cbTaxPeriod->setCurrentIndex(listed);
+  EXPECT_EQ(frame.GetTaxperiod(), "S23");
 }
 
 }  // namespace

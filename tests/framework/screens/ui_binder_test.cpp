@@ -17,6 +17,7 @@
 #include "support/layout/layout_faults.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
+#include "ui/controls/inc_combo.h"
 
 namespace {
 
@@ -353,6 +354,64 @@ TEST_F(OwnControlsTest, OwnControlsJoinByTheQtPropertiesTheyDeclare) {
   Frame.BindPropAndValidate(Notes);
   EXPECT_EQ(Row.GetNotes(), "CHECK") << "a group without selection binds nothing";
   EXPECT_NO_THROW(Frame.BindPropAndValidate(OwnerShown)) << "an object property is only shown";
+}
+
+// The incremental-search combo, typed into as a clerk does, is bound by its
+// item's key (an enumeration's key is its ordinal), or by its text when it
+// takes new items.
+TEST(IncrementalComboBound, ItsKeyOrItsTextGoesBothWays) {
+  TSampleRow row;
+  row.SetLastedituser("TREASURER");
+  row.SetNotes("FIRST");
+  TSampleRules rules(&row);
+  TQORUIFrame frame;
+  auto* user = new TIncCombo(&frame);
+  user->setObjectName("incLastEditUser");
+  user->SetItems(TStringList{"Clerk", "Treasurer"});
+  user->KeyList() = TStringList{"CLERK", "TREASURER"};
+  auto* kind = new TIncCombo(&frame);
+  kind->setObjectName("incKind");
+  kind->SetItems(TStringList{"Owner occupied", "Rental"});
+  kind->KeyList() = TStringList{"1", "2"};
+  auto* notes = new TIncCombo(&frame);
+  notes->setObjectName("incNotes");
+  notes->SetStyle(csIncSearchEdit);
+  notes->SetShowComboButton(scNever);
+  new QLineEdit(&frame);
+  TQORBindingManager manager;
+  manager.AddBR(&rules);
+  AddUI(manager, &frame);
+  manager.UpdateUI();
+  ShowActive(&frame);
+  EXPECT_EQ(user->Text(), "Treasurer");
+  EXPECT_EQ(kind->Text(), "Rental");
+  EXPECT_EQ(notes->Text(), "FIRST");
+
+  const struct {
+    TIncCombo* Combo;
+    const char* Typed;
+    const char* Shown;
+  } cases[] = {{user, "c", "Clerk"}, {kind, "o", "Owner occupied"}, {notes, "SECOND", "SECOND"}};
+  for (const auto& c : cases) {
+    c.Combo->setFocus();
+    c.Combo->selectAll();
+    QTest::keyClicks(c.Combo, c.Typed);
+    EXPECT_EQ(c.Combo->Text(), c.Shown);
+    frame.BindPropAndValidate(c.Combo);
+  }
+  EXPECT_EQ(row.GetLastedituser(), "CLERK");
+  EXPECT_EQ(row.GetKind(), TSampleKind::pkOwner_Occupied);
+  EXPECT_EQ(row.GetNotes(), "SECOND");
+
+  // A text the program sets (restored screen contents) selects no item: the
+  // item of that text, in any case, gives the key.
+  user->SetItemIndex(-1);
+  user->SetText("treasurer");
+  kind->SetItemIndex(-1);
+  manager.UpdateBR();
+  EXPECT_EQ(row.GetLastedituser(), "TREASURER");
+  EXPECT_EQ(row.GetKind(), TSampleKind::NULL_) << "no key: the enumeration's NULL";
+  RemoveUI(manager, &frame);
 }
 
 }  // namespace

@@ -147,6 +147,10 @@ TEST_F(QVMainWindowTest, CommandsFollowTheUsersGroups) {
     for (const char* action : guarded) enabled.push_back(Enabled(action));
     EXPECT_EQ(enabled, c.enabled);
     EXPECT_EQ(Main->lbTasks->isEnabled(), c.tasks);
+    EXPECT_FALSE(Main->findChild<QAction*>("HelpTipOfTheDayAction")->isVisible()) << "this program shows no tips";
+    const QList<QAction*> reports = Main->ReportsMenu->actions();
+    Main->SetPermitsforUser();
+    EXPECT_EQ(Main->ReportsMenu->actions() != reports, *c.user != '\0') << "rebuilt only with a database open";
     Trigger("FileCloseAction");
   }
 

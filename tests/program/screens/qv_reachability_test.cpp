@@ -416,18 +416,21 @@ TEST_F(QVReachabilityTest, TheSettlementCommandsOpenTheirDialogs) {
 
 TEST_F(QVReachabilityTest, TheSupportToolsOpenFromTheirCommands) {
   ASSERT_TRUE(OpenAs("CLERK"));
+  // This program never shows the tip of the day: its command is hidden and
+  // opens nothing.
   const struct {
     const char* command;
     const char* className;
+    bool offered;
   } commands[] = {
-      {"FileAdminEventLogAction", "TQorLogForm"},
-      {"HelpAboutAction", "TQorAboutForm"},
-      {"HelpTipOfTheDayAction", "TQorTipOfTheDayForm"},
+      {"FileAdminEventLogAction", "TQorLogForm", true},
+      {"HelpAboutAction", "TQorAboutForm", true},
+      {"HelpTipOfTheDayAction", "TQorTipOfTheDayForm", false},
   };
   for (const auto& c : commands) {
     SCOPED_TRACE(c.command);
     const QAction* command = Main->findChild<QAction*>(c.command);
-    EXPECT_TRUE(command->isVisible() && command->isEnabled());
+    EXPECT_EQ(command->isVisible() && command->isEnabled(), c.offered);
     bool opened = false;
     OnNextModal([&](QWidget* dialog) {
       opened = IsOfClass(dialog, c.className);
@@ -435,7 +438,8 @@ TEST_F(QVReachabilityTest, TheSupportToolsOpenFromTheirCommands) {
     });
     Trigger(c.command);
     ProcessEvents();
-    EXPECT_TRUE(opened);
+    EXPECT_EQ(opened, c.offered);
+    if (!c.offered) DropPendingModals();
   }
   EXPECT_FALSE(DropPendingModals());
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());

@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QtTest/QTest>
 #include <chrono>
@@ -165,6 +166,24 @@ TEST_F(IncComboTest, BinderExchangesKeysOrTheTextItself) {
   Combo->SetShowComboButton(scNever);
   Combo->SetKeyValueOrItem("Money order");
   EXPECT_EQ(Combo->GetKeyValueOrItem(), "Money order");
+}
+
+// An Alt shortcut pressed on the open list reaches the window, and the list
+// closes rather than stay open over the screen.
+TEST_F(IncComboTest, AnAltShortcutOnTheOpenListClosesItAndReachesTheWindow) {
+  auto* save = new QPushButton(QStringLiteral("&Save"), &Form);
+  save->move(150, 80);
+  save->show();
+  int saved = 0;
+  QObject::connect(save, &QPushButton::clicked, [&] { ++saved; });
+  QTest::keyClicks(Combo, "s");
+  Combo->DropDown();
+  ASSERT_TRUE(Combo->DroppedDown());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+  QTest::qWaitFor([&] { return saved == 1; });  // a button clicked by its letter lets go after a moment
+  EXPECT_EQ(saved, 1);
+  EXPECT_FALSE(Combo->DroppedDown());
+  EXPECT_EQ(Combo->Text(), "Smith");
 }
 
 TEST_F(IncComboTest, ClearedListStyleComboShowsItsFirstItem) {

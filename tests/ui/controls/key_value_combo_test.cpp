@@ -1,4 +1,5 @@
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWheelEvent>
@@ -258,6 +259,45 @@ TEST_F(KeyValueComboTest, TheFirstClickAfterTypingIsNotSwallowedByTheOpenList) {
   click(Combo, QPoint(Combo->width() - 6, Combo->height() / 2));
   EXPECT_FALSE(Combo->DroppedDown()) << "the arrow closes the list and opens nothing again";
   EXPECT_EQ(saved, 1);
+}
+
+// An Alt shortcut pressed on an open list closes the list and does what it
+// does with the list closed: the window's button is clicked, a label's box
+// takes the focus. Alt+Down only closes the list.
+TEST_F(KeyValueComboTest, AnAltShortcutOnAnOpenListReachesTheWindow) {
+  auto* save = new QPushButton(QStringLiteral("&Save"), &Form);
+  save->move(200, 80);
+  auto* notes = new QLabel(QStringLiteral("&Notes"), &Form);
+  notes->setBuddy(Next);
+  notes->move(200, 120);
+  save->show();
+  notes->show();
+  int saved = 0;
+  QObject::connect(save, &QPushButton::clicked, [&] { ++saved; });
+  const struct {
+    TQorKeyValueComboBase* Box;
+    Qt::Key Key;
+    int Saved;
+    QWidget* Focus;
+  } cases[] = {{Combo, Qt::Key_S, 1, nullptr},
+               {Plain, Qt::Key_S, 2, nullptr},
+               {Combo, Qt::Key_N, 2, Next},
+               {Plain, Qt::Key_N, 2, Next},
+               {Combo, Qt::Key_Down, 2, Combo}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.Box == Combo ? "forms' family, Alt+" : "first family, Alt+")
+                                    << QKeySequence(c.Key).toString().toStdString());
+    c.Box->setFocus();
+    c.Box->showPopup();
+    ASSERT_TRUE(c.Box->view()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), c.Key, Qt::AltModifier);
+    QTest::qWaitFor([&] { return saved == c.Saved; });  // a button clicked by its letter lets go after a moment
+    EXPECT_FALSE(c.Box->DroppedDown());
+    EXPECT_FALSE(c.Box->view()->isVisible());
+    EXPECT_EQ(saved, c.Saved);
+    if (c.Focus != nullptr) EXPECT_EQ(QApplication::focusWidget(), c.Focus);
+    ReactivateForm();
+  }
 }
 
 }  // namespace
