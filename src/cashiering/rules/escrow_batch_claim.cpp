@@ -19,9 +19,12 @@
 
 namespace {
 
-// 335544349 and 335544665: the key taken by a claim not yet ended.
+// 335544349 and 335544665: the key taken by a claim not yet ended;
+// 336527548: the claim row deleted under this one's write (its holder let go
+// meanwhile), which the caller reads again as it reads any other meeting.
 bool IsHeldElsewhere(const db::EDatabaseError& error) {
-  return error.IsUpdateConflict() || error.GdsCode() == 335544349 || error.GdsCode() == 335544665;
+  return error.IsUpdateConflict() || error.GdsCode() == 335544349 || error.GdsCode() == 335544665 ||
+         error.GdsCode() == 336527548;
 }
 
 // A claim held elsewhere is refused after a short wait.
