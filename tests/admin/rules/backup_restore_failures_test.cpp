@@ -9,7 +9,6 @@
 // system of its own.
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -44,6 +43,7 @@
 #include "ground/dbtesting/test_database.h"
 #include "ground/dbtesting/test_server.h"
 #include "support/foundation/services/temp_folder.h"
+#include "support/process/program_process.h"
 #include "support/schema/tax_bill_builder.h"
 #include "support/schema/tax_schema.h"
 
@@ -1023,68 +1023,19 @@ TEST_F(BackupRestoreOnServer, OutOfRoomIsToldWithTheDiskAndTheRoomNeverAsRights)
 // A workstation process (workstation_run) on a database, and its lines.
 class TWorkstation {
  public:
-  explicit TWorkstation(std::vector<std::string> words) {
-    words.insert(words.begin(), WORKSTATION_RUN);
-    std::vector<char*> argv = NullTerminated(words);
-    int input[2], output[2];
-    if (pipe(input) != 0 || pipe(output) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(input[0], STDIN_FILENO);
-      dup2(output[1], STDOUT_FILENO);
-      close_range(STDERR_FILENO + 1, ~0U, 0);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(input[0]);
-    close(output[1]);
-    in_ = input[1];
-    out_ = output[0];
-  }
-  ~TWorkstation() {
-    End();
-    if (out_ >= 0) close(out_);
-  }
-  TWorkstation(const TWorkstation&) = delete;
-  TWorkstation& operator=(const TWorkstation&) = delete;
+  explicit TWorkstation(const std::vector<std::string>& words) : process_(WORKSTATION_RUN, words) {}
 
   // The clerk presses a key.
   void Key() {
-    const char line[] = "key\n";
-    if (write(in_, line, sizeof line - 1) < 0) ADD_FAILURE() << "the workstation is gone";
+    if (!process_.Write("key\n")) ADD_FAILURE() << "the workstation is gone";
   }
   // The next line the workstation writes; empty after ten seconds of none.
-  std::string Line() {
-    for (int waited = 0; waited < 1000; ++waited) {
-      if (const size_t end = said_.find('\n'); end != std::string::npos) {
-        const std::string line = said_.substr(0, end);
-        said_.erase(0, end + 1);
-        return line;
-      }
-      pollfd ready{out_, POLLIN, 0};
-      if (poll(&ready, 1, 10) <= 0) continue;
-      char buffer[512];
-      const ssize_t n = read(out_, buffer, sizeof buffer);
-      if (n <= 0) return {};
-      said_.append(buffer, static_cast<size_t>(n));
-    }
-    return {};
-  }
+  std::string Line() { return process_.Line(std::chrono::seconds(10)); }
   // Its input ends; answers its exit status (as waitpid gives it).
-  int End() {
-    if (in_ >= 0) close(in_);
-    in_ = -1;
-    if (pid_ > 0) waitpid(pid_, &status_, 0);
-    pid_ = 0;
-    return status_;
-  }
+  int End() { return process_.Wait(); }
 
  private:
-  pid_t pid_ = 0;
-  int in_ = -1;
-  int out_ = -1;
-  int status_ = 0;
-  std::string said_;
+  TProgramProcess process_;
 };
 
 // On this computer's engine too, a restore over another program in the

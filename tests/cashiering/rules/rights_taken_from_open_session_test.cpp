@@ -6,10 +6,8 @@
 // Firebird server, or without one on the embedded engine.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,6 +27,7 @@
 #include "ground/dbtesting/test_database.h"
 #include "ground/dbtesting/test_server.h"
 #include "support/data/procedures/worked_example.h"
+#include "support/process/program_process.h"
 #include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 
@@ -42,51 +41,18 @@ constexpr const char* RightsChanged =
 // The clerk's workstation: one line asked, one line answered.
 class TClerkWorkstation {
  public:
-  TClerkWorkstation(const std::string& database, const std::string& user, const std::string& password) {
-    std::vector<std::string> words{CLERK_WORKSTATION, database, user, password};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    int input[2], output[2];
-    if (pipe(input) != 0 || pipe(output) != 0) return;
-    FPid = fork();
-    if (FPid == 0) {
-      dup2(input[0], STDIN_FILENO);
-      dup2(output[1], STDOUT_FILENO);
-      close_range(STDERR_FILENO + 1, ~0U, 0);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(input[0]);
-    close(output[1]);
-    FIn = fdopen(input[1], "w");
-    FOut = fdopen(output[0], "r");
-  }
-  ~TClerkWorkstation() {
-    if (FIn) fclose(FIn);
-    if (FOut) fclose(FOut);
-    int status = 0;
-    if (FPid > 0) waitpid(FPid, &status, 0);
-  }
+  TClerkWorkstation(const std::string& database, const std::string& user, const std::string& password)
+      : FProcess(CLERK_WORKSTATION, {database, user, password}) {}
 
   // The first line: "." once the workstation is logged in.
-  std::string Ready() { return Line(); }
+  std::string Ready() { return FProcess.Line(); }
   std::string Ask(const std::string& question) {
-    std::fprintf(FIn, "%s\n", question.c_str());
-    std::fflush(FIn);
-    return Line();
+    FProcess.Write(question + "\n");
+    return FProcess.Line();
   }
 
  private:
-  std::string Line() {
-    std::string line;
-    for (int c; (c = std::fgetc(FOut)) != EOF && c != '\n';) line += static_cast<char>(c);
-    return line;
-  }
-
-  pid_t FPid = -1;
-  FILE* FIn = nullptr;
-  FILE* FOut = nullptr;
+  TProgramProcess FProcess;
 };
 
 class RightsTakenFromAnOpenSessionTest : public ::testing::Test {
