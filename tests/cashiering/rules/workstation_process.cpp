@@ -23,7 +23,9 @@ void TWorkstationProcess::Go() {
   if (!FProcess.Write("go\n")) FProcess.EndInput();
 }
 
-void TWorkstationProcess::EndInput() { FProcess.EndInput(); }
+void TWorkstationProcess::EndInput() {
+  FProcess.EndInput();
+}
 
 std::string TWorkstationProcess::Outcome() {
   std::string said = FEarly + FProcess.Rest();
@@ -31,4 +33,6 @@ std::string TWorkstationProcess::Outcome() {
   return said;
 }
 
-void TWorkstationProcess::Kill() { FProcess.Kill(); }
+void TWorkstationProcess::Kill() {
+  FProcess.Kill();
+}

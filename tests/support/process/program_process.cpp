@@ -86,7 +86,9 @@ void TProgramProcess::EndInput() {
   FIn = -1;
 }
 
-bool TProgramProcess::OutputEnded() const { return FOut < 0 || FOutEnded; }
+bool TProgramProcess::OutputEnded() const {
+  return FOut < 0 || FOutEnded;
+}
 
 bool TProgramProcess::ReadMore(int timeoutMs) {
   if (OutputEnded()) return false;
