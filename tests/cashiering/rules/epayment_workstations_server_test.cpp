@@ -63,16 +63,7 @@ class EPaymentWorkstationsTest : public ::testing::Test {
     sql +=
         "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
         "'>99-999-99;1; ');\n";
-    for (int bill = FirstBill; bill < FirstBill + Bills; ++bill)
-      sql +=
-          "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, "
-          "TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, "
-          "OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, "
-          "UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('12-345-" +
-          std::to_string(bill) +
-          "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'OWNER', "
-          "'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
-          std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01');\n";
+    for (int bill = FirstBill; bill < FirstBill + Bills; ++bill) sql += WorkedExampleParcelSql(bill) + ";\n";
     sql += "end";
     Connection->DefaultTransaction().Start();
     Connection->ExecuteImmediate(sql);

@@ -90,16 +90,7 @@ class RightsTakenFromAnOpenSessionTest : public ::testing::Test {
     sql += "insert into SY_ATH_GROUPS_USERS values ('QV_STAFF', '" + Clerk + "');\n";
     sql += "insert into SY_ATH_GROUPS_USERS values ('sy_admins', '" + Admin + "');\n";
     sql += "insert into SY_ATH_GROUPS_USERS values ('QV_STAFF', '" + Owner() + "');\n";
-    for (int bill = 11; bill <= 13; ++bill)
-      sql +=
-          "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, "
-          "TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, "
-          "OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, "
-          "UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('12-345-" +
-          std::to_string(bill) +
-          "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'OWNER', "
-          "'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
-          std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01');\n";
+    for (int bill = 11; bill <= 13; ++bill) sql += WorkedExampleParcelSql(bill) + ";\n";
     sql += "end";
     Connection->DefaultTransaction().Start();
     Connection->ExecuteImmediate(sql);
