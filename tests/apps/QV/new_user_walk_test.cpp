@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
 #include <functional>
 
 #include "admin/screens/dual_list_dialog.h"
@@ -32,6 +31,7 @@
 #include "program/screens/qv_main_form.h"
 #include "support/foundation/services/metadata_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "tax_scripts_listed.h"
 
 namespace {
 
@@ -75,17 +75,6 @@ class NewUserWalkTest : public MetadataTest {
     SetProgramFileName(FProgramFile);
     SetDialogService(FPreviousDialogs);
     MetadataTest::TearDown();
-  }
-
-  // The tax database's upgrade scripts as the App option file lists them.
-  void ListTaxScripts() const {
-    std::ifstream script(std::string(TAX_SOURCE_DIR) + "/schema/options/App.ism");
-    const std::string prefix = "assign vns_Schema_Manager.";
-    for (std::string line; std::getline(script, line);) {
-      if (line.rfind(prefix, 0) != 0) continue;
-      const std::string rest = line.substr(prefix.size());
-      AppOptionsFile->WriteString("vns Schema Manager", rest.substr(0, rest.find(' ')), "-1");
-    }
   }
 
   TScriptedDialogService Dialogs;

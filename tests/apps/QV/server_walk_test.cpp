@@ -22,7 +22,6 @@
 #include <QTreeWidget>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "admin/screens/dual_list_dialog.h"
@@ -52,6 +51,7 @@
 #include "program/screens/qv_main_form.h"
 #include "support/foundation/services/metadata_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "tax_scripts_listed.h"
 #include "ui/widgets/metadata/metadata_restore_form.h"
 
 namespace {
@@ -118,16 +118,6 @@ class ServerWalkTest : public MetadataTest {
       SetDialogService(FPreviousDialogs);
     }
     MetadataTest::TearDown();
-  }
-
-  void ListTaxScripts() const {
-    std::ifstream script(std::string(TAX_SOURCE_DIR) + "/schema/options/App.ism");
-    const std::string prefix = "assign vns_Schema_Manager.";
-    for (std::string line; std::getline(script, line);) {
-      if (line.rfind(prefix, 0) != 0) continue;
-      const std::string rest = line.substr(prefix.size());
-      AppOptionsFile->WriteString("vns Schema Manager", rest.substr(0, rest.find(' ')), "-1");
-    }
   }
 
   // The server's metadata database, as the workstation reaches it.
