@@ -35,22 +35,6 @@
 
 namespace {
 
-// Runs Act once the active modal window is a Form (a dialog opened from
-// another one included).
-template <class Form>
-void OnModalOf(std::function<void(Form&)> act) {
-  auto* timer = new QTimer();
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
-    auto* form = dynamic_cast<Form*>(QApplication::activeModalWidget());
-    if (!form || !form->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(*form);
-  });
-  timer->start();
-}
-
 class NewUserWalkTest : public MetadataTest {
  protected:
   bool StartsWithMetadataDatabase() const override { return false; }
