@@ -12,6 +12,7 @@
 #include "cashiering/rules/escrow_batch_store.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "first_value.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
@@ -98,15 +99,7 @@ class EPaymentWorkstationsTest : public ::testing::Test {
     words.insert(words.end(), rest.begin(), rest.end());
     return words;
   }
-  std::string Lookup(const std::string& sql) {
-    db::Transaction transaction(*Connection);
-    db::Statement query(*Connection, sql, &transaction);
-    query.Execute();
-    const std::string value = query.Eof() ? "-" : query.Fields(0).AsString();
-    query.Close();
-    transaction.Commit();
-    return value;
-  }
+  std::string Lookup(const std::string& sql) { return FirstValue(*Connection, sql); }
 
   std::optional<db::testing::TestServer> Server;
   db::testing::TempFolder Folder;

@@ -18,6 +18,7 @@
 #include "cashiering/rules/epayment_business_rules.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "first_value.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "ground/db/database.h"
 #include "ground/db/database_services.h"
@@ -152,15 +153,7 @@ class RightsTakenFromAnOpenSessionTest : public ::testing::Test {
     return TEPaymentsBusinessRules().ImportFileAsNewBatch(file, "W24", "A1", 2);
   }
 
-  std::string Lookup(const std::string& sql) {
-    db::Transaction transaction(*Connection);
-    db::Statement query(*Connection, sql, &transaction);
-    query.Execute();
-    const std::string value = query.Eof() ? "-" : query.Fields(0).AsString();
-    query.Close();
-    transaction.Commit();
-    return value;
-  }
+  std::string Lookup(const std::string& sql) { return FirstValue(*Connection, sql); }
 
   // What the clerk's writes would change: receipts, their voids, the bills'
   // paid amounts, the batch and its lines.
