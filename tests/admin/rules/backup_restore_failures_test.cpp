@@ -180,6 +180,19 @@ TChildRun RunChild(const fs::path& lockFolder, const std::vector<std::string>& a
   return run;
 }
 
+// Writes `copy`, the backup `container` as made before backups recorded their
+// database's size; answers the size of the engine's backup file inside.
+uintmax_t WriteUnrecordedBackup(const fs::path& container, const fs::path& copy) {
+  fs::create_directories(copy.parent_path());
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  const fs::path gdk = UncompressFile(container, copy.parent_path(), medium, noDisks);
+  const uintmax_t size = fs::file_size(gdk);
+  CompressFile(gdk, copy, medium, noDisks);
+  fs::remove(gdk);
+  return size;
+}
+
 // A county's data folder with its database (the bills of BilledDatabase,
 // the first marked OLD) and a backup of that database made before the mark,
 // in a temporary folder of its own.
@@ -317,16 +330,7 @@ TEST_F(BackupRestoreFailures, ARestoreThatFailsEndsInWordsLeavesTheOldDatabaseAn
   // A backup made before backups recorded their database's size: only the
   // engine finds out that the disk is too small.
   const fs::path unrecorded = fs::path(Root.Path()) / "unrecorded" / "county.bck";
-  uintmax_t backupSize = 0;
-  {
-    fs::create_directories(unrecorded.parent_path());
-    TNoDisks noDisks;
-    TBackupMedium medium;
-    const fs::path gdk = UncompressFile(Container, unrecorded.parent_path(), medium, noDisks);
-    backupSize = fs::file_size(gdk);
-    CompressFile(gdk, unrecorded, medium, noDisks);
-    fs::remove(gdk);
-  }
+  const uintmax_t backupSize = WriteUnrecordedBackup(Container, unrecorded);
 
   struct TCase {
     std::string Name;
@@ -937,16 +941,7 @@ TEST_F(BackupRestoreOnServer, OutOfRoomIsToldWithTheDiskAndTheRoomNeverAsRights)
   const uintmax_t databaseSize = fs::file_size(Live);
   // A backup made before backups recorded their database's size.
   const fs::path unrecorded = fs::path(Root.Path()) / "unrecorded" / "county.bck";
-  uintmax_t backupSize = 0;
-  {
-    fs::create_directories(unrecorded.parent_path());
-    TNoDisks noDisks;
-    TBackupMedium medium;
-    const fs::path gdk = UncompressFile(Container, unrecorded.parent_path(), medium, noDisks);
-    backupSize = fs::file_size(gdk);
-    CompressFile(gdk, unrecorded, medium, noDisks);
-    fs::remove(gdk);
-  }
+  const uintmax_t backupSize = WriteUnrecordedBackup(Container, unrecorded);
   const std::string backupBefore = ReadFile(Container);
   const fs::path small = fs::path(Root.Path()) / "small";
   const fs::path smallLive = small / Live.filename();
