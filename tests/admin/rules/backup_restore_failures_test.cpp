@@ -23,6 +23,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -193,6 +195,29 @@ uintmax_t WriteUnrecordedBackup(const fs::path& container, const fs::path& copy)
   return size;
 }
 
+// The test program's temporary folder, before a test names one of its own.
+const std::string ProgramTemp = fs::temp_directory_path().string();
+
+// Fills `folder` with the backup files `make` writes there: made by the
+// first call of a `kind`, copied by the calls after (a backup of the same
+// database is the same backup).
+void KeptBackup(const std::string& kind, const fs::path& folder, const std::function<void()>& make) {
+  static std::map<std::string, std::unique_ptr<db::testing::TempFolder>> kept;
+  std::unique_ptr<db::testing::TempFolder>& copy = kept[kind];
+  if (copy) {
+    for (const auto& entry : fs::directory_iterator(copy->Path()))
+      fs::copy_file(entry.path(), folder / entry.path().filename());
+    return;
+  }
+  make();
+  // Outside the temporary folder the test's TMPDIR names, which the test removes.
+  ScopedEnvironment outside("TMPDIR", ProgramTemp);
+  auto made = std::make_unique<db::testing::TempFolder>();
+  for (const auto& entry : fs::directory_iterator(folder))
+    fs::copy_file(entry.path(), made->File(entry.path().filename().string()));
+  copy = std::move(made);
+}
+
 // A county's data folder with its database (the bills of BilledDatabase,
 // the first marked OLD) and a backup of that database made before the mark,
 // in a temporary folder of its own.
@@ -202,9 +227,11 @@ class BackupRestoreFailures : public ::testing::Test {
     for (const fs::path& folder : {Data, Temp, Backups}) fs::create_directories(folder);
     BilledDatabase().CopyTo(Live.string());
     TempDir.emplace("TMPDIR", Temp.string());
-    TNoDisks noDisks;
-    TBackupMedium medium;
-    BackupData(Live.string(), Container.string(), db::ServiceLogin{}, medium, noDisks);
+    KeptBackup("embedded", Backups, [this] {
+      TNoDisks noDisks;
+      TBackupMedium medium;
+      BackupData(Live.string(), Container.string(), db::ServiceLogin{}, medium, noDisks);
+    });
     Execute("update TAXBILLS set OWNERSORTNAME = 'OLD' where TAXBILLID = (select min(TAXBILLID) from TAXBILLS)");
     fs::copy_file(Live, OldCopy);
   }
@@ -717,9 +744,11 @@ class BackupRestoreOnServer : public ::testing::Test {
     OnMetadata("insert into DB_ALIASES (ALIAS_SUITE, ALIAS_NAME, ALIAS_PATH) values ('vns', 'COUNTY', '" +
                Live.string() + "')");
     TempDir.emplace("TMPDIR", Temp.string());
-    TNoDisks noDisks;
-    TBackupMedium medium;
-    BackupData(Name(Live), Container.string(), Server->login, medium, noDisks);
+    KeptBackup("server", Backups, [this] {
+      TNoDisks noDisks;
+      TBackupMedium medium;
+      BackupData(Name(Live), Container.string(), Server->login, medium, noDisks);
+    });
     OnLive("update TAXBILLS set OWNERSORTNAME = 'OLD' where TAXBILLID = (select min(TAXBILLID) from TAXBILLS)");
     fs::copy_file(Live, OldCopy);
   }
