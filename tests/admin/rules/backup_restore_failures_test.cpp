@@ -115,22 +115,6 @@ constexpr double RunTimeLimit = 90;
 // The moment a run is killed: when this answers true.
 using TKillWhen = std::function<bool()>;
 
-// This process's environment with Name set to Value.
-std::vector<std::string> EnvironmentWith(const std::string& name, const std::string& value) {
-  std::vector<std::string> variables;
-  for (char** variable = environ; *variable != nullptr; ++variable)
-    if (!std::string(*variable).starts_with(name + "=")) variables.push_back(*variable);
-  variables.push_back(name + "=" + value);
-  return variables;
-}
-
-std::vector<char*> NullTerminated(std::vector<std::string>& words) {
-  std::vector<char*> pointers;
-  for (std::string& word : words) pointers.push_back(word.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 // Runs backup_restore_run with Arguments, in a process group of its own, and
 // kills the group once KillWhen (when given) answers true. The child's engine
 // keeps its lock memory in LockFolder, made for the run and removed once the
@@ -140,39 +124,18 @@ std::vector<char*> NullTerminated(std::vector<std::string>& words) {
 // nothing else opens the child's files until it is reaped.
 TChildRun RunChild(const fs::path& lockFolder, const std::vector<std::string>& arguments,
                    const TKillWhen& killWhen = {}) {
-  std::vector<std::string> words{BACKUP_RESTORE_RUN};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> environment = EnvironmentWith("FIREBIRD_LOCK", lockFolder.string());
-  const std::vector<char*> argv = NullTerminated(words);
-  const std::vector<char*> envp = NullTerminated(environment);
-  int output[2];
-  if (pipe(output) != 0) return {};
   fs::create_directories(lockFolder);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setpgid(0, 0);
-    dup2(output[1], STDOUT_FILENO);
-    // None of this process's files stay open in the child, the engine's lock files among them.
-    close_range(STDERR_FILENO + 1, ~0U, 0);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  setpgid(pid, pid);
-  close(output[1]);
+  TProgramProcess child(BACKUP_RESTORE_RUN, arguments, {{"FIREBIRD_LOCK", lockFolder.string()}}, true);
+  child.EndInput();
   TChildRun run;
   const auto started = std::chrono::steady_clock::now();
-  int status = 0;
-  bool ended = false;
   if (killWhen) {
-    while (!(ended = waitpid(pid, &status, WNOHANG) == pid) && !killWhen())
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (!ended) run.Killed = kill(-pid, SIGKILL) == 0;
+    bool ended = false;
+    while (!(ended = child.Ended()) && !killWhen()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!ended) run.Killed = kill(-child.Pid(), SIGKILL) == 0;
   }
-  std::string said;
-  char buffer[1024];
-  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
-  close(output[0]);
-  if (!ended) waitpid(pid, &status, 0);
+  const std::string said = child.Rest();
+  const int status = child.Wait();
   run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   fs::remove_all(lockFolder);
   run.Killed = run.Killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;

@@ -21,7 +21,7 @@ std::vector<char*> NullTerminated(std::vector<std::string>& words) {
 }  // namespace
 
 TProgramProcess::TProgramProcess(const std::string& program, const std::vector<std::string>& arguments,
-                                 const TVariables& variables) {
+                                 const TVariables& variables, bool ownGroup) {
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment;
@@ -44,6 +44,7 @@ TProgramProcess::TProgramProcess(const std::string& program, const std::vector<s
   }
   FPid = fork();
   if (FPid == 0) {
+    if (ownGroup) setpgid(0, 0);
     dup2(input[0], STDIN_FILENO);
     dup2(output[1], STDOUT_FILENO);
     close_range(STDERR_FILENO + 1, ~0U, 0);
@@ -52,6 +53,8 @@ TProgramProcess::TProgramProcess(const std::string& program, const std::vector<s
   }
   close(input[0]);
   close(output[1]);
+  // Both sides set the group, so that it stands whichever runs first.
+  if (FPid > 0 && ownGroup) setpgid(FPid, FPid);
   if (FPid < 0) {
     FPid = 0;
     close(input[1]);
@@ -148,15 +151,20 @@ std::string TProgramProcess::Rest() {
 
 int TProgramProcess::Wait() {
   EndInput();
-  if (FPid > 0) {
+  if (FPid > 0 && !FCollected) {
     while (waitpid(FPid, &FStatus, 0) < 0 && errno == EINTR) {
     }
-    FPid = 0;
+    FCollected = true;
   }
   return FStatus;
 }
 
+bool TProgramProcess::Ended() {
+  if (FPid > 0 && !FCollected && waitpid(FPid, &FStatus, WNOHANG) == FPid) FCollected = true;
+  return FPid <= 0 || FCollected;
+}
+
 void TProgramProcess::Kill() {
-  if (FPid > 0) kill(FPid, SIGKILL);
+  if (FPid > 0 && !FCollected) kill(FPid, SIGKILL);
   Wait();
 }

@@ -15,9 +15,10 @@ class TProgramProcess {
   using TVariables = std::vector<std::pair<std::string, std::string>>;
 
   // Starts `program` with `arguments`, `variables` set in its environment
-  // over the test's own.
+  // over the test's own; with `ownGroup` in a process group of its own,
+  // which Pid then names too.
   TProgramProcess(const std::string& program, const std::vector<std::string>& arguments,
-                  const TVariables& variables = {});
+                  const TVariables& variables = {}, bool ownGroup = false);
   // Ends its input and output and waits for it.
   ~TProgramProcess();
   TProgramProcess(const TProgramProcess&) = delete;
@@ -39,6 +40,9 @@ class TProgramProcess {
   int Wait();
   // Kills it at once (kill -9), as a machine switched off, and collects it.
   void Kill();
+  // True once it has ended (collected then, without waiting).
+  bool Ended();
+  pid_t Pid() const { return FPid; }
 
  private:
   bool OutputEnded() const;
@@ -50,6 +54,7 @@ class TProgramProcess {
   int FIn = -1;
   int FOut = -1;
   int FStatus = 0;
+  bool FCollected = false;
   bool FOutEnded = false;
   std::string FSaid;
 };
