@@ -145,6 +145,16 @@ TChildRun RunChild(const fs::path& lockFolder, const std::vector<std::string>& a
   return run;
 }
 
+// Runs `sql` on `database` in a transaction of its own.
+void RunSql(db::Database& database, const std::string& sql) {
+  db::Transaction transaction(database);
+  transaction.Start();
+  db::Statement statement(database, sql, &transaction);
+  statement.Execute();
+  statement.Close();
+  transaction.Commit();
+}
+
 // Writes `copy`, the backup `container` as made before backups recorded their
 // database's size; answers the size of the engine's backup file inside.
 uintmax_t WriteUnrecordedBackup(const fs::path& container, const fs::path& copy) {
@@ -203,14 +213,7 @@ class BackupRestoreFailures : public ::testing::Test {
     db::Database database;
     db::testing::UseTestDatabase(database, Live.string());
     database.Connect();
-    {
-      db::Transaction transaction(database);
-      transaction.Start();
-      db::Statement statement(database, sql, &transaction);
-      statement.Execute();
-      statement.Close();
-      transaction.Commit();
-    }
+    RunSql(database, sql);
     database.Disconnect();
   }
 
@@ -718,21 +721,13 @@ class BackupRestoreOnServer : public ::testing::Test {
 
   std::string Name(const fs::path& path) const { return Server->DatabaseName(path.string()); }
 
-  static void Run(db::Database& database, const std::string& sql) {
-    db::Transaction transaction(database);
-    transaction.Start();
-    db::Statement statement(database, sql, &transaction);
-    statement.Execute();
-    statement.Close();
-    transaction.Commit();
-  }
   void OnMetadata(const std::string& sql) const {
     auto database = Server->Connect(Metadata.string(), Server->login.user, Server->login.password);
-    Run(*database, sql);
+    RunSql(*database, sql);
   }
   void OnLive(const std::string& sql) const {
     auto database = Server->Connect(AliasPath(), Server->login.user, Server->login.password);
-    Run(*database, sql);
+    RunSql(*database, sql);
   }
   // The path the alias COUNTY names.
   std::string AliasPath() const {
