@@ -9,7 +9,6 @@
 // system of its own.
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -24,6 +23,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -45,6 +46,7 @@
 #include "ground/dbtesting/test_database.h"
 #include "ground/dbtesting/test_server.h"
 #include "support/foundation/services/temp_folder.h"
+#include "support/process/program_process.h"
 #include "support/schema/tax_bill_builder.h"
 #include "support/schema/tax_schema.h"
 
@@ -114,22 +116,6 @@ constexpr double RunTimeLimit = 90;
 // The moment a run is killed: when this answers true.
 using TKillWhen = std::function<bool()>;
 
-// This process's environment with Name set to Value.
-std::vector<std::string> EnvironmentWith(const std::string& name, const std::string& value) {
-  std::vector<std::string> variables;
-  for (char** variable = environ; *variable != nullptr; ++variable)
-    if (!std::string(*variable).starts_with(name + "=")) variables.push_back(*variable);
-  variables.push_back(name + "=" + value);
-  return variables;
-}
-
-std::vector<char*> NullTerminated(std::vector<std::string>& words) {
-  std::vector<char*> pointers;
-  for (std::string& word : words) pointers.push_back(word.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 // Runs backup_restore_run with Arguments, in a process group of its own, and
 // kills the group once KillWhen (when given) answers true. The child's engine
 // keeps its lock memory in LockFolder, made for the run and removed once the
@@ -139,39 +125,18 @@ std::vector<char*> NullTerminated(std::vector<std::string>& words) {
 // nothing else opens the child's files until it is reaped.
 TChildRun RunChild(const fs::path& lockFolder, const std::vector<std::string>& arguments,
                    const TKillWhen& killWhen = {}) {
-  std::vector<std::string> words{BACKUP_RESTORE_RUN};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> environment = EnvironmentWith("FIREBIRD_LOCK", lockFolder.string());
-  const std::vector<char*> argv = NullTerminated(words);
-  const std::vector<char*> envp = NullTerminated(environment);
-  int output[2];
-  if (pipe(output) != 0) return {};
   fs::create_directories(lockFolder);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setpgid(0, 0);
-    dup2(output[1], STDOUT_FILENO);
-    // None of this process's files stay open in the child, the engine's lock files among them.
-    close_range(STDERR_FILENO + 1, ~0U, 0);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  setpgid(pid, pid);
-  close(output[1]);
+  TProgramProcess child(BACKUP_RESTORE_RUN, arguments, {{"FIREBIRD_LOCK", lockFolder.string()}}, true);
+  child.EndInput();
   TChildRun run;
   const auto started = std::chrono::steady_clock::now();
-  int status = 0;
-  bool ended = false;
   if (killWhen) {
-    while (!(ended = waitpid(pid, &status, WNOHANG) == pid) && !killWhen())
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (!ended) run.Killed = kill(-pid, SIGKILL) == 0;
+    bool ended = false;
+    while (!(ended = child.Ended()) && !killWhen()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!ended) run.Killed = kill(-child.Pid(), SIGKILL) == 0;
   }
-  std::string said;
-  char buffer[1024];
-  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
-  close(output[0]);
-  if (!ended) waitpid(pid, &status, 0);
+  const std::string said = child.Rest();
+  const int status = child.Wait();
   run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   fs::remove_all(lockFolder);
   run.Killed = run.Killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
@@ -179,6 +144,52 @@ TChildRun RunChild(const fs::path& lockFolder, const std::vector<std::string>& a
   run.Succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0 && said == "S";
   if (!said.empty() && said[0] == 'E') run.Message = said.substr(1);
   return run;
+}
+
+// Runs `sql` on `database` in a transaction of its own.
+void RunSql(db::Database& database, const std::string& sql) {
+  db::Transaction transaction(database);
+  transaction.Start();
+  db::Statement statement(database, sql, &transaction);
+  statement.Execute();
+  statement.Close();
+  transaction.Commit();
+}
+
+// Writes `copy`, the backup `container` as made before backups recorded their
+// database's size; answers the size of the engine's backup file inside.
+uintmax_t WriteUnrecordedBackup(const fs::path& container, const fs::path& copy) {
+  fs::create_directories(copy.parent_path());
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  const fs::path gdk = UncompressFile(container, copy.parent_path(), medium, noDisks);
+  const uintmax_t size = fs::file_size(gdk);
+  CompressFile(gdk, copy, medium, noDisks);
+  fs::remove(gdk);
+  return size;
+}
+
+// The test program's temporary folder, before a test names one of its own.
+const std::string ProgramTemp = fs::temp_directory_path().string();
+
+// Fills `folder` with the backup files `make` writes there: made by the
+// first call of a `kind`, copied by the calls after (a backup of the same
+// database is the same backup).
+void KeptBackup(const std::string& kind, const fs::path& folder, const std::function<void()>& make) {
+  static std::map<std::string, std::unique_ptr<db::testing::TempFolder>> kept;
+  std::unique_ptr<db::testing::TempFolder>& copy = kept[kind];
+  if (copy) {
+    for (const auto& entry : fs::directory_iterator(copy->Path()))
+      fs::copy_file(entry.path(), folder / entry.path().filename());
+    return;
+  }
+  make();
+  // Outside the temporary folder the test's TMPDIR names, which the test removes.
+  ScopedEnvironment outside("TMPDIR", ProgramTemp);
+  auto made = std::make_unique<db::testing::TempFolder>();
+  for (const auto& entry : fs::directory_iterator(folder))
+    fs::copy_file(entry.path(), made->File(entry.path().filename().string()));
+  copy = std::move(made);
 }
 
 // A county's data folder with its database (the bills of BilledDatabase,
@@ -190,9 +201,11 @@ class BackupRestoreFailures : public ::testing::Test {
     for (const fs::path& folder : {Data, Temp, Backups}) fs::create_directories(folder);
     BilledDatabase().CopyTo(Live.string());
     TempDir.emplace("TMPDIR", Temp.string());
-    TNoDisks noDisks;
-    TBackupMedium medium;
-    BackupData(Live.string(), Container.string(), db::ServiceLogin{}, medium, noDisks);
+    KeptBackup("embedded", Backups, [this] {
+      TNoDisks noDisks;
+      TBackupMedium medium;
+      BackupData(Live.string(), Container.string(), db::ServiceLogin{}, medium, noDisks);
+    });
     Execute("update TAXBILLS set OWNERSORTNAME = 'OLD' where TAXBILLID = (select min(TAXBILLID) from TAXBILLS)");
     fs::copy_file(Live, OldCopy);
   }
@@ -201,14 +214,7 @@ class BackupRestoreFailures : public ::testing::Test {
     db::Database database;
     db::testing::UseTestDatabase(database, Live.string());
     database.Connect();
-    {
-      db::Transaction transaction(database);
-      transaction.Start();
-      db::Statement statement(database, sql, &transaction);
-      statement.Execute();
-      statement.Close();
-      transaction.Commit();
-    }
+    RunSql(database, sql);
     database.Disconnect();
   }
 
@@ -318,16 +324,7 @@ TEST_F(BackupRestoreFailures, ARestoreThatFailsEndsInWordsLeavesTheOldDatabaseAn
   // A backup made before backups recorded their database's size: only the
   // engine finds out that the disk is too small.
   const fs::path unrecorded = fs::path(Root.Path()) / "unrecorded" / "county.bck";
-  uintmax_t backupSize = 0;
-  {
-    fs::create_directories(unrecorded.parent_path());
-    TNoDisks noDisks;
-    TBackupMedium medium;
-    const fs::path gdk = UncompressFile(Container, unrecorded.parent_path(), medium, noDisks);
-    backupSize = fs::file_size(gdk);
-    CompressFile(gdk, unrecorded, medium, noDisks);
-    fs::remove(gdk);
-  }
+  const uintmax_t backupSize = WriteUnrecordedBackup(Container, unrecorded);
 
   struct TCase {
     std::string Name;
@@ -714,30 +711,24 @@ class BackupRestoreOnServer : public ::testing::Test {
     OnMetadata("insert into DB_ALIASES (ALIAS_SUITE, ALIAS_NAME, ALIAS_PATH) values ('vns', 'COUNTY', '" +
                Live.string() + "')");
     TempDir.emplace("TMPDIR", Temp.string());
-    TNoDisks noDisks;
-    TBackupMedium medium;
-    BackupData(Name(Live), Container.string(), Server->login, medium, noDisks);
+    KeptBackup("server", Backups, [this] {
+      TNoDisks noDisks;
+      TBackupMedium medium;
+      BackupData(Name(Live), Container.string(), Server->login, medium, noDisks);
+    });
     OnLive("update TAXBILLS set OWNERSORTNAME = 'OLD' where TAXBILLID = (select min(TAXBILLID) from TAXBILLS)");
     fs::copy_file(Live, OldCopy);
   }
 
   std::string Name(const fs::path& path) const { return Server->DatabaseName(path.string()); }
 
-  static void Run(db::Database& database, const std::string& sql) {
-    db::Transaction transaction(database);
-    transaction.Start();
-    db::Statement statement(database, sql, &transaction);
-    statement.Execute();
-    statement.Close();
-    transaction.Commit();
-  }
   void OnMetadata(const std::string& sql) const {
     auto database = Server->Connect(Metadata.string(), Server->login.user, Server->login.password);
-    Run(*database, sql);
+    RunSql(*database, sql);
   }
   void OnLive(const std::string& sql) const {
     auto database = Server->Connect(AliasPath(), Server->login.user, Server->login.password);
-    Run(*database, sql);
+    RunSql(*database, sql);
   }
   // The path the alias COUNTY names.
   std::string AliasPath() const {
@@ -940,16 +931,7 @@ TEST_F(BackupRestoreOnServer, OutOfRoomIsToldWithTheDiskAndTheRoomNeverAsRights)
   const uintmax_t databaseSize = fs::file_size(Live);
   // A backup made before backups recorded their database's size.
   const fs::path unrecorded = fs::path(Root.Path()) / "unrecorded" / "county.bck";
-  uintmax_t backupSize = 0;
-  {
-    fs::create_directories(unrecorded.parent_path());
-    TNoDisks noDisks;
-    TBackupMedium medium;
-    const fs::path gdk = UncompressFile(Container, unrecorded.parent_path(), medium, noDisks);
-    backupSize = fs::file_size(gdk);
-    CompressFile(gdk, unrecorded, medium, noDisks);
-    fs::remove(gdk);
-  }
+  const uintmax_t backupSize = WriteUnrecordedBackup(Container, unrecorded);
   const std::string backupBefore = ReadFile(Container);
   const fs::path small = fs::path(Root.Path()) / "small";
   const fs::path smallLive = small / Live.filename();
@@ -1030,68 +1012,19 @@ TEST_F(BackupRestoreOnServer, OutOfRoomIsToldWithTheDiskAndTheRoomNeverAsRights)
 // A workstation process (workstation_run) on a database, and its lines.
 class TWorkstation {
  public:
-  explicit TWorkstation(std::vector<std::string> words) {
-    words.insert(words.begin(), WORKSTATION_RUN);
-    std::vector<char*> argv = NullTerminated(words);
-    int input[2], output[2];
-    if (pipe(input) != 0 || pipe(output) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(input[0], STDIN_FILENO);
-      dup2(output[1], STDOUT_FILENO);
-      close_range(STDERR_FILENO + 1, ~0U, 0);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(input[0]);
-    close(output[1]);
-    in_ = input[1];
-    out_ = output[0];
-  }
-  ~TWorkstation() {
-    End();
-    if (out_ >= 0) close(out_);
-  }
-  TWorkstation(const TWorkstation&) = delete;
-  TWorkstation& operator=(const TWorkstation&) = delete;
+  explicit TWorkstation(const std::vector<std::string>& words) : process_(WORKSTATION_RUN, words) {}
 
   // The clerk presses a key.
   void Key() {
-    const char line[] = "key\n";
-    if (write(in_, line, sizeof line - 1) < 0) ADD_FAILURE() << "the workstation is gone";
+    if (!process_.Write("key\n")) ADD_FAILURE() << "the workstation is gone";
   }
   // The next line the workstation writes; empty after ten seconds of none.
-  std::string Line() {
-    for (int waited = 0; waited < 1000; ++waited) {
-      if (const size_t end = said_.find('\n'); end != std::string::npos) {
-        const std::string line = said_.substr(0, end);
-        said_.erase(0, end + 1);
-        return line;
-      }
-      pollfd ready{out_, POLLIN, 0};
-      if (poll(&ready, 1, 10) <= 0) continue;
-      char buffer[512];
-      const ssize_t n = read(out_, buffer, sizeof buffer);
-      if (n <= 0) return {};
-      said_.append(buffer, static_cast<size_t>(n));
-    }
-    return {};
-  }
+  std::string Line() { return process_.Line(std::chrono::seconds(10)); }
   // Its input ends; answers its exit status (as waitpid gives it).
-  int End() {
-    if (in_ >= 0) close(in_);
-    in_ = -1;
-    if (pid_ > 0) waitpid(pid_, &status_, 0);
-    pid_ = 0;
-    return status_;
-  }
+  int End() { return process_.Wait(); }
 
  private:
-  pid_t pid_ = 0;
-  int in_ = -1;
-  int out_ = -1;
-  int status_ = 0;
-  std::string said_;
+  TProgramProcess process_;
 };
 
 // On this computer's engine too, a restore over another program in the

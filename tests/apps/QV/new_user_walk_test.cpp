@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
 #include <functional>
 
 #include "admin/screens/dual_list_dialog.h"
@@ -32,24 +31,9 @@
 #include "program/screens/qv_main_form.h"
 #include "support/foundation/services/metadata_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "tax_scripts_listed.h"
 
 namespace {
-
-// Runs Act once the active modal window is a Form (a dialog opened from
-// another one included).
-template <class Form>
-void OnModalOf(std::function<void(Form&)> act) {
-  auto* timer = new QTimer();
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
-    auto* form = dynamic_cast<Form*>(QApplication::activeModalWidget());
-    if (!form || !form->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(*form);
-  });
-  timer->start();
-}
 
 class NewUserWalkTest : public MetadataTest {
  protected:
@@ -75,17 +59,6 @@ class NewUserWalkTest : public MetadataTest {
     SetProgramFileName(FProgramFile);
     SetDialogService(FPreviousDialogs);
     MetadataTest::TearDown();
-  }
-
-  // The tax database's upgrade scripts as the App option file lists them.
-  void ListTaxScripts() const {
-    std::ifstream script(std::string(TAX_SOURCE_DIR) + "/schema/options/App.ism");
-    const std::string prefix = "assign vns_Schema_Manager.";
-    for (std::string line; std::getline(script, line);) {
-      if (line.rfind(prefix, 0) != 0) continue;
-      const std::string rest = line.substr(prefix.size());
-      AppOptionsFile->WriteString("vns Schema Manager", rest.substr(0, rest.find(' ')), "-1");
-    }
   }
 
   TScriptedDialogService Dialogs;

@@ -22,7 +22,6 @@
 #include <QTreeWidget>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "admin/screens/dual_list_dialog.h"
@@ -52,26 +51,12 @@
 #include "program/screens/qv_main_form.h"
 #include "support/foundation/services/metadata_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "tax_scripts_listed.h"
 #include "ui/widgets/metadata/metadata_restore_form.h"
 
 namespace {
 
 constexpr const char* AdministratorPasswordCaption = "Database Administrator";
-
-// Runs Act once the active modal window is a Form.
-template <class Form>
-void OnWalkModalOf(std::function<void(Form&)> act) {
-  auto* timer = new QTimer();
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
-    auto* form = dynamic_cast<Form*>(QApplication::activeModalWidget());
-    if (!form || !form->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(*form);
-  });
-  timer->start();
-}
 
 struct TOfficeUser {
   std::string Name;
@@ -118,16 +103,6 @@ class ServerWalkTest : public MetadataTest {
       SetDialogService(FPreviousDialogs);
     }
     MetadataTest::TearDown();
-  }
-
-  void ListTaxScripts() const {
-    std::ifstream script(std::string(TAX_SOURCE_DIR) + "/schema/options/App.ism");
-    const std::string prefix = "assign vns_Schema_Manager.";
-    for (std::string line; std::getline(script, line);) {
-      if (line.rfind(prefix, 0) != 0) continue;
-      const std::string rest = line.substr(prefix.size());
-      AppOptionsFile->WriteString("vns Schema Manager", rest.substr(0, rest.find(' ')), "-1");
-    }
   }
 
   // The server's metadata database, as the workstation reaches it.
@@ -229,7 +204,7 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
   TQVMainForm window;
   window.ScriptFolder = TAX_SOURCE_DIR;
   ShowActive(&window);
-  OnWalkModalOf<TQorIbxConnectForm>(
+  OnModalOf<TQorIbxConnectForm>(
       [](TQorIbxConnectForm& form) { form.findChild<QPushButton*>("CancelButton")->click(); });
   window.FileOpenActionExecute();
 
@@ -239,7 +214,7 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
     wizard.NextButton->click();
   };
   bool cameBack = false;
-  OnWalkModalOf<TQORNewDatabaseForm>([&](TQORNewDatabaseForm& wizard) {
+  OnModalOf<TQORNewDatabaseForm>([&](TQORNewDatabaseForm& wizard) {
     // The server, typed: its accounts are read with its administrator's password.
     Dialogs.QueueInputQueryAnswer(true, Server->login.password);
     QLineEdit* server = wizard.ServersComboBox->lineEdit();
@@ -256,14 +231,14 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
     typeName(wizard, Taken);
     ASSERT_EQ(wizard.PageControl->currentWidget(), wizard.UserPage);
     for (const TOfficeUser& added : Users) {
-      OnWalkModalOf<TQorIbxAuthUserForm>([&added](TQorIbxAuthUserForm& user) {
+      OnModalOf<TQorIbxAuthUserForm>([&added](TQorIbxAuthUserForm& user) {
         QTest::keyClicks(user.UserNameEdit, QString::fromStdString(added.Name));
         user.PasswordEdit->setText(QString::fromStdString(added.Password));
         user.ConfirmPasswordEdit->setText(QString::fromStdString(added.Password));
         user.OkButton->click();
       });
       wizard.frameUsers->InsertUser();
-      OnWalkModalOf<TQorDualDialogForm>([&added](TQorDualDialogForm& assign) {
+      OnModalOf<TQorDualDialogForm>([&added](TQorDualDialogForm& assign) {
         for (const char* group : added.Groups) {
           const auto found = assign.AllItemsListBox->findItems(group, Qt::MatchExactly);
           ASSERT_EQ(found.size(), 1) << group;
@@ -276,7 +251,7 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
     }
     SaveScreenshot(&wizard, "server_walk_1_users");
     // The name is refused; the wizard comes back as it was.
-    OnWalkModalOf<TQORNewDatabaseForm>([&](TQORNewDatabaseForm& again) {
+    OnModalOf<TQORNewDatabaseForm>([&](TQORNewDatabaseForm& again) {
       cameBack = true;
       SaveScreenshot(&again, "server_walk_2_back_with_the_users");
       EXPECT_EQ(again.PageControl->currentWidget(), again.UserPage);
@@ -291,7 +266,7 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
     });
     wizard.FinishButton->click();
   });
-  OnWalkModalOf<TQorIbxConnectForm>([&](TQorIbxConnectForm& form) {
+  OnModalOf<TQorIbxConnectForm>([&](TQorIbxConnectForm& form) {
     auto* aliases = form.findChild<QListWidget*>("IbGdbListBox");
     const auto found = aliases->findItems(QString::fromStdString(Database), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << "the new database on the server";

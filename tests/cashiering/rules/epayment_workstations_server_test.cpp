@@ -12,6 +12,7 @@
 #include "cashiering/rules/escrow_batch_store.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "first_value.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
@@ -63,16 +64,7 @@ class EPaymentWorkstationsTest : public ::testing::Test {
     sql +=
         "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
         "'>99-999-99;1; ');\n";
-    for (int bill = FirstBill; bill < FirstBill + Bills; ++bill)
-      sql +=
-          "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, "
-          "TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, "
-          "OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, "
-          "UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('12-345-" +
-          std::to_string(bill) +
-          "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'OWNER', "
-          "'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
-          std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01');\n";
+    for (int bill = FirstBill; bill < FirstBill + Bills; ++bill) sql += WorkedExampleParcelSql(bill) + ";\n";
     sql += "end";
     Connection->DefaultTransaction().Start();
     Connection->ExecuteImmediate(sql);
@@ -107,15 +99,7 @@ class EPaymentWorkstationsTest : public ::testing::Test {
     words.insert(words.end(), rest.begin(), rest.end());
     return words;
   }
-  std::string Lookup(const std::string& sql) {
-    db::Transaction transaction(*Connection);
-    db::Statement query(*Connection, sql, &transaction);
-    query.Execute();
-    const std::string value = query.Eof() ? "-" : query.Fields(0).AsString();
-    query.Close();
-    transaction.Commit();
-    return value;
-  }
+  std::string Lookup(const std::string& sql) { return FirstValue(*Connection, sql); }
 
   std::optional<db::testing::TestServer> Server;
   db::testing::TempFolder Folder;

@@ -13,6 +13,7 @@
 #include "ground/db/database.h"
 #include "ground/db/trace.h"
 #include "ground/values/text_basics.h"
+#include "support/data/procedures/worked_example.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
@@ -25,16 +26,7 @@ class EscrowPaymentLoaderTest : public PayListTest {
   void SetUp() override {
     PayListTest::SetUp();
     TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
-    for (int bill : {1, 2, 3})
-      Commit(
-          "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-          " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, "
-          "PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, "
-          "TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('" +
-          Parcel(bill) +
-          "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', "
-          "'OWNER', 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
-          std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01')");
+    for (int bill : {1, 2, 3}) Commit(WorkedExampleParcelSql(bill));
   }
   // Imports the fixture file as a batch of agent A1 and loads it.
   TEscrowLoadRequest ImportAndLoad(const char* file, bool refundPerBill) {

@@ -6,10 +6,8 @@
 // Firebird server, or without one on the embedded engine.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "cashiering/rules/epayment_business_rules.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "first_value.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "ground/db/database.h"
 #include "ground/db/database_services.h"
@@ -29,6 +28,7 @@
 #include "ground/dbtesting/test_database.h"
 #include "ground/dbtesting/test_server.h"
 #include "support/data/procedures/worked_example.h"
+#include "support/process/program_process.h"
 #include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
 
@@ -42,51 +42,18 @@ constexpr const char* RightsChanged =
 // The clerk's workstation: one line asked, one line answered.
 class TClerkWorkstation {
  public:
-  TClerkWorkstation(const std::string& database, const std::string& user, const std::string& password) {
-    std::vector<std::string> words{CLERK_WORKSTATION, database, user, password};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    int input[2], output[2];
-    if (pipe(input) != 0 || pipe(output) != 0) return;
-    FPid = fork();
-    if (FPid == 0) {
-      dup2(input[0], STDIN_FILENO);
-      dup2(output[1], STDOUT_FILENO);
-      close_range(STDERR_FILENO + 1, ~0U, 0);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(input[0]);
-    close(output[1]);
-    FIn = fdopen(input[1], "w");
-    FOut = fdopen(output[0], "r");
-  }
-  ~TClerkWorkstation() {
-    if (FIn) fclose(FIn);
-    if (FOut) fclose(FOut);
-    int status = 0;
-    if (FPid > 0) waitpid(FPid, &status, 0);
-  }
+  TClerkWorkstation(const std::string& database, const std::string& user, const std::string& password)
+      : FProcess(CLERK_WORKSTATION, {database, user, password}) {}
 
   // The first line: "." once the workstation is logged in.
-  std::string Ready() { return Line(); }
+  std::string Ready() { return FProcess.Line(); }
   std::string Ask(const std::string& question) {
-    std::fprintf(FIn, "%s\n", question.c_str());
-    std::fflush(FIn);
-    return Line();
+    FProcess.Write(question + "\n");
+    return FProcess.Line();
   }
 
  private:
-  std::string Line() {
-    std::string line;
-    for (int c; (c = std::fgetc(FOut)) != EOF && c != '\n';) line += static_cast<char>(c);
-    return line;
-  }
-
-  pid_t FPid = -1;
-  FILE* FIn = nullptr;
-  FILE* FOut = nullptr;
+  TProgramProcess FProcess;
 };
 
 class RightsTakenFromAnOpenSessionTest : public ::testing::Test {
@@ -124,16 +91,7 @@ class RightsTakenFromAnOpenSessionTest : public ::testing::Test {
     sql += "insert into SY_ATH_GROUPS_USERS values ('QV_STAFF', '" + Clerk + "');\n";
     sql += "insert into SY_ATH_GROUPS_USERS values ('sy_admins', '" + Admin + "');\n";
     sql += "insert into SY_ATH_GROUPS_USERS values ('QV_STAFF', '" + Owner() + "');\n";
-    for (int bill = 11; bill <= 13; ++bill)
-      sql +=
-          "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, "
-          "TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, "
-          "OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, "
-          "UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('12-345-" +
-          std::to_string(bill) +
-          "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'OWNER', "
-          "'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
-          std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01');\n";
+    for (int bill = 11; bill <= 13; ++bill) sql += WorkedExampleParcelSql(bill) + ";\n";
     sql += "end";
     Connection->DefaultTransaction().Start();
     Connection->ExecuteImmediate(sql);
@@ -195,15 +153,7 @@ class RightsTakenFromAnOpenSessionTest : public ::testing::Test {
     return TEPaymentsBusinessRules().ImportFileAsNewBatch(file, "W24", "A1", 2);
   }
 
-  std::string Lookup(const std::string& sql) {
-    db::Transaction transaction(*Connection);
-    db::Statement query(*Connection, sql, &transaction);
-    query.Execute();
-    const std::string value = query.Eof() ? "-" : query.Fields(0).AsString();
-    query.Close();
-    transaction.Commit();
-    return value;
-  }
+  std::string Lookup(const std::string& sql) { return FirstValue(*Connection, sql); }
 
   // What the clerk's writes would change: receipts, their voids, the bills'
   // paid amounts, the batch and its lines.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
+
+#include "support/process/program_process.h"
 
 // A workstation program (helper/workstation.cpp) started in a process of its
 // own, its standard input and output piped to the test.
@@ -12,9 +12,6 @@ class TWorkstationProcess {
   // Starts the program with the words after its name; `lockTimeout` seconds,
   // when above 0, is its lock timeout.
   explicit TWorkstationProcess(const std::vector<std::string>& words, int lockTimeout = 0);
-  ~TWorkstationProcess();
-  TWorkstationProcess(const TWorkstationProcess&) = delete;
-  TWorkstationProcess& operator=(const TWorkstationProcess&) = delete;
 
   // Waits for the program's first word, "." when it is ready or holding;
   // false when it said something else, which Outcome then gives.
@@ -29,8 +26,6 @@ class TWorkstationProcess {
   void Kill();
 
  private:
-  pid_t FPid = 0;
-  int FIn = -1;
-  int FOut = -1;
+  TProgramProcess FProcess;
   std::string FEarly;
 };

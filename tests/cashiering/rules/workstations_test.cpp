@@ -12,6 +12,7 @@
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
 #include "ground/db/transaction.h"
+#include "support/data/procedures/worked_example.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
@@ -42,16 +43,7 @@ class WorkstationsTest : public PayListTest {
     PayListTest::SetUp();
     FLockTimeout = db::DefaultLockTimeout();
     db::SetDefaultLockTimeout(LockTimeout);
-    for (int bill : {1, 2, 3})
-      Commit(
-          "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-          " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, "
-          "PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, "
-          "TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('" +
-          Parcel(bill) +
-          "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', "
-          "'OWNER', 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
-          std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01')");
+    for (int bill : {1, 2, 3}) Commit(WorkedExampleParcelSql(bill));
   }
   void TearDown() override {
     db::SetDefaultLockTimeout(FLockTimeout);

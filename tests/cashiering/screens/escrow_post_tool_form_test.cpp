@@ -23,6 +23,7 @@
 #include "framework/rules/business_rule_errors.h"
 #include "ground/values/date_texts.h"
 #include "reportframework/rules/report_files.h"
+#include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/reportframework/rules/recording_form_prints.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
@@ -40,16 +41,7 @@ class EscrowPostToolFormTest : public PayListTest {
     PayListTest::SetUp();
     FPrevious = SetDialogService(&Dialogs);
     TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
-    for (int bill : {1, 2, 3})
-      Commit(
-          "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS,"
-          " TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, "
-          "PURCHASEDATE, OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, "
-          "TRANSFERDATEFORCAPPED, UNIQUEID, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('" +
-          Parcel(bill) +
-          "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', "
-          "'OWNER', 'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
-          std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01')");
+    for (int bill : {1, 2, 3}) Commit(WorkedExampleParcelSql(bill));
     Commit(
         "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
         "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 4, 3, 'Y')");

@@ -74,12 +74,6 @@ std::string PageTitle(TQorCategoryDetailForm& dialog, const char* node) {
   return page && page->lblPanelCaption ? page->lblPanelCaption->text().toStdString() : std::string();
 }
 
-// Runs Act once on the first modal dialog of class TDialog that shows.
-template <class TDialog>
-void OnModalOf(std::function<void(TDialog&)> act) {
-  OnNextModalOf<TDialog>([act](TDialog* dialog) { act(*dialog); });
-}
-
 class QVPreferencesRoadTest : public QVMainFormTest {
  protected:
   // The clerk and the visitor.

@@ -24,8 +24,6 @@
 #include "cashiering/rules/escrow_payment_loader.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
-#include "foundation/services/options/mavrel_ini_file.h"
-#include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database.h"
@@ -37,7 +35,7 @@
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
-#include "taxrules/rules/rowclasses/row_class_registration.h"
+#include "workstation_session.h"
 
 namespace {
 
@@ -131,17 +129,8 @@ std::string Answer(const std::string& line, TQorIbxAuthDataModule& rights, const
 }
 
 int Run(char** argv) {
-  StartStorageUnit();
-  TStorage& storage = *Storage();
-  storage.Database().SetDatabaseName(argv[1]);
-  storage.Database().SetParam("user_name", argv[2]);
-  storage.Database().SetParam("password", argv[3]);
-  storage.Open();
-  storage.SetTestDate(Counter);
-  RegisterTaxRulesRowClasses(storage);
-  UserOptionsFile = std::make_unique<TMavrelIniFile>("/dev/null", "Usr");
-  auto rights = std::make_unique<TQorIbxAuthDataModule>(storage.Database(), "qv");
-  QorIbxAuthDataModule = rights.get();
+  std::unique_ptr<TQorIbxAuthDataModule> rights = OpenWorkstation(argv[1], argv[2], argv[3]);
+  Storage()->SetTestDate(Counter);
   bool changed = false;
   rights->SetOnRightsChanged([&changed] { changed = true; });
 
@@ -154,10 +143,7 @@ int Run(char** argv) {
       if (c == '\n') c = ' ';
     std::cout << answer << std::endl;
   }
-  QorIbxAuthDataModule = nullptr;
-  rights.reset();
-  storage.Close();
-  EndStorageUnit();
+  CloseWorkstation(std::move(rights));
   return 0;
 }
 

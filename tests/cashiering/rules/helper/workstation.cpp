@@ -30,8 +30,6 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
-#include "foundation/services/options/mavrel_ini_file.h"
-#include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database.h"
@@ -40,7 +38,7 @@
 #include "ground/values/tdatetime.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
-#include "taxrules/rules/rowclasses/row_class_registration.h"
+#include "workstation_session.h"
 
 namespace {
 
@@ -139,16 +137,8 @@ int Run(int argc, char** argv) {
   if (const char* timeout = std::getenv("TAX_TEST_LOCK_TIMEOUT"))
     db::SetDefaultLockTimeout(std::chrono::seconds(std::stoi(timeout)));
   const std::string verb = argv[1];
-  StartStorageUnit();
+  std::unique_ptr<TQorIbxAuthDataModule> rights = OpenWorkstation(argv[2], argv[3], argv[4]);
   TStorage& storage = *Storage();
-  storage.Database().SetDatabaseName(argv[2]);
-  storage.Database().SetParam("user_name", argv[3]);
-  if (*argv[4] != 0) storage.Database().SetParam("password", argv[4]);
-  storage.Open();
-  RegisterTaxRulesRowClasses(storage);
-  UserOptionsFile = std::make_unique<TMavrelIniFile>("/dev/null", "Usr");
-  auto rights = std::make_unique<TQorIbxAuthDataModule>(storage.Database(), "qv");
-  QorIbxAuthDataModule = rights.get();
 
   std::string outcome;
   if (verb == "hold" && argc == 6) {
@@ -161,10 +151,7 @@ int Run(int argc, char** argv) {
     outcome = "Eunknown command";
   }
   Say(outcome);
-  QorIbxAuthDataModule = nullptr;
-  rights.reset();
-  storage.Close();
-  EndStorageUnit();
+  CloseWorkstation(std::move(rights));
   return 0;
 }
 

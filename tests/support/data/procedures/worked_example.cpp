@@ -57,6 +57,17 @@ std::string WorkedExampleBillsSql(int first, int count) {
          "END";
 }
 
+std::string WorkedExampleParcelSql(int bill) {
+  return "insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, PREVIOUSCLASS, "
+         "TAXUNIT, VILLAGECODE, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, BANKCODE, SPLITDATE, SWAMPCODE, PURCHASEDATE, "
+         "OWNERSORTNAME, PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION, TRANSFERDATEFORCAPPED, UNIQUEID, "
+         "ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE) values ('12-345-" +
+         std::to_string(bill) +
+         "', '01', '02N', '03W', '', '201', '201', '010', '', '', '', '', '1899-12-30', '', '1899-12-30', 'OWNER', "
+         "'MAIN ST', 2.5, '1899-12-30', 0, '1899-12-30', " +
+         std::to_string(bill) + ", '', '1899-12-30', '', '', '2000-01-01')";
+}
+
 void AddWorkedExample(db::Database& database, int bills) {
   if (!database.DefaultTransaction().Active()) database.DefaultTransaction().Start();
   database.ExecuteImmediate(WorkedExampleSetupSql());

@@ -17,6 +17,9 @@ std::string WorkedExampleSetupSql();
 // The SQL that makes `count` such bills from ID `first` on, each with its
 // five lines, of the parcels "12-345-<ID>".
 std::string WorkedExampleBillsSql(int first, int count);
+// The SQL that makes the parcel "12-345-<bill>" of such a bill (unit 010,
+// class 201, owner OWNER), with no statement end.
+std::string WorkedExampleParcelSql(int bill);
 // The worked example's control row (unit 010, W24) copied for unit 020.
 std::string SecondUnitControlRowSql();
 // Runs both (bills 1 to `bills`) in the database's default transaction and commits.

@@ -38,6 +38,11 @@ void OnNextModalOf(std::function<void(T* dialog)> action) {
     OnNextModalOf<T>(action);
   });
 }
+// The same, the dialog passed by reference.
+template <class T>
+void OnModalOf(std::function<void(T&)> action) {
+  OnNextModalOf<T>([action](T* dialog) { action(*dialog); });
+}
 // Drops the OnNextModal actions no dialog took yet; true when there were any.
 // A test's leftovers are dropped when it ends.
 bool DropPendingModals();
