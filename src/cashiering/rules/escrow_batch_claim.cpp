@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database.h"
@@ -20,10 +21,14 @@
 namespace {
 
 // 335544349 and 335544665: the key taken by a claim not yet ended;
-// 336527548: the claim row deleted under this one's write (its holder let go
-// meanwhile), which the caller reads again as it reads any other meeting.
+// 336527548, and 335544382 with the words of an erased record: the claim row
+// deleted under this one's write (its holder let go meanwhile, or a change
+// elsewhere took away a claim left behind), which the caller reads again as
+// it reads any other meeting.
 bool IsHeldElsewhere(const db::EDatabaseError& error) {
-  return error.IsUpdateConflict() || error.GdsCode() == 335544349 || error.GdsCode() == 335544665 ||
+  const bool erased = error.GdsCode() == 335544382 &&
+                      std::string_view(error.what()).find("cannot update erased record") != std::string_view::npos;
+  return erased || error.IsUpdateConflict() || error.GdsCode() == 335544349 || error.GdsCode() == 335544665 ||
          error.GdsCode() == 336527548;
 }
 

@@ -11,7 +11,9 @@
 #include "cashiering/rules/escrow_payment_loader.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "ground/dbtesting/test_database.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
@@ -268,6 +270,53 @@ TEST_F(WorkstationsTest, ARefusalNamesTheHolderAsItStandsOnceTheWaitIsOver) {
   takeOver.join();
   EXPECT_NE(change.find(EscrowBatchHeldElsewhereText(batchNbr, "COUNTER2", "CLERK2")), std::string::npos) << change;
   holding.Rollback();
+}
+
+// A claim left behind (its workstation gone) is taken away by a change at
+// another workstation; a workstation that waited meanwhile to name itself
+// on it takes the batch once that change is committed, instead of meeting
+// the engine's words.
+TEST_F(WorkstationsTest, AClaimLeftBehindTakenAwayWhileThisOneWaitsLeavesTheBatchToThisOne) {
+  const int32_t batchNbr = StoreBatch({1});
+  const std::string batch = std::to_string(batchNbr);
+  Commit("insert into EPAYMENTBATCH_CLAIMS (BATCHNBR, CLAIMEDBY, WORKSTATION, ATTACHMENTID) values (" + batch +
+         ", 'CLERK1', 'COUNTER1', -1)");
+  db::Database other;
+  db::testing::UseTestDatabase(other, DatabasePath());
+  other.Connect();
+  const auto run = [&other](db::Transaction& transaction, const std::string& sql) {
+    db::Statement statement(other, sql, &transaction);
+    statement.Execute();
+    const bool any = !statement.Eof() && statement.FieldCount() > 0 && statement.Fields(0).AsInteger() > 0;
+    statement.Close();
+    return any;
+  };
+  db::Transaction change(other);
+  change.Start();
+  run(change, "update EPAYMENTS set COMMENT_PAYMENT = 'x' where BATCHNBR = " + batch);
+  std::string outcome;
+  std::thread here([&] {
+    outcome = Refusal([&] {
+      TEscrowBatchClaim claim;
+      claim.Take(batchNbr);
+    });
+  });
+  // Once this workstation waits to name itself, the change is committed.
+  for (int poll = 0; poll < 2000; ++poll) {
+    db::Transaction look(other);
+    look.Start();
+    const bool waiting = run(look,
+                             "select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$SQL_TEXT containing "
+                             "'update or insert into EPAYMENTBATCH_CLAIMS'");
+    look.Commit();
+    if (waiting) break;
+    std::this_thread::sleep_for(5ms);
+  }
+  change.Commit();
+  here.join();
+  EXPECT_EQ(outcome, "accepted");
+  EXPECT_EQ(Lookup("select COMMENT_PAYMENT from EPAYMENTS where BATCHNBR = " + batch), "x");
+  EXPECT_EQ(Lookup("select count(*) from EPAYMENTBATCH_CLAIMS where BATCHNBR = " + batch), "0");
 }
 
 // Receipt numbers are drawn inside the posting's transaction: a posting at
