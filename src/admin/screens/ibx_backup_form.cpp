@@ -219,12 +219,13 @@ void TQorIbxBackupForm::OKButtonClick() {
 }
 
 bool TQorIbxBackupForm::Run(const std::function<void(const TBackupProgress& progress)>& job) {
+  // The step a failed run before left is cleared before the bar shows.
+  FRunning = true;
+  ShowProgress("", -1);
   WaitingGradient->setVisible(true);
   lblProgress->setVisible(true);
-  ShowProgress("", -1);
   QApplication::processEvents();
   THourglassScope hourglass;
-  FRunning = true;
   const QPointer<TQorIbxBackupForm> self(this);
   const TBackupProgress progress = [self](const std::string& step, int percent) {
     QMetaObject::invokeMethod(

@@ -234,4 +234,53 @@ TEST_F(BackupFormTest, TheBackupDialogShowsTheWholePathAndEveryCaption) {
   module.IBDatabase().Disconnect();
 }
 
+// A backup that fails once its steps were shown (here: a folder stands
+// where the backup file goes) leaves the dialog open; run again in the same
+// dialog to another name, it shows only its own steps from the start.
+TEST_F(BackupFormTest, ABackupRunAgainAfterAFailureShowsOnlyItsOwnSteps) {
+  namespace fs = std::filesystem;
+  const fs::path folder = Temp.Path();
+  const std::string database = (folder / "tax.fdb").string();
+  {
+    db::Database created;
+    db::testing::CreateTestDatabase(created, database);
+    created.Disconnect();
+  }
+  fs::create_directories(folder / "taken.bck");
+  TQorIbxDataModule module(*AppOptionsFile, *UserOptionsFile);
+  db::testing::UseTestDatabase(module.IBDatabase(), database);
+  module.IBDatabase().Connect();
+  TQorIbxDataModule* const previous = QorIbxDataModule;
+  QorIbxDataModule = &module;
+  {
+    TQorIbxBackupForm form;
+    form.show();
+    QApplication::processEvents();
+    std::vector<std::string> steps;
+    TEventWatch watch([&] {
+      const std::string step = form.lblProgress->text().toStdString();
+      if (form.Running() && !step.empty() && (steps.empty() || steps.back() != step)) steps.push_back(step);
+    });
+    qApp->installEventFilter(&watch);
+    const std::vector<std::string> all = {"Backing up the database...", "Checking the backup...",
+                                          "Writing the backup file..."};
+    form.edtBackupFileName->setText(QString::fromStdString(folder / "taken.bck"));
+    Dialogs.QueueMessageAnswer(mrYes);  // replace what is there
+    form.OKButtonClick();
+    EXPECT_EQ(Errors.size(), 1u) << "a folder is no backup file";
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(steps, all);
+    steps.clear();
+    form.edtBackupFileName->setText(QString::fromStdString(folder / "tax.bck"));
+    Dialogs.QueueMessageAnswer(mrOk);  // "The backup of the requested data is done."
+    form.OKButtonClick();
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(steps, all);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(fs::is_directory(folder / "taken.bck"));
+  }
+  QorIbxDataModule = previous;
+  module.IBDatabase().Disconnect();
+}
+
 }  // namespace
