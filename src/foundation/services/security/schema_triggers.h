@@ -13,6 +13,9 @@ struct TSchemaTrigger {
   std::string Statement;
   // Its table; empty for a trigger of the database.
   std::string Table;
+  // What it fires on (the engine's trigger type) and its position.
+  int Type = 0;
+  int Position = 0;
 };
 
 // The triggers of the schema's scripts by name, in upper case: any other

@@ -208,6 +208,51 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
       << logged;
 }
 
+// A trigger of the schema's scripts is known by its whole name and by what
+// it fires on, its table and its place among the others, not by its body
+// alone.
+TEST_F(PlantedGrantsTest, ATriggerOfTheSchemasNamesIsTheSchemasOnlyWhereItFiresAsTheyMadeIt) {
+  NoteEngine();
+  const std::string triggers =
+      "select '[' || trim(trailing from RDB$TRIGGER_NAME) || '] ' || RDB$TRIGGER_TYPE || ' ' || "
+      "coalesce(RDB$TRIGGER_SEQUENCE, 0) || ' ' || coalesce(trim(RDB$RELATION_NAME), '') || ' ' || "
+      "coalesce(RDB$TRIGGER_INACTIVE, 0) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1";
+  const std::vector<std::string> schemas = Column(triggers);
+  const std::string promote = "begin if (current_user = '" + AdminB + "') then update or insert into " +
+                              "SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" + Planter +
+                              "') matching (GROUP_CODE, USER_CODE); end";
+  Execute(
+      Planter,
+      {// A schema trigger's body, fired on another event and in another place.
+       "alter trigger PAYMENTMETHODS_IN_USE after insert position 77", "alter trigger QV_SYSOPTIONS_CHANGED position 3",
+       // A name that is a schema trigger's once trimmed.
+       "create trigger \" SY_ATH_RIGHTS_TAKEN_BIU\" for SY_ATH_USERS after update as " + promote,
+       // A trigger of the database dropped and its name given to one of a table.
+       "drop trigger SY_ATH_RIGHTS_HOLD",
+       "create trigger SY_ATH_RIGHTS_HOLD for SY_ATH_GROUPS after update as " + promote},
+      "RDB$ADMIN");
+
+  {
+    auto connection = Connect(Owner());
+    connection->ExecuteImmediate("delete from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
+                                 Planter + "'");
+    auto module = Module(*connection);
+    module->SetUserGroupsByUser(Planter, TStringList{Planter + "=QV_PUBLIC"});
+    module->SaveAuthDefs();
+  }
+  {
+    auto connection = Connect(AdminB);
+    connection->ExecuteImmediate("update SY_ATH_USERS set FIRST_NAME = FIRST_NAME");
+    connection->ExecuteImmediate("update SY_ATH_GROUPS set GROUP_NAME = GROUP_NAME");
+  }
+  EXPECT_EQ(Column("select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
+                   Planter + "'"),
+            std::vector<std::string>{"0"});
+  std::vector<std::string> expected = schemas;
+  expected.insert(expected.begin(), "[ SY_ATH_RIGHTS_TAKEN_BIU] 4 0 SY_ATH_USERS 1");
+  EXPECT_EQ(Column(triggers), expected);
+}
+
 TEST_F(PlantedGrantsTest, ALookOnlyUserMovesNoGeneratorAndWritesIntoNoOtherSessionsList) {
   NoteEngine();
   for (const char* generator :
