@@ -289,7 +289,16 @@ void RunPrivilegeGrants(db::Database& connection) {
   std::string current;
   try {
     const TTriggerChanges triggers = ApplyPrivilegeGrants(grantor, transaction, current);
-    transaction.Commit();
+    try {
+      transaction.Commit();
+    } catch (const std::exception& error) {
+      // The engine checks a trigger made again as the transaction commits.
+      if (triggers.MadeAgain.empty()) throw;
+      throw std::runtime_error(
+          "These triggers of the database's scripts had been changed or dropped and were being made again as the "
+          "scripts made them: " +
+          JoinedNames(triggers.MadeAgain) + ".\n" + error.what());
+    }
     LogTriggerChanges(triggers);
   } catch (const std::exception& error) {
     const bool mayRevoke = [&] {

@@ -11,6 +11,7 @@
 #include "foundation/services/logging/log_file.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "ground/values/qor_exceptions.h"
 #include "users_of_one_database.h"
 
 namespace {
@@ -251,6 +252,27 @@ TEST_F(PlantedGrantsTest, ATriggerOfTheSchemasNamesIsTheSchemasOnlyWhereItFiresA
   std::vector<std::string> expected = schemas;
   expected.insert(expected.begin(), "[ SY_ATH_RIGHTS_TAKEN_BIU] 4 0 SY_ATH_USERS 1");
   EXPECT_EQ(Column(triggers), expected);
+}
+
+// A trigger of the scripts that cannot be made again (what it needs was
+// dropped) is refused as the run commits: the run fails naming it, so that
+// SYSDBA knows what to mend.
+TEST_F(PlantedGrantsTest, ARunThatCannotMakeATriggerOfTheScriptsAgainNamesIt) {
+  NoteEngine();
+  Execute(Planter, {"alter trigger PAYMENTMETHODS_IN_USE as begin end", "drop exception E_PAYMENT_METHOD_IN_USE"},
+          "RDB$ADMIN");
+  auto connection = Connect(Owner());
+  try {
+    Module(*connection)->GrantDbRights();
+    ADD_FAILURE() << "the run did not fail";
+  } catch (const EQorDetailedException& error) {
+    EXPECT_NE(error.DetailText().find("made again as the scripts made them: PAYMENTMETHODS_IN_USE."), std::string::npos)
+        << error.DetailText();
+    EXPECT_NE(error.DetailText().find("E_PAYMENT_METHOD_IN_USE"), std::string::npos) << error.DetailText();
+  }
+  EXPECT_EQ(Column("select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'PAYMENTMETHODS_IN_USE' "
+                   "and RDB$TRIGGER_SOURCE containing 'E_PAYMENT_METHOD_IN_USE'"),
+            std::vector<std::string>{"0"});
 }
 
 TEST_F(PlantedGrantsTest, ALookOnlyUserMovesNoGeneratorAndWritesIntoNoOtherSessionsList) {
