@@ -7,7 +7,7 @@
 // A trigger the schema's scripts make.
 struct TSchemaTrigger {
   // Every body a script gave it, as the engine keeps it (from AS to the
-  // end), white space folded to single blanks.
+  // end), white space folded as FoldedWhiteSpace does.
   std::vector<std::string> Bodies;
   // The last statement that made it, as CREATE OR ALTER TRIGGER.
   std::string Statement;
@@ -22,5 +22,6 @@ struct TSchemaTrigger {
 // trigger of a tax database was planted.
 const std::map<std::string, TSchemaTrigger>& SchemaTriggers();
 
-// Text with its white space folded to single blanks, trimmed.
+// Text with its white space folded, trimmed: each run of blanks to one line
+// break when it holds one, else to one blank.
 std::string FoldedWhiteSpace(const std::string& text);

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the triggers the tax schema's scripts make into a C++ source: each
 trigger's name, every body a script gave it (as the engine keeps it, from AS
-to the end, its white space folded), the last statement that made it, which
-makes it again, its table (none for a trigger of the database), and what it
-fires on and its position as the engine keeps them."""
+to the end, its white space folded as the program folds it), the last
+statement that made it, which makes it again, its table (none for a trigger
+of the database), and what it fires on and its position as the engine keeps
+them."""
 import pathlib
 import re
 import sys
@@ -30,8 +31,10 @@ def without_leading_comments(statement):
 
 
 def folded(text):
-    # The blanks of C's isspace, as the program folds the engine's text.
-    return " ".join(word for word in re.split(r"[ \t\n\r\f\v]+", text) if word)
+    # The blanks of C's isspace, as the program folds the engine's text: a
+    # run with a line break to one line break, any other to one blank.
+    return re.sub(r"[ \t\n\r\f\v]+", lambda run: "\n" if re.search(r"[\n\r]", run.group()) else " ",
+                  text.strip(" \t\n\r\f\v"))
 
 
 AS_WORD = re.compile(r"(?<![A-Za-z0-9_$])AS(?![A-Za-z0-9_$])", re.IGNORECASE)
