@@ -80,7 +80,10 @@ TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
            // The suite's own accounts, whose passwords he may know.
            "grant insert on SY_ATH_GROUPS_USERS to user MAVREL_OPERATOR", "grant RDB$ADMIN to user MAVREL_OPERATOR",
            "grant update on TAXBILLDETAILS to user MAVREL_METADATA",
-           "grant execute on procedure JX_RECEIPT_VOID_EXEC to user MAVREL_METADATA"},
+           "grant execute on procedure JX_RECEIPT_VOID_EXEC to user MAVREL_METADATA",
+           // Accounts named as SYSDBA or PUBLIC but for the case or a leading blank.
+           "grant insert on SY_ATH_GROUPS_USERS to user \"sysdba\"", "grant RDB$ADMIN to user \" SYSDBA\"",
+           "grant update on TAXBILLDETAILS to user \"Public\""},
           "RDB$ADMIN");
   struct Way {
     const char* what;
@@ -123,6 +126,8 @@ TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
   EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES where RDB$USER in ('PLANTED_ROLE', 'PLANTED_PROMOTION')"),
             std::vector<std::string>{"0"});
   EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES where RDB$USER in ('MAVREL_OPERATOR', 'MAVREL_METADATA')"),
+            std::vector<std::string>{"0"});
+  EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES where RDB$USER in ('sysdba', ' SYSDBA', 'Public')"),
             std::vector<std::string>{"0"});
   EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES p where p.RDB$USER = 'PUBLIC' "
                    "and p.RDB$RELATION_NAME in ('SY_ATH_GROUPS_USERS', 'TAXBILLDETAILS', 'PLANTED_ROLE')"),

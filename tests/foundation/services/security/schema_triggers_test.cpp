@@ -19,8 +19,7 @@ TEST(SchemaTriggersTest, BodiesMatchWhenOnlyTheirBlanksDifferAndNotWhenALineBrea
       {"AS\nBEGIN\n  -- checked\n  EXCEPTION E;\nEND", "AS\nBEGIN\n  -- checked  EXCEPTION E;\nEND", false},
       {"AS\nBEGIN\n  -- checked\n  EXCEPTION E;\nEND", "AS\nBEGIN\n  -- checked EXCEPTION E;\n\nEND", false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(FoldedWhiteSpace(c.script) == FoldedWhiteSpace(c.kept), c.same) << c.kept;
+  for (const Case& c : cases) EXPECT_EQ(FoldedWhiteSpace(c.script) == FoldedWhiteSpace(c.kept), c.same) << c.kept;
 }
 
 }  // namespace
