@@ -127,36 +127,54 @@ void NoteRoutineWrites(db::Database& database, db::Transaction& transaction) {
   }
 }
 
+std::string Quoted(const std::string& name) {
+  std::string quoted;
+  for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return "\"" + quoted + "\"";
+}
+
 // Sets each trigger, of a table or of the database, as the schema's scripts
 // leave it: one they did not make (an administrator planted it, to act with
 // the privileges of every user it runs for) inactive; one of theirs with a
-// body no script gave, or dropped, made again by the last statement that
-// made it; every one of theirs active.
+// body no script gave, on another table or event or in another position, or
+// dropped, made again by the last statement that made it; every one of
+// theirs active. Names are the engine's whole names: a leading blank makes
+// another trigger.
 TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Transaction& transaction,
                                                std::string& current) {
   TTriggerChanges changes;
-  ForEachRow(database, transaction,
-             "select trim(rdb$trigger_name), coalesce(rdb$trigger_inactive, 0), rdb$trigger_source "
-             "from rdb$triggers where coalesce(rdb$system_flag, 0) = 0 order by 1",
-             [&](db::Statement& row) {
-               const std::string name = row.Fields(0).AsString();
-               const bool active = row.Fields(1).AsInteger() == 0;
-               const auto schemas = SchemaTriggers().find(name);
-               if (schemas == SchemaTriggers().end()) {
-                 if (active) changes.MadeInactive.push_back(name);
-                 return;
-               }
-               const std::vector<std::string>& bodies = schemas->second.Bodies;
-               if (std::find(bodies.begin(), bodies.end(), FoldedWhiteSpace(row.Fields(2).AsString())) == bodies.end())
-                 changes.MadeAgain.push_back(name);
-               if (!active) changes.MadeActive.push_back(name);
-             });
+  // Theirs that the engine keeps as another kind of trigger (of a table, of
+  // the database): dropped before they are made again.
+  std::vector<std::string> dropped;
+  ForEachRow(
+      database, transaction,
+      "select trim(trailing from rdb$trigger_name), coalesce(rdb$trigger_inactive, 0), rdb$trigger_source, "
+      "rdb$trigger_type, coalesce(rdb$trigger_sequence, 0), coalesce(trim(trailing from rdb$relation_name), "
+      "'') from rdb$triggers where coalesce(rdb$system_flag, 0) = 0 order by 1",
+      [&](db::Statement& row) {
+        const std::string name = row.Fields(0).AsString();
+        const bool active = row.Fields(1).AsInteger() == 0;
+        const auto schemas = SchemaTriggers().find(name);
+        if (schemas == SchemaTriggers().end()) {
+          if (active) changes.MadeInactive.push_back(name);
+          return;
+        }
+        const TSchemaTrigger& trigger = schemas->second;
+        const int type = row.Fields(3).AsInteger();
+        if ((type >> 13) != (trigger.Type >> 13)) dropped.push_back(name);
+        const std::vector<std::string>& bodies = trigger.Bodies;
+        if (std::find(bodies.begin(), bodies.end(), FoldedWhiteSpace(row.Fields(2).AsString())) == bodies.end() ||
+            type != trigger.Type || row.Fields(4).AsInteger() != trigger.Position ||
+            row.Fields(5).AsString() != trigger.Table)
+          changes.MadeAgain.push_back(name);
+        if (!active) changes.MadeActive.push_back(name);
+      });
   // One of theirs dropped, of a table there is or of the database.
   std::set<std::string> found;
-  ForEachRow(database, transaction, "select trim(rdb$trigger_name) from rdb$triggers",
+  ForEachRow(database, transaction, "select trim(trailing from rdb$trigger_name) from rdb$triggers",
              [&](db::Statement& row) { found.insert(row.Fields(0).AsString()); });
   std::set<std::string> tables;
-  ForEachRow(database, transaction, "select trim(rdb$relation_name) from rdb$relations",
+  ForEachRow(database, transaction, "select trim(trailing from rdb$relation_name) from rdb$relations",
              [&](db::Statement& row) { tables.insert(row.Fields(0).AsString()); });
   for (const auto& [name, trigger] : SchemaTriggers())
     if (found.count(name) == 0 && (trigger.Table.empty() || tables.count(trigger.Table) != 0))
@@ -166,6 +184,7 @@ TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Trans
     db::Statement statement(database, sql, &transaction);
     statement.Execute();
   };
+  for (const std::string& name : dropped) run("DROP TRIGGER " + Quoted(name));
   for (const std::string& name : changes.MadeAgain) {
     // Its lines end as the schema's scripts are run.
     std::string statement;
@@ -173,11 +192,7 @@ TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Trans
     run(statement);
   }
   for (const auto& [names, state] : {std::pair{&changes.MadeInactive, " INACTIVE"}, {&changes.MadeActive, " ACTIVE"}}) {
-    for (const std::string& name : *names) {
-      std::string quoted;
-      for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-      run("ALTER TRIGGER \"" + quoted + "\"" + state);
-    }
+    for (const std::string& name : *names) run("ALTER TRIGGER " + Quoted(name) + state);
   }
   current.clear();
   return changes;
@@ -274,7 +289,16 @@ void RunPrivilegeGrants(db::Database& connection) {
   std::string current;
   try {
     const TTriggerChanges triggers = ApplyPrivilegeGrants(grantor, transaction, current);
-    transaction.Commit();
+    try {
+      transaction.Commit();
+    } catch (const std::exception& error) {
+      // The engine checks a trigger made again as the transaction commits.
+      if (triggers.MadeAgain.empty()) throw;
+      throw std::runtime_error(
+          "These triggers of the database's scripts had been changed or dropped and were being made again as the "
+          "scripts made them: " +
+          JoinedNames(triggers.MadeAgain) + ".\n" + error.what());
+    }
     LogTriggerChanges(triggers);
   } catch (const std::exception& error) {
     const bool mayRevoke = [&] {

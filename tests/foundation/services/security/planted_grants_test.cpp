@@ -11,6 +11,7 @@
 #include "foundation/services/logging/log_file.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "ground/values/qor_exceptions.h"
 #include "users_of_one_database.h"
 
 namespace {
@@ -79,7 +80,10 @@ TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
            // The suite's own accounts, whose passwords he may know.
            "grant insert on SY_ATH_GROUPS_USERS to user MAVREL_OPERATOR", "grant RDB$ADMIN to user MAVREL_OPERATOR",
            "grant update on TAXBILLDETAILS to user MAVREL_METADATA",
-           "grant execute on procedure JX_RECEIPT_VOID_EXEC to user MAVREL_METADATA"},
+           "grant execute on procedure JX_RECEIPT_VOID_EXEC to user MAVREL_METADATA",
+           // Accounts named as SYSDBA or PUBLIC but for the case or a leading blank.
+           "grant insert on SY_ATH_GROUPS_USERS to user \"sysdba\"", "grant RDB$ADMIN to user \" SYSDBA\"",
+           "grant update on TAXBILLDETAILS to user \"Public\""},
           "RDB$ADMIN");
   struct Way {
     const char* what;
@@ -122,6 +126,8 @@ TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
   EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES where RDB$USER in ('PLANTED_ROLE', 'PLANTED_PROMOTION')"),
             std::vector<std::string>{"0"});
   EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES where RDB$USER in ('MAVREL_OPERATOR', 'MAVREL_METADATA')"),
+            std::vector<std::string>{"0"});
+  EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES where RDB$USER in ('sysdba', ' SYSDBA', 'Public')"),
             std::vector<std::string>{"0"});
   EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES p where p.RDB$USER = 'PUBLIC' "
                    "and p.RDB$RELATION_NAME in ('SY_ATH_GROUPS_USERS', 'TAXBILLDETAILS', 'PLANTED_ROLE')"),
@@ -206,6 +212,72 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
   EXPECT_NE(logged.find("made them: QV_SYSOPTIONS_CHANGED, PAYMENTMETHODS_IN_USE."), std::string::npos)
       << "only the changed one made again:\n"
       << logged;
+}
+
+// A trigger of the schema's scripts is known by its whole name and by what
+// it fires on, its table and its place among the others, not by its body
+// alone.
+TEST_F(PlantedGrantsTest, ATriggerOfTheSchemasNamesIsTheSchemasOnlyWhereItFiresAsTheyMadeIt) {
+  NoteEngine();
+  const std::string triggers =
+      "select '[' || trim(trailing from RDB$TRIGGER_NAME) || '] ' || RDB$TRIGGER_TYPE || ' ' || "
+      "coalesce(RDB$TRIGGER_SEQUENCE, 0) || ' ' || coalesce(trim(RDB$RELATION_NAME), '') || ' ' || "
+      "coalesce(RDB$TRIGGER_INACTIVE, 0) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1";
+  const std::vector<std::string> schemas = Column(triggers);
+  const std::string promote = "begin if (current_user = '" + AdminB + "') then update or insert into " +
+                              "SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" + Planter +
+                              "') matching (GROUP_CODE, USER_CODE); end";
+  Execute(
+      Planter,
+      {// A schema trigger's body, fired on another event and in another place.
+       "alter trigger PAYMENTMETHODS_IN_USE after insert position 77", "alter trigger QV_SYSOPTIONS_CHANGED position 3",
+       // A name that is a schema trigger's once trimmed.
+       "create trigger \" SY_ATH_RIGHTS_TAKEN_BIU\" for SY_ATH_USERS after update as " + promote,
+       // A trigger of the database dropped and its name given to one of a table.
+       "drop trigger SY_ATH_RIGHTS_HOLD",
+       "create trigger SY_ATH_RIGHTS_HOLD for SY_ATH_GROUPS after update as " + promote},
+      "RDB$ADMIN");
+
+  {
+    auto connection = Connect(Owner());
+    connection->ExecuteImmediate("delete from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
+                                 Planter + "'");
+    auto module = Module(*connection);
+    module->SetUserGroupsByUser(Planter, TStringList{Planter + "=QV_PUBLIC"});
+    module->SaveAuthDefs();
+  }
+  {
+    auto connection = Connect(AdminB);
+    connection->ExecuteImmediate("update SY_ATH_USERS set FIRST_NAME = FIRST_NAME");
+    connection->ExecuteImmediate("update SY_ATH_GROUPS set GROUP_NAME = GROUP_NAME");
+  }
+  EXPECT_EQ(Column("select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
+                   Planter + "'"),
+            std::vector<std::string>{"0"});
+  std::vector<std::string> expected = schemas;
+  expected.insert(expected.begin(), "[ SY_ATH_RIGHTS_TAKEN_BIU] 4 0 SY_ATH_USERS 1");
+  EXPECT_EQ(Column(triggers), expected);
+}
+
+// A trigger of the scripts that cannot be made again (what it needs was
+// dropped) is refused as the run commits: the run fails naming it, so that
+// SYSDBA knows what to mend.
+TEST_F(PlantedGrantsTest, ARunThatCannotMakeATriggerOfTheScriptsAgainNamesIt) {
+  NoteEngine();
+  Execute(Planter, {"alter trigger PAYMENTMETHODS_IN_USE as begin end", "drop exception E_PAYMENT_METHOD_IN_USE"},
+          "RDB$ADMIN");
+  auto connection = Connect(Owner());
+  try {
+    Module(*connection)->GrantDbRights();
+    ADD_FAILURE() << "the run did not fail";
+  } catch (const EQorDetailedException& error) {
+    EXPECT_NE(error.DetailText().find("made again as the scripts made them: PAYMENTMETHODS_IN_USE."), std::string::npos)
+        << error.DetailText();
+    EXPECT_NE(error.DetailText().find("E_PAYMENT_METHOD_IN_USE"), std::string::npos) << error.DetailText();
+  }
+  EXPECT_EQ(Column("select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'PAYMENTMETHODS_IN_USE' "
+                   "and RDB$TRIGGER_SOURCE containing 'E_PAYMENT_METHOD_IN_USE'"),
+            std::vector<std::string>{"0"});
 }
 
 TEST_F(PlantedGrantsTest, ALookOnlyUserMovesNoGeneratorAndWritesIntoNoOtherSessionsList) {
