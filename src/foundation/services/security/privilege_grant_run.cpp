@@ -262,7 +262,7 @@ void EndFormerAdministratorsAttachments(db::Database& grantor) {
     transaction.Start();
     db::Statement end(grantor,
                       "delete from mon$attachments a where a.mon$role = 'RDB$ADMIN' "
-                      "and a.mon$attachment_id <> current_connection and upper(trim(a.mon$user)) <> 'SYSDBA' "
+                      "and a.mon$attachment_id <> current_connection and trim(trailing from a.mon$user) <> 'SYSDBA' "
                       "and not exists (select 1 from rdb$relations d where d.rdb$relation_name = 'RDB$DATABASE' "
                       "and d.rdb$owner_name = a.mon$user) "
                       "and not exists (select 1 from sy_ath_user_classes c "

@@ -134,6 +134,51 @@ TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
             std::vector<std::string>{"0"});
 }
 
+// The save that demotes a security administrator ends his sessions that
+// still hold the engine's administrator role, and those of an account named
+// as SYSDBA but for its case (on the engine, where any name logs in); an
+// administrator's session with the role stays.
+TEST_F(PlantedGrantsTest, TheSaveThatDemotesEndsTheAdministratorRoleSessionsOfThoseNoLongerAdministrators) {
+  NoteEngine();
+  struct Session {
+    std::string user;
+    bool ended;
+  };
+  std::vector<Session> sessions = {{Planter, true}, {AdminB, false}};
+  if (!Server) {
+    Execute(Owner(), {"grant RDB$ADMIN to user \"sysdba\""});
+    sessions.push_back({"\"sysdba\"", true});
+  }
+  const auto answers = [](db::Database& connection) {
+    try {
+      db::Transaction transaction(connection);
+      db::Statement read(connection, "select current_role from RDB$DATABASE", &transaction);
+      read.Execute();
+      const std::string role = read.Fields(0).AsString();
+      read.Close();
+      transaction.Commit();
+      return role;
+    } catch (const std::exception&) {
+      return std::string("ended");
+    }
+  };
+  std::vector<std::unique_ptr<db::Database>> open;
+  for (const Session& session : sessions) {
+    open.push_back(Connect(session.user, "RDB$ADMIN"));
+    ASSERT_EQ(answers(*open.back()), "RDB$ADMIN") << session.user;
+  }
+  {
+    auto connection = Connect(AdminB);
+    connection->ExecuteImmediate("delete from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
+                                 Planter + "'");
+    auto module = Module(*connection);
+    module->SetUserGroupsByUser(Planter, TStringList{Planter + "=QV_PUBLIC"});
+    module->SaveAuthDefs();
+  }
+  for (std::size_t i = 0; i < sessions.size(); ++i)
+    EXPECT_EQ(answers(*open[i]) == "ended", sessions[i].ended) << sessions[i].user;
+}
+
 // Triggers an administrator planted, of the database or of a table, and one
 // of the schema's he changed, each giving him back his place among the
 // administrators when another administrator connects, commits or writes the
