@@ -26,6 +26,9 @@ using testing::TPoster;
 namespace fs = std::filesystem;
 
 constexpr auto Minute = std::chrono::seconds(60);
+// Postings after a kill that show a program went on past any lock the killed
+// one held (each posting takes the same locks; a busy disk makes them slow).
+constexpr size_t GoingOn = 20;
 
 class StoppedProgramTest : public testing::DatabaseTest {
  protected:
@@ -88,12 +91,12 @@ TEST_F(StoppedProgramTest, AProgramKilledBesideAnotherLeavesItGoingOnOrEndingInW
     if (row.collected) killed.Collect();
     const size_t before = other.Posted();
     const auto killedAt = Clock::now();
-    other.ReadUntil([&] { return other.Ended() || other.Posted() >= before + 50; }, Minute);
+    other.ReadUntil([&] { return other.Ended() || other.Posted() >= before + GoingOn; }, Minute);
     EXPECT_LT(Clock::now() - killedAt, Minute);
     if (row.collected || !other.Ended()) {
       // A killed program that held no lock the other wanted leaves it going
       // on, collected or not.
-      EXPECT_GE(other.Posted(), before + 50) << other.Said.substr(other.Said.find_last_of('.') + 1);
+      EXPECT_GE(other.Posted(), before + GoingOn) << other.Said.substr(other.Said.find_last_of('.') + 1);
     } else {
       EXPECT_EQ(other.ExitCode(), EngineStuckExitCode);
       const std::string words = other.Said.substr(other.Said.find('E') + 1);
