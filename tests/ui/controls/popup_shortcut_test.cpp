@@ -89,7 +89,8 @@ TEST_F(PopupShortcutTest, AnAltShortcutOnAnOpenDropDownClosesItAndReachesTheWind
       ASSERT_NE(QApplication::activePopupWidget(), nullptr);
       QPointer<QWidget> popup = QApplication::activePopupWidget();
       PressOnPopup(k.Key);
-      (void)QTest::qWaitFor([&] { return Saved == k.Clicks; });  // a button clicked by its letter lets go after a moment
+      (void)QTest::qWaitFor(
+          [&] { return Saved == k.Clicks; });  // a button clicked by its letter lets go after a moment
       EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
       EXPECT_TRUE(popup.isNull() || !popup->isVisible());
       EXPECT_EQ(Saved, k.Clicks);
