@@ -10,9 +10,9 @@
 #include <QToolButton>
 
 #include "ground/values/text_basics.h"
-#include "ui/controls/window_shortcut.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/qt_main_dispatch.h"
+#include "ui/widgets/window_shortcut.h"
 
 void TListBoxOptions::SetColWidths(const std::string& cells) {
   FColumnWidths = ParseColumnWidths(cells);

@@ -17,7 +17,6 @@
 #include "ui/controls/combo_edit.h"
 #include "ui/controls/focus_visit.h"
 #include "ui/controls/read_only_input.h"
-#include "ui/controls/window_shortcut.h"
 #include "ui/widgets/combo_item_match.h"
 #include "ui/widgets/latin1_text.h"
 
@@ -251,14 +250,6 @@ bool TQorKeyValueComboBase::eventFilter(QObject* watched, QEvent* event) {
   if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
   if (watched == view()->parentWidget() && event->type() == QEvent::MouseButtonPress && FDroppedDown)
     return PressOutsideList(static_cast<QMouseEvent*>(event));
-  if (watched == view() && event->type() == QEvent::ShortcutOverride && FDroppedDown &&
-      IsWindowAltShortcut(*static_cast<QKeyEvent*>(event))) {
-    // The list closes, as a click elsewhere would close it, and the window
-    // takes its shortcut: the list does not swallow it.
-    hidePopup();
-    if (!isActiveWindow()) QApplication::setActiveWindow(window());
-    return false;
-  }
   if (watched == view() && event->type() == QEvent::ShortcutOverride && FDroppedDown) {
     // Enter and Tab come to the key press below, not to the list's own handling.
     const int key = static_cast<QKeyEvent*>(event)->key();

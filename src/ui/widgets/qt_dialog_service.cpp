@@ -4,6 +4,7 @@
 
 #include "ui/widgets/folder_browser.h"
 #include "ui/widgets/input_dialogs.h"
+#include "ui/widgets/popup_shortcut_pass.h"
 #include "ui/widgets/qt_cursor_display.h"
 #include "ui/widgets/qt_message_box.h"
 #include "ui/widgets/text_entry_guard.h"
@@ -37,5 +38,6 @@ TQtDialogService& InstallQtUiServices() {
   SetDialogService(&dialogs);
   SetCursorDisplay(&cursor);
   InstallTextEntryGuard();
+  InstallPopupShortcutPass();
   return dialogs;
 }

@@ -759,3 +759,27 @@ TEST_F(PayListScreenTest, PrintReportAndEditRTMRunThePayListTemplateThroughThePr
 }
 
 }  // namespace
+
+namespace {
+
+// The filter's list open, the form's Alt letter closes it and clicks the button.
+TEST_F(PayListScreenTest, AnAltLetterOnTheOpenFilterListReachesTheForm) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  Open();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  int cancels = 0;
+  QObject::connect(Form->btnCancelTaxBillPay, &QPushButton::clicked, [&cancels] { ++cancels; });
+  Form->cbFilter->setFocus();
+  Form->cbFilter->showPopup();
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyClick(popup->focusWidget() != nullptr ? popup->focusWidget() : popup, Qt::Key_C, Qt::AltModifier);
+  (void)QTest::qWaitFor([&cancels] { return cancels == 1; });
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(cancels, 1);
+  SetDialogService(previous);
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/screens/exception_handlers.h"
+#include "ui/widgets/popup_shortcut_pass.h"
 #include "ui/widgets/text_entry_guard.h"
 
 namespace {
@@ -37,6 +38,7 @@ class FrameworkApplicationEnvironment : public ::testing::Environment {
     QApplication::setApplicationName(QStringLiteral("Mavrel QV"));
     // Text is entered as in the program.
     InstallTextEntryGuard();
+    InstallPopupShortcutPass();
   }
   void TearDown() override { FApplication.reset(); }
 

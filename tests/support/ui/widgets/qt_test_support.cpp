@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <cstdlib>
 
+#include "ui/widgets/popup_shortcut_pass.h"
 #include "ui/widgets/text_entry_guard.h"
 
 namespace {
@@ -29,6 +30,7 @@ class QtApplicationEnvironment : public ::testing::Environment {
     QApplication::setApplicationDisplayName(QStringLiteral("QV"));
     // Text is entered as in the program.
     InstallTextEntryGuard();
+    InstallPopupShortcutPass();
   }
   void TearDown() override { FApplication.reset(); }
 
