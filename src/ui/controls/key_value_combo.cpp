@@ -183,6 +183,7 @@ void TQorKeyValueComboBase::showPopup() {
     if (FAutoHorizontalScroll) SetHorizontalExtent(FWidestItem + 8);
   }
   FDroppedDown = true;
+  FMovedInList = false;
   QComboBox::showPopup();
 }
 
@@ -197,7 +198,7 @@ void TQorKeyValueComboBase::hidePopup() {
 void TQorKeyValueComboBase::CloseUpStep() {
   if (FClosedByKey && FAutoDropDown) {
     const std::string typed = ToLatin1(isEditable() ? currentText() : QString());
-    const int index = IndexOfText(typed);
+    const int index = FPickedIndex;
     setCurrentIndex(index);
     if (FTestFamily && index < 0 && isEditable()) setEditText(ToQString(typed));
   }
@@ -207,16 +208,21 @@ void TQorKeyValueComboBase::CloseUpStep() {
 }
 
 void TQorKeyValueComboBase::PickTypedEntry() {
-  if (isEditable()) {
+  const bool highlighted = FMovedInList && view()->currentIndex().isValid();
+  if (isEditable() && !highlighted) {
     const std::string typed = Text();
-    const int index = IndexOfText(typed);
+    const int index = ComboItemOfTypedText(this, currentText());
     setCurrentIndex(index);
     // No item: the forms' family puts the typed text back; in the first
     // family the text goes with the selection.
-    if (index < 0) setEditText(FTestFamily ? ToQString(typed) : QString());
+    if (index < 0)
+      setEditText(FTestFamily ? ToQString(typed) : QString());
+    else if (currentText() != itemText(index))
+      setEditText(itemText(index));
   } else if (view()->currentIndex().isValid()) {
     setCurrentIndex(view()->currentIndex().row());
   }
+  FPickedIndex = currentIndex();
   FClosedByKey = true;
   hidePopup();
 }
@@ -281,9 +287,19 @@ bool TQorKeyValueComboBase::eventFilter(QObject* watched, QEvent* event) {
       QCoreApplication::sendEvent(this, &tab);
       return true;
     }
+    // An arrow in the list highlights the row Enter or Tab then picks.
+    if (IsListMoveKey(key->key()) && !(key->modifiers() & Qt::AltModifier)) FMovedInList = true;
     const bool typing = !key->text().isEmpty() && key->text()[0].isPrint() &&
                         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (isEditable() && (typing || key->key() == Qt::Key_Backspace)) {
+    const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                         key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Left ||
+                         key->key() == Qt::Key_Right || key->matches(QKeySequence::Paste) ||
+                         key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy);
+    if (isEditable() && (typing || editing)) {
+      // Typing after an arrow: the typed text names the item again.
+      if (key->key() != Qt::Key_Left && key->key() != Qt::Key_Right && key->key() != Qt::Key_Home &&
+          key->key() != Qt::Key_End && !key->matches(QKeySequence::Copy))
+        FMovedInList = false;
       lineEdit()->event(event);
       return true;
     }
