@@ -209,4 +209,43 @@ TEST_F(EscrowAgentFormTest, TheTaxPeriodBoxTakesThreeCapitalsAndHandsOnItsText) 
   EXPECT_EQ(frame.GetTaxperiod(), "S23");
 }
 
+// A period is picked by keyboard on the open list: an arrow and Enter or Tab
+// take the highlighted period, a code typed and Enter its own period.
+TEST_F(EscrowAgentFormTest, ATaxPeriodIsPickedOnTheOpenListByKeyboard) {
+  Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('S23', 'Summer 2023', 2023)");
+  Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W23', 'Winter 2023', 2023)");
+  TQVEscrowAgentFrame frame;
+  ShowActive(&frame);
+  TQORTestCustomComboBox* box = frame.cbTaxPeriod;
+  ASSERT_GE(box->count(), 3);
+  const struct {
+    int From;
+    Qt::Key Move;
+    const char* Typed;
+    Qt::Key Close;
+    int Picked;
+  } cases[] = {{0, Qt::Key_Down, "", Qt::Key_Return, 1},
+               {1, Qt::Key_Down, "", Qt::Key_Tab, 2},
+               {2, Qt::Key_Up, "", Qt::Key_Enter, 1},
+               {0, Qt::Key_unknown, "s23", Qt::Key_Return, box->findText(QStringLiteral("S23"), Qt::MatchStartsWith)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.From) + " " + c.Typed);
+    if (QApplication::activeWindow() != &frame) ShowActive(&frame);
+    box->setFocus();
+    box->setCurrentIndex(c.From);
+    box->showPopup();
+    if (c.Move != Qt::Key_unknown) QTest::keyClick(box->view(), c.Move);
+    if (*c.Typed) {
+      box->lineEdit()->clear();
+      QTest::keyClicks(box->view(), c.Typed);
+    }
+    QTest::keyClick(box->view(), c.Close);
+    QTest::qWait(1);
+    EXPECT_FALSE(box->DroppedDown());
+    EXPECT_EQ(box->currentIndex(), c.Picked);
+    EXPECT_EQ(frame.GetTaxperiod(), box->itemText(c.Picked).left(3).toStdString());
+    EXPECT_EQ(box->GetKeyValue(), frame.GetTaxperiod());
+  }
+}
+
 }  // namespace
