@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include "ui/controls/read_only_input.h"
 #include "ui/controls/window_shortcut.h"
 #include "ui/widgets/combo_item_match.h"
+#include "ui/widgets/entry_refusal.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -229,7 +231,18 @@ void TQorKeyValueComboBase::PickTypedEntry() {
 
 bool TQorKeyValueComboBase::event(QEvent* event) {
   if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
+  if (event->type() == QEvent::KeyPress && PasteRefused(static_cast<QKeyEvent*>(event))) return true;
   return QComboBox::event(event);
+}
+
+bool TQorKeyValueComboBase::PasteRefused(const QKeyEvent* key) {
+  // The edit's own length would cut the paste: it is refused whole, in words.
+  QLineEdit* edit = lineEdit();
+  if (edit == nullptr || edit->isReadOnly() || !key->matches(QKeySequence::Paste) || edit->maxLength() >= 32767)
+    return false;
+  if (TypingFitsLength(edit, edit->maxLength(), QApplication::clipboard()->text())) return false;
+  ShowEntryRefusal(edit, LengthRefusalWords(edit->maxLength()));
+  return true;
 }
 
 bool TQorKeyValueComboBase::PressOutsideList(QMouseEvent* press) {
@@ -273,8 +286,11 @@ bool TQorKeyValueComboBase::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  if (watched == FWatchedEdit && event->type() == QEvent::KeyPress && PasteRefused(static_cast<QKeyEvent*>(event)))
+    return true;
   if (watched == view() && event->type() == QEvent::KeyPress && FDroppedDown) {
     auto* key = static_cast<QKeyEvent*>(event);
+    if (PasteRefused(key)) return true;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       PickTypedEntry();
       return true;

@@ -116,6 +116,8 @@ class TQorKeyValueComboBase : public QComboBox {
   // it, as it would with the list closed; on this combo it only closes it.
   bool PressOutsideList(QMouseEvent* press);
   void FitSimpleEditor();
+  // A paste the edit's length would cut: refused whole, with words.
+  bool PasteRefused(const QKeyEvent* key);
 
   bool FTestFamily;
   TStringList FKeyValues;
