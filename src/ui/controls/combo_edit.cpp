@@ -112,12 +112,20 @@ bool TQorComboEdit::ChangeFits(const QString& result) const {
   return FMaxLength <= 0 || !LimitsTyping() || result.size() <= FMaxLength || result.size() <= FShownText.size();
 }
 
+bool TypingFitsLength(const QLineEdit* edit, int maxLength, const QString& typed) {
+  return maxLength <= 0 || edit->text().size() - edit->selectedText().size() + typed.size() <= maxLength;
+}
+
+std::string LengthRefusalWords(int maxLength) {
+  return "This box takes at most " + std::to_string(maxLength) + " characters.";
+}
+
 bool TQorComboEdit::TypingFits(const QString& typed) const {
-  return FMaxLength <= 0 || !LimitsTyping() || text().size() - selectedText().size() + typed.size() <= FMaxLength;
+  return !LimitsTyping() || TypingFitsLength(this, FMaxLength, typed);
 }
 
 std::string TQorComboEdit::LengthRefusal() const {
-  return "This box takes at most " + std::to_string(FMaxLength) + " characters.";
+  return LengthRefusalWords(FMaxLength);
 }
 
 void TQorComboEdit::ButtonClick() { emit OnButtonClick(); }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <string>
 
 class QFocusEvent;
 class QToolButton;
@@ -17,6 +18,12 @@ bool IsControlFocusChange(const QFocusEvent* event);
 // of the work area, within the work area of the anchor's own screen; aligned
 // to the anchor's right edge when alignRight.
 void PlacePopup(QWidget* anchor, QWidget* popup, bool alignRight);
+
+// Whether the edit's text still fits `maxLength` (0: no limit) when `typed`
+// replaces its selection.
+bool TypingFitsLength(const QLineEdit* edit, int maxLength, const QString& typed);
+// "This box takes at most <maxLength> characters."
+std::string LengthRefusalWords(int maxLength);
 
 // An edit with a button at its right edge that opens a pop-up, the base of
 // the money and date edits. Enter and leave are reported only for moves

@@ -280,7 +280,10 @@ void TIncCombo::SetComboText(const std::string& text) {
     return;
   }
   setText(ToQString(text));
+  // The item of that very text, else the first in another case.
   int index = -1;
+  for (int i = 0; i < FItems.Count() && index < 0; ++i)
+    if (FirstCell(FItems[i]) == text) index = i;
   for (int i = 0; i < FItems.Count() && index < 0; ++i)
     if (SameText(FirstCell(FItems[i]), text)) index = i;
   FSearch.ItemIndex = index;

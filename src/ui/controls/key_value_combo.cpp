@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include "ui/controls/focus_visit.h"
 #include "ui/controls/read_only_input.h"
 #include "ui/widgets/combo_item_match.h"
+#include "ui/widgets/entry_refusal.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -182,6 +184,7 @@ void TQorKeyValueComboBase::showPopup() {
     if (FAutoHorizontalScroll) SetHorizontalExtent(FWidestItem + 8);
   }
   FDroppedDown = true;
+  FMovedInList = false;
   QComboBox::showPopup();
 }
 
@@ -196,7 +199,7 @@ void TQorKeyValueComboBase::hidePopup() {
 void TQorKeyValueComboBase::CloseUpStep() {
   if (FClosedByKey && FAutoDropDown) {
     const std::string typed = ToLatin1(isEditable() ? currentText() : QString());
-    const int index = IndexOfText(typed);
+    const int index = FPickedIndex;
     setCurrentIndex(index);
     if (FTestFamily && index < 0 && isEditable()) setEditText(ToQString(typed));
   }
@@ -206,23 +209,39 @@ void TQorKeyValueComboBase::CloseUpStep() {
 }
 
 void TQorKeyValueComboBase::PickTypedEntry() {
-  if (isEditable()) {
+  const bool highlighted = FMovedInList && view()->currentIndex().isValid();
+  if (isEditable() && !highlighted) {
     const std::string typed = Text();
-    const int index = IndexOfText(typed);
+    const int index = ComboItemOfTypedText(this, currentText());
     setCurrentIndex(index);
     // No item: the forms' family puts the typed text back; in the first
     // family the text goes with the selection.
-    if (index < 0) setEditText(FTestFamily ? ToQString(typed) : QString());
+    if (index < 0)
+      setEditText(FTestFamily ? ToQString(typed) : QString());
+    else if (currentText() != itemText(index))
+      setEditText(itemText(index));
   } else if (view()->currentIndex().isValid()) {
     setCurrentIndex(view()->currentIndex().row());
   }
+  FPickedIndex = currentIndex();
   FClosedByKey = true;
   hidePopup();
 }
 
 bool TQorKeyValueComboBase::event(QEvent* event) {
   if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
+  if (event->type() == QEvent::KeyPress && PasteRefused(static_cast<QKeyEvent*>(event))) return true;
   return QComboBox::event(event);
+}
+
+bool TQorKeyValueComboBase::PasteRefused(const QKeyEvent* key) {
+  // The edit's own length would cut the paste: it is refused whole, in words.
+  QLineEdit* edit = lineEdit();
+  if (edit == nullptr || edit->isReadOnly() || !key->matches(QKeySequence::Paste) || edit->maxLength() >= 32767)
+    return false;
+  if (TypingFitsLength(edit, edit->maxLength(), QApplication::clipboard()->text())) return false;
+  ShowEntryRefusal(edit, LengthRefusalWords(edit->maxLength()));
+  return true;
 }
 
 bool TQorKeyValueComboBase::PressOutsideList(QMouseEvent* press) {
@@ -258,8 +277,11 @@ bool TQorKeyValueComboBase::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  if (watched == FWatchedEdit && event->type() == QEvent::KeyPress && PasteRefused(static_cast<QKeyEvent*>(event)))
+    return true;
   if (watched == view() && event->type() == QEvent::KeyPress && FDroppedDown) {
     auto* key = static_cast<QKeyEvent*>(event);
+    if (PasteRefused(key)) return true;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       PickTypedEntry();
       return true;
@@ -272,9 +294,19 @@ bool TQorKeyValueComboBase::eventFilter(QObject* watched, QEvent* event) {
       QCoreApplication::sendEvent(this, &tab);
       return true;
     }
+    // An arrow in the list highlights the row Enter or Tab then picks.
+    if (IsListMoveKey(key->key()) && !(key->modifiers() & Qt::AltModifier)) FMovedInList = true;
     const bool typing = !key->text().isEmpty() && key->text()[0].isPrint() &&
                         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (isEditable() && (typing || key->key() == Qt::Key_Backspace)) {
+    const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                         key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Left ||
+                         key->key() == Qt::Key_Right || key->matches(QKeySequence::Paste) ||
+                         key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy);
+    if (isEditable() && (typing || editing)) {
+      // Typing after an arrow: the typed text names the item again.
+      if (key->key() != Qt::Key_Left && key->key() != Qt::Key_Right && key->key() != Qt::Key_Home &&
+          key->key() != Qt::Key_End && !key->matches(QKeySequence::Copy))
+        FMovedInList = false;
       lineEdit()->event(event);
       return true;
     }

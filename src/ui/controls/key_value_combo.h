@@ -12,8 +12,8 @@ class TFocusVisit;
 
 // A combo box whose items carry keys (KeyValues, parallel to the items by
 // position), that widens its list to the widest item, shows a clipped
-// selection as its tooltip, lets Enter and Tab on an open list pick the typed
-// entry, and has a read-only state: no keys, mouse or wheel, Tab passes by,
+// selection as its tooltip, lets Enter and Tab on an open list pick the
+// highlighted row or the typed entry, and has a read-only state: no keys, mouse or wheel, Tab passes by,
 // painting unchanged. Enter and leave are reported only for moves between
 // controls of a window (a list, pop-up or message taking the focus is none);
 // on leaving, a typed code or an item's text in another case selects it.
@@ -109,12 +109,15 @@ class TQorKeyValueComboBase : public QComboBox {
 
  private:
   void CloseUpStep();
-  // Enter or Tab on the open list: the typed entry is chosen.
+  // Enter or Tab on the open list: the highlighted row once an arrow moved
+  // it, else the item the typed text names.
   void PickTypedEntry();
   // A press outside the open list closes it and reaches the control under
   // it, as it would with the list closed; on this combo it only closes it.
   bool PressOutsideList(QMouseEvent* press);
   void FitSimpleEditor();
+  // A paste the edit's length would cut: refused whole, with words.
+  bool PasteRefused(const QKeyEvent* key);
 
   bool FTestFamily;
   TStringList FKeyValues;
@@ -131,6 +134,9 @@ class TQorKeyValueComboBase : public QComboBox {
   bool FSimpleWhenReadOnly = false;
   Qt::FocusPolicy FEditableFocusPolicy = Qt::StrongFocus;
   bool FClosedByKey = false;
+  // An arrow moved the open list's highlight since it opened.
+  bool FMovedInList = false;
+  int FPickedIndex = -1;
   bool FDroppedDown = false;
   std::string FHint;
   QPointer<QLineEdit> FWatchedEdit;

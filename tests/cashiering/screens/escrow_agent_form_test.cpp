@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
 #include "ui/controls/key_value_combo.h"
+#include "ui/widgets/entry_refusal.h"
 
 namespace {
 
@@ -207,6 +209,80 @@ TEST_F(EscrowAgentFormTest, TheTaxPeriodBoxTakesThreeCapitalsAndHandsOnItsText) 
   frame.cbTaxPeriod->setCurrentIndex(-1);
   frame.cbTaxPeriod->setCurrentIndex(listed);
   EXPECT_EQ(frame.GetTaxperiod(), "S23");
+}
+
+// A period is picked by keyboard on the open list: an arrow and Enter or Tab
+// take the highlighted period, a code typed and Enter its own period.
+TEST_F(EscrowAgentFormTest, ATaxPeriodIsPickedOnTheOpenListByKeyboard) {
+  Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('S23', 'Summer 2023', 2023)");
+  Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W23', 'Winter 2023', 2023)");
+  TQVEscrowAgentFrame frame;
+  ShowActive(&frame);
+  TQORTestCustomComboBox* box = frame.cbTaxPeriod;
+  ASSERT_GE(box->count(), 3);
+  const struct {
+    int From;
+    Qt::Key Move;
+    const char* Typed;
+    Qt::Key Close;
+    int Picked;
+  } cases[] = {{0, Qt::Key_Down, "", Qt::Key_Return, 1},
+               {1, Qt::Key_Down, "", Qt::Key_Tab, 2},
+               {2, Qt::Key_Up, "", Qt::Key_Enter, 1},
+               {0, Qt::Key_unknown, "s23", Qt::Key_Return, box->findText(QStringLiteral("S23"), Qt::MatchStartsWith)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.From) + " " + c.Typed);
+    if (QApplication::activeWindow() != &frame) ShowActive(&frame);
+    box->setFocus();
+    box->setCurrentIndex(c.From);
+    box->showPopup();
+    if (c.Move != Qt::Key_unknown) QTest::keyClick(box->view(), c.Move);
+    if (*c.Typed) {
+      box->lineEdit()->clear();
+      QTest::keyClicks(box->view(), c.Typed);
+    }
+    QTest::keyClick(box->view(), c.Close);
+    QTest::qWait(1);
+    EXPECT_FALSE(box->DroppedDown());
+    EXPECT_EQ(box->currentIndex(), c.Picked);
+    EXPECT_EQ(frame.GetTaxperiod(), box->itemText(c.Picked).left(3).toStdString());
+    EXPECT_EQ(box->GetKeyValue(), frame.GetTaxperiod());
+  }
+}
+
+// A paste the tax period box cannot hold whole is refused in words, the
+// period shown kept, whether its list is open or not.
+TEST_F(EscrowAgentFormTest, TheTaxPeriodBoxRefusesAPasteLongerThanACode) {
+  Commit("insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('S23', 'Summer 2023', 2023)");
+  TQVEscrowAgentFrame frame;
+  ShowActive(&frame);
+  TQORTestCustomComboBox* box = frame.cbTaxPeriod;
+  std::vector<std::string> told;
+  const TEntryRefusalListener previous =
+      SetEntryRefusalListener([&](QWidget*, const std::string& words) { told.push_back(words); });
+  const struct {
+    bool ListOpen;
+    const char* Pasted;
+    const char* Shown;
+    bool Refused;
+  } cases[] = {{false, "w2024", "W24", true}, {true, "w2024", "W24", true}, {false, "s23", "S23", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Pasted) + (c.ListOpen ? " on the open list" : ""));
+    told.clear();
+    if (QApplication::activeWindow() != &frame) ShowActive(&frame);
+    box->setFocus();
+    box->SetText("W24");
+    box->lineEdit()->selectAll();
+    QApplication::clipboard()->setText(QString::fromLatin1(c.Pasted));
+    if (c.ListOpen) box->showPopup();
+    QTest::keyClick(c.ListOpen ? static_cast<QWidget*>(box->view()) : box->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->lineEdit()->text().toStdString(), c.Shown);
+    EXPECT_EQ(told, c.Refused ? std::vector<std::string>{"This box takes at most 3 characters."}
+                              : std::vector<std::string>{});
+    if (c.ListOpen) box->hidePopup();
+    QTest::qWait(1);
+  }
+  SetEntryRefusalListener(previous);
 }
 
 }  // namespace

@@ -168,6 +168,18 @@ TEST_F(IncComboTest, BinderExchangesKeysOrTheTextItself) {
   EXPECT_EQ(Combo->GetKeyValueOrItem(), "Money order");
 }
 
+// Items alike but for the case: a text names its own item before another's.
+TEST_F(IncComboTest, ATextSelectsTheItemOfItsOwnCaseFirst) {
+  Combo->SetItems(TStringList{"Cash", "CASH", "Check"});
+  Combo->KeyList() = TStringList{"1", "2", "3"};
+  const std::pair<const char*, const char*> cases[] = {{"CASH", "2"}, {"Cash", "1"}, {"cash", "1"}, {"check", "3"}};
+  for (const auto& [text, key] : cases) {
+    SCOPED_TRACE(text);
+    Combo->SetComboText(text);
+    EXPECT_EQ(Combo->GetKeyValueOrItem(), key);
+  }
+}
+
 // An Alt shortcut pressed on the open list reaches the window, and the list
 // closes rather than stay open over the screen.
 TEST_F(IncComboTest, AnAltShortcutOnTheOpenListClosesItAndReachesTheWindow) {

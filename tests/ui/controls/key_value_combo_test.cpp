@@ -1,4 +1,5 @@
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,6 +124,65 @@ TEST_F(KeyValueComboTest, EnterAndTabOnAnOpenListPickTheTypedEntry) {
   QTest::keyClicks(QApplication::focusWidget(), "as");
   EXPECT_EQ(Combo->Text(), "Eagle");
   EXPECT_EQ(Plain->Text(), "as");
+}
+
+TEST_F(KeyValueComboTest, EnterAndTabAfterAnArrowPickTheHighlightedRow) {
+  struct TCase {
+    TQorKeyValueComboBase* Box;
+    Qt::Key Move;
+    const char* TypedAfter;
+    Qt::Key Close;
+    int Index;
+    const char* Shown;
+  } const cases[] = {
+      {Combo, Qt::Key_Down, "", Qt::Key_Return, 1, "ABC"},
+      {Combo, Qt::Key_Down, "", Qt::Key_Tab, 1, "ABC"},
+      {Plain, Qt::Key_Down, "", Qt::Key_Enter, 1, "ABC"},
+      {Combo, Qt::Key_PageDown, "", Qt::Key_Return, 3, "Walnut"},
+      {Combo, Qt::Key_Down, "eagle", Qt::Key_Return, 2, "Eagle"},  // typing after the arrow names the item again
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Box == Combo ? "forms' family " : "first family ") + c.TypedAfter);
+    c.Box->setFocus();
+    c.Box->SetItemIndex(0);
+    c.Box->showPopup();
+    QTest::keyClick(c.Box->view(), c.Move);
+    if (*c.TypedAfter) {
+      c.Box->lineEdit()->clear();
+      QTest::keyClicks(c.Box->view(), c.TypedAfter);
+    }
+    QTest::keyClick(c.Box->view(), c.Close);
+    QTest::qWait(1);
+    ReactivateForm();
+    EXPECT_FALSE(c.Box->DroppedDown());
+    EXPECT_EQ(c.Box->ItemIndex(), c.Index);
+    EXPECT_EQ(c.Box->Text(), c.Shown);
+  }
+}
+
+TEST_F(KeyValueComboTest, PasteAndEditingKeysOnAnOpenListReachTheText) {
+  QApplication::clipboard()->setText("nut");
+  struct TCase {
+    std::vector<QKeyCombination> Keys;
+    const char* Shown;
+  } const cases[] = {
+      {{Qt::Key_Home, Qt::Key_Delete}, "ear"},
+      {{Qt::Key_End, Qt::Key_Left, Qt::Key_Left, Qt::Key_Delete}, "Per"},
+      {{Qt::Key_Home, Qt::Key_Right, Qt::Key_Backspace}, "ear"},
+      {{Qt::Key_End, QKeyCombination(Qt::ControlModifier, Qt::Key_V)}, "Pearnut"},
+      {{Qt::Key_Home, QKeyCombination(Qt::ControlModifier, Qt::Key_V)}, "nutPear"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    Combo->setFocus();
+    Combo->SetText("Pear");
+    Combo->showPopup();
+    for (const QKeyCombination key : c.Keys) QTest::keyClick(Combo->view(), key.key(), key.keyboardModifiers());
+    EXPECT_TRUE(Combo->DroppedDown());
+    EXPECT_EQ(Combo->lineEdit()->text().toStdString(), c.Shown);
+    Combo->hidePopup();
+    QTest::qWait(1);
+  }
 }
 
 TEST_F(KeyValueComboTest, EachDownOnAClosedListReportsOneSelection) {
