@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,13 +74,32 @@ class BackupFormTest : public SupportToolsTest {
         SetApplicationExceptionHandler([this](const std::exception& error) { Errors.push_back(error.what()); });
   }
   void TearDown() override {
+    if (FModule) {
+      QorIbxDataModule = FPreviousModule;
+      FModule->IBDatabase().Disconnect();
+    }
     SetApplicationExceptionHandler(FPreviousHandler);
     SupportToolsTest::TearDown();
+  }
+  // A new database at Path, opened as the program's data module.
+  void OpenNewDatabase(const std::string& path) {
+    {
+      db::Database created;
+      db::testing::CreateTestDatabase(created, path);
+      created.Disconnect();
+    }
+    FModule = std::make_unique<TQorIbxDataModule>(*AppOptionsFile, *UserOptionsFile);
+    db::testing::UseTestDatabase(FModule->IBDatabase(), path);
+    FModule->IBDatabase().Connect();
+    FPreviousModule = QorIbxDataModule;
+    QorIbxDataModule = FModule.get();
   }
   std::vector<std::string> Errors;
 
  private:
   TQorExceptionHandler FPreviousHandler;
+  std::unique_ptr<TQorIbxDataModule> FModule;
+  TQorIbxDataModule* FPreviousModule = nullptr;
 };
 
 TEST_F(BackupFormTest, WithoutADatabaseItRestoresAndRefusesWhatIsNoContainerKeepingTheDialogOpen) {
@@ -177,16 +197,7 @@ TEST_F(BackupFormTest, TheBackupDialogShowsTheWholePathAndEveryCaption) {
   const fs::path folder = fs::path(Temp.Path()) / "Treasurer" / "Tax Collection 2024" / "Winter Roll Settlement";
   fs::create_directories(folder);
   const std::string database = (folder / "county_tax_collection.fdb").string();
-  {
-    db::Database created;
-    db::testing::CreateTestDatabase(created, database);
-    created.Disconnect();
-  }
-  TQorIbxDataModule module(*AppOptionsFile, *UserOptionsFile);
-  db::testing::UseTestDatabase(module.IBDatabase(), database);
-  module.IBDatabase().Connect();
-  TQorIbxDataModule* const previous = QorIbxDataModule;
-  QorIbxDataModule = &module;
+  OpenNewDatabase(database);
   {
     TQorIbxBackupForm form;
     form.show();
@@ -230,8 +241,6 @@ TEST_F(BackupFormTest, TheBackupDialogShowsTheWholePathAndEveryCaption) {
     for (const fs::path& file : {folder / "county.bck", folder / "county.bck.sha256"})
       EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0640)) << file;
   }
-  QorIbxDataModule = previous;
-  module.IBDatabase().Disconnect();
 }
 
 // A backup that fails once its steps were shown (here: a folder stands
@@ -241,17 +250,8 @@ TEST_F(BackupFormTest, ABackupRunAgainAfterAFailureShowsOnlyItsOwnSteps) {
   namespace fs = std::filesystem;
   const fs::path folder = Temp.Path();
   const std::string database = (folder / "tax.fdb").string();
-  {
-    db::Database created;
-    db::testing::CreateTestDatabase(created, database);
-    created.Disconnect();
-  }
+  OpenNewDatabase(database);
   fs::create_directories(folder / "taken.bck");
-  TQorIbxDataModule module(*AppOptionsFile, *UserOptionsFile);
-  db::testing::UseTestDatabase(module.IBDatabase(), database);
-  module.IBDatabase().Connect();
-  TQorIbxDataModule* const previous = QorIbxDataModule;
-  QorIbxDataModule = &module;
   {
     TQorIbxBackupForm form;
     form.show();
@@ -279,8 +279,6 @@ TEST_F(BackupFormTest, ABackupRunAgainAfterAFailureShowsOnlyItsOwnSteps) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(fs::is_directory(folder / "taken.bck"));
   }
-  QorIbxDataModule = previous;
-  module.IBDatabase().Disconnect();
 }
 
 }  // namespace

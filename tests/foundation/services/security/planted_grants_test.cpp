@@ -56,6 +56,17 @@ class PlantedGrantsTest : public UsersOfOneDatabaseTest {
     return *FSecondSession;
   }
 
+  // The planter out of the administrators' group, into the look-only one,
+  // saved by User through the rights module.
+  void DemotePlanterAs(const std::string& user) {
+    auto connection = Connect(user);
+    connection->ExecuteImmediate("delete from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
+                                 Planter + "'");
+    auto module = Module(*connection);
+    module->SetUserGroupsByUser(Planter, TStringList{Planter + "=QV_PUBLIC"});
+    module->SaveAuthDefs();
+  }
+
   std::string Planter, AdminB, Viewer, Clerk;
 
  private:
@@ -105,14 +116,7 @@ TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
     ASSERT_TRUE(CanRun(Viewer, way.sql, way.role)) << "planted, before the demotion: " << way.what;
   Reconnect();
 
-  {
-    auto connection = Connect(AdminB);
-    connection->ExecuteImmediate("delete from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
-                                 Planter + "'");
-    auto module = Module(*connection);
-    module->SetUserGroupsByUser(Planter, TStringList{Planter + "=QV_PUBLIC"});
-    module->SaveAuthDefs();
-  }
+  DemotePlanterAs(AdminB);
 
   for (const std::string& user : {Planter, Viewer}) {
     for (const Way& way : waysOf(user)) EXPECT_FALSE(CanRun(user, way.sql, way.role)) << user << ": " << way.what;
@@ -167,14 +171,7 @@ TEST_F(PlantedGrantsTest, TheSaveThatDemotesEndsTheAdministratorRoleSessionsOfTh
     open.push_back(Connect(session.user, "RDB$ADMIN"));
     ASSERT_EQ(answers(*open.back()), "RDB$ADMIN") << session.user;
   }
-  {
-    auto connection = Connect(AdminB);
-    connection->ExecuteImmediate("delete from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
-                                 Planter + "'");
-    auto module = Module(*connection);
-    module->SetUserGroupsByUser(Planter, TStringList{Planter + "=QV_PUBLIC"});
-    module->SaveAuthDefs();
-  }
+  DemotePlanterAs(AdminB);
   for (std::size_t i = 0; i < sessions.size(); ++i)
     EXPECT_EQ(answers(*open[i]) == "ended", sessions[i].ended) << sessions[i].user;
 }
@@ -226,14 +223,7 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
 
   const std::string previousLog = LogFileName;
   LogFileName = Folder.File("qv.log");
-  {
-    auto connection = Connect(Owner());
-    connection->ExecuteImmediate("delete from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
-                                 Planter + "'");
-    auto module = Module(*connection);
-    module->SetUserGroupsByUser(Planter, TStringList{Planter + "=QV_PUBLIC"});
-    module->SaveAuthDefs();
-  }
+  DemotePlanterAs(Owner());
   std::ifstream log(LogFileName);
   const std::string logged((std::istreambuf_iterator<char>(log)), {});
   LogFileName = previousLog;
@@ -283,14 +273,7 @@ TEST_F(PlantedGrantsTest, ATriggerOfTheSchemasNamesIsTheSchemasOnlyWhereItFiresA
        "create trigger SY_ATH_RIGHTS_HOLD for SY_ATH_GROUPS after update as " + promote},
       "RDB$ADMIN");
 
-  {
-    auto connection = Connect(Owner());
-    connection->ExecuteImmediate("delete from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
-                                 Planter + "'");
-    auto module = Module(*connection);
-    module->SetUserGroupsByUser(Planter, TStringList{Planter + "=QV_PUBLIC"});
-    module->SaveAuthDefs();
-  }
+  DemotePlanterAs(Owner());
   {
     auto connection = Connect(AdminB);
     connection->ExecuteImmediate("update SY_ATH_USERS set FIRST_NAME = FIRST_NAME");
