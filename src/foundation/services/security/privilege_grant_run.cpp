@@ -1,6 +1,7 @@
 #include "foundation/services/security/privilege_grant_run.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -133,6 +134,19 @@ std::string Quoted(const std::string& name) {
   return "\"" + quoted + "\"";
 }
 
+std::string JoinedNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
+}
+
+// Its lines end as the schema's scripts are run.
+std::string AsTheScriptsRunIt(const std::string& statement) {
+  std::string run;
+  for (char c : statement) run += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return run;
+}
+
 // Sets each trigger, of a table or of the database, as the schema's scripts
 // leave it: one they did not make (an administrator planted it, to act with
 // the privileges of every user it runs for) inactive; one of theirs with a
@@ -185,12 +199,7 @@ TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Trans
     statement.Execute();
   };
   for (const std::string& name : dropped) run("DROP TRIGGER " + Quoted(name));
-  for (const std::string& name : changes.MadeAgain) {
-    // Its lines end as the schema's scripts are run.
-    std::string statement;
-    for (char c : SchemaTriggers().at(name).Statement) statement += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    run(statement);
-  }
+  for (const std::string& name : changes.MadeAgain) run(AsTheScriptsRunIt(SchemaTriggers().at(name).Statement));
   for (const auto& [names, state] : {std::pair{&changes.MadeInactive, " INACTIVE"}, {&changes.MadeActive, " ACTIVE"}}) {
     for (const std::string& name : *names) run("ALTER TRIGGER " + Quoted(name) + state);
   }
@@ -198,10 +207,15 @@ TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Trans
   return changes;
 }
 
-std::string JoinedNames(const std::vector<std::string>& names) {
-  std::string joined;
-  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
-  return joined;
+constexpr const char* ViewsAndRoutinesMadeAgain =
+    "These views and routines of the database's scripts had been changed or dropped and were made again as the "
+    "scripts made them: ";
+constexpr const char* ViewsAndRoutinesBeingMadeAgain =
+    "These views and routines of the database's scripts had been changed or dropped and were being made again as "
+    "the scripts made them: ";
+
+void LogViewAndRoutineChanges(const std::vector<std::string>& madeAgain) {
+  if (!madeAgain.empty()) Log(ViewsAndRoutinesMadeAgain + JoinedNames(madeAgain) + ".");
 }
 
 void LogTriggerChanges(const TTriggerChanges& changes) {
@@ -218,6 +232,106 @@ void LogTriggerChanges(const TTriggerChanges& changes) {
 }
 
 }  // namespace
+
+std::vector<std::string> SetViewsAndRoutinesAsTheSchemaMadeThem(db::Database& database, db::Transaction& transaction,
+                                                                std::string& current) {
+  // What the catalogue holds of each, by kind and whole name, read once a
+  // table: the text folded and the fields as TSchemaObject lists them. A
+  // package's body the engine no longer holds valid is left out.
+  struct TStored {
+    std::string Text;
+    std::vector<std::string> Fields;
+  };
+  std::map<std::pair<char, std::string>, TStored> stored;
+  const auto readTexts = [&](char kind, const char* sql) {
+    ForEachRow(database, transaction, sql, [&](db::Statement& row) {
+      stored[{kind, row.Fields(0).AsString()}].Text = FoldedWhiteSpace(row.Fields(1).AsString());
+    });
+  };
+  const auto readFields = [&](char kind, const char* sql) {
+    ForEachRow(database, transaction, sql, [&](db::Statement& row) {
+      std::string field;
+      for (std::size_t i = 1; i < row.FieldCount(); ++i) {
+        const std::string part =
+            i == row.FieldCount() - 1 ? FoldedWhiteSpace(row.Fields(i).AsString()) : row.Fields(i).AsString();
+        if (!part.empty()) field += (field.empty() ? "" : " ") + part;
+      }
+      const auto object = stored.find({kind, row.Fields(0).AsString()});
+      if (object != stored.end()) object->second.Fields.push_back(field);
+    });
+  };
+  readTexts('V',
+            "select trim(trailing from rdb$relation_name), rdb$view_source from rdb$relations "
+            "where rdb$view_blr is not null and coalesce(rdb$system_flag, 0) = 0");
+  readFields('V',
+             "select trim(trailing from f.rdb$relation_name), trim(trailing from f.rdb$field_name) "
+             "from rdb$relation_fields f join rdb$relations r on r.rdb$relation_name = f.rdb$relation_name "
+             "where r.rdb$view_blr is not null and coalesce(r.rdb$system_flag, 0) = 0 "
+             "order by f.rdb$relation_name, f.rdb$field_position");
+  readTexts('P',
+            "select trim(trailing from rdb$procedure_name), rdb$procedure_source from rdb$procedures "
+            "where rdb$package_name is null and coalesce(rdb$system_flag, 0) = 0");
+  readFields('P',
+             "select trim(trailing from rdb$procedure_name), rdb$parameter_type, "
+             "trim(trailing from rdb$parameter_name), rdb$default_source from rdb$procedure_parameters "
+             "where rdb$package_name is null order by rdb$procedure_name, rdb$parameter_type, rdb$parameter_number");
+  readTexts('F',
+            "select trim(trailing from rdb$function_name), rdb$function_source from rdb$functions "
+            "where rdb$package_name is null and coalesce(rdb$system_flag, 0) = 0");
+  readFields('F',
+             "select trim(trailing from rdb$function_name), trim(trailing from rdb$argument_name), "
+             "rdb$default_source from rdb$function_arguments "
+             "where rdb$package_name is null and rdb$argument_name is not null "
+             "order by rdb$function_name, rdb$argument_position");
+  ForEachRow(database, transaction,
+             "select trim(trailing from rdb$package_name), rdb$package_header_source, rdb$package_body_source, "
+             "coalesce(rdb$valid_body_flag, 0) from rdb$packages "
+             "where coalesce(rdb$system_flag, 0) = 0",
+             [&](db::Statement& row) {
+               const std::string name = row.Fields(0).AsString();
+               stored[{'K', name}].Text = FoldedWhiteSpace(row.Fields(1).AsString());
+               if (row.Fields(3).AsInteger() != 0)
+                 stored[{'B', name}].Text = FoldedWhiteSpace(row.Fields(2).AsString());
+             });
+
+  const auto changed = [&](const TSchemaObject& object) {
+    const auto found = stored.find({object.Kind, object.Name});
+    return found == stored.end() || found->second.Text != object.Text || found->second.Fields != object.Fields;
+  };
+  // A package's header made again leaves its body to be made again.
+  std::set<std::string> headersMadeAgain;
+  for (const TSchemaObject& object : SchemaObjects())
+    if (object.Kind == 'K' && changed(object)) headersMadeAgain.insert(object.Name);
+  std::vector<const TSchemaObject*> pending;
+  for (const TSchemaObject& object : SchemaObjects())
+    if (changed(object) || (object.Kind == 'B' && headersMadeAgain.count(object.Name) != 0)) pending.push_back(&object);
+
+  static const std::map<char, std::string> kinds = {
+      {'V', "view"}, {'P', "procedure"}, {'F', "function"}, {'K', "package"}, {'B', "package body"}};
+  std::vector<std::string> madeAgain;
+  for (const TSchemaObject* object : pending) madeAgain.push_back(kinds.at(object->Kind) + " " + object->Name);
+  // In the order the scripts made them; one that needs another made later
+  // (both dropped) is tried again while any other is made.
+  while (!pending.empty()) {
+    std::vector<const TSchemaObject*> failed;
+    std::string failure;
+    for (const TSchemaObject* object : pending) {
+      try {
+        db::Statement statement(database, AsTheScriptsRunIt(object->Statement), &transaction);
+        statement.Execute();
+      } catch (const db::EDatabaseError& error) {
+        if (failed.empty()) failure = error.what();
+        failed.push_back(object);
+      }
+    }
+    if (failed.size() == pending.size()) {
+      current = AsTheScriptsRunIt(failed.front()->Statement);
+      throw std::runtime_error(failure);
+    }
+    pending = failed;
+  }
+  return madeAgain;
+}
 
 TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& current) {
   current.clear();
@@ -246,6 +360,7 @@ void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& t
 void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction) {
   std::string current;
   try {
+    LogViewAndRoutineChanges(SetViewsAndRoutinesAsTheSchemaMadeThem(database, transaction, current));
     LogTriggerChanges(ApplyPrivilegeGrants(database, transaction, current));
   } catch (const std::exception& error) {
     const std::string detail =
@@ -288,6 +403,22 @@ void RunPrivilegeGrants(db::Database& connection) {
   transaction.Start();
   std::string current;
   try {
+    // Views and routines made again are committed before the grants are
+    // read: until its transaction commits, the engine goes on running the
+    // definition an attachment had already read.
+    const std::vector<std::string> objects = SetViewsAndRoutinesAsTheSchemaMadeThem(grantor, transaction, current);
+    if (!objects.empty()) {
+      try {
+        transaction.Commit();
+      } catch (const std::exception& error) {
+        throw std::runtime_error(
+            std::string(ViewsAndRoutinesMadeAgain)
+                .replace(std::string(ViewsAndRoutinesMadeAgain).find("were made"), 9, "were being made") +
+            JoinedNames(objects) + ".\n" + error.what());
+      }
+      LogViewAndRoutineChanges(objects);
+      transaction.Start();
+    }
     const TTriggerChanges triggers = ApplyPrivilegeGrants(grantor, transaction, current);
     try {
       transaction.Commit();
