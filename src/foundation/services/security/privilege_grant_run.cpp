@@ -218,6 +218,15 @@ void LogViewAndRoutineChanges(const std::vector<std::string>& madeAgain) {
   if (!madeAgain.empty()) Log(ViewsAndRoutinesMadeAgain + JoinedNames(madeAgain) + ".");
 }
 
+// The engine checks a view or routine made again as the transaction commits.
+void CommitMadeAgain(db::Transaction& transaction, const std::vector<std::string>& objects) {
+  try {
+    transaction.Commit();
+  } catch (const std::exception& error) {
+    throw std::runtime_error(std::string(ViewsAndRoutinesBeingMadeAgain) + JoinedNames(objects) + ".\n" + error.what());
+  }
+}
+
 void LogTriggerChanges(const TTriggerChanges& changes) {
   if (!changes.MadeInactive.empty())
     Log("These triggers were not made by the database's scripts and were made inactive: " +
@@ -231,10 +240,10 @@ void LogTriggerChanges(const TTriggerChanges& changes) {
         JoinedNames(changes.MadeActive) + ".");
 }
 
-}  // namespace
-
-std::vector<std::string> SetViewsAndRoutinesAsTheSchemaMadeThem(db::Database& database, db::Transaction& transaction,
-                                                                std::string& current) {
+// The views and routines of the schema's scripts whose text, columns or
+// parameters are not as the scripts left them, or that were dropped, in the
+// order the scripts made them.
+std::vector<const TSchemaObject*> ViewsAndRoutinesToMakeAgain(db::Database& database, db::Transaction& transaction) {
   // What the catalogue holds of each, by kind and whole name, read once a
   // table: the text folded and the fields as TSchemaObject lists them. A
   // package's body the engine no longer holds valid is left out.
@@ -306,12 +315,18 @@ std::vector<std::string> SetViewsAndRoutinesAsTheSchemaMadeThem(db::Database& da
   for (const TSchemaObject& object : SchemaObjects())
     if (changed(object) || (object.Kind == 'B' && headersMadeAgain.count(object.Name) != 0)) pending.push_back(&object);
 
+  return pending;
+}
+
+// Makes each again by its statement; returns them ("view NAME"...).
+std::vector<std::string> MakeAgain(db::Database& database, db::Transaction& transaction,
+                                   std::vector<const TSchemaObject*> pending, std::string& current) {
   static const std::map<char, std::string> kinds = {
       {'V', "view"}, {'P', "procedure"}, {'F', "function"}, {'K', "package"}, {'B', "package body"}};
   std::vector<std::string> madeAgain;
   for (const TSchemaObject* object : pending) madeAgain.push_back(kinds.at(object->Kind) + " " + object->Name);
-  // In the order the scripts made them; one that needs another made later
-  // (both dropped) is tried again while any other is made.
+  // One that needs another made after it (both dropped) is tried again
+  // while any other is made.
   while (!pending.empty()) {
     std::vector<const TSchemaObject*> failed;
     std::string failure;
@@ -331,6 +346,13 @@ std::vector<std::string> SetViewsAndRoutinesAsTheSchemaMadeThem(db::Database& da
     pending = failed;
   }
   return madeAgain;
+}
+
+}  // namespace
+
+std::vector<std::string> SetViewsAndRoutinesAsTheSchemaMadeThem(db::Database& database, db::Transaction& transaction,
+                                                                std::string& current) {
+  return MakeAgain(database, transaction, ViewsAndRoutinesToMakeAgain(database, transaction), current);
 }
 
 TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& current) {
@@ -360,7 +382,23 @@ void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& t
 void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction) {
   std::string current;
   try {
-    LogViewAndRoutineChanges(SetViewsAndRoutinesAsTheSchemaMadeThem(database, transaction, current));
+    // Found in the update's transaction, which holds its last statement, and
+    // made again in a transaction of their own committed first, as
+    // RunPrivilegeGrants does.
+    const std::vector<const TSchemaObject*> pending = ViewsAndRoutinesToMakeAgain(database, transaction);
+    if (!pending.empty()) {
+      db::Transaction own(database);
+      own.SetParams({"read_committed", "rec_version", "nowait"});
+      own.Start();
+      try {
+        const std::vector<std::string> objects = MakeAgain(database, own, pending, current);
+        CommitMadeAgain(own, objects);
+        LogViewAndRoutineChanges(objects);
+      } catch (const std::exception&) {
+        if (own.Active()) own.Rollback();
+        throw;
+      }
+    }
     LogTriggerChanges(ApplyPrivilegeGrants(database, transaction, current));
   } catch (const std::exception& error) {
     const std::string detail =
@@ -404,18 +442,11 @@ void RunPrivilegeGrants(db::Database& connection) {
   std::string current;
   try {
     // Views and routines made again are committed before the grants are
-    // read: until its transaction commits, the engine goes on running the
-    // definition an attachment had already read.
+    // read: until then the engine goes on running a definition it had read
+    // (its cache is the database's, not the attachment's).
     const std::vector<std::string> objects = SetViewsAndRoutinesAsTheSchemaMadeThem(grantor, transaction, current);
     if (!objects.empty()) {
-      try {
-        transaction.Commit();
-      } catch (const std::exception& error) {
-        throw std::runtime_error(
-            std::string(ViewsAndRoutinesMadeAgain)
-                .replace(std::string(ViewsAndRoutinesMadeAgain).find("were made"), 9, "were being made") +
-            JoinedNames(objects) + ".\n" + error.what());
-      }
+      CommitMadeAgain(transaction, objects);
       LogViewAndRoutineChanges(objects);
       transaction.Start();
     }

@@ -36,8 +36,8 @@ struct TTriggerChanges {
 // of the schema's scripts whose text, columns or parameters no longer are
 // as the scripts left them, or that was dropped, by the last statement that
 // made it; returns them ("view NAME", "package body NAME"...). Statement
-// holds the statement that failed when it raises. The engine runs a
-// definition an attachment already read until the change commits.
+// holds the statement that failed when it raises. Until the transaction
+// commits, the engine goes on running a definition it had already read.
 std::vector<std::string> SetViewsAndRoutinesAsTheSchemaMadeThem(db::Database& database, db::Transaction& transaction,
                                                                 std::string& statement);
 
@@ -50,9 +50,10 @@ TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& tr
 
 // For a schema update, on its connection and in its transaction: the check
 // before it changes anything raises EQorDetailedException when the
-// connection may not take away what another user granted; the apply runs
-// SetViewsAndRoutinesAsTheSchemaMadeThem and ApplyPrivilegeGrants and raises
-// a failure as RunPrivilegeGrants does.
+// connection may not take away what another user granted; the apply finds
+// the views and routines to make again in that transaction, makes them again
+// in one of their own, committed first, then runs ApplyPrivilegeGrants, and
+// raises a failure as RunPrivilegeGrants does.
 void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction);
 void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction);
 

@@ -429,33 +429,57 @@ TEST_F(PlantedGrantsTest, ViewsAndRoutinesADemotedAdministratorChangedAreMadeAga
             std::vector<std::string>{"0"});
 }
 
-// A routine of the scripts that cannot be made again (what it needs was
-// dropped) fails the run, which names it and what it needs and changes
-// nothing.
-TEST_F(PlantedGrantsTest, ARunThatCannotMakeARoutineOfTheScriptsAgainNamesItAndChangesNothing) {
+// A view or routine of the scripts that cannot be made again (what it needs
+// was dropped) fails the run in words naming it and what it needs, the
+// statement when the engine refuses it at once, and changes nothing.
+TEST_F(PlantedGrantsTest, ARunThatCannotMakeAViewOrRoutineOfTheScriptsAgainNamesItAndChangesNothing) {
   NoteEngine();
-  const std::string planted =
-      "alter procedure SY_WORK_LIST_NEW (WORK_KIND varchar(1)) returns (WORK_ID integer) as begin "
-      "WORK_ID = 0; suspend; end";
-  Execute(Planter, {planted, "drop exception E_WORK_LIST_KIND", "drop view SY_ATH_ALL_USER_GROUPS"}, "RDB$ADMIN");
-  const std::string sourceOf =
-      "select rdb$procedure_source from rdb$procedures where rdb$procedure_name = 'SY_WORK_LIST_NEW'";
-  const std::vector<std::string> before = Column(sourceOf);
-  auto connection = Connect(Owner());
-  try {
-    Module(*connection)->GrantDbRights();
-    ADD_FAILURE() << "the run did not fail";
-  } catch (const EQorDetailedException& error) {
-    // The engine checks a routine made again as the transaction commits.
-    EXPECT_NE(error.DetailText().find("were being made again as the scripts made them: view SY_ATH_ALL_USER_GROUPS, "
-                                      "procedure SY_WORK_LIST_NEW."),
-              std::string::npos)
-        << error.DetailText();
-    EXPECT_NE(error.DetailText().find("E_WORK_LIST_KIND"), std::string::npos) << error.DetailText();
+  struct Case {
+    const char* what;
+    std::vector<std::string> plant;
+    std::string check;  // the same before and after
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases = {
+      {"a view whose column was dropped, refused as it is made",
+       {"drop view VIEW_ASSESSMENTYEARCONTROL", "alter table ASSESSMENTYEARCONTROL drop OFFICIALDATE"},
+       "select count(*) from rdb$relations where rdb$relation_name = 'VIEW_ASSESSMENTYEARCONTROL'",
+       {"This statement failed:\nCREATE OR ALTER VIEW VIEW_ASSESSMENTYEARCONTROL (", "OFFICIALDATE"}},
+      {"a procedure whose exception was dropped, refused as the run commits",
+       {"alter procedure SY_WORK_LIST_NEW (WORK_KIND varchar(1)) returns (WORK_ID integer) as begin "
+        "WORK_ID = 0; suspend; end",
+        "drop exception E_WORK_LIST_KIND", "drop view SY_ATH_ALL_USER_GROUPS"},
+       "select rdb$procedure_source || (select count(*) from rdb$relations "
+       "where rdb$relation_name = 'SY_ATH_ALL_USER_GROUPS') from rdb$procedures "
+       "where rdb$procedure_name = 'SY_WORK_LIST_NEW'",
+       {"were being made again as the scripts made them: view SY_ATH_ALL_USER_GROUPS, procedure SY_WORK_LIST_NEW.",
+        "E_WORK_LIST_KIND"}},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GivenDatabase("tax-" + std::to_string(++number) + ".fdb");
+    Execute(Owner(), c.plant);
+    const std::vector<std::string> before = Column(c.check);
+    const std::string previousLog = LogFileName;
+    LogFileName = Folder.File("qv-" + std::to_string(number) + ".log");
+    try {
+      auto connection = Connect(Owner());
+      Module(*connection)->GrantDbRights();
+      ADD_FAILURE() << "the run did not fail";
+    } catch (const EQorDetailedException& error) {
+      EXPECT_EQ(error.ShortMessage(),
+                "The database's privileges were not brought in line with the users' groups and rights: every user "
+                "keeps the privileges he held before.");
+      for (const std::string& said : c.said)
+        EXPECT_NE(error.DetailText().find(said), std::string::npos) << error.DetailText();
+    }
+    std::ifstream log(LogFileName);
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    LogFileName = previousLog;
+    EXPECT_NE(logged.find(c.said.front()), std::string::npos) << logged;
+    EXPECT_EQ(Column(c.check), before);
   }
-  EXPECT_EQ(Column(sourceOf), before);
-  EXPECT_EQ(Column("select count(*) from rdb$relations where rdb$relation_name = 'SY_ATH_ALL_USER_GROUPS'"),
-            std::vector<std::string>{"0"});
 }
 
 // On a database as the scripts made it no view or routine is made again:
