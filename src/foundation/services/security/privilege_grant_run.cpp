@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -90,19 +91,24 @@ TWriteAllowances ReadWriteAllowances(db::Database& database, db::Transaction& tr
 
 // Leaves in SY_ATH_WRITING_ROUTINES and SY_ATH_ROUTINE_NEEDS which
 // procedures, functions and packages change data and which packages the
-// others need of their own, for SY_ATH_PRIVILEGE_CHANGES.
-void NoteRoutineWrites(db::Database& database, db::Transaction& transaction) {
+// others need of their own, for SY_ATH_PRIVILEGE_CHANGES. Read: the
+// routines as the transaction already read them, when it did.
+void NoteRoutineWrites(db::Database& database, db::Transaction& transaction, const std::vector<TStoredRoutine>* read) {
   std::vector<TStoredRoutine> routines;
-  ForEachRow(database, transaction,
-             "select trim(rdb$procedure_name), 'P', rdb$procedure_source from rdb$procedures "
-             "where coalesce(rdb$system_flag, 0) = 0 and rdb$package_name is null "
-             "union all select trim(rdb$function_name), 'F', rdb$function_source from rdb$functions "
-             "where coalesce(rdb$system_flag, 0) = 0 and rdb$package_name is null "
-             "union all select trim(rdb$package_name), 'K', rdb$package_body_source from rdb$packages "
-             "where coalesce(rdb$system_flag, 0) = 0",
-             [&](db::Statement& row) {
-               routines.push_back({row.Fields(0).AsString(), row.Fields(1).AsString()[0], row.Fields(2).AsString()});
-             });
+  if (read != nullptr) {
+    routines = *read;
+  } else {
+    ForEachRow(database, transaction,
+               "select trim(rdb$procedure_name), 'P', rdb$procedure_source from rdb$procedures "
+               "where coalesce(rdb$system_flag, 0) = 0 and rdb$package_name is null "
+               "union all select trim(rdb$function_name), 'F', rdb$function_source from rdb$functions "
+               "where coalesce(rdb$system_flag, 0) = 0 and rdb$package_name is null "
+               "union all select trim(rdb$package_name), 'K', rdb$package_body_source from rdb$packages "
+               "where coalesce(rdb$system_flag, 0) = 0",
+               [&](db::Statement& row) {
+                 routines.push_back({row.Fields(0).AsString(), row.Fields(1).AsString()[0], row.Fields(2).AsString()});
+               });
+  }
   const TRoutineWrites writes = ClassifyRoutines(routines, ReadWriteAllowances(database, transaction));
   db::Statement writing(
       database, "insert into sy_ath_writing_routines (routine_name, routine_type) values (:name, :type)", &transaction);
@@ -242,8 +248,10 @@ void LogTriggerChanges(const TTriggerChanges& changes) {
 
 // The views and routines of the schema's scripts whose text, columns or
 // parameters are not as the scripts left them, or that were dropped, in the
-// order the scripts made them.
-std::vector<const TSchemaObject*> ViewsAndRoutinesToMakeAgain(db::Database& database, db::Transaction& transaction) {
+// order the scripts made them. Routines: the procedures, functions and
+// package bodies as read, for NoteRoutineWrites.
+std::vector<const TSchemaObject*> ViewsAndRoutinesToMakeAgain(db::Database& database, db::Transaction& transaction,
+                                                              std::vector<TStoredRoutine>& routines) {
   // What the catalogue holds of each, by kind and whole name, read once a
   // table: the text folded and the fields as TSchemaObject lists them. A
   // package's body the engine no longer holds valid is left out.
@@ -254,7 +262,10 @@ std::vector<const TSchemaObject*> ViewsAndRoutinesToMakeAgain(db::Database& data
   std::map<std::pair<char, std::string>, TStored> stored;
   const auto readTexts = [&](char kind, const char* sql) {
     ForEachRow(database, transaction, sql, [&](db::Statement& row) {
-      stored[{kind, row.Fields(0).AsString()}].Text = FoldedWhiteSpace(row.Fields(1).AsString());
+      const std::string name = row.Fields(0).AsString();
+      const std::string source = row.Fields(1).AsString();
+      stored[{kind, name}].Text = FoldedWhiteSpace(source);
+      if (kind != 'V') routines.push_back({name, kind, source});
     });
   };
   const auto readFields = [&](char kind, const char* sql) {
@@ -298,9 +309,10 @@ std::vector<const TSchemaObject*> ViewsAndRoutinesToMakeAgain(db::Database& data
              "where coalesce(rdb$system_flag, 0) = 0",
              [&](db::Statement& row) {
                const std::string name = row.Fields(0).AsString();
+               const std::string body = row.Fields(2).AsString();
                stored[{'K', name}].Text = FoldedWhiteSpace(row.Fields(1).AsString());
-               if (row.Fields(3).AsInteger() != 0)
-                 stored[{'B', name}].Text = FoldedWhiteSpace(row.Fields(2).AsString());
+               if (row.Fields(3).AsInteger() != 0) stored[{'B', name}].Text = FoldedWhiteSpace(body);
+               routines.push_back({name, 'K', body});
              });
 
   const auto changed = [&](const TSchemaObject& object) {
@@ -352,13 +364,19 @@ std::vector<std::string> MakeAgain(db::Database& database, db::Transaction& tran
 
 std::vector<std::string> SetViewsAndRoutinesAsTheSchemaMadeThem(db::Database& database, db::Transaction& transaction,
                                                                 std::string& current) {
-  return MakeAgain(database, transaction, ViewsAndRoutinesToMakeAgain(database, transaction), current);
+  std::vector<TStoredRoutine> routines;
+  return MakeAgain(database, transaction, ViewsAndRoutinesToMakeAgain(database, transaction, routines), current);
 }
 
-TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& current) {
+namespace {
+
+// ApplyPrivilegeGrants, the routines as the transaction already read them
+// when Routines is given.
+TTriggerChanges ApplyGrants(db::Database& database, db::Transaction& transaction, std::string& current,
+                            const std::vector<TStoredRoutine>* routines) {
   current.clear();
   const TTriggerChanges triggers = SetTriggersAsTheSchemaMadeThem(database, transaction, current);
-  NoteRoutineWrites(database, transaction);
+  NoteRoutineWrites(database, transaction, routines);
   std::vector<std::string> statements;
   ForEachRow(database, transaction, "select sql_line from sy_ath_privilege_grants",
              [&](db::Statement& row) { statements.push_back(row.Fields(0).AsString()); });
@@ -374,6 +392,33 @@ TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& tr
   return triggers;
 }
 
+// Finds the views and routines to make again in Transaction and makes them
+// again in Own (Transaction itself, or one of their own), committed; returns
+// the routines as read when none was made again.
+std::optional<std::vector<TStoredRoutine>> SetViewsAndRoutinesCommitted(db::Database& database,
+                                                                        db::Transaction& transaction,
+                                                                        db::Transaction& own, std::string& current) {
+  std::vector<TStoredRoutine> routines;
+  const std::vector<const TSchemaObject*> pending = ViewsAndRoutinesToMakeAgain(database, transaction, routines);
+  if (pending.empty()) return routines;
+  if (!own.Active()) own.Start();
+  try {
+    const std::vector<std::string> objects = MakeAgain(database, own, pending, current);
+    CommitMadeAgain(own, objects);
+    LogViewAndRoutineChanges(objects);
+  } catch (const std::exception&) {
+    if (own.Active()) own.Rollback();
+    throw;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& current) {
+  return ApplyGrants(database, transaction, current, nullptr);
+}
+
 void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction) {
   if (!MayRevokeForOthers(database, transaction))
     throw EQorDetailedException(GrantsNotChangedMessage, UpdaterNotAdministratorHint);
@@ -385,21 +430,10 @@ void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& t
     // Found in the update's transaction, which holds its last statement, and
     // made again in a transaction of their own committed first, as
     // RunPrivilegeGrants does.
-    const std::vector<const TSchemaObject*> pending = ViewsAndRoutinesToMakeAgain(database, transaction);
-    if (!pending.empty()) {
-      db::Transaction own(database);
-      own.SetParams({"read_committed", "rec_version", "nowait"});
-      own.Start();
-      try {
-        const std::vector<std::string> objects = MakeAgain(database, own, pending, current);
-        CommitMadeAgain(own, objects);
-        LogViewAndRoutineChanges(objects);
-      } catch (const std::exception&) {
-        if (own.Active()) own.Rollback();
-        throw;
-      }
-    }
-    LogTriggerChanges(ApplyPrivilegeGrants(database, transaction, current));
+    db::Transaction own(database);
+    own.SetParams({"read_committed", "rec_version", "nowait"});
+    const auto routines = SetViewsAndRoutinesCommitted(database, transaction, own, current);
+    LogTriggerChanges(ApplyGrants(database, transaction, current, routines ? &*routines : nullptr));
   } catch (const std::exception& error) {
     const std::string detail =
         current.empty() ? std::string(error.what()) : "This statement failed:\n" + current + "\n" + error.what();
@@ -444,13 +478,9 @@ void RunPrivilegeGrants(db::Database& connection) {
     // Views and routines made again are committed before the grants are
     // read: until then the engine goes on running a definition it had read
     // (its cache is the database's, not the attachment's).
-    const std::vector<std::string> objects = SetViewsAndRoutinesAsTheSchemaMadeThem(grantor, transaction, current);
-    if (!objects.empty()) {
-      CommitMadeAgain(transaction, objects);
-      LogViewAndRoutineChanges(objects);
-      transaction.Start();
-    }
-    const TTriggerChanges triggers = ApplyPrivilegeGrants(grantor, transaction, current);
+    const auto routines = SetViewsAndRoutinesCommitted(grantor, transaction, transaction, current);
+    if (!transaction.Active()) transaction.Start();
+    const TTriggerChanges triggers = ApplyGrants(grantor, transaction, current, routines ? &*routines : nullptr);
     try {
       transaction.Commit();
     } catch (const std::exception& error) {
