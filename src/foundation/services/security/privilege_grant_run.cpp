@@ -1,6 +1,8 @@
 #include "foundation/services/security/privilege_grant_run.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -89,19 +91,24 @@ TWriteAllowances ReadWriteAllowances(db::Database& database, db::Transaction& tr
 
 // Leaves in SY_ATH_WRITING_ROUTINES and SY_ATH_ROUTINE_NEEDS which
 // procedures, functions and packages change data and which packages the
-// others need of their own, for SY_ATH_PRIVILEGE_CHANGES.
-void NoteRoutineWrites(db::Database& database, db::Transaction& transaction) {
+// others need of their own, for SY_ATH_PRIVILEGE_CHANGES. Read: the
+// routines as the transaction already read them, when it did.
+void NoteRoutineWrites(db::Database& database, db::Transaction& transaction, const std::vector<TStoredRoutine>* read) {
   std::vector<TStoredRoutine> routines;
-  ForEachRow(database, transaction,
-             "select trim(rdb$procedure_name), 'P', rdb$procedure_source from rdb$procedures "
-             "where coalesce(rdb$system_flag, 0) = 0 and rdb$package_name is null "
-             "union all select trim(rdb$function_name), 'F', rdb$function_source from rdb$functions "
-             "where coalesce(rdb$system_flag, 0) = 0 and rdb$package_name is null "
-             "union all select trim(rdb$package_name), 'K', rdb$package_body_source from rdb$packages "
-             "where coalesce(rdb$system_flag, 0) = 0",
-             [&](db::Statement& row) {
-               routines.push_back({row.Fields(0).AsString(), row.Fields(1).AsString()[0], row.Fields(2).AsString()});
-             });
+  if (read != nullptr) {
+    routines = *read;
+  } else {
+    ForEachRow(database, transaction,
+               "select trim(rdb$procedure_name), 'P', rdb$procedure_source from rdb$procedures "
+               "where coalesce(rdb$system_flag, 0) = 0 and rdb$package_name is null "
+               "union all select trim(rdb$function_name), 'F', rdb$function_source from rdb$functions "
+               "where coalesce(rdb$system_flag, 0) = 0 and rdb$package_name is null "
+               "union all select trim(rdb$package_name), 'K', rdb$package_body_source from rdb$packages "
+               "where coalesce(rdb$system_flag, 0) = 0",
+               [&](db::Statement& row) {
+                 routines.push_back({row.Fields(0).AsString(), row.Fields(1).AsString()[0], row.Fields(2).AsString()});
+               });
+  }
   const TRoutineWrites writes = ClassifyRoutines(routines, ReadWriteAllowances(database, transaction));
   db::Statement writing(
       database, "insert into sy_ath_writing_routines (routine_name, routine_type) values (:name, :type)", &transaction);
@@ -131,6 +138,19 @@ std::string Quoted(const std::string& name) {
   std::string quoted;
   for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return "\"" + quoted + "\"";
+}
+
+std::string JoinedNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
+}
+
+// Its lines end as the schema's scripts are run.
+std::string AsTheScriptsRunIt(const std::string& statement) {
+  std::string run;
+  for (char c : statement) run += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return run;
 }
 
 // Sets each trigger, of a table or of the database, as the schema's scripts
@@ -185,12 +205,7 @@ TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Trans
     statement.Execute();
   };
   for (const std::string& name : dropped) run("DROP TRIGGER " + Quoted(name));
-  for (const std::string& name : changes.MadeAgain) {
-    // Its lines end as the schema's scripts are run.
-    std::string statement;
-    for (char c : SchemaTriggers().at(name).Statement) statement += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    run(statement);
-  }
+  for (const std::string& name : changes.MadeAgain) run(AsTheScriptsRunIt(SchemaTriggers().at(name).Statement));
   for (const auto& [names, state] : {std::pair{&changes.MadeInactive, " INACTIVE"}, {&changes.MadeActive, " ACTIVE"}}) {
     for (const std::string& name : *names) run("ALTER TRIGGER " + Quoted(name) + state);
   }
@@ -198,10 +213,24 @@ TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Trans
   return changes;
 }
 
-std::string JoinedNames(const std::vector<std::string>& names) {
-  std::string joined;
-  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
-  return joined;
+constexpr const char* ViewsAndRoutinesMadeAgain =
+    "These views and routines of the database's scripts had been changed or dropped and were made again as the "
+    "scripts made them: ";
+constexpr const char* ViewsAndRoutinesBeingMadeAgain =
+    "These views and routines of the database's scripts had been changed or dropped and were being made again as "
+    "the scripts made them: ";
+
+void LogViewAndRoutineChanges(const std::vector<std::string>& madeAgain) {
+  if (!madeAgain.empty()) Log(ViewsAndRoutinesMadeAgain + JoinedNames(madeAgain) + ".");
+}
+
+// The engine checks a view or routine made again as the transaction commits.
+void CommitMadeAgain(db::Transaction& transaction, const std::vector<std::string>& objects) {
+  try {
+    transaction.Commit();
+  } catch (const std::exception& error) {
+    throw std::runtime_error(std::string(ViewsAndRoutinesBeingMadeAgain) + JoinedNames(objects) + ".\n" + error.what());
+  }
 }
 
 void LogTriggerChanges(const TTriggerChanges& changes) {
@@ -217,12 +246,137 @@ void LogTriggerChanges(const TTriggerChanges& changes) {
         JoinedNames(changes.MadeActive) + ".");
 }
 
+// The views and routines of the schema's scripts whose text, columns or
+// parameters are not as the scripts left them, or that were dropped, in the
+// order the scripts made them. Routines: the procedures, functions and
+// package bodies as read, for NoteRoutineWrites.
+std::vector<const TSchemaObject*> ViewsAndRoutinesToMakeAgain(db::Database& database, db::Transaction& transaction,
+                                                              std::vector<TStoredRoutine>& routines) {
+  // What the catalogue holds of each, by kind and whole name, read once a
+  // table: the text folded and the fields as TSchemaObject lists them. A
+  // package's body the engine no longer holds valid is left out.
+  struct TStored {
+    std::string Text;
+    std::vector<std::string> Fields;
+  };
+  std::map<std::pair<char, std::string>, TStored> stored;
+  const auto readTexts = [&](char kind, const char* sql) {
+    ForEachRow(database, transaction, sql, [&](db::Statement& row) {
+      const std::string name = row.Fields(0).AsString();
+      const std::string source = row.Fields(1).AsString();
+      stored[{kind, name}].Text = FoldedWhiteSpace(source);
+      if (kind != 'V') routines.push_back({name, kind, source});
+    });
+  };
+  const auto readFields = [&](char kind, const char* sql) {
+    ForEachRow(database, transaction, sql, [&](db::Statement& row) {
+      std::string field;
+      for (std::size_t i = 1; i < row.FieldCount(); ++i) {
+        const std::string part =
+            i == row.FieldCount() - 1 ? FoldedWhiteSpace(row.Fields(i).AsString()) : row.Fields(i).AsString();
+        if (!part.empty()) field += (field.empty() ? "" : " ") + part;
+      }
+      const auto object = stored.find({kind, row.Fields(0).AsString()});
+      if (object != stored.end()) object->second.Fields.push_back(field);
+    });
+  };
+  readTexts('V',
+            "select trim(trailing from rdb$relation_name), rdb$view_source from rdb$relations "
+            "where rdb$view_blr is not null and coalesce(rdb$system_flag, 0) = 0");
+  readFields('V',
+             "select trim(trailing from f.rdb$relation_name), trim(trailing from f.rdb$field_name) "
+             "from rdb$relation_fields f join rdb$relations r on r.rdb$relation_name = f.rdb$relation_name "
+             "where r.rdb$view_blr is not null and coalesce(r.rdb$system_flag, 0) = 0 "
+             "order by f.rdb$relation_name, f.rdb$field_position");
+  readTexts('P',
+            "select trim(trailing from rdb$procedure_name), rdb$procedure_source from rdb$procedures "
+            "where rdb$package_name is null and coalesce(rdb$system_flag, 0) = 0");
+  readFields('P',
+             "select trim(trailing from rdb$procedure_name), rdb$parameter_type, "
+             "trim(trailing from rdb$parameter_name), rdb$default_source from rdb$procedure_parameters "
+             "where rdb$package_name is null order by rdb$procedure_name, rdb$parameter_type, rdb$parameter_number");
+  readTexts('F',
+            "select trim(trailing from rdb$function_name), rdb$function_source from rdb$functions "
+            "where rdb$package_name is null and coalesce(rdb$system_flag, 0) = 0");
+  readFields('F',
+             "select trim(trailing from rdb$function_name), trim(trailing from rdb$argument_name), "
+             "rdb$default_source from rdb$function_arguments "
+             "where rdb$package_name is null and rdb$argument_name is not null "
+             "order by rdb$function_name, rdb$argument_position");
+  ForEachRow(database, transaction,
+             "select trim(trailing from rdb$package_name), rdb$package_header_source, rdb$package_body_source, "
+             "coalesce(rdb$valid_body_flag, 0) from rdb$packages "
+             "where coalesce(rdb$system_flag, 0) = 0",
+             [&](db::Statement& row) {
+               const std::string name = row.Fields(0).AsString();
+               const std::string body = row.Fields(2).AsString();
+               stored[{'K', name}].Text = FoldedWhiteSpace(row.Fields(1).AsString());
+               if (row.Fields(3).AsInteger() != 0) stored[{'B', name}].Text = FoldedWhiteSpace(body);
+               routines.push_back({name, 'K', body});
+             });
+
+  const auto changed = [&](const TSchemaObject& object) {
+    const auto found = stored.find({object.Kind, object.Name});
+    return found == stored.end() || found->second.Text != object.Text || found->second.Fields != object.Fields;
+  };
+  // A package's header made again leaves its body to be made again.
+  std::set<std::string> headersMadeAgain;
+  for (const TSchemaObject& object : SchemaObjects())
+    if (object.Kind == 'K' && changed(object)) headersMadeAgain.insert(object.Name);
+  std::vector<const TSchemaObject*> pending;
+  for (const TSchemaObject& object : SchemaObjects())
+    if (changed(object) || (object.Kind == 'B' && headersMadeAgain.count(object.Name) != 0)) pending.push_back(&object);
+
+  return pending;
+}
+
+// Makes each again by its statement; returns them ("view NAME"...).
+std::vector<std::string> MakeAgain(db::Database& database, db::Transaction& transaction,
+                                   std::vector<const TSchemaObject*> pending, std::string& current) {
+  static const std::map<char, std::string> kinds = {
+      {'V', "view"}, {'P', "procedure"}, {'F', "function"}, {'K', "package"}, {'B', "package body"}};
+  std::vector<std::string> madeAgain;
+  for (const TSchemaObject* object : pending) madeAgain.push_back(kinds.at(object->Kind) + " " + object->Name);
+  // One that needs another made after it (both dropped) is tried again
+  // while any other is made.
+  while (!pending.empty()) {
+    std::vector<const TSchemaObject*> failed;
+    std::string failure;
+    for (const TSchemaObject* object : pending) {
+      try {
+        db::Statement statement(database, AsTheScriptsRunIt(object->Statement), &transaction);
+        statement.Execute();
+      } catch (const db::EDatabaseError& error) {
+        if (failed.empty()) failure = error.what();
+        failed.push_back(object);
+      }
+    }
+    if (failed.size() == pending.size()) {
+      current = AsTheScriptsRunIt(failed.front()->Statement);
+      throw std::runtime_error(failure);
+    }
+    pending = failed;
+  }
+  return madeAgain;
+}
+
 }  // namespace
 
-TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& current) {
+std::vector<std::string> SetViewsAndRoutinesAsTheSchemaMadeThem(db::Database& database, db::Transaction& transaction,
+                                                                std::string& current) {
+  std::vector<TStoredRoutine> routines;
+  return MakeAgain(database, transaction, ViewsAndRoutinesToMakeAgain(database, transaction, routines), current);
+}
+
+namespace {
+
+// ApplyPrivilegeGrants, the routines as the transaction already read them
+// when Routines is given.
+TTriggerChanges ApplyGrants(db::Database& database, db::Transaction& transaction, std::string& current,
+                            const std::vector<TStoredRoutine>* routines) {
   current.clear();
   const TTriggerChanges triggers = SetTriggersAsTheSchemaMadeThem(database, transaction, current);
-  NoteRoutineWrites(database, transaction);
+  NoteRoutineWrites(database, transaction, routines);
   std::vector<std::string> statements;
   ForEachRow(database, transaction, "select sql_line from sy_ath_privilege_grants",
              [&](db::Statement& row) { statements.push_back(row.Fields(0).AsString()); });
@@ -238,6 +392,33 @@ TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& tr
   return triggers;
 }
 
+// Finds the views and routines to make again in Transaction and makes them
+// again in Own (Transaction itself, or one of their own), committed; returns
+// the routines as read when none was made again.
+std::optional<std::vector<TStoredRoutine>> SetViewsAndRoutinesCommitted(db::Database& database,
+                                                                        db::Transaction& transaction,
+                                                                        db::Transaction& own, std::string& current) {
+  std::vector<TStoredRoutine> routines;
+  const std::vector<const TSchemaObject*> pending = ViewsAndRoutinesToMakeAgain(database, transaction, routines);
+  if (pending.empty()) return routines;
+  if (!own.Active()) own.Start();
+  try {
+    const std::vector<std::string> objects = MakeAgain(database, own, pending, current);
+    CommitMadeAgain(own, objects);
+    LogViewAndRoutineChanges(objects);
+  } catch (const std::exception&) {
+    if (own.Active()) own.Rollback();
+    throw;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& current) {
+  return ApplyGrants(database, transaction, current, nullptr);
+}
+
 void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction) {
   if (!MayRevokeForOthers(database, transaction))
     throw EQorDetailedException(GrantsNotChangedMessage, UpdaterNotAdministratorHint);
@@ -246,7 +427,13 @@ void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& t
 void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction) {
   std::string current;
   try {
-    LogTriggerChanges(ApplyPrivilegeGrants(database, transaction, current));
+    // Found in the update's transaction, which holds its last statement, and
+    // made again in a transaction of their own committed first, as
+    // RunPrivilegeGrants does.
+    db::Transaction own(database);
+    own.SetParams({"read_committed", "rec_version", "nowait"});
+    const auto routines = SetViewsAndRoutinesCommitted(database, transaction, own, current);
+    LogTriggerChanges(ApplyGrants(database, transaction, current, routines ? &*routines : nullptr));
   } catch (const std::exception& error) {
     const std::string detail =
         current.empty() ? std::string(error.what()) : "This statement failed:\n" + current + "\n" + error.what();
@@ -288,7 +475,12 @@ void RunPrivilegeGrants(db::Database& connection) {
   transaction.Start();
   std::string current;
   try {
-    const TTriggerChanges triggers = ApplyPrivilegeGrants(grantor, transaction, current);
+    // Views and routines made again are committed before the grants are
+    // read: until then the engine goes on running a definition it had read
+    // (its cache is the database's, not the attachment's).
+    const auto routines = SetViewsAndRoutinesCommitted(grantor, transaction, transaction, current);
+    if (!transaction.Active()) transaction.Start();
+    const TTriggerChanges triggers = ApplyGrants(grantor, transaction, current, routines ? &*routines : nullptr);
     try {
       transaction.Commit();
     } catch (const std::exception& error) {

@@ -17,7 +17,9 @@ inline constexpr const char* DatabaseAdministratorRole = "RDB$ADMIN";
 // groups: runs the statements of SY_ATH_PRIVILEGE_GRANTS as the log-in of
 // Connection, on a connection of its own that asks for the administrator
 // role, all in one transaction, with the triggers set as the schema's
-// scripts leave them (the changes are named in the log). Applied whole or not at all: a statement that
+// scripts leave them (the changes are named in the log); the views and
+// routines set so (SetViewsAndRoutinesAsTheSchemaMadeThem) are committed
+// first, in a transaction of their own. Applied whole or not at all: a statement that
 // fails (or one that is not a GRANT or REVOKE) rolls everything back and
 // raises EQorDetailedException naming the statement and the engine's answer.
 void RunPrivilegeGrants(db::Database& connection);
@@ -29,6 +31,16 @@ struct TTriggerChanges {
   std::vector<std::string> MadeActive;    // the scripts', found inactive
 };
 
+// Makes again, in the caller's transaction, which it neither commits nor
+// rolls back, every view, procedure, function and package (header or body)
+// of the schema's scripts whose text, columns or parameters no longer are
+// as the scripts left them, or that was dropped, by the last statement that
+// made it; returns them ("view NAME", "package body NAME"...). Statement
+// holds the statement that failed when it raises. Until the transaction
+// commits, the engine goes on running a definition it had already read.
+std::vector<std::string> SetViewsAndRoutinesAsTheSchemaMadeThem(db::Database& database, db::Transaction& transaction,
+                                                                std::string& statement);
+
 // The work of a grant run in the caller's transaction, which it neither
 // commits nor rolls back: makes inactive the triggers the schema's scripts
 // did not make, makes theirs again as they made them and active, finds the routines that change
@@ -38,8 +50,10 @@ TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& tr
 
 // For a schema update, on its connection and in its transaction: the check
 // before it changes anything raises EQorDetailedException when the
-// connection may not take away what another user granted; the apply runs
-// ApplyPrivilegeGrants and raises a failure as RunPrivilegeGrants does.
+// connection may not take away what another user granted; the apply finds
+// the views and routines to make again in that transaction, makes them again
+// in one of their own, committed first, then runs ApplyPrivilegeGrants, and
+// raises a failure as RunPrivilegeGrants does.
 void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction);
 void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction);
 

@@ -22,6 +22,29 @@ struct TSchemaTrigger {
 // trigger of a tax database was planted.
 const std::map<std::string, TSchemaTrigger>& SchemaTriggers();
 
+// A view, procedure, function, package header or package body the schema's
+// scripts make (and do not drop).
+struct TSchemaObject {
+  // 'V' a view, 'P' a procedure, 'F' a function, 'K' a package's header,
+  // 'B' a package's body.
+  char Kind = 0;
+  std::string Name;
+  // The text the scripts leave it, as the engine keeps it (after AS), white
+  // space folded as FoldedWhiteSpace does.
+  std::string Text;
+  // A view's columns, in order; a procedure's parameters, in order, each
+  // "0 NAME" (input) or "1 NAME" (output); a function's arguments "NAME";
+  // a parameter's default follows as the engine keeps it, folded.
+  std::vector<std::string> Fields;
+  // The last statement that made it, as CREATE OR ALTER (a package's body:
+  // RECREATE PACKAGE BODY).
+  std::string Statement;
+};
+
+// The views and routines of the schema's scripts, in the order of the
+// statements that made them last.
+const std::vector<TSchemaObject>& SchemaObjects();
+
 // Text with its white space folded, trimmed: each run of blanks to one line
 // break when it holds one, else to one blank.
 std::string FoldedWhiteSpace(const std::string& text);

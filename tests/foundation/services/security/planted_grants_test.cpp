@@ -7,8 +7,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 
 #include "foundation/services/logging/log_file.h"
+#include "foundation/services/security/privilege_grant_run.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/values/qor_exceptions.h"
@@ -306,6 +309,191 @@ TEST_F(PlantedGrantsTest, ARunThatCannotMakeATriggerOfTheScriptsAgainNamesIt) {
   EXPECT_EQ(Column("select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'PAYMENTMETHODS_IN_USE' "
                    "and RDB$TRIGGER_SOURCE containing 'E_PAYMENT_METHOD_IN_USE'"),
             std::vector<std::string>{"0"});
+}
+
+// Views and routines of the schema's scripts an administrator changed or
+// dropped before his demotion, each a way to keep or win back rights: the
+// save that demotes him (by another administrator) makes each again as the
+// scripts left it, names them in the log, and the demotion holds.
+TEST_F(PlantedGrantsTest, ViewsAndRoutinesADemotedAdministratorChangedAreMadeAgainAsTheScriptsLeftThem) {
+  NoteEngine();
+  const auto first = [&](const std::string& sql) { return Column(sql).at(0); };
+  const std::string rightsView =
+      first("select rdb$view_source from rdb$relations where rdb$relation_name = 'SY_ATH_ALL_USER_RIGHTS'");
+  const std::string deleteTifa =
+      first("select rdb$procedure_source from rdb$procedures where rdb$procedure_name = 'TIFAS_D'");
+  struct Case {
+    const char* what;
+    const char* kind;
+    const char* name;
+    std::vector<std::string> plant;
+  };
+  const std::vector<Case> cases = {
+      {"the grants' view given the scripts' own earlier text, which takes nothing back",
+       "view",
+       "SY_ATH_PRIVILEGE_GRANTS",
+       {"create or alter view SY_ATH_PRIVILEGE_GRANTS (SQL_LINE) as "
+        "SELECT CAST(NULL AS VARCHAR(10)) FROM RDB$DATABASE WHERE 1 = 0"}},
+      {"a procedure every user runs, made to promote its caller",
+       "procedure",
+       "SY_WORK_LIST_NEW",
+       {"alter procedure SY_WORK_LIST_NEW (WORK_KIND varchar(1)) returns (WORK_ID integer) as begin "
+        "update or insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', current_user) "
+        "matching (GROUP_CODE, USER_CODE); WORK_ID = 0; suspend; end",
+        "grant insert, update on SY_ATH_GROUPS_USERS to procedure SY_WORK_LIST_NEW"}},
+      {"a view's columns renamed, its select kept",
+       "view",
+       "SY_ATH_ALL_USER_RIGHTS",
+       {"create or alter view SY_ATH_ALL_USER_RIGHTS (GROUP_CODE, USER_CODE, RIGHT_CODE, RIGHT_NAME) as " +
+        rightsView}},
+      {"a view dropped", "view", "SY_ATH_ALL_USER_GROUPS", {"drop view SY_ATH_ALL_USER_GROUPS"}},
+      {"a procedure's parameter given a default, its body kept",
+       "procedure",
+       "TIFAS_D",
+       {"alter procedure TIFAS_D (TIFACODE varchar(5) = 'X') as " + deleteTifa}},
+      {"a function dropped", "function", "SUBSTR255", {"drop function SUBSTR255"}},
+      {"a package's header changed, which leaves its body invalid",
+       "package",
+       "TAX_EPAY_CLAIMS",
+       {"alter package TAX_EPAY_CLAIMS as begin procedure REFUSE_IF_HELD (BATCHNBR integer); "
+        "function PLANTED returns integer; end"}},
+  };
+  // Each one's text, its columns or parameters and, for a package, whether its body is valid.
+  const auto definition = [&](const Case& c) {
+    const std::string name = std::string("'") + c.name + "'";
+    const std::string kind = c.kind;
+    std::vector<std::string> rows;
+    const auto add = [&](const std::string& sql) {
+      for (const std::string& row : Column(sql)) rows.push_back(row);
+    };
+    if (kind == "view") {
+      add("select rdb$view_source from rdb$relations where rdb$relation_name = " + name);
+      add("select rdb$field_name from rdb$relation_fields where rdb$relation_name = " + name +
+          " order by rdb$field_position");
+    } else if (kind == "procedure") {
+      add("select rdb$procedure_source from rdb$procedures where rdb$procedure_name = " + name);
+      add("select rdb$parameter_name || coalesce(rdb$default_source, '') from rdb$procedure_parameters "
+          "where rdb$procedure_name = " +
+          name + " order by rdb$parameter_type, rdb$parameter_number");
+    } else if (kind == "function") {
+      add("select rdb$function_source from rdb$functions where rdb$function_name = " + name);
+    } else {
+      add("select rdb$package_header_source || rdb$package_body_source || rdb$valid_body_flag from rdb$packages "
+          "where rdb$package_name = " +
+          name);
+    }
+    return rows;
+  };
+  std::vector<std::vector<std::string>> scripts;
+  for (const Case& c : cases) scripts.push_back(definition(c));
+  for (const Case& c : cases) {
+    Execute(Planter, c.plant, "RDB$ADMIN");
+    EXPECT_NE(definition(c), scripts[&c - cases.data()]) << "planted: " << c.what;
+  }
+
+  const std::string previousLog = LogFileName;
+  LogFileName = Folder.File("qv.log");
+  DemotePlanterAs(AdminB);
+  std::ifstream log(LogFileName);
+  const std::string logged((std::istreambuf_iterator<char>(log)), {});
+  LogFileName = previousLog;
+
+  for (const Case& c : cases) {
+    EXPECT_EQ(definition(c), scripts[&c - cases.data()]) << c.what;
+    EXPECT_NE(logged.find(std::string(c.kind) + " " + c.name), std::string::npos) << c.what << ":\n" << logged;
+  }
+  // Those changed and no other.
+  const std::string said =
+      "views and routines of the database's scripts had been changed or dropped and were made "
+      "again as the scripts made them: ";
+  const std::size_t from = logged.find(said);
+  EXPECT_NE(from, std::string::npos) << logged;
+  std::set<std::string> named;
+  if (from != std::string::npos) {
+    std::stringstream names(logged.substr(from + said.size(), logged.find(".\n", from) - from - said.size()));
+    for (std::string name; std::getline(names >> std::ws, name, ',');) named.insert(name);
+  }
+  std::set<std::string> expected = {"package body TAX_EPAY_CLAIMS"};
+  for (const Case& c : cases) expected.insert(std::string(c.kind) + " " + c.name);
+  EXPECT_EQ(named, expected);
+  const std::string isAdministrator = "select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and ";
+  for (const std::string& user : {Planter, Viewer, Clerk}) {
+    Refusal(user, "select WORK_ID from SY_WORK_LIST_NEW('T')");
+    EXPECT_EQ(Column(isAdministrator + "USER_CODE = '" + user + "'"), std::vector<std::string>{"0"}) << user;
+  }
+  EXPECT_FALSE(CanRun(
+      Planter, "insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" + Planter + "')"))
+      << "the demotion holds";
+  EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = 'SY_WORK_LIST_NEW' "
+                   "and RDB$RELATION_NAME = 'SY_ATH_GROUPS_USERS'"),
+            std::vector<std::string>{"0"});
+}
+
+// A view or routine of the scripts that cannot be made again (what it needs
+// was dropped) fails the run in words naming it and what it needs, the
+// statement when the engine refuses it at once, and changes nothing.
+TEST_F(PlantedGrantsTest, ARunThatCannotMakeAViewOrRoutineOfTheScriptsAgainNamesItAndChangesNothing) {
+  NoteEngine();
+  struct Case {
+    const char* what;
+    std::vector<std::string> plant;
+    std::string check;  // the same before and after
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases = {
+      {"a view whose column was dropped, refused as it is made",
+       {"drop view VIEW_ASSESSMENTYEARCONTROL", "alter table ASSESSMENTYEARCONTROL drop OFFICIALDATE"},
+       "select count(*) from rdb$relations where rdb$relation_name = 'VIEW_ASSESSMENTYEARCONTROL'",
+       {"This statement failed:\nCREATE OR ALTER VIEW VIEW_ASSESSMENTYEARCONTROL (", "OFFICIALDATE"}},
+      {"a procedure whose exception was dropped, refused as the run commits",
+       {"alter procedure SY_WORK_LIST_NEW (WORK_KIND varchar(1)) returns (WORK_ID integer) as begin "
+        "WORK_ID = 0; suspend; end",
+        "drop exception E_WORK_LIST_KIND", "drop view SY_ATH_ALL_USER_GROUPS"},
+       "select rdb$procedure_source || (select count(*) from rdb$relations "
+       "where rdb$relation_name = 'SY_ATH_ALL_USER_GROUPS') from rdb$procedures "
+       "where rdb$procedure_name = 'SY_WORK_LIST_NEW'",
+       {"were being made again as the scripts made them: view SY_ATH_ALL_USER_GROUPS, procedure SY_WORK_LIST_NEW.",
+        "E_WORK_LIST_KIND"}},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GivenDatabase("tax-" + std::to_string(++number) + ".fdb");
+    Execute(Owner(), c.plant);
+    const std::vector<std::string> before = Column(c.check);
+    const std::string previousLog = LogFileName;
+    LogFileName = Folder.File("qv-" + std::to_string(number) + ".log");
+    try {
+      auto connection = Connect(Owner());
+      Module(*connection)->GrantDbRights();
+      ADD_FAILURE() << "the run did not fail";
+    } catch (const EQorDetailedException& error) {
+      EXPECT_EQ(error.ShortMessage(),
+                "The database's privileges were not brought in line with the users' groups and rights: every user "
+                "keeps the privileges he held before.");
+      for (const std::string& said : c.said)
+        EXPECT_NE(error.DetailText().find(said), std::string::npos) << error.DetailText();
+    }
+    std::ifstream log(LogFileName);
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    LogFileName = previousLog;
+    EXPECT_NE(logged.find(c.said.front()), std::string::npos) << logged;
+    EXPECT_EQ(Column(c.check), before);
+  }
+}
+
+// On a database as the scripts made it no view or routine is made again:
+// what the build read of the scripts is what the engine keeps.
+using SchemaViewsAndRoutinesTest = UsersOfOneDatabaseTest;
+
+TEST_F(SchemaViewsAndRoutinesTest, ADatabaseAsTheScriptsMadeItHasEachAsTheyLeftIt) {
+  GivenDatabase("tax.fdb");
+  auto connection = Connect(Owner());
+  db::Transaction transaction(*connection);
+  transaction.Start();
+  std::string statement;
+  EXPECT_EQ(SetViewsAndRoutinesAsTheSchemaMadeThem(*connection, transaction, statement), std::vector<std::string>{});
+  transaction.Rollback();
 }
 
 TEST_F(PlantedGrantsTest, ALookOnlyUserMovesNoGeneratorAndWritesIntoNoOtherSessionsList) {

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 
-#include "foundation/services/logging/log_file.h"
+#include "foundation/services/security/privilege_grant_run.h"
 #include "ground/values/qor_exceptions.h"
 
 #include "ground/db/statement.h"
@@ -95,8 +93,10 @@ TEST_F(PrivilegeGrantsTest, ASaveWhoseRevokeIsRefusedFailsInWordsAndKeepsThePriv
 }
 
 // A line that is not one GRANT or REVOKE, or one the engine refuses, fails
-// the whole run in words naming it: no line before or after it takes effect,
-// and a trigger the schema did not make stays as it was.
+// the whole run's work naming it: no line before or after it takes effect,
+// and a trigger the schema did not make stays as it was. (The run itself
+// first makes a changed grants' view again as the scripts left it, so the
+// lines are met by the run's work in a transaction of the test's.)
 TEST_F(PrivilegeGrantsTest, AFailingOrForeignLineFailsTheWholeRunInWordsAndChangesNothing) {
   Execute({"create trigger NOT_THE_SCHEMAS for SY_ATH_USERS after update as begin end"});
   struct Case {
@@ -112,24 +112,18 @@ TEST_F(PrivilegeGrantsTest, AFailingOrForeignLineFailsTheWholeRunInWordsAndChang
                          "select cast('GRANT SELECT ON PARCELS TO USER CLERK9' as blob sub_type text) "
                          "from rdb$database union all select '") +
              c.bad + "' from rdb$database"});
-    const std::string previousLog = LogFileName;
-    LogFileName = Folder.File("qv.log");
     auto admin = Connect("SYSDBA");
+    db::Transaction transaction(*admin);
+    transaction.Start();
+    std::string statement;
     try {
-      Module(*admin)->GrantDbRights();
+      ApplyPrivilegeGrants(*admin, transaction, statement);
       ADD_FAILURE() << "the run did not fail";
-    } catch (const EQorDetailedException& error) {
-      EXPECT_EQ(error.ShortMessage(),
-                "The database's privileges were not brought in line with the users' groups and rights: every user "
-                "keeps the privileges he held before.");
-      EXPECT_NE(error.DetailText().find(std::string("This statement failed:\n") + c.bad), std::string::npos)
-          << error.DetailText();
-      EXPECT_NE(error.DetailText().find(c.said), std::string::npos) << error.DetailText();
+    } catch (const std::exception& error) {
+      EXPECT_EQ(statement, c.bad);
+      EXPECT_NE(std::string(error.what()).find(c.said), std::string::npos) << error.what();
     }
-    std::ifstream log(LogFileName);
-    const std::string logged((std::istreambuf_iterator<char>(log)), {});
-    LogFileName = previousLog;
-    EXPECT_NE(logged.find(c.bad), std::string::npos);
+    transaction.Rollback();
     EXPECT_EQ(Column("select count(*) from sy_ath_groups_users").front(), "2");
     EXPECT_FALSE(CanRead("CLERK9", "PARCELS"));
     EXPECT_EQ(Column("select rdb$trigger_inactive from rdb$triggers where rdb$trigger_name = 'NOT_THE_SCHEMAS'"),

@@ -50,16 +50,24 @@ TEST_F(SchemaUpdatePrivilegesTest, AnUpdateWhosePrivilegesCannotBeGivenChangesNo
   struct Case {
     const char* what;
     std::string user;
-    std::string broken;  // what the grant run meets, when not empty
-    const char* said;    // null: the update is applied
+    std::vector<std::string> broken;  // what the grant run meets
+    const char* said;                 // null: the update is applied
   } cases[] = {
-      {"an updater who may not take away what others granted", updater, "", "Log in as SYSDBA to update your data."},
-      {"a grant the engine refuses", Owner(),
-       "create or alter view SY_ATH_PRIVILEGE_GRANTS (SQL_LINE) as select cast('GRANT SELECT ON NO_SUCH_TABLE TO "
-       "USER \"" +
-           clerk + "\"' as varchar(200)) from rdb$database",
-       "NO_SUCH_TABLE"},
-      {"an update its privileges follow", Owner(), "", nullptr},
+      {"an updater who may not take away what others granted", updater, {}, "Log in as SYSDBA to update your data."},
+      // The grants' view is made again as the scripts left it first.
+      {"the grants' view changed to a grant the engine refuses",
+       Owner(),
+       {"create or alter view SY_ATH_PRIVILEGE_GRANTS (SQL_LINE) as select cast('GRANT SELECT ON NO_SUCH_TABLE TO "
+        "USER \"" +
+        clerk + "\"' as varchar(200)) from rdb$database"},
+       nullptr},
+      {"a procedure of the scripts that cannot be made again",
+       Owner(),
+       {"alter procedure SY_WORK_LIST_NEW (WORK_KIND varchar(1)) returns (WORK_ID integer) as begin WORK_ID = 0; "
+        "suspend; end",
+        "drop exception E_WORK_LIST_KIND"},
+       "E_WORK_LIST_KIND"},
+      {"an update its privileges follow", Owner(), {}, nullptr},
   };
   int number = 0;
   for (const Case& c : cases) {
@@ -71,7 +79,10 @@ TEST_F(SchemaUpdatePrivilegesTest, AnUpdateWhosePrivilegesCannotBeGivenChangesNo
                       "insert into SY_ATH_USERS values ('" + clerk + "', 'C', 'C')",
                       "insert into SY_ATH_GROUPS_USERS values ('QV_STAFF', '" + clerk + "')"});
     GrantAs(Owner());
-    if (!c.broken.empty()) Execute(Owner(), {c.broken});
+    const std::string grantsView =
+        "select rdb$view_source from rdb$relations where rdb$relation_name = 'SY_ATH_PRIVILEGE_GRANTS'";
+    const std::vector<std::string> scriptsView = Column(grantsView);
+    Execute(Owner(), c.broken);
     try {
       Update(c.user, "create procedure UPDATE_MADE as begin end");
       EXPECT_EQ(c.said, nullptr) << "the update went through";
@@ -88,6 +99,7 @@ TEST_F(SchemaUpdatePrivilegesTest, AnUpdateWhosePrivilegesCannotBeGivenChangesNo
     EXPECT_EQ(Column("select count(*) from rdb$procedures where rdb$procedure_name = 'UPDATE_MADE'"),
               std::vector<std::string>{applied ? "1" : "0"});
     if (applied) EXPECT_TRUE(CanRun(clerk, "execute procedure UPDATE_MADE")) << "granted with the update";
+    EXPECT_EQ(Column(grantsView), scriptsView);
   }
 }
 
