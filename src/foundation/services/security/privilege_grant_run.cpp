@@ -182,9 +182,7 @@ TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Trans
         const TSchemaTrigger& trigger = schemas->second;
         const int type = row.Fields(3).AsInteger();
         if ((type >> 13) != (trigger.Type >> 13)) dropped.push_back(name);
-        const std::vector<std::string>& bodies = trigger.Bodies;
-        if (std::find(bodies.begin(), bodies.end(), FoldedWhiteSpace(row.Fields(2).AsString())) == bodies.end() ||
-            type != trigger.Type || row.Fields(4).AsInteger() != trigger.Position ||
+        if (FoldedWhiteSpace(row.Fields(2).AsString()) != trigger.Body || type != trigger.Type || row.Fields(4).AsInteger() != trigger.Position ||
             row.Fields(5).AsString() != trigger.Table)
           changes.MadeAgain.push_back(name);
         if (!active) changes.MadeActive.push_back(name);

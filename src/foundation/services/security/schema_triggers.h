@@ -6,9 +6,10 @@
 
 // A trigger the schema's scripts make.
 struct TSchemaTrigger {
-  // Every body a script gave it, as the engine keeps it (from AS to the
-  // end), white space folded as FoldedWhiteSpace does.
-  std::vector<std::string> Bodies;
+  // The body the scripts leave it, as the engine keeps it (from AS to the
+  // end), white space folded as FoldedWhiteSpace does. An earlier body is
+  // not the schema's: putting one back must not pass.
+  std::string Body;
   // The last statement that made it, as CREATE OR ALTER TRIGGER.
   std::string Statement;
   // Its table; empty for a trigger of the database.

@@ -2,7 +2,7 @@
 """Writes the triggers, views, procedures, functions and packages the tax
 schema's scripts make into a C++ source.
 
-A trigger: its name, every body a script gave it (as the engine keeps it,
+A trigger: its name, the body the scripts leave it (as the engine keeps it,
 from AS to the end, its white space folded as the program folds it), the last
 statement that made it, which makes it again, its table (none for a trigger
 of the database), and what it fires on and its position as the engine keeps
@@ -264,13 +264,12 @@ def main():
             head = HEAD.match(statement)
             if not head:
                 continue
-            trigger = triggers.setdefault(head.group(3).upper(), {"bodies": [], "statement": "", "table": "",
+            trigger = triggers.setdefault(head.group(3).upper(), {"body": "", "statement": "", "table": "",
                                                                   "type": None, "position": 0})
             text = body(statement)
             if text is None:
                 continue
-            if text not in trigger["bodies"]:
-                trigger["bodies"].append(text)
+            trigger["body"] = text
             trigger["statement"] = "CREATE OR ALTER TRIGGER " + statement[head.start(3):]
             header = statement[head.end():AS_WORD.search(statement).start()]
             if head.group(1).upper() == "ALTER" and not head.group(2):
@@ -281,8 +280,7 @@ def main():
     rows = []
     for name in sorted(triggers):
         trigger = triggers[name]
-        bodies = ", ".join(cpp_text(text) for text in trigger["bodies"])
-        rows.append("    {\"%s\", {{%s}, %s, \"%s\", %d, %d}}," % (name, bodies, cpp_text(trigger["statement"]),
+        rows.append("    {\"%s\", {%s, %s, \"%s\", %d, %d}}," % (name, cpp_text(trigger["body"]), cpp_text(trigger["statement"]),
                                                                 trigger["table"], trigger["type"], trigger["position"]))
     made = []
     for (kind, name), made_by in sorted(objects.items(), key=lambda item: item[1]["order"]):

@@ -216,11 +216,16 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
   const std::vector<std::string> schemaActive = Column(schemaTriggersActive);
   const std::string sourceOf = "select RDB$TRIGGER_SOURCE from RDB$TRIGGERS where RDB$TRIGGER_NAME = ";
   const std::vector<std::string> schemaSource = Column(sourceOf + "'QV_SYSOPTIONS_CHANGED'");
+  const std::vector<std::string> receiptsSource = Column(sourceOf + "'QV_JXTAXRECEIPTS_BIU'");
   // The refusal of a demoted user's open session, the noting of when a loss
-  // of a right was noted, and the refusal to delete a payment method in use.
+  // of a right was noted, the refusal to delete a payment method in use, and
+  // a receipt's stamp put back to the body an earlier script gave it (which
+  // let an update replace the clerk who took the money).
   std::vector<std::string> plant = {"alter trigger SY_ATH_RIGHTS_HOLD inactive",
                                     "alter trigger SY_ATH_RIGHTS_TAKEN_BIU inactive",
-                                    "drop trigger PAYMENTMETHODS_IN_USE"};
+                                    "drop trigger PAYMENTMETHODS_IN_USE",
+                                    "alter trigger QV_JXTAXRECEIPTS_BIU AS\nBEGIN\n  NEW.LASTEDITDATE = CURRENT_TIMESTAMP;\n"
+                                    "  NEW.LASTEDITUSER = LEFT(CURRENT_USER, 30);\nEND"};
   for (const Planted& p : planted) plant.push_back(std::string(p.made) + " as begin " + promote + " end");
   Execute(Planter, plant, "RDB$ADMIN");
 
@@ -244,10 +249,11 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
     EXPECT_NE(logged.find(p.name), std::string::npos) << p.name << " named in the log:\n" << logged;
   }
   EXPECT_EQ(Column(sourceOf + "'QV_SYSOPTIONS_CHANGED'"), schemaSource);
+  EXPECT_EQ(Column(sourceOf + "'QV_JXTAXRECEIPTS_BIU'"), receiptsSource);
   EXPECT_EQ(Column(schemaTriggersActive), schemaActive) << "the schema's triggers are all active";
   for (const char* name : {"SY_ATH_RIGHTS_HOLD", "SY_ATH_RIGHTS_TAKEN_BIU", "PAYMENTMETHODS_IN_USE"})
     EXPECT_NE(logged.find(name), std::string::npos) << name << " named in the log:\n" << logged;
-  EXPECT_NE(logged.find("made them: QV_SYSOPTIONS_CHANGED, PAYMENTMETHODS_IN_USE."), std::string::npos)
+  EXPECT_NE(logged.find("made them: QV_JXTAXRECEIPTS_BIU, QV_SYSOPTIONS_CHANGED, PAYMENTMETHODS_IN_USE."), std::string::npos)
       << "only the changed one made again:\n"
       << logged;
 }
