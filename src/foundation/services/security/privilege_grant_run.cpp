@@ -182,8 +182,8 @@ TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Trans
         const TSchemaTrigger& trigger = schemas->second;
         const int type = row.Fields(3).AsInteger();
         if ((type >> 13) != (trigger.Type >> 13)) dropped.push_back(name);
-        if (FoldedWhiteSpace(row.Fields(2).AsString()) != trigger.Body || type != trigger.Type || row.Fields(4).AsInteger() != trigger.Position ||
-            row.Fields(5).AsString() != trigger.Table)
+        if (FoldedWhiteSpace(row.Fields(2).AsString()) != trigger.Body || type != trigger.Type ||
+            row.Fields(4).AsInteger() != trigger.Position || row.Fields(5).AsString() != trigger.Table)
           changes.MadeAgain.push_back(name);
         if (!active) changes.MadeActive.push_back(name);
       });

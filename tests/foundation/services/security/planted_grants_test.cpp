@@ -221,11 +221,11 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
   // of a right was noted, the refusal to delete a payment method in use, and
   // a receipt's stamp put back to the body an earlier script gave it (which
   // let an update replace the clerk who took the money).
-  std::vector<std::string> plant = {"alter trigger SY_ATH_RIGHTS_HOLD inactive",
-                                    "alter trigger SY_ATH_RIGHTS_TAKEN_BIU inactive",
-                                    "drop trigger PAYMENTMETHODS_IN_USE",
-                                    "alter trigger QV_JXTAXRECEIPTS_BIU AS\nBEGIN\n  NEW.LASTEDITDATE = CURRENT_TIMESTAMP;\n"
-                                    "  NEW.LASTEDITUSER = LEFT(CURRENT_USER, 30);\nEND"};
+  std::vector<std::string> plant = {
+      "alter trigger SY_ATH_RIGHTS_HOLD inactive", "alter trigger SY_ATH_RIGHTS_TAKEN_BIU inactive",
+      "drop trigger PAYMENTMETHODS_IN_USE",
+      "alter trigger QV_JXTAXRECEIPTS_BIU AS\nBEGIN\n  NEW.LASTEDITDATE = CURRENT_TIMESTAMP;\n"
+      "  NEW.LASTEDITUSER = LEFT(CURRENT_USER, 30);\nEND"};
   for (const Planted& p : planted) plant.push_back(std::string(p.made) + " as begin " + promote + " end");
   Execute(Planter, plant, "RDB$ADMIN");
 
@@ -253,7 +253,8 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
   EXPECT_EQ(Column(schemaTriggersActive), schemaActive) << "the schema's triggers are all active";
   for (const char* name : {"SY_ATH_RIGHTS_HOLD", "SY_ATH_RIGHTS_TAKEN_BIU", "PAYMENTMETHODS_IN_USE"})
     EXPECT_NE(logged.find(name), std::string::npos) << name << " named in the log:\n" << logged;
-  EXPECT_NE(logged.find("made them: QV_JXTAXRECEIPTS_BIU, QV_SYSOPTIONS_CHANGED, PAYMENTMETHODS_IN_USE."), std::string::npos)
+  EXPECT_NE(logged.find("made them: QV_JXTAXRECEIPTS_BIU, QV_SYSOPTIONS_CHANGED, PAYMENTMETHODS_IN_USE."),
+            std::string::npos)
       << "only the changed one made again:\n"
       << logged;
 }
