@@ -14,6 +14,7 @@
 #include "ui/controls/edit_grid_editors.h"
 #include "ui/controls/inc_combo.h"
 #include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class BoxKeysTest : public ControlsFormTest {
  protected:
   void SetUp() override {
     ControlsFormTest::SetUp();
-    Form.resize(600, 520);
+    Form.resize(600, 600);
     Save = new QPushButton(QStringLiteral("&Save"), &Form);
     Save->move(400, 0);
     QObject::connect(Save, &QPushButton::clicked, [this] { ++Saved; });
@@ -31,6 +32,11 @@ class BoxKeysTest : public ControlsFormTest {
     Line->setText(QStringLiteral("Main"));
     Money = Add(new TQORCurrencyEdit(&Form));
     Money->setText(QStringLiteral("12.50"));
+    auto* money = Add(new TQORTestCurrencyEditv3(&Form));
+    money->setText(QStringLiteral("3.00"));
+    auto* masked = Add(new TQORMaskEdit(&Form));
+    masked->SetEditMask("999-99;1;_");
+    masked->setText(QStringLiteral("12345"));
     Date = Add(new TQORCalendarEdit(&Form));
     Date->setText(QStringLiteral("01/05/2007"));
     Memo = Add(new QPlainTextEdit(&Form));
