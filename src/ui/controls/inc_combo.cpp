@@ -437,7 +437,10 @@ void TIncCombo::keyPressEvent(QKeyEvent* event) {
   }
   if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
     MoveSelection(key);
-  } else if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) && DroppedDown()) {
+  } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DroppedDown()) {
+    CloseUp();
+  } else if (key == Qt::Key_Escape && DroppedDown()) {
+    RestoreBeforeDropDown();
     CloseUp();
   } else if (key == Qt::Key_Backspace) {
     Backspace();
@@ -526,10 +529,32 @@ bool TIncCombo::DroppedDown() const { return FList->isVisible(); }
 
 void TIncCombo::DropDown() {
   if (isReadOnly() || DroppedDown()) return;
+  FTextBeforeDropDown = Text();
+  FValueBeforeDropDown = FValue;
+  FIndexBeforeDropDown = FSearch.ItemIndex;
   emit OnDropDown();
   FillList();
   FList->show();
   SyncListRow();
+}
+
+void TIncCombo::RestoreBeforeDropDown() {
+  const int index = FIndexBeforeDropDown;
+  if (index >= 0 && index < FItems.Count() && FirstCell(FItems[index]) == FTextBeforeDropDown) {
+    SetItemIndex(index);
+  } else {
+    // No item was chosen (or the items were refilled): the text as it was.
+    const bool changed = Text() != FTextBeforeDropDown;
+    setText(ToQString(FTextBeforeDropDown));
+    FSearch.ItemIndex = -1;
+    for (int i = 0; i < FItems.Count() && FSearch.ItemIndex < 0; ++i)
+      if (FirstCell(FItems[i]) == FTextBeforeDropDown) FSearch.ItemIndex = i;
+    FSearch.NearestIndex = std::max(FSearch.ItemIndex, 0);
+    if (changed) emit OnChange();
+  }
+  FValue = FValueBeforeDropDown;
+  FTyped.clear();
+  selectAll();
 }
 
 void TIncCombo::CloseUp() {

@@ -203,6 +203,8 @@ class TIncCombo : public TQorComboEdit {
   bool SearchAndHighlight(const std::string& typed, bool beep);
   void ShowText(const std::string& text, int selectFrom);
   void ApplyItemValue(int index);
+  // Escape on the open list: the item (or text) chosen before it opened.
+  void RestoreBeforeDropDown();
   void ItemsChanged();
   void FillList();
   void SyncListRow();
@@ -230,6 +232,9 @@ class TIncCombo : public TQorComboEdit {
   std::string FTextAtEntry;
   std::string FValueAtEntry;
   int FIndexAtEntry = -1;
+  std::string FTextBeforeDropDown;
+  std::string FValueBeforeDropDown;
+  int FIndexBeforeDropDown = -1;
   bool FAcceptNewItem = false;
   QTableWidget* FList;
   IIncLookupSource* FLookupSource = nullptr;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "ui/widgets/combo_item_match.h"
 #include "ui/widgets/entry_refusal.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/text_entry_guard.h"
 
 namespace {
 
@@ -230,7 +232,9 @@ void TQorKeyValueComboBase::PickTypedEntry() {
 
 bool TQorKeyValueComboBase::event(QEvent* event) {
   if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
-  if (event->type() == QEvent::KeyPress && PasteRefused(static_cast<QKeyEvent*>(event))) return true;
+  if (event->type() == QEvent::KeyPress &&
+      (PasteRefused(static_cast<QKeyEvent*>(event)) || PasteAsTyping(static_cast<QKeyEvent*>(event))))
+    return true;
   return QComboBox::event(event);
 }
 
@@ -241,6 +245,43 @@ bool TQorKeyValueComboBase::PasteRefused(const QKeyEvent* key) {
     return false;
   if (TypingFitsLength(edit, edit->maxLength(), QApplication::clipboard()->text())) return false;
   ShowEntryRefusal(edit, LengthRefusalWords(edit->maxLength()));
+  return true;
+}
+
+bool TQorKeyValueComboBase::PasteAsTyping(const QKeyEvent* key) {
+  if (FReadOnly || !key->matches(QKeySequence::Paste) || (FDroppedDown && isEditable())) return false;
+  QString typed;
+  for (const QChar character : QApplication::clipboard()->text())
+    if (character.isPrint()) typed += character;
+  if (isEditable()) {
+    // A character the database cannot hold: the edit's own paste refuses it whole, in words.
+    if (lineEdit()->isReadOnly() || !IsLatin1Text(typed)) return false;
+    const QPointer<TQorKeyValueComboBase> alive(this);
+    for (const QChar character : typed) {
+      // The first key may open the list; the keys go on to the edit as typed keys do.
+      const int code = character.isLetter() ? character.toUpper().unicode() : character.unicode();
+      QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(character));
+      QCoreApplication::sendEvent(this, &press);
+      if (alive == nullptr) return true;
+    }
+    return true;
+  }
+  // A list without an edit: the next item (after the shown one, round to the
+  // start) that begins with the text, as typing it moves there.
+  const int from = FDroppedDown ? view()->currentIndex().row() : currentIndex();
+  int found = -1;
+  for (int step = 1; step <= count() && found < 0 && !typed.isEmpty(); ++step) {
+    const int row = (std::max(from, -1) + step) % count();
+    if (itemText(row).startsWith(typed, Qt::CaseInsensitive)) found = row;
+  }
+  if (found < 0 || found == from) return true;
+  if (FDroppedDown) {
+    view()->setCurrentIndex(model()->index(found, modelColumn(), rootModelIndex()));
+    return true;
+  }
+  setCurrentIndex(found);
+  emit activated(found);
+  emit textActivated(itemText(found));
   return true;
 }
 
@@ -277,11 +318,12 @@ bool TQorKeyValueComboBase::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == FWatchedEdit && event->type() == QEvent::KeyPress && PasteRefused(static_cast<QKeyEvent*>(event)))
+  if (watched == FWatchedEdit && event->type() == QEvent::KeyPress &&
+      (PasteRefused(static_cast<QKeyEvent*>(event)) || PasteAsTyping(static_cast<QKeyEvent*>(event))))
     return true;
   if (watched == view() && event->type() == QEvent::KeyPress && FDroppedDown) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (PasteRefused(key)) return true;
+    if (PasteRefused(key) || PasteAsTyping(key)) return true;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       PickTypedEntry();
       return true;

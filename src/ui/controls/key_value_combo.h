@@ -118,6 +118,10 @@ class TQorKeyValueComboBase : public QComboBox {
   void FitSimpleEditor();
   // A paste the edit's length would cut: refused whole, with words.
   bool PasteRefused(const QKeyEvent* key);
+  // A paste on the closed list (or on the open list of a combo without an
+  // edit) is the clipboard's text typed: an edit takes it key by key, a list
+  // without an edit moves to the item it starts.
+  bool PasteAsTyping(const QKeyEvent* key);
 
   bool FTestFamily;
   TStringList FKeyValues;

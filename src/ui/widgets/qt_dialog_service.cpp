@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "ui/widgets/alt_letter_stop.h"
 #include "ui/widgets/folder_browser.h"
 #include "ui/widgets/input_dialogs.h"
 #include "ui/widgets/popup_shortcut_pass.h"
@@ -39,5 +40,6 @@ TQtDialogService& InstallQtUiServices() {
   SetCursorDisplay(&cursor);
   InstallTextEntryGuard();
   InstallPopupShortcutPass();
+  InstallAltLetterStop();
   return dialogs;
 }

@@ -5,9 +5,13 @@
 #include <QPushButton>
 #include <QWheelEvent>
 #include <QtTest/QTest>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "controls_test_support.h"
 #include "ui/controls/key_value_combo.h"
+#include "ui/widgets/entry_refusal.h"
 
 namespace {
 
@@ -183,6 +187,113 @@ TEST_F(KeyValueComboTest, PasteAndEditingKeysOnAnOpenListReachTheText) {
     Combo->hidePopup();
     QTest::qWait(1);
   }
+}
+
+// Ctrl+V on a closed list is the clipboard's text typed: an edit takes it key
+// by key (its list opening and completing as typing does), a list without an
+// edit moves to the item the text starts; leaving then picks the same item.
+TEST_F(KeyValueComboTest, APasteOnAClosedListIsItsTextTyped) {
+  const struct {
+    const char* Name;
+    bool FormsFamily;
+    TComboBoxStyle Style;
+  } kinds[] = {{"forms' family", true, csDropDown},
+               {"first family", false, csDropDown},
+               {"forms' family without an edit", true, csDropDownList},
+               {"first family without an edit", false, csDropDownList}};
+  // What the box shows, chooses and whether its list is open, after the keys
+  // and after Tab.
+  const auto state = [](TQorKeyValueComboBase* box) {
+    return box->currentText().toStdString() + " #" + std::to_string(box->ItemIndex()) +
+           (box->DroppedDown() ? " open" : "");
+  };
+  const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* to = QApplication::focusWidget();
+    if (QWidget* popup = QApplication::activePopupWidget())
+      to = popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+    QTest::keyClick(to, key, modifiers);
+  };
+  const struct {
+    const char* Text;
+    int Kind;
+    const char* Pasted;  // after the paste and after Tab; nullptr: only as typed
+    const char* Left;
+  } cases[] = {
+      {"Eagle", 1, "Eagle #0", "Eagle #2"}, {"wal", 1, "walnut #0", "Walnut #3"}, {"eag", 2, "Eagle #2", "Eagle #2"},
+      {"Pear", 2, "Apple #0", "Apple #0"},  {"w", 3, "Walnut #3", "Walnut #3"},   {"eag", 0, nullptr, nullptr},
+      {"Walnut", 0, nullptr, nullptr},      {"Pear", 0, nullptr, nullptr},        {"ab", 1, nullptr, nullptr},
+      {"Pear", 1, nullptr, nullptr},        {"ab", 3, nullptr, nullptr},          {"", 1, "Apple #0", "Apple #0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << kinds[c.Kind].Name << ", \"" << c.Text << "\"");
+    std::string shown[2], left[2];
+    for (const bool pasted : {false, true}) {
+      // A new box each time: a list without an edit searches on from the keys typed just before.
+      std::unique_ptr<TQorKeyValueComboBase> box(kinds[c.Kind].FormsFamily
+                                                     ? static_cast<TQorKeyValueComboBase*>(new TTestQORComboBox(&Form))
+                                                     : new TQORComboBox(&Form));
+      box->SetStyle(kinds[c.Kind].Style);
+      for (const char* item : {"Apple", "ABC", "Eagle", "Walnut"}) box->AddItem(item);
+      box->move(200, 0);
+      box->show();
+      box->SetItemIndex(0);
+      box->setFocus();
+      if (box->isEditable()) box->lineEdit()->selectAll();
+      if (pasted) {
+        QApplication::clipboard()->setText(QString::fromLatin1(c.Text));
+        press(Qt::Key_V, Qt::ControlModifier);
+      } else {
+        for (const char* key = c.Text; *key != '\0'; ++key) QTest::keyClick(QApplication::focusWidget(), *key);
+      }
+      QTest::qWait(1);
+      shown[pasted] = state(box.get());
+      press(Qt::Key_Tab, Qt::NoModifier);
+      QTest::qWait(1);
+      left[pasted] = state(box.get());
+      EXPECT_FALSE(box->hasFocus());
+      ReactivateForm();
+    }
+    EXPECT_EQ(shown[1], shown[0]) << "pasted, as typed";
+    EXPECT_EQ(left[1], left[0]) << "left, as typed";
+    if (c.Pasted != nullptr) {
+      EXPECT_EQ(shown[1], c.Pasted);
+      EXPECT_EQ(left[1], c.Left);
+    }
+  }
+}
+
+// On the open list of a combo without an edit a paste highlights the item the
+// text starts, as typing it does; Enter takes it.
+TEST_F(KeyValueComboTest, APasteOnTheOpenListOfAComboWithoutAnEditHighlightsItsItem) {
+  Plain->SetStyle(csDropDownList);
+  Plain->SetItemIndex(0);
+  Plain->setFocus();
+  Plain->showPopup();
+  QApplication::clipboard()->setText("wal");
+  QTest::keyClick(Plain->view(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(Plain->DroppedDown());
+  EXPECT_EQ(Plain->view()->currentIndex().row(), 3);
+  QTest::keyClick(Plain->view(), Qt::Key_Return);
+  QTest::qWait(1);
+  EXPECT_EQ(Plain->ItemIndex(), 3);
+}
+
+// A paste the first family's edit cannot hold whole is refused in words on
+// the closed list too, the text kept.
+TEST_F(KeyValueComboTest, APasteLongerThanTheEditIsRefusedWhole) {
+  std::vector<std::string> told;
+  const TEntryRefusalListener previous =
+      SetEntryRefusalListener([&](QWidget*, const std::string& words) { told.push_back(words); });
+  Plain->SetAutoDropDown(false);
+  Plain->lineEdit()->setMaxLength(4);
+  Plain->SetText("ABC");
+  Plain->setFocus();
+  Plain->lineEdit()->selectAll();
+  QApplication::clipboard()->setText("Walnut");
+  QTest::keyClick(Plain, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Plain->Text(), "ABC");
+  EXPECT_EQ(told, std::vector<std::string>{"This box takes at most 4 characters."});
+  SetEntryRefusalListener(previous);
 }
 
 TEST_F(KeyValueComboTest, EachDownOnAClosedListReportsOneSelection) {

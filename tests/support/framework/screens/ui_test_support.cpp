@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/screens/exception_handlers.h"
+#include "ui/widgets/alt_letter_stop.h"
 #include "ui/widgets/popup_shortcut_pass.h"
 #include "ui/widgets/text_entry_guard.h"
 
@@ -39,6 +40,7 @@ class FrameworkApplicationEnvironment : public ::testing::Environment {
     // Text is entered as in the program.
     InstallTextEntryGuard();
     InstallPopupShortcutPass();
+    InstallAltLetterStop();
   }
   void TearDown() override { FApplication.reset(); }
 

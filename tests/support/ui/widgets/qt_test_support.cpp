@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <cstdlib>
 
+#include "ui/widgets/alt_letter_stop.h"
 #include "ui/widgets/popup_shortcut_pass.h"
 #include "ui/widgets/text_entry_guard.h"
 
@@ -31,6 +32,7 @@ class QtApplicationEnvironment : public ::testing::Environment {
     // Text is entered as in the program.
     InstallTextEntryGuard();
     InstallPopupShortcutPass();
+    InstallAltLetterStop();
   }
   void TearDown() override { FApplication.reset(); }
 

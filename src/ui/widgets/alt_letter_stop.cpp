@@ -1,0 +1,53 @@
+#include "ui/widgets/alt_letter_stop.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace {
+
+bool IsTextBox(const QWidget* widget) {
+  if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+      qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+      qobject_cast<const QComboBox*>(widget))
+    return true;
+  // A combo box's open list (the list inside its pop-up frame) searches its
+  // items by the letters typed.
+  if (qobject_cast<const QAbstractItemView*>(widget) && widget->parentWidget() != nullptr)
+    return qobject_cast<const QComboBox*>(widget->parentWidget()->parentWidget()) != nullptr;
+  return false;
+}
+
+// Whether the key, pressed in the widget, is an Alt letter that would type.
+bool IsStoppedAltLetter(const QWidget* widget, const QKeyEvent& key) {
+  // Ctrl+Alt is AltGr on the keyboards that type with it.
+  if ((key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != Qt::AltModifier) return false;
+  if (key.text().isEmpty() || !key.text()[0].isPrint()) return false;
+  return IsTextBox(widget);
+}
+
+class TAltLetterStop : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    return IsStoppedAltLetter(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
+  }
+};
+
+}  // namespace
+
+void InstallAltLetterStop() {
+  static QPointer<TAltLetterStop> installed;
+  if (installed || QCoreApplication::instance() == nullptr) return;
+  installed = new TAltLetterStop(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(installed);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// Alt with a letter, digit or sign is a window's shortcut, never text, as in
+// any Windows program: one that no control or menu of the window takes types
+// nothing into the box that has the focus (a text or money box, a memo, a
+// combo's edit or list). Ctrl+Alt (AltGr) still types. Installed once for
+// the application.
+void InstallAltLetterStop();
