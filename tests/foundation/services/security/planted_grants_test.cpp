@@ -6,6 +6,7 @@
 // test run's Firebird server, or without one on the embedded engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -458,6 +459,81 @@ TEST_F(PlantedGrantsTest, RoutinesADemotedAdministratorHookedIntoTablesAndDomain
     module->SaveAuthDefs();
   }
   EXPECT_EQ(Column(isAdministrator), std::vector<std::string>{"0"}) << "a security administrator's save";
+}
+
+// A view and triggers an administrator made, each granted in SYSDBA's name
+// what gives him back his place among the administrators: his view over
+// their table (the engine also asks the view's owner), and triggers of his
+// own view and table, which he may make active again once the run has made
+// them inactive. A check's trigger of the schema's is granted the same. The
+// save that demotes him takes each of those grants away; the schema's views
+// and triggers keep theirs.
+TEST_F(PlantedGrantsTest, ViewsAndTriggersADemotedAdministratorMadeKeepNothingGrantedInSysdbasName) {
+  NoteEngine();
+  const std::string promote =
+      "insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" + Planter + "')";
+  // One of the schema's views, granted in SYSDBA's name by the owner.
+  const std::vector<std::string> view = Column(
+      "select first 1 trim(RDB$RELATION_NAME) from RDB$RELATIONS where RDB$VIEW_BLR is not null "
+      "and coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1");
+  ASSERT_EQ(view.size(), 1u);
+  Execute(Owner(), {"grant select on TAXBILLDETAILS to view " + view[0] + " granted by user SYSDBA"});
+  const std::string heldBySchemas =
+      "select trim(RDB$USER) || ' ' || RDB$USER_TYPE || ' ' || RDB$PRIVILEGE || ' ' || trim(RDB$RELATION_NAME) "
+      "from RDB$USER_PRIVILEGES where RDB$USER_TYPE in (1, 2) order by 1";
+  const std::vector<std::string> schemas = Column(heldBySchemas);
+  ASSERT_NE(std::find(schemas.begin(), schemas.end(), view[0] + " 1 S      TAXBILLDETAILS"), schemas.end());
+  struct Planted {
+    const char* holder;
+    const char* type;  // as a grant names it
+    std::vector<std::string> made;
+    std::vector<std::string> use;  // what the demoted planter runs
+  };
+  const std::vector<Planted> planted = {
+      {"PLANTED_GROUPS_V",
+       "view",
+       {"create view PLANTED_GROUPS_V as select GROUP_CODE, USER_CODE from SY_ATH_GROUPS_USERS"},
+       {"insert into PLANTED_GROUPS_V (GROUP_CODE, USER_CODE) values ('sy_admins', '" + Planter + "')"}},
+      {"PLANTED_NOTE_BI",
+       "trigger",
+       {"create view PLANTED_NOTE (N) as select 1 from RDB$DATABASE",
+        "create trigger PLANTED_NOTE_BI for PLANTED_NOTE before insert as begin " + promote + "; end"},
+       {"alter trigger PLANTED_NOTE_BI active", "insert into PLANTED_NOTE (N) values (1)"}},
+      {"PLANTED_TABLE_AI",
+       "trigger",
+       {"create table PLANTED_TABLE (N integer)",
+        "create trigger PLANTED_TABLE_AI for PLANTED_TABLE after insert as begin " + promote + "; end"},
+       {"alter trigger PLANTED_TABLE_AI active", "insert into PLANTED_TABLE (N) values (1)"}},
+  };
+  std::vector<std::string> plant;
+  for (const Planted& p : planted) {
+    plant.insert(plant.end(), p.made.begin(), p.made.end());
+    plant.push_back(std::string("grant insert on SY_ATH_GROUPS_USERS to ") + p.type + " " + p.holder +
+                    " granted by user SYSDBA");
+  }
+  const std::vector<std::string> checkTriggers = Column(
+      "select first 1 trim(RDB$TRIGGER_NAME) from RDB$CHECK_CONSTRAINTS c join RDB$RELATION_CONSTRAINTS r "
+      "on r.RDB$CONSTRAINT_NAME = c.RDB$CONSTRAINT_NAME where r.RDB$CONSTRAINT_TYPE = 'CHECK' order by 1");
+  ASSERT_EQ(checkTriggers.size(), 1u);
+  plant.push_back("grant insert on SY_ATH_GROUPS_USERS to trigger " + checkTriggers[0] + " granted by user SYSDBA");
+  Execute(Planter, plant, "RDB$ADMIN");
+  const std::string forged =
+      "select count(*) from RDB$USER_PRIVILEGES where RDB$RELATION_NAME = 'SY_ATH_GROUPS_USERS' "
+      "and RDB$USER_TYPE in (1, 2) and RDB$GRANTOR = 'SYSDBA'";
+  ASSERT_EQ(Column(forged), std::vector<std::string>{std::to_string(planted.size() + 1)});
+
+  DemotePlanterAs(AdminB);
+
+  const std::string isAdministrator =
+      "select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" + Planter + "'";
+  for (const Planted& p : planted) {
+    for (const std::string& sql : p.use) Refusal(Planter, sql);
+    EXPECT_EQ(Column(isAdministrator), std::vector<std::string>{"0"}) << p.holder;
+    Execute(Owner(),
+            {"delete from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" + Planter + "'"});
+  }
+  EXPECT_EQ(Column(forged), std::vector<std::string>{"0"});
+  EXPECT_EQ(Column(heldBySchemas), schemas) << "the schema's views and triggers keep what they held";
 }
 
 // A planted check on a domain the scripts give a check of their own cannot
