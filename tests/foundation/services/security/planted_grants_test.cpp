@@ -1,9 +1,10 @@
 // What an administrator planted before his demotion gives no way back: grants
 // to PUBLIC, to a role of his own, to a procedure of his own and to the
 // suite's own accounts, privileges of making objects, triggers, routines
-// hooked into checks, computed columns and indexes. A look-only user moves
-// no generator and writes into no other session's work list. Run on the
-// test run's Firebird server, or without one on the embedded engine.
+// hooked into checks, computed columns and indexes, grants in SYSDBA's name
+// to his views and triggers. A look-only user moves no generator and writes
+// into no other session's work list. Run on the test run's Firebird server,
+// or without one on the embedded engine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -464,10 +465,11 @@ TEST_F(PlantedGrantsTest, RoutinesADemotedAdministratorHookedIntoTablesAndDomain
 // A view and triggers an administrator made, each granted in SYSDBA's name
 // what gives him back his place among the administrators: his view over
 // their table (the engine also asks the view's owner), and triggers of his
-// own view and table, which he may make active again once the run has made
-// them inactive. A check's trigger of the schema's is granted the same. The
-// save that demotes him takes each of those grants away; the schema's views
-// and triggers keep theirs.
+// own view and tables, one named as the scripts' but for a leading blank,
+// which he may make active again once the run has made them inactive. A
+// check's trigger of the schema's is granted the same. The save that
+// demotes him takes each of those grants away; the schema's views and
+// triggers keep theirs.
 TEST_F(PlantedGrantsTest, ViewsAndTriggersADemotedAdministratorMadeKeepNothingGrantedInSysdbasName) {
   NoteEngine();
   const std::string promote =
@@ -504,6 +506,12 @@ TEST_F(PlantedGrantsTest, ViewsAndTriggersADemotedAdministratorMadeKeepNothingGr
        {"create table PLANTED_TABLE (N integer)",
         "create trigger PLANTED_TABLE_AI for PLANTED_TABLE after insert as begin " + promote + "; end"},
        {"alter trigger PLANTED_TABLE_AI active", "insert into PLANTED_TABLE (N) values (1)"}},
+      // A trigger of the scripts' name but for a leading blank.
+      {"\" SY_ATH_RIGHTS_HOLD\"",
+       "trigger",
+       {"create table PLANTED_OTHER (N integer)",
+        "create trigger \" SY_ATH_RIGHTS_HOLD\" for PLANTED_OTHER after insert as begin " + promote + "; end"},
+       {"alter trigger \" SY_ATH_RIGHTS_HOLD\" active", "insert into PLANTED_OTHER (N) values (1)"}},
   };
   std::vector<std::string> plant;
   for (const Planted& p : planted) {
