@@ -466,10 +466,10 @@ TEST_F(PlantedGrantsTest, RoutinesADemotedAdministratorHookedIntoTablesAndDomain
 // what gives him back his place among the administrators: his view over
 // their table (the engine also asks the view's owner), and triggers of his
 // own view and tables, one named as the scripts' but for a leading blank,
-// which he may make active again once the run has made them inactive. A
-// check's trigger of the schema's is granted the same. The save that
-// demotes him takes each of those grants away; the schema's views and
-// triggers keep theirs.
+// which he may make active again once the run has made them inactive, and
+// one of a table of the schema's. A check's trigger of the schema's is
+// granted the same. The save that demotes him takes each of those grants
+// away; the schema's views and triggers keep theirs.
 TEST_F(PlantedGrantsTest, ViewsAndTriggersADemotedAdministratorMadeKeepNothingGrantedInSysdbasName) {
   NoteEngine();
   const std::string promote =
@@ -512,6 +512,11 @@ TEST_F(PlantedGrantsTest, ViewsAndTriggersADemotedAdministratorMadeKeepNothingGr
        {"create table PLANTED_OTHER (N integer)",
         "create trigger \" SY_ATH_RIGHTS_HOLD\" for PLANTED_OTHER after insert as begin " + promote + "; end"},
        {"alter trigger \" SY_ATH_RIGHTS_HOLD\" active", "insert into PLANTED_OTHER (N) values (1)"}},
+      // One of a table of the schema's, which he may no longer make active.
+      {"PLANTED_CATEGORIES_AU",
+       "trigger",
+       {"create trigger PLANTED_CATEGORIES_AU for CONTACTCATEGORIES after update as begin " + promote + "; end"},
+       {}},
   };
   std::vector<std::string> plant;
   for (const Planted& p : planted) {
