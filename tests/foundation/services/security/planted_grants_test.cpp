@@ -317,9 +317,9 @@ TEST_F(PlantedGrantsTest, ARunThatCannotMakeATriggerOfTheScriptsAgainNamesIt) {
 // place among the administrators when another administrator writes or reads
 // the table: the engine runs them with that administrator's privileges, an
 // index's without asking for any, a check's with those its trigger holds
-// (granted in SYSDBA's name, which the grant run keeps for a trigger). The
-// save that demotes him (by SYSDBA, whom his routines leave alone) takes
-// every hook away and names it in the log; the schema's own checks stay.
+// (granted in SYSDBA's name). The save that demotes him (by SYSDBA, whom his
+// routines leave alone) takes every hook away and names it in the log; the
+// schema's own checks stay.
 TEST_F(PlantedGrantsTest, RoutinesADemotedAdministratorHookedIntoTablesAndDomainsActForNobody) {
   NoteEngine();
   const std::string promote = "if (current_user = '" + AdminB + "' and not exists (select 1 from " +
