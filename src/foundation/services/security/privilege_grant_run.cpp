@@ -10,6 +10,7 @@
 
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/security/privilege_statement.h"
+#include "foundation/services/security/routine_hooks.h"
 #include "foundation/services/security/routine_writes.h"
 #include "foundation/services/security/schema_triggers.h"
 #include "ground/db/database.h"
@@ -242,6 +243,7 @@ void LogTriggerChanges(const TTriggerChanges& changes) {
   if (!changes.MadeActive.empty())
     Log("These triggers of the database's scripts were inactive and were made active again: " +
         JoinedNames(changes.MadeActive) + ".");
+  LogRoutineHooksTaken(changes.HooksTaken);
 }
 
 // The views and routines of the schema's scripts whose text, columns or
@@ -373,7 +375,8 @@ namespace {
 TTriggerChanges ApplyGrants(db::Database& database, db::Transaction& transaction, std::string& current,
                             const std::vector<TStoredRoutine>* routines) {
   current.clear();
-  const TTriggerChanges triggers = SetTriggersAsTheSchemaMadeThem(database, transaction, current);
+  TTriggerChanges triggers = SetTriggersAsTheSchemaMadeThem(database, transaction, current);
+  triggers.HooksTaken = TakeAwayPlantedRoutineHooks(database, transaction, current);
   NoteRoutineWrites(database, transaction, routines);
   std::vector<std::string> statements;
   ForEachRow(database, transaction, "select sql_line from sy_ath_privilege_grants",

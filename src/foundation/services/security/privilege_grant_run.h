@@ -29,6 +29,9 @@ struct TTriggerChanges {
   std::vector<std::string> MadeInactive;  // not made by the scripts
   std::vector<std::string> MadeAgain;     // the scripts', with a body no script gave or dropped
   std::vector<std::string> MadeActive;    // the scripts', found inactive
+  // The checks, computed columns and indexes that called routines the
+  // scripts did not make, taken away, in words.
+  std::vector<std::string> HooksTaken;
 };
 
 // Makes again, in the caller's transaction, which it neither commits nor

@@ -1,10 +1,13 @@
 // What an administrator planted before his demotion gives no way back: grants
 // to PUBLIC, to a role of his own, to a procedure of his own and to the
-// suite's own accounts, privileges of making objects, triggers. A look-only user moves no generator and writes into no
-// other session's work list. Run on the test run's Firebird server, or
-// without one on the embedded engine.
+// suite's own accounts, privileges of making objects, triggers, routines
+// hooked into checks, computed columns and indexes, grants in SYSDBA's name
+// to his views and triggers. A look-only user moves no generator and writes
+// into no other session's work list. Run on the test run's Firebird server,
+// or without one on the embedded engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -12,6 +15,7 @@
 
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/security/privilege_grant_run.h"
+#include "foundation/services/security/routine_hooks.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/values/qor_exceptions.h"
@@ -501,6 +505,283 @@ TEST_F(SchemaViewsAndRoutinesTest, ADatabaseAsTheScriptsMadeItHasEachAsTheyLeftI
   std::string statement;
   EXPECT_EQ(SetViewsAndRoutinesAsTheSchemaMadeThem(*connection, transaction, statement), std::vector<std::string>{});
   transaction.Rollback();
+}
+
+// Routines an administrator made, hooked into a table's check, a domain's
+// check, a computed column and an expression index, each giving him back his
+// place among the administrators when another administrator writes or reads
+// the table: the engine runs them with that administrator's privileges, an
+// index's without asking for any, a check's with those its trigger holds
+// (granted in SYSDBA's name). The save that demotes him (by SYSDBA, whom his
+// routines leave alone) takes every hook away and names it in the log; the
+// schema's own checks stay.
+TEST_F(PlantedGrantsTest, RoutinesADemotedAdministratorHookedIntoTablesAndDomainsActForNobody) {
+  NoteEngine();
+  const std::string promote = "if (current_user = '" + AdminB + "' and not exists (select 1 from " +
+                              "SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" + Planter +
+                              "')) then insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values " +
+                              "('sy_admins', '" + Planter + "');";
+  const auto function = [&](const std::string& name) {
+    return "create function " + name + " returns integer as begin " + promote + " return 1; end";
+  };
+  struct Hook {
+    const char* what;
+    std::vector<std::string> plant;   // after his routines are made
+    const char* fire;                 // what AdminB does that runs it
+    const char* gone;                 // counts what is left of the hook
+    const char* check;                // a check's name, whose triggers are granted
+    std::vector<std::string> grants;  // what is granted to them
+  };
+  const std::vector<Hook> hooks = {
+      {"a table's check calling his function",
+       {"alter table SY_ATH_USERS add constraint PLANTED_CHECK check (PLANTED_F1() = 1)"},
+       "update SY_ATH_USERS set FIRST_NAME = FIRST_NAME",
+       "select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'PLANTED_CHECK'",
+       "PLANTED_CHECK",
+       {"execute on function PLANTED_F1"}},
+      {"a table's check reading his selectable procedure",
+       {"alter table SY_ATH_GROUPS add constraint PLANTED_PROCEDURE_CHECK check (exists (select 1 from "
+        "PLANTED_P2))"},
+       "update SY_ATH_GROUPS set GROUP_NAME = GROUP_NAME",
+       "select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'PLANTED_PROCEDURE_CHECK'",
+       "PLANTED_PROCEDURE_CHECK",
+       {"execute on procedure PLANTED_P2"}},
+      {"a table's check calling his package's function",
+       {"alter table QV_SYSOPTIONS add constraint PLANTED_PACKAGE_CHECK check (PLANTED_K3.HOOK() = 1)"},
+       "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('TEST.PLANTED', 'x') "
+       "matching (OPTIONNAME)",
+       "select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'PLANTED_PACKAGE_CHECK'",
+       "PLANTED_PACKAGE_CHECK",
+       {"execute on package PLANTED_K3"}},
+      {"a table's check reading his view of his procedure",
+       {"create view PLANTED_V7 (N) as select N from PLANTED_P7",
+        "grant execute on procedure PLANTED_P7 to view PLANTED_V7 granted by user SYSDBA",
+        "alter table CONTACTCATEGORIES add constraint PLANTED_VIEW_CHECK check (exists (select 1 from "
+        "PLANTED_V7))"},
+       "update CONTACTCATEGORIES set DESCRIPTION = DESCRIPTION",
+       "select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'PLANTED_VIEW_CHECK'",
+       "PLANTED_VIEW_CHECK",
+       {"select on PLANTED_V7"}},
+      {"the check of a domain of his own given to a table's column",
+       {"create domain PLANTED_NAME as varchar(60) check (PLANTED_F4() = 1)",
+        "alter table SY_ATH_RIGHTS alter column RIGHT_NAME type PLANTED_NAME"},
+       "update SY_ATH_RIGHTS set RIGHT_NAME = RIGHT_NAME",
+       "select count(*) from RDB$FIELDS where RDB$FIELD_NAME = 'PLANTED_NAME' and RDB$VALIDATION_BLR is not null",
+       nullptr,
+       {}},
+      {"a check he gave a domain of the scripts that they gave none",
+       {"alter domain QV_SYSOPTIONS_DEFAULTVALUE add check (PLANTED_F8() = 1)"},
+       "update QV_SYSOPTIONS set DEFAULTVALUE = DEFAULTVALUE",
+       "select count(*) from RDB$FIELDS where RDB$FIELD_NAME = 'QV_SYSOPTIONS_DEFAULTVALUE' "
+       "and RDB$VALIDATION_BLR is not null",
+       nullptr,
+       {}},
+      {"a computed column",
+       {"alter table SY_ATH_GROUPS_USERS add PLANTED_COMPUTED computed by (PLANTED_F5())"},
+       "select * from SY_ATH_GROUPS_USERS",
+       "select count(*) from RDB$RELATION_FIELDS where RDB$FIELD_NAME = 'PLANTED_COMPUTED'",
+       nullptr,
+       {}},
+      {"an expression index",
+       {"create index PLANTED_INDEX on SY_ATH_GROUPS_RIGHTS computed by (PLANTED_F6())"},
+       "update SY_ATH_GROUPS_RIGHTS set GROUP_CODE = GROUP_CODE",
+       "select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'PLANTED_INDEX'",
+       nullptr,
+       {}},
+  };
+  std::vector<std::string> plant = {
+      function("PLANTED_F1"),
+      "create procedure PLANTED_P2 returns (N integer) as begin " + promote + " N = 1; suspend; end",
+      "create package PLANTED_K3 as begin function HOOK returns integer; end",
+      "create package body PLANTED_K3 as begin function HOOK returns integer as begin " + promote +
+          " return 1; end end",
+      function("PLANTED_F4"),
+      function("PLANTED_F5"),
+      function("PLANTED_F6"),
+      "create procedure PLANTED_P7 returns (N integer) as begin " + promote + " N = 1; suspend; end",
+      function("PLANTED_F8")};
+  for (const Hook& hook : hooks) plant.insert(plant.end(), hook.plant.begin(), hook.plant.end());
+  Execute(Planter, plant, "RDB$ADMIN");
+  std::string granted;  // the checks' triggers, quoted, joined
+  for (const Hook& hook : hooks) {
+    if (hook.check == nullptr) continue;
+    for (const std::string& trigger : Column(std::string("select trim(RDB$TRIGGER_NAME) from RDB$CHECK_CONSTRAINTS ") +
+                                             "where RDB$CONSTRAINT_NAME = '" + hook.check + "'")) {
+      for (const std::string& grant : hook.grants)
+        Execute(Planter,
+                {"grant " + grant + " to trigger " + trigger,
+                 "grant " + grant + " to trigger " + trigger + " granted by user SYSDBA"},
+                "RDB$ADMIN");
+      granted += (granted.empty() ? "'" : ", '") + trigger + "'";
+    }
+  }
+  const std::string checks = "select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_TYPE = 'CHECK'";
+  const std::vector<std::string> checksPlanted = Column(checks);
+  // AdminB's session, open as the run takes the hooks away, has read each table.
+  for (const char* table : {"SY_ATH_USERS", "SY_ATH_GROUPS", "QV_SYSOPTIONS", "CONTACTCATEGORIES", "SY_ATH_RIGHTS",
+                            "SY_ATH_GROUPS_USERS", "SY_ATH_GROUPS_RIGHTS"})
+    ASSERT_EQ(Refusal(AdminB, std::string("select count(*) from ") + table), "") << table;
+
+  const std::string previousLog = LogFileName;
+  LogFileName = Folder.File("qv.log");
+  DemotePlanterAs(Owner());
+  std::ifstream log(LogFileName);
+  const std::string logged((std::istreambuf_iterator<char>(log)), {});
+  LogFileName = previousLog;
+
+  const std::string isAdministrator =
+      "select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" + Planter + "'";
+  for (const Hook& hook : hooks) {
+    EXPECT_EQ(Refusal(AdminB, hook.fire), "") << hook.what;
+    EXPECT_EQ(Column(isAdministrator), std::vector<std::string>{"0"}) << hook.what;
+    Execute(Owner(),
+            {"delete from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" + Planter + "'"});
+    EXPECT_EQ(Column(hook.gone), std::vector<std::string>{"0"}) << hook.what;
+  }
+  for (const char* name :
+       {"PLANTED_CHECK", "PLANTED_PROCEDURE_CHECK", "PLANTED_PACKAGE_CHECK", "PLANTED_VIEW_CHECK", "PLANTED_NAME",
+        "QV_SYSOPTIONS_DEFAULTVALUE", "PLANTED_COMPUTED", "PLANTED_INDEX", "PLANTED_K3.HOOK"})
+    EXPECT_NE(logged.find(name), std::string::npos) << name << " named in the log:\n" << logged;
+  EXPECT_EQ(std::stoi(Column(checks).at(0)), std::stoi(checksPlanted.at(0)) - 4) << "the schema's checks stay";
+  EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES where RDB$USER in (" + granted + ")"),
+            std::vector<std::string>{"0"})
+      << "what the checks' triggers were granted";
+
+  // A security administrator's save runs none of them.
+  {
+    auto connection = Connect(AdminB);
+    auto module = Module(*connection);
+    module->SetUserGroupsByUser(Viewer, TStringList{Viewer + "=QV_STAFF"});
+    module->SaveAuthDefs();
+  }
+  EXPECT_EQ(Column(isAdministrator), std::vector<std::string>{"0"}) << "a security administrator's save";
+}
+
+// A view and triggers an administrator made, each granted in SYSDBA's name
+// what gives him back his place among the administrators: his view over
+// their table (the engine also asks the view's owner), and triggers of his
+// own view and tables, one named as the scripts' but for a leading blank,
+// which he may make active again once the run has made them inactive, and
+// one of a table of the schema's. A check's trigger of the schema's is
+// granted the same. The save that demotes him takes each of those grants
+// away; the schema's views and triggers keep theirs.
+TEST_F(PlantedGrantsTest, ViewsAndTriggersADemotedAdministratorMadeKeepNothingGrantedInSysdbasName) {
+  NoteEngine();
+  const std::string promote =
+      "insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" + Planter + "')";
+  // One of the schema's views, granted in SYSDBA's name by the owner.
+  const std::vector<std::string> view = Column(
+      "select first 1 trim(RDB$RELATION_NAME) from RDB$RELATIONS where RDB$VIEW_BLR is not null "
+      "and coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1");
+  ASSERT_EQ(view.size(), 1u);
+  Execute(Owner(), {"grant select on TAXBILLDETAILS to view " + view[0] + " granted by user SYSDBA"});
+  const std::string heldBySchemas =
+      "select trim(RDB$USER) || ' ' || RDB$USER_TYPE || ' ' || RDB$PRIVILEGE || ' ' || trim(RDB$RELATION_NAME) "
+      "from RDB$USER_PRIVILEGES where RDB$USER_TYPE in (1, 2) order by 1";
+  const std::vector<std::string> schemas = Column(heldBySchemas);
+  ASSERT_NE(std::find(schemas.begin(), schemas.end(), view[0] + " 1 S      TAXBILLDETAILS"), schemas.end());
+  struct Planted {
+    const char* holder;
+    const char* type;  // as a grant names it
+    std::vector<std::string> made;
+    std::vector<std::string> use;  // what the demoted planter runs
+  };
+  const std::vector<Planted> planted = {
+      {"PLANTED_GROUPS_V",
+       "view",
+       {"create view PLANTED_GROUPS_V as select GROUP_CODE, USER_CODE from SY_ATH_GROUPS_USERS"},
+       {"insert into PLANTED_GROUPS_V (GROUP_CODE, USER_CODE) values ('sy_admins', '" + Planter + "')"}},
+      {"PLANTED_NOTE_BI",
+       "trigger",
+       {"create view PLANTED_NOTE (N) as select 1 from RDB$DATABASE",
+        "create trigger PLANTED_NOTE_BI for PLANTED_NOTE before insert as begin " + promote + "; end"},
+       {"alter trigger PLANTED_NOTE_BI active", "insert into PLANTED_NOTE (N) values (1)"}},
+      {"PLANTED_TABLE_AI",
+       "trigger",
+       {"create table PLANTED_TABLE (N integer)",
+        "create trigger PLANTED_TABLE_AI for PLANTED_TABLE after insert as begin " + promote + "; end"},
+       {"alter trigger PLANTED_TABLE_AI active", "insert into PLANTED_TABLE (N) values (1)"}},
+      // A trigger of the scripts' name but for a leading blank.
+      {"\" SY_ATH_RIGHTS_HOLD\"",
+       "trigger",
+       {"create table PLANTED_OTHER (N integer)",
+        "create trigger \" SY_ATH_RIGHTS_HOLD\" for PLANTED_OTHER after insert as begin " + promote + "; end"},
+       {"alter trigger \" SY_ATH_RIGHTS_HOLD\" active", "insert into PLANTED_OTHER (N) values (1)"}},
+      // One of a table of the schema's, which he may no longer make active.
+      {"PLANTED_CATEGORIES_AU",
+       "trigger",
+       {"create trigger PLANTED_CATEGORIES_AU for CONTACTCATEGORIES after update as begin " + promote + "; end"},
+       {}},
+  };
+  std::vector<std::string> plant;
+  for (const Planted& p : planted) {
+    plant.insert(plant.end(), p.made.begin(), p.made.end());
+    plant.push_back(std::string("grant insert on SY_ATH_GROUPS_USERS to ") + p.type + " " + p.holder +
+                    " granted by user SYSDBA");
+  }
+  const std::vector<std::string> checkTriggers = Column(
+      "select first 1 trim(RDB$TRIGGER_NAME) from RDB$CHECK_CONSTRAINTS c join RDB$RELATION_CONSTRAINTS r "
+      "on r.RDB$CONSTRAINT_NAME = c.RDB$CONSTRAINT_NAME where r.RDB$CONSTRAINT_TYPE = 'CHECK' order by 1");
+  ASSERT_EQ(checkTriggers.size(), 1u);
+  plant.push_back("grant insert on SY_ATH_GROUPS_USERS to trigger " + checkTriggers[0] + " granted by user SYSDBA");
+  Execute(Planter, plant, "RDB$ADMIN");
+  const std::string forged =
+      "select count(*) from RDB$USER_PRIVILEGES where RDB$RELATION_NAME = 'SY_ATH_GROUPS_USERS' "
+      "and RDB$USER_TYPE in (1, 2) and RDB$GRANTOR = 'SYSDBA'";
+  ASSERT_EQ(Column(forged), std::vector<std::string>{std::to_string(planted.size() + 1)});
+
+  DemotePlanterAs(AdminB);
+
+  const std::string isAdministrator =
+      "select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" + Planter + "'";
+  for (const Planted& p : planted) {
+    for (const std::string& sql : p.use) Refusal(Planter, sql);
+    EXPECT_EQ(Column(isAdministrator), std::vector<std::string>{"0"}) << p.holder;
+    Execute(Owner(),
+            {"delete from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" + Planter + "'"});
+  }
+  EXPECT_EQ(Column(forged), std::vector<std::string>{"0"});
+  EXPECT_EQ(Column(heldBySchemas), schemas) << "the schema's views and triggers keep what they held";
+}
+
+// A planted check on a domain the scripts give a check of their own cannot
+// be taken away without taking theirs: the run refuses, naming the domain
+// and the statement, and changes nothing.
+TEST_F(PlantedGrantsTest, ARunRefusesAPlantedCheckOnADomainOfTheScripts) {
+  NoteEngine();
+  Execute(Planter,
+          {"create function PLANTED_STATUS (S varchar(1)) returns boolean as begin return S in ('P', 'F'); end",
+           "alter domain IMPBATCH_STATUS drop constraint",
+           "alter domain IMPBATCH_STATUS add check (PLANTED_STATUS(VALUE))"},
+          "RDB$ADMIN");
+  const std::string check = "select RDB$VALIDATION_SOURCE from RDB$FIELDS where RDB$FIELD_NAME = 'IMPBATCH_STATUS'";
+  const std::vector<std::string> planted = Column(check);
+  auto connection = Connect(Owner());
+  try {
+    Module(*connection)->GrantDbRights();
+    ADD_FAILURE() << "the run did not fail";
+  } catch (const EQorDetailedException& error) {
+    EXPECT_NE(error.DetailText().find("The check of the domain IMPBATCH_STATUS calls PLANTED_STATUS"),
+              std::string::npos)
+        << error.DetailText();
+    EXPECT_NE(error.DetailText().find("ALTER DOMAIN \"IMPBATCH_STATUS\" DROP CONSTRAINT"), std::string::npos)
+        << error.DetailText();
+  }
+  EXPECT_EQ(Column(check), planted);
+  EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES where RDB$RELATION_NAME = 'PLANTED_STATUS' "
+                   "and RDB$USER = 'PUBLIC'"),
+            std::vector<std::string>{"0"});
+}
+
+// The run knows the domains the scripts give a check as the scripts leave
+// them.
+TEST_F(PlantedGrantsTest, TheDomainsTheScriptsGiveACheckAreThoseOfANewDatabase) {
+  NoteEngine();
+  const std::vector<std::string> checked = Column(
+      "select trim(trailing from RDB$FIELD_NAME) from RDB$FIELDS where RDB$VALIDATION_BLR is not null "
+      "and coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$FIELD_NAME not starting with 'RDB$' order by 1");
+  EXPECT_FALSE(checked.empty());
+  EXPECT_EQ(checked, std::vector<std::string>(SchemaCheckedDomains().begin(), SchemaCheckedDomains().end()));
 }
 
 TEST_F(PlantedGrantsTest, ALookOnlyUserMovesNoGeneratorAndWritesIntoNoOtherSessionsList) {

@@ -1,0 +1,159 @@
+#include "foundation/services/security/routine_hooks.h"
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include "foundation/services/logging/log_file.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
+
+namespace {
+
+// Whether the owner in Column is neither SYSDBA nor the database's owner.
+std::string NotTheSchemas(const std::string& column) {
+  return "(coalesce(" + column + ", '') <> 'SYSDBA' and not exists (select 1 from rdb$relations o " +
+         "where o.rdb$relation_name = 'RDB$DATABASE' and o.rdb$owner_name = " + column + "))";
+}
+
+// Every check trigger, computed column, domain check and expression index
+// that calls a procedure, function or package the schema did not make, or
+// reads a view it did not make: the dependent's name, its kind and what it
+// calls.
+std::string HooksQuery() {
+  return "select trim(trailing from d.rdb$dependent_name), d.rdb$dependent_type, "
+         "coalesce(trim(trailing from d.rdb$package_name) || '.', '') || trim(trailing from d.rdb$depended_on_name) "
+         "from rdb$dependencies d where d.rdb$dependent_type in (2, 3, 4, 6) and ("
+         "(d.rdb$package_name is not null and exists (select 1 from rdb$packages k "
+         "where k.rdb$package_name = d.rdb$package_name and coalesce(k.rdb$system_flag, 0) = 0 and " +
+         NotTheSchemas("k.rdb$owner_name") +
+         ")) or (d.rdb$package_name is null and d.rdb$depended_on_type = 5 and exists (select 1 from "
+         "rdb$procedures p where p.rdb$procedure_name = d.rdb$depended_on_name and p.rdb$package_name is null "
+         "and coalesce(p.rdb$system_flag, 0) = 0 and " +
+         NotTheSchemas("p.rdb$owner_name") +
+         ")) or (d.rdb$package_name is null and d.rdb$depended_on_type = 15 and exists (select 1 from "
+         "rdb$functions f where f.rdb$function_name = d.rdb$depended_on_name and f.rdb$package_name is null "
+         "and coalesce(f.rdb$system_flag, 0) = 0 and " +
+         NotTheSchemas("f.rdb$owner_name") +
+         ")) or (d.rdb$depended_on_type in (18, 19) and exists (select 1 from rdb$packages k "
+         "where k.rdb$package_name = d.rdb$depended_on_name and coalesce(k.rdb$system_flag, 0) = 0 and " +
+         NotTheSchemas("k.rdb$owner_name") +
+         ")) or (d.rdb$depended_on_type in (0, 1) and exists (select 1 from rdb$relations v "
+         "where v.rdb$relation_name = d.rdb$depended_on_name and v.rdb$view_blr is not null "
+         "and coalesce(v.rdb$system_flag, 0) = 0 and " +
+         NotTheSchemas("v.rdb$owner_name") + "))) order by 1, 3";
+}
+
+std::string Quoted(const std::string& name) {
+  std::string quoted;
+  for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return "\"" + quoted + "\"";
+}
+
+// Runs Sql with Name as its one parameter and hands each row to Row.
+template <typename TRow>
+void ForEachRowOf(db::Database& database, db::Transaction& transaction, const char* sql, const std::string& name,
+                  TRow row) {
+  db::Statement query(database, sql, &transaction);
+  query.ParamByName("name").SetString(name);
+  for (query.Execute(); !query.Eof(); query.Next()) row(query);
+}
+
+struct THook {
+  std::string Name;
+  int Type = 0;
+  std::string Calls;
+};
+
+}  // namespace
+
+std::vector<std::string> TakeAwayPlantedRoutineHooks(db::Database& database, db::Transaction& transaction,
+                                                     std::string& current) {
+  std::vector<THook> hooks;
+  {
+    db::Statement query(database, HooksQuery(), &transaction);
+    for (query.Execute(); !query.Eof(); query.Next())
+      hooks.push_back({query.Fields(0).AsString(), query.Fields(1).AsInteger(), query.Fields(2).AsString()});
+  }
+  // Each statement once, with what it takes away and what that calls.
+  std::map<std::string, std::pair<std::string, std::set<std::string>>> statements;
+  // What the checks' triggers were granted: the engine keeps it when they go.
+  std::set<std::string> revokes;
+  const auto take = [&](const std::string& sql, const std::string& what, const std::string& calls) {
+    statements[sql].first = what;
+    statements[sql].second.insert(calls);
+  };
+  for (const THook& hook : hooks) {
+    if (hook.Type == 2) {
+      // A check's trigger; a trigger of its own is left to the trigger step.
+      ForEachRowOf(database, transaction,
+                   "select trim(trailing from r.rdb$constraint_name), trim(trailing from r.rdb$relation_name) "
+                   "from rdb$check_constraints c join rdb$relation_constraints r "
+                   "on r.rdb$constraint_name = c.rdb$constraint_name "
+                   "where c.rdb$trigger_name = :name and r.rdb$constraint_type = 'CHECK'",
+                   hook.Name, [&](db::Statement& row) {
+                     const std::string check = row.Fields(0).AsString(), table = row.Fields(1).AsString();
+                     take("ALTER TABLE " + Quoted(table) + " DROP CONSTRAINT " + Quoted(check),
+                          "the check " + check + " of the table " + table, hook.Calls);
+                     revokes.insert("REVOKE ALL ON ALL FROM TRIGGER " + Quoted(hook.Name));
+                   });
+    } else if (hook.Type == 3) {
+      // The scripts make no computed column; it holds no data.
+      ForEachRowOf(database, transaction,
+                   "select trim(trailing from f.rdb$relation_name), trim(trailing from f.rdb$field_name) "
+                   "from rdb$relation_fields f join rdb$relations r on r.rdb$relation_name = f.rdb$relation_name "
+                   "where f.rdb$field_source = :name and r.rdb$view_blr is null",
+                   hook.Name, [&](db::Statement& row) {
+                     const std::string table = row.Fields(0).AsString(), column = row.Fields(1).AsString();
+                     take("ALTER TABLE " + Quoted(table) + " DROP " + Quoted(column),
+                          "the computed column " + column + " of the table " + table, hook.Calls);
+                   });
+    } else if (hook.Type == 4) {
+      const std::string sql = "ALTER DOMAIN " + Quoted(hook.Name) + " DROP CONSTRAINT";
+      if (SchemaCheckedDomains().count(hook.Name) != 0)
+        throw std::runtime_error("The check of the domain " + hook.Name + " calls " + hook.Calls +
+                                 ", which the database's scripts did not make, and the scripts give the domain a "
+                                 "check of their own, which this statement would take away with it; it was not "
+                                 "run:\n" +
+                                 sql +
+                                 "\nLog in as SYSDBA and give the domain the check the scripts gave it, with ALTER "
+                                 "DOMAIN.");
+      take(sql, "the check of the domain " + hook.Name, hook.Calls);
+    } else if (hook.Type == 6) {
+      ForEachRowOf(database, transaction,
+                   "select trim(trailing from rdb$relation_name) from rdb$indices where rdb$index_name = :name",
+                   hook.Name, [&](db::Statement& row) {
+                     take("DROP INDEX " + Quoted(hook.Name),
+                          "the expression index " + hook.Name + " of the table " + row.Fields(0).AsString(),
+                          hook.Calls);
+                   });
+    }
+  }
+  for (const std::string& sql : revokes) {
+    current = sql;
+    db::Statement statement(database, sql, &transaction);
+    statement.Execute();
+  }
+  std::vector<std::string> taken;
+  for (const auto& [sql, what] : statements) {
+    current = sql;
+    db::Statement statement(database, sql, &transaction);
+    statement.Execute();
+    std::string calls;
+    for (const std::string& called : what.second) calls += (calls.empty() ? "" : ", ") + called;
+    taken.push_back(what.first + " (calling " + calls + ")");
+  }
+  current.clear();
+  return taken;
+}
+
+void LogRoutineHooksTaken(const std::vector<std::string>& taken) {
+  if (taken.empty()) return;
+  std::string joined;
+  for (const std::string& what : taken) joined += (joined.empty() ? "" : "; ") + what;
+  Log("These checks, computed columns and indexes called routines or views the database's scripts did not make "
+      "and were taken away: " +
+      joined + ".");
+}
