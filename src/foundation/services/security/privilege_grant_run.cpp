@@ -23,6 +23,9 @@ namespace {
 constexpr const char* GrantsNotChangedMessage =
     "The database's privileges were not brought in line with the users' groups and rights: every user keeps the "
     "privileges he held before.";
+constexpr const char* RightsNotSavedMessage =
+    "The users, groups and rights were not saved: the database's triggers, views, routines and constraints could "
+    "not first be set as its scripts made them.";
 constexpr const char* GrantorNotAdministratorHint =
     "Only SYSDBA, the database's owner or a security administrator may take away what another user granted; a "
     "security administrator may do so once the rights have been saved by SYSDBA. Log in as SYSDBA and save the "
@@ -460,6 +463,33 @@ void EndFormerAdministratorsAttachments(db::Database& grantor) {
     transaction.Commit();
   } catch (const std::exception& error) {
     Log(std::string("The attachments of former security administrators were not ended.\n") + error.what());
+  }
+}
+
+void SetDatabaseAsTheSchemaMadeIt(db::Database& connection) {
+  db::Database grantor(connection.Dispatcher());
+  std::string current;
+  try {
+    ConnectAsAdministrator(connection, grantor);
+    db::Transaction transaction(grantor);
+    transaction.SetParams({"read_committed", "rec_version", "nowait"});
+    transaction.Start();
+    try {
+      SetViewsAndRoutinesCommitted(grantor, transaction, transaction, current);
+      if (!transaction.Active()) transaction.Start();
+      TTriggerChanges changes = SetTriggersAsTheSchemaMadeThem(grantor, transaction, current);
+      changes.HooksTaken = TakeAwayPlantedRoutineHooks(grantor, transaction, current);
+      transaction.Commit();
+      LogTriggerChanges(changes);
+    } catch (const std::exception&) {
+      if (transaction.Active()) transaction.Rollback();
+      throw;
+    }
+  } catch (const std::exception& error) {
+    const std::string detail =
+        current.empty() ? std::string(error.what()) : "This statement failed:\n" + current + "\n" + error.what();
+    Log(std::string(RightsNotSavedMessage) + "\n" + detail);
+    throw EQorDetailedException(RightsNotSavedMessage, detail);
   }
 }
 

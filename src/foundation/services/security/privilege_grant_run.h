@@ -24,6 +24,16 @@ inline constexpr const char* DatabaseAdministratorRole = "RDB$ADMIN";
 // raises EQorDetailedException naming the statement and the engine's answer.
 void RunPrivilegeGrants(db::Database& connection);
 
+// Sets the database as the schema's scripts leave it, on a connection of its
+// own as the log-in of Connection with the administrator role, committed
+// before anything else is written: the views and routines made again, the
+// triggers set, the routines' hooks and foreign keys into tables the schema
+// did not make taken away (the changes are named in the log). A rights save
+// runs it before it writes the security tables, so that nothing an
+// administrator planted runs with the saving administrator's rights. A
+// failure changes nothing and raises EQorDetailedException.
+void SetDatabaseAsTheSchemaMadeIt(db::Database& connection);
+
 // The triggers a grant run set as the schema's scripts leave them.
 struct TTriggerChanges {
   std::vector<std::string> MadeInactive;  // not made by the scripts

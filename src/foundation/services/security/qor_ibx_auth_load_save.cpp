@@ -50,6 +50,8 @@ void TQorIbxAuthDataModule::OpenData() {
 void TQorIbxAuthDataModule::SaveAuthDefs() {
   THourglassScope busy;
   if (!IsSecurityAdmin()) return;
+  // Nothing planted may run as the security tables are written.
+  SetDatabaseAsTheSchemaMadeIt(FConnection);
   WriteWhole(*FLoadDataTransaction, [&] {
     SaveUsers();
     SaveGroups();

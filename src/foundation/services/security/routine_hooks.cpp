@@ -61,6 +61,20 @@ void ForEachRowOf(db::Database& database, db::Transaction& transaction, const ch
   for (query.Execute(); !query.Eof(); query.Next()) row(query);
 }
 
+// Every foreign key of a table the schema made that refers to a table it did
+// not make: its name, its table and the table it refers to. The engine's
+// cascades write the schema's table for whoever changes the other.
+std::string PlantedForeignKeysQuery() {
+  return "select trim(trailing from c.rdb$constraint_name), trim(trailing from c.rdb$relation_name), "
+         "trim(trailing from u.rdb$relation_name) from rdb$relation_constraints c "
+         "join rdb$ref_constraints f on f.rdb$constraint_name = c.rdb$constraint_name "
+         "join rdb$relation_constraints u on u.rdb$constraint_name = f.rdb$const_name_uq "
+         "join rdb$relations t on t.rdb$relation_name = c.rdb$relation_name "
+         "join rdb$relations p on p.rdb$relation_name = u.rdb$relation_name "
+         "where c.rdb$constraint_type = 'FOREIGN KEY' and coalesce(t.rdb$system_flag, 0) = 0 and not " +
+         NotTheSchemas("t.rdb$owner_name") + " and " + NotTheSchemas("p.rdb$owner_name") + " order by 2, 1";
+}
+
 struct THook {
   std::string Name;
   int Type = 0;
@@ -85,6 +99,14 @@ std::vector<std::string> TakeAwayPlantedRoutineHooks(db::Database& database, db:
     statements[sql].first = what;
     statements[sql].second.insert(calls);
   };
+  {
+    db::Statement query(database, PlantedForeignKeysQuery(), &transaction);
+    for (query.Execute(); !query.Eof(); query.Next()) {
+      const std::string key = query.Fields(0).AsString(), table = query.Fields(1).AsString();
+      take("ALTER TABLE " + Quoted(table) + " DROP CONSTRAINT " + Quoted(key),
+           "the foreign key " + key + " of the table " + table, "referring to " + query.Fields(2).AsString());
+    }
+  }
   for (const THook& hook : hooks) {
     if (hook.Type == 2) {
       // A check's trigger; a trigger of its own is left to the trigger step.
@@ -96,7 +118,7 @@ std::vector<std::string> TakeAwayPlantedRoutineHooks(db::Database& database, db:
                    hook.Name, [&](db::Statement& row) {
                      const std::string check = row.Fields(0).AsString(), table = row.Fields(1).AsString();
                      take("ALTER TABLE " + Quoted(table) + " DROP CONSTRAINT " + Quoted(check),
-                          "the check " + check + " of the table " + table, hook.Calls);
+                          "the check " + check + " of the table " + table, "calling " + hook.Calls);
                      revokes.insert("REVOKE ALL ON ALL FROM TRIGGER " + Quoted(hook.Name));
                    });
     } else if (hook.Type == 3) {
@@ -108,7 +130,7 @@ std::vector<std::string> TakeAwayPlantedRoutineHooks(db::Database& database, db:
                    hook.Name, [&](db::Statement& row) {
                      const std::string table = row.Fields(0).AsString(), column = row.Fields(1).AsString();
                      take("ALTER TABLE " + Quoted(table) + " DROP " + Quoted(column),
-                          "the computed column " + column + " of the table " + table, hook.Calls);
+                          "the computed column " + column + " of the table " + table, "calling " + hook.Calls);
                    });
     } else if (hook.Type == 4) {
       const std::string sql = "ALTER DOMAIN " + Quoted(hook.Name) + " DROP CONSTRAINT";
@@ -120,14 +142,14 @@ std::vector<std::string> TakeAwayPlantedRoutineHooks(db::Database& database, db:
                                  sql +
                                  "\nLog in as SYSDBA and give the domain the check the scripts gave it, with ALTER "
                                  "DOMAIN.");
-      take(sql, "the check of the domain " + hook.Name, hook.Calls);
+      take(sql, "the check of the domain " + hook.Name, "calling " + hook.Calls);
     } else if (hook.Type == 6) {
       ForEachRowOf(database, transaction,
                    "select trim(trailing from rdb$relation_name) from rdb$indices where rdb$index_name = :name",
                    hook.Name, [&](db::Statement& row) {
                      take("DROP INDEX " + Quoted(hook.Name),
                           "the expression index " + hook.Name + " of the table " + row.Fields(0).AsString(),
-                          hook.Calls);
+                          "calling " + hook.Calls);
                    });
     }
   }
@@ -143,7 +165,7 @@ std::vector<std::string> TakeAwayPlantedRoutineHooks(db::Database& database, db:
     statement.Execute();
     std::string calls;
     for (const std::string& called : what.second) calls += (calls.empty() ? "" : ", ") + called;
-    taken.push_back(what.first + " (calling " + calls + ")");
+    taken.push_back(what.first + " (" + calls + ")");
   }
   current.clear();
   return taken;
@@ -153,7 +175,7 @@ void LogRoutineHooksTaken(const std::vector<std::string>& taken) {
   if (taken.empty()) return;
   std::string joined;
   for (const std::string& what : taken) joined += (joined.empty() ? "" : "; ") + what;
-  Log("These checks, computed columns and indexes called routines or views the database's scripts did not make "
-      "and were taken away: " +
+  Log("These checks, computed columns, indexes and foreign keys called routines or views, or referred to tables, "
+      "the database's scripts did not make and were taken away: " +
       joined + ".");
 }

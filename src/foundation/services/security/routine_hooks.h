@@ -13,8 +13,11 @@ class Transaction;
 // did not make (a procedure, function or package whose owner is neither
 // SYSDBA nor the database's owner, or a view of such an owner) into the
 // work of every user: a table's check, an expression index, a computed
-// column (the scripts make none), a domain's check. The engine runs each
-// with the privileges of whoever writes or reads the table. Returns what
+// column (the scripts make none), a domain's check; and a foreign key of
+// a table the schema made that refers to a table it did not make. The
+// engine runs each with the privileges of whoever writes or reads the
+// table, and a foreign key's cascade writes the schema's table for whoever
+// changes the other. Returns what
 // was taken, in words. Raises std::runtime_error naming a domain the
 // scripts give a check of their own whose check is such a hook (taking it
 // would take theirs); Statement holds the statement that failed when the

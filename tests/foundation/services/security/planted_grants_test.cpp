@@ -775,6 +775,79 @@ TEST_F(PlantedGrantsTest, ARunRefusesAPlantedCheckOnADomainOfTheScripts) {
 
 // The run knows the domains the scripts give a check as the scripts leave
 // them.
+// What a demoted administrator hooked into the tables a rights save itself
+// writes, or into the members through a table of his own, and changed after
+// his demotion (he still owns it): the save that demotes him, and every save
+// after it, run none of it, nor fail on it.
+TEST_F(PlantedGrantsTest, WhatADemotedAdministratorHookedIntoTheSavesOwnTablesRunsForNobody) {
+  NoteEngine();
+  const std::string promote =
+      "update or insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values "
+      "('sy_admins', '" +
+      Planter + "') matching (GROUP_CODE, USER_CODE);";
+  const auto function = [](const std::string& name, const std::string& body) {
+    return "create or alter function " + name + " returns integer as begin " + body + " end";
+  };
+  struct Hook {
+    const char* what;
+    std::vector<std::string> plant;
+    std::vector<std::string> after;  // by the demoted planter
+    std::string left;                // counts what is left of it, 0 when taken away
+  };
+  const std::vector<Hook> hooks = {
+      {"a trigger on the members, fired by the save's own write",
+       {"create trigger PLANTED_KEEP for SY_ATH_GROUPS_USERS after insert as begin if (current_user = '" + AdminB +
+        "') then " + promote + " end"},
+       {},
+       "select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'PLANTED_KEEP' and RDB$TRIGGER_INACTIVE = 0"},
+      {"a check on the save's work table, its function changed to promote",
+       {function("PLANTED_F1", "return 1;"),
+        "alter table SY_ATH_WRITING_ROUTINES add constraint PLANTED_CK1 check (PLANTED_F1() = 1)"},
+       {function("PLANTED_F1", promote + " return 1;")},
+       "select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'PLANTED_CK1'"},
+      {"a check on the save's work table, its function changed to refuse",
+       {function("PLANTED_F2", "return 1;"),
+        "alter table SY_ATH_WRITING_ROUTINES add constraint PLANTED_CK2 check (PLANTED_F2() = 1)"},
+       {function("PLANTED_F2", "return 0;")},
+       "select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'PLANTED_CK2'"},
+      {"an expression index of the save's work table, its function changed to promote",
+       {function("PLANTED_F3", "return 1;"),
+        "create index PLANTED_IX on SY_ATH_WRITING_ROUTINES computed by (PLANTED_F3())"},
+       {function("PLANTED_F3", promote + " return 1;")},
+       "select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'PLANTED_IX'"},
+      {"a foreign key of the members on a table of his own, cascading its changes",
+       {"create table PLANTED_PARENT (G varchar(30) not null, U varchar(63) not null, primary key (G, U))",
+        "insert into PLANTED_PARENT select GROUP_CODE, USER_CODE from SY_ATH_GROUPS_USERS",
+        "insert into PLANTED_PARENT values ('QV_PUBLIC', '" + Planter + "')",
+        "alter table SY_ATH_GROUPS_USERS add constraint PLANTED_FK foreign key (GROUP_CODE, USER_CODE) "
+        "references PLANTED_PARENT (G, U) on update cascade"},
+       {"delete from PLANTED_PARENT where G = 'sy_admins' and U = '" + Planter + "'",
+        "update PLANTED_PARENT set G = 'sy_admins' where G = 'QV_PUBLIC' and U = '" + Planter + "'"},
+       "select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'PLANTED_FK'"},
+  };
+  for (const Hook& hook : hooks) Execute(Planter, hook.plant, "RDB$ADMIN");
+  const std::string isAdministrator =
+      "select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" + Planter + "'";
+  EXPECT_NO_THROW(DemotePlanterAs(AdminB));
+  Reconnect();
+  EXPECT_EQ(Column(isAdministrator), std::vector<std::string>{"0"}) << "the demoting save";
+  for (const Hook& hook : hooks) {
+    EXPECT_EQ(Column(hook.left), std::vector<std::string>{"0"}) << hook.what;
+    for (const std::string& sql : hook.after) Refusal(Planter, sql);
+  }
+  // A later save through the rights module alone, as the Security pages save.
+  EXPECT_NO_THROW({
+    auto connection = Connect(AdminB);
+    auto module = Module(*connection);
+    module->SetUserGroupsByUser(Clerk, TStringList{Clerk + "=QV_PUBLIC"});
+    module->SaveAuthDefs();
+  }) << "a later save";
+  Reconnect();
+  EXPECT_EQ(Column(isAdministrator), std::vector<std::string>{"0"}) << "after a later save";
+  EXPECT_FALSE(CanRun(Planter, "update SY_ATH_USERS set FIRST_NAME = FIRST_NAME"));
+  EXPECT_FALSE(CanRun(Clerk, "update TAXBILLDETAILS set PAID_CURRENT = PAID_CURRENT")) << "the clerk demoted";
+}
+
 TEST_F(PlantedGrantsTest, TheDomainsTheScriptsGiveACheckAreThoseOfANewDatabase) {
   NoteEngine();
   const std::vector<std::string> checked = Column(
