@@ -219,6 +219,7 @@ TEST_F(DelinquentBillsDialogTest, ABlankNameCategoryRangesOnTheOwnersName) {
   EXPECT_NO_THROW(dialog.SaveFilterInformation(options, criteria));
   EXPECT_EQ(options.Criteria.NameCategory, "");
   EXPECT_NE(options.Criteria.GetWhere("").find("ownersortname"), std::string::npos) << options.Criteria.GetWhere("");
+  EXPECT_EQ(dialog.framePrintBy->Values().NameCategory, "OWNER") << "the receipt frame's own values";
 }
 
 }  // namespace
