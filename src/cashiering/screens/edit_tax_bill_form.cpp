@@ -24,6 +24,8 @@
 #include "foundation/services/dialogs/confirm_validation.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/model/custom_models.h"
+#include "framework/rules/business_rule_errors.h"
+#include "framework/screens/combo_routines.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_money_dates.h"
 #include "ground/values/string_list.h"
@@ -129,7 +131,15 @@ void TQVEditTaxBillForm::BuildGeneralPage(QWidget* page) {
   // Unit, district and class changes go through the bill's checks.
   const auto onCombo = [this](TQORTestCustomComboBox* combo, auto apply) {
     connect(combo, &TQORTestCustomComboBox::OnBeforeExit, this, [this, combo, apply] {
-      if (FFilling || combo->currentIndex() < 0) return;
+      if (FFilling) return;
+      if (combo->currentIndex() < 0) {
+        // A text naming no code is refused and the bill's own code shows again;
+        // a blank one is left to the step's checks.
+        if (Trim(combo->Text()).empty()) return;
+        ShowCodes();
+        FieldError(combo, EValidationException(InvalidComboRecordMessage));
+        return;
+      }
       try {
         apply(combo->GetKeyValue());
       } catch (const EAbort&) {

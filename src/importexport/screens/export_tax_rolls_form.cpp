@@ -350,6 +350,10 @@ void TJXExportTaxRollsForm::RunExport() {
 
 void TJXExportTaxRollsForm::SwitchPage(QWidget* fromSheet, QWidget* toSheet) {
   if (fromSheet == tabSetup && toSheet == tabResults) {
+    if (cbExportType->ItemIndex() < 0) {
+      cbExportType->setFocus();
+      throw EValidationException("Please select a valid Export Type");
+    }
     ValidateFolder();
     RunExport();
   }

@@ -326,7 +326,8 @@ void TJXDeliquentBillsFilterForm::SaveFilterInformation(TDeliquentBillsFilterOpt
   c.EndReceiptNbr = TrimmedText(framePrintBy->edtEndReceiptNbr);
   c.SetBeginparcelnbr(TypedParcelNbr(*framePrintBy->edtBeginParcelNbr));
   c.SetEndparcelnbr(TypedParcelNbr(*framePrintBy->edtEndParcelNbr));
-  c.NameCategory = framePrintBy->cbNameCat->GetKeyValue();
+  // None chosen (the box left blank): the owner's name.
+  c.NameCategory = framePrintBy->cbNameCat->ItemIndex() < 0 ? std::string() : framePrintBy->cbNameCat->GetKeyValue();
   c.BeginName = TrimmedText(framePrintBy->edtBeginOwnerName);
   c.EndName = TrimmedText(framePrintBy->edtEndOwnerName);
   c.YetDueStatus = framePrintBy->rbPartialPay->isChecked() ? 0 : framePrintBy->rbPaidInFull->isChecked() ? 1 : 2;

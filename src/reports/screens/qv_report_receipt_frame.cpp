@@ -317,7 +317,9 @@ TReceiptFilterValues TQVReportReceiptFrame::Values() {
   values.EndReceiptNbr = Text(edtEndReceiptNbr);
   values.BeginParcelNbr = TypedParcelNbr(*edtBeginParcelNbr);
   values.EndParcelNbr = TypedParcelNbr(*edtEndParcelNbr);
-  values.NameCategory = cbNameCat->GetKeyValue().empty() ? "OWNER" : cbNameCat->GetKeyValue();
+  // A box left blank (no item chosen) ranges on the owner's name.
+  const std::string category = cbNameCat->ItemIndex() < 0 ? std::string() : cbNameCat->GetKeyValue();
+  values.NameCategory = category.empty() ? "OWNER" : category;
   values.BeginName = Text(edtBeginOwnerName);
   values.EndName = Text(edtEndOwnerName);
   values.ReceiptStatus = rbPartialPay->isChecked() ? "PARTIAL" : rbPaidInFull->isChecked() ? "PAID" : "BOTH";

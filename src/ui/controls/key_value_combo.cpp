@@ -46,8 +46,7 @@ TQorKeyValueComboBase::TQorKeyValueComboBase(bool testFamily, QWidget* parent)
   FVisit = new TFocusVisit(
       this, [this] { DoEnter(); },
       [this] {
-        // A typed code or an item's text in another case is that item.
-        if (isEditable() && !FReadOnly) SelectComboItemOfText(this);
+        if (isEditable() && !FReadOnly) FollowTypedText();
         DoExit();
       });
 }
@@ -73,7 +72,19 @@ void TQorKeyValueComboBase::SetKeyValue(const std::string& key) {
 
 std::string TQorKeyValueComboBase::Text() const { return ToLatin1(currentText()); }
 
+void TQorKeyValueComboBase::FollowTypedText() {
+  const bool typed = FTyped && currentText() == FTypedText;
+  FTyped = false;
+  // A typed code or an item's text in another case is that item.
+  if (SelectComboItemOfText(this) || !typed || currentIndex() < 0) return;
+  // A typed text naming no item chooses none; the text stays as typed.
+  const QString text = currentText();
+  setCurrentIndex(-1);
+  setEditText(text);
+}
+
 void TQorKeyValueComboBase::SetText(const std::string& text) {
+  FTyped = false;
   // The selection stays; a list without an edit can only show an item.
   if (isEditable())
     setEditText(ToQString(text));
@@ -98,7 +109,9 @@ void TQorKeyValueComboBase::SetStyle(TComboBoxStyle value) {
   if (lineEdit() != nullptr && lineEdit() != FWatchedEdit) {
     FWatchedEdit = lineEdit();
     FWatchedEdit->installEventFilter(this);
-    connect(FWatchedEdit, &QLineEdit::textEdited, this, [this] {
+    connect(FWatchedEdit, &QLineEdit::textEdited, this, [this](const QString& typed) {
+      FTypedText = typed;
+      FTyped = true;
       if (FAutoDropDown && !FDroppedDown && !FReadOnly) showPopup();
     });
   }

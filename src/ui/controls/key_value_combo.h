@@ -16,7 +16,8 @@ class TFocusVisit;
 // highlighted row or the typed entry, and has a read-only state: no keys, mouse or wheel, Tab passes by,
 // painting unchanged. Enter and leave are reported only for moves between
 // controls of a window (a list, pop-up or message taking the focus is none);
-// on leaving, a typed code or an item's text in another case selects it.
+// on leaving, a typed code or an item's text in another case selects it, and
+// a typed text naming no item leaves none selected.
 class TQorKeyValueComboBase : public QComboBox {
   Q_OBJECT
   Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
@@ -116,6 +117,9 @@ class TQorKeyValueComboBase : public QComboBox {
   // it, as it would with the list closed; on this combo it only closes it.
   bool PressOutsideList(QMouseEvent* press);
   void FitSimpleEditor();
+  // On leaving: the text the clerk typed or pasted chooses the item it
+  // names, or none; a text the program set is left as it is.
+  void FollowTypedText();
   // A paste the edit's length would cut: refused whole, with words.
   bool PasteRefused(const QKeyEvent* key);
   // A paste on the closed list (or on the open list of a combo without an
@@ -142,6 +146,9 @@ class TQorKeyValueComboBase : public QComboBox {
   bool FMovedInList = false;
   int FPickedIndex = -1;
   bool FDroppedDown = false;
+  // The text as the clerk last typed or pasted it.
+  bool FTyped = false;
+  QString FTypedText;
   std::string FHint;
   QPointer<QLineEdit> FWatchedEdit;
   TFocusVisit* FVisit;

@@ -13,6 +13,7 @@
 #include "cashiering/screens/receipt_confirmation.h"
 #include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/screens/combo_routines.h"
 #include "ground/values/tdatetime.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
@@ -288,6 +289,37 @@ TEST_F(EditTaxBillTest, StepChecksAndExemptionTypeThirteen) {
   ASSERT_EQ(Dialogs.Messages().size(), 2u);
   EXPECT_NE(Dialogs.Messages()[1].Message.find("A valid school code is required"), std::string::npos);
   EXPECT_NE(Dialogs.Messages()[1].Message.find("A valid property class is required"), std::string::npos);
+}
+
+// A unit or district typed that names none (the box then chooses none) is
+// refused in words and the bill's own code shows again; a blank school is
+// left to the step's check.
+TEST_F(EditTaxBillTest, ACodeTypedThatNamesNoneIsRefusedAndPutBack) {
+  EditBill();
+  TQVEditTaxBillForm form(*Rules);
+  form.DisplayData(*Bill, false);
+  form.SwitchPage(0);
+  const std::string school = form.cbSchool->GetKeyValue();
+  for (TQORTestCustomComboBox* combo : {form.cbTaxUnit, form.cbSchool}) {
+    SCOPED_TRACE(combo->objectName().toStdString());
+    const std::string before = combo->GetKeyValue();
+    const size_t told = Dialogs.Messages().size();
+    combo->setCurrentIndex(-1);
+    combo->setEditText("Pear");
+    Dialogs.QueueMessageAnswer(mrOk);
+    emit combo->OnBeforeExit();
+    ASSERT_EQ(Dialogs.Messages().size(), told + 1);
+    EXPECT_EQ(Dialogs.Messages().back().Message, InvalidComboRecordMessage);
+    EXPECT_EQ(combo->GetKeyValue(), before);
+  }
+  EXPECT_EQ(Bill->GetTaxunit(), "010");
+  EXPECT_EQ(Bill->GetSchooldistrict(), school);
+
+  const size_t told = Dialogs.Messages().size();
+  form.cbSchool->setCurrentIndex(-1);
+  emit form.cbSchool->OnBeforeExit();
+  EXPECT_EQ(Dialogs.Messages().size(), told);
+  EXPECT_EQ(form.cbSchool->ItemIndex(), -1);
 }
 
 TEST_F(EditTaxBillTest, PastSettlementTheCycleIsChosenOnlyWhenThereIsAChoice) {

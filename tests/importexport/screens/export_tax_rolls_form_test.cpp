@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QtTest/QTest>
 #include <filesystem>
 
 #include "data/storage/storage.h"
@@ -129,3 +131,27 @@ TEST_F(ExportTaxRollsFormTest, ThePerUnitStandardStepWritesEachUnitsFilesInItsFo
 }
 
 }  // namespace
+
+// An export type typed that names none, the box then left: Next refuses in
+// words and writes nothing, rather than running the type chosen before.
+TEST_F(ExportTaxRollsFormTest, ATypedExportTypeNamingNoneIsRefusedInWords) {
+  TJXExportTaxRollsForm form;
+  ShowActive(&form);
+  form.cbTaxPeriod->SetKeyValue("W24");
+  form.btnIncludeAll->click();
+  form.edtFolder->setText(QString::fromStdString(Folder.Path()));
+  form.cbExportType->setFocus();
+  form.cbExportType->lineEdit()->selectAll();
+  QTest::keyClicks(form.cbExportType->lineEdit(), "Paper");
+  form.cbExportType->hidePopup();
+  QTest::qWait(1);
+  QApplication::setActiveWindow(&form);  // the offscreen platform does not give it back after the list
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.edtFolder->setFocus();
+  EXPECT_EQ(form.cbExportType->Text(), "Paper");
+  EXPECT_EQ(form.cbExportType->ItemIndex(), -1);
+  RunHandlingErrors([&] { form.NextButton->click(); });
+  EXPECT_EQ(Errors, std::vector<std::string>{"Please select a valid Export Type"});
+  EXPECT_NE(form.PageControl->currentWidget(), form.tabResults);
+  EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+}

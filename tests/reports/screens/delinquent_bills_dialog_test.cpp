@@ -204,4 +204,22 @@ TEST_F(DelinquentBillsDialogTest, ANameCategoryThatIsNoItemIsRefusedAndReset) {
   }
 }
 
+// The name category box left blank chooses none: the criteria range on the
+// owner's name rather than failing on the missing choice.
+TEST_F(DelinquentBillsDialogTest, ABlankNameCategoryRangesOnTheOwnersName) {
+  TDeliquentBillsFilterOptions options;
+  options.DefaultToTBillName = true;
+  TJXDeliquentBillsFilterForm dialog;
+  Open(dialog, options);
+  dialog.framePrintBy->cbNameCat->SetText("");
+  emit dialog.framePrintBy->cbNameCat->OnExit();
+  ASSERT_EQ(dialog.framePrintBy->cbNameCat->ItemIndex(), -1);
+  dialog.framePrintBy->edtBeginOwnerName->setText("SMITH");
+  TStringList criteria;
+  EXPECT_NO_THROW(dialog.SaveFilterInformation(options, criteria));
+  EXPECT_EQ(options.Criteria.NameCategory, "");
+  EXPECT_NE(options.Criteria.GetWhere("").find("ownersortname"), std::string::npos) << options.Criteria.GetWhere("");
+  EXPECT_EQ(dialog.framePrintBy->Values().NameCategory, "OWNER") << "the receipt frame's own values";
+}
+
 }  // namespace

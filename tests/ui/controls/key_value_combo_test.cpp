@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls_test_support.h"
+#include "ui/controls/edit_grid_editors.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/widgets/entry_refusal.h"
 
@@ -469,6 +470,105 @@ TEST_F(KeyValueComboTest, AnAltShortcutOnAnOpenListReachesTheWindow) {
     if (c.Focus != nullptr) EXPECT_EQ(QApplication::focusWidget(), c.Focus);
     ReactivateForm();
   }
+}
+
+// A text typed or pasted over a chosen item, the list then closed and the box
+// left by Tab: an item's text (in any case) chooses that item, a text naming
+// none chooses none and stays as typed; the old item's key never stays.
+TEST_F(KeyValueComboTest, LeavingWithATypedTextChoosesTheItemItNamesOrNone) {
+  const char* const kinds[] = {"forms' family", "first family", "grid's combo editor"};
+  const auto make = [this](int kind) -> std::unique_ptr<TQorKeyValueComboBase> {
+    if (kind == 0) return std::make_unique<TTestQORComboBox>(&Form);
+    if (kind == 1) return std::make_unique<TQORComboBox>(&Form);
+    return std::make_unique<TQORTestEditGridComboBox>(&Form);
+  };
+  const auto keyOf = [](const TQorKeyValueComboBase* box) {
+    return box->ItemIndex() < 0 ? std::string("(none)") : box->GetKeyValue();
+  };
+  const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* to = QApplication::focusWidget();
+    if (QWidget* popup = QApplication::activePopupWidget())
+      to = popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+    QTest::keyClick(to, key, modifiers);
+  };
+  const struct {
+    const char* Typed;
+    int Index;
+    const char* Key;
+    const char* Shown;
+  } cases[] = {
+      {"Walnut", 3, "W", "Walnut"},   {"walnut", 3, "W", "Walnut"},       {"EAGLE", 2, "E", "Eagle"},
+      {"Pear", -1, "(none)", "Pear"}, {"Apples", -1, "(none)", "Apples"},
+  };
+  for (int kind = 0; kind < 3; ++kind)
+    for (const auto& c : cases)
+      for (const bool pasted : {false, true}) {
+        SCOPED_TRACE(testing::Message() << kinds[kind] << ", \"" << c.Typed << (pasted ? "\" pasted" : "\" typed"));
+        std::unique_ptr<TQorKeyValueComboBase> box = make(kind);
+        for (const auto& [item, key] : {std::pair{"Apple", "A"}, {"ABC", "B"}, {"Eagle", "E"}, {"Walnut", "W"}}) {
+          box->AddItem(item);
+          box->KeyValues().Add(key);
+        }
+        box->move(200, 0);
+        box->show();
+        box->SetKeyValue("A");
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        if (pasted) {
+          QApplication::clipboard()->setText(QString::fromLatin1(c.Typed));
+          press(Qt::Key_V, Qt::ControlModifier);
+        } else {
+          for (const char* key = c.Typed; *key != '\0'; ++key)
+            QTest::keyClicks(
+                QApplication::activePopupWidget() != nullptr ? static_cast<QWidget*>(box->view()) : box->lineEdit(),
+                QString(QChar::fromLatin1(*key)));
+        }
+        QTest::qWait(1);
+        // The list closed without a choice (a typing box opens it).
+        if (box->DroppedDown()) press(Qt::Key_Escape);
+        QTest::qWait(1);
+        ReactivateForm();
+        ASSERT_FALSE(box->DroppedDown());
+        ASSERT_TRUE(box->hasFocus());
+        press(Qt::Key_Tab);
+        QTest::qWait(1);
+        EXPECT_FALSE(box->hasFocus());
+        EXPECT_EQ(box->ItemIndex(), c.Index);
+        EXPECT_EQ(keyOf(box.get()), c.Key);
+        EXPECT_EQ(box->Text(), c.Shown);
+      }
+}
+
+// What the program sets is left as it is when the box is left: the first
+// family's text beside its selection, a chosen item, a read-only box.
+TEST_F(KeyValueComboTest, LeavingKeepsWhatTheProgramSet) {
+  Plain->SetAutoDropDown(false);
+  Plain->setFocus();
+  QTest::keyClicks(Plain->lineEdit(), "Pear");
+  Plain->SetItemIndex(0);
+  Plain->SetText("Plum");  // the first family keeps its selection
+  Next->setFocus();
+  EXPECT_EQ(Plain->ItemIndex(), 0);
+  EXPECT_EQ(Plain->Text(), "Plum");
+
+  Combo->setFocus();
+  Combo->lineEdit()->selectAll();
+  QTest::keyClicks(Combo->lineEdit(), "Pear");
+  if (Combo->DroppedDown()) Combo->hidePopup();
+  QTest::qWait(1);
+  ReactivateForm();
+  Combo->SetKeyValue("E");
+  Next->setFocus();
+  EXPECT_EQ(Combo->ItemIndex(), 2);
+  EXPECT_EQ(Combo->Text(), "Eagle");
+
+  Combo->SetKeyValue("W");
+  Combo->SetReadOnly(true);
+  Combo->lineEdit()->setText("Pear");
+  Combo->setFocus();
+  Next->setFocus();
+  EXPECT_EQ(Combo->ItemIndex(), 3);
+  EXPECT_EQ(Combo->GetKeyValue(), "W");
 }
 
 }  // namespace
