@@ -9,6 +9,7 @@ add_custom_command(
   COMMAND ${Python3_EXECUTABLE} -B "${TAX_SCHEMA_DOMAIN_CHECKS_SCRIPT}" "${PROJECT_SOURCE_DIR}/schema/tax"
           "${TAX_SCHEMA_DOMAIN_CHECKS_SOURCE}"
   DEPENDS ${TAX_SCHEMA_DOMAIN_SCRIPTS} "${TAX_SCHEMA_DOMAIN_CHECKS_SCRIPT}"
+          "${CMAKE_CURRENT_LIST_DIR}/schema_triggers.py"
   COMMENT "Listing the domains the tax schema's scripts give a check"
   VERBATIM)
 target_sources(tax_foundation_services PRIVATE "${TAX_SCHEMA_DOMAIN_CHECKS_SOURCE}")

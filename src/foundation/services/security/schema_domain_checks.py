@@ -5,21 +5,13 @@ import pathlib
 import re
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from schema_triggers import statements  # noqa: E402  the scripts' statements, read as the triggers' are
+
 STATEMENT = re.compile(
     r"^(CREATE|ALTER|DROP)\s+DOMAIN\s+(\"(?:[^\"]|\"\")+\"|[A-Z0-9_$]+)(.*)$", re.IGNORECASE | re.DOTALL)
 CHECK = re.compile(r"(?<![A-Za-z0-9_$])CHECK(?![A-Za-z0-9_$])", re.IGNORECASE)
 DROP_CHECK = re.compile(r"^\s*DROP\s+CONSTRAINT\b", re.IGNORECASE)
-
-
-def statements(text):
-    lines = []
-    for line in text.splitlines():
-        if line.rstrip().endswith("#"):
-            lines.append(line.rstrip()[:-1])
-            yield "\n".join(lines).strip()
-            lines = []
-        else:
-            lines.append(line)
 
 
 def without_comments(statement):
