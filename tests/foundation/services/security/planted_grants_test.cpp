@@ -744,6 +744,52 @@ TEST_F(PlantedGrantsTest, ViewsAndTriggersADemotedAdministratorMadeKeepNothingGr
   EXPECT_EQ(Column(heldBySchemas), schemas) << "the schema's views and triggers keep what they held";
 }
 
+// A trigger or routine of the scripts that an administrator dropped (the
+// engine drops what it held with it) is made again by the save that demotes
+// him with what the scripts grant it: a clerk's commit in a session from
+// before the demotion and a look-only user's work list still work. The
+// procedure is made again by SYSDBA's save: one an administrator makes is
+// his own.
+TEST_F(PlantedGrantsTest, WhatTheScriptsGrantTheirOwnTriggersAndRoutinesComesBackWhenTheRunMakesThemAgain) {
+  NoteEngine();
+  struct Case {
+    const char* holder;
+    const char* dropped;
+    std::string demoter;
+    std::string user;  // who then runs Use
+    std::string use;
+  };
+  const std::vector<Case> cases = {
+      {"SY_ATH_RIGHTS_HOLD", "drop trigger SY_ATH_RIGHTS_HOLD", AdminB, Clerk,
+       "update TAXBILLDETAILS set PAID_CURRENT = PAID_CURRENT"},
+      {"SY_WORK_LIST_NEW", "drop procedure SY_WORK_LIST_NEW", Owner(), Viewer,
+       "select WORK_ID from SY_WORK_LIST_NEW('T')"},
+  };
+  const auto held = [&](const char* holder) {
+    return Column(std::string("select trim(RDB$GRANTOR) || ' ' || RDB$USER_TYPE || ' ' || RDB$PRIVILEGE || ' ' || "
+                              "trim(RDB$RELATION_NAME) || ' ' || RDB$OBJECT_TYPE from RDB$USER_PRIVILEGES "
+                              "where RDB$USER = '") +
+                  holder + "' order by 1");
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> before = held(c.holder);
+    ASSERT_FALSE(before.empty()) << c.holder;
+    Execute(Owner(), {"update or insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" +
+                      Planter + "') matching (GROUP_CODE, USER_CODE)"});
+    GrantAs(Owner());
+    Execute(Planter, {c.dropped}, "RDB$ADMIN");
+    EXPECT_TRUE(held(c.holder).empty()) << c.holder << ": the engine dropped what it held";
+    // A session from before the demotion, older than the planter's, for
+    // which the rights hold reads what was taken.
+    Reconnect();
+    EXPECT_EQ(Refusal(c.user, "select 1 from RDB$DATABASE"), "");
+    const auto planters = Connect(Planter);
+    DemotePlanterAs(c.demoter);
+    EXPECT_EQ(held(c.holder), before) << c.holder;
+    EXPECT_EQ(Refusal(c.user, c.use), "") << c.holder;
+  }
+}
+
 // A planted check on a domain the scripts give a check of their own cannot
 // be taken away without taking theirs: the run refuses, naming the domain
 // and the statement, and changes nothing.
