@@ -381,8 +381,14 @@ std::vector<std::string> MakeAgain(db::Database& database, db::Transaction& tran
     }
     pending = failed;
   }
-  for (const TSchemaObject* object : made)
-    GiveScriptsGrants(database, transaction, object->Kind, object->Name, current);
+  // What a grant needs may be gone as well: named as the commit would.
+  try {
+    for (const TSchemaObject* object : made)
+      GiveScriptsGrants(database, transaction, object->Kind, object->Name, current);
+  } catch (const db::EDatabaseError& error) {
+    throw std::runtime_error(std::string(ViewsAndRoutinesBeingMadeAgain) + JoinedNames(madeAgain) + ".\n" +
+                             error.what());
+  }
   current.clear();
   return madeAgain;
 }
