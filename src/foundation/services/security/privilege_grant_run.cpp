@@ -157,6 +157,25 @@ std::string AsTheScriptsRunIt(const std::string& statement) {
   return run;
 }
 
+// Gives a trigger ('T'), view or routine of the schema's scripts made again
+// the privileges the scripts leave it (the engine dropped them with it, and
+// re-granting one held is harmless), in the database owner's name as the
+// scripts gave them: the grant run keeps no other grantor's.
+void GiveScriptsGrants(db::Database& database, db::Transaction& transaction, char kind, const std::string& name,
+                       std::string& current) {
+  const auto grants = SchemaObjectGrants().find({kind == 'B' ? 'K' : kind, name});
+  if (grants == SchemaObjectGrants().end()) return;
+  std::string owner;
+  ForEachRow(database, transaction,
+             "select trim(trailing from rdb$owner_name) from rdb$relations where rdb$relation_name = 'RDB$DATABASE'",
+             [&](db::Statement& row) { owner = row.Fields(0).AsString(); });
+  for (const std::string& grant : grants->second) {
+    current = grant + " GRANTED BY USER " + Quoted(owner);
+    db::Statement statement(database, current, &transaction);
+    statement.Execute();
+  }
+}
+
 // Sets each trigger, of a table or of the database, as the schema's scripts
 // leave it: one they did not make (an administrator planted it, to act with
 // the privileges of every user it runs for) inactive; one of theirs with a
@@ -207,7 +226,10 @@ TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Trans
     statement.Execute();
   };
   for (const std::string& name : dropped) run("DROP TRIGGER " + Quoted(name));
-  for (const std::string& name : changes.MadeAgain) run(AsTheScriptsRunIt(SchemaTriggers().at(name).Statement));
+  for (const std::string& name : changes.MadeAgain) {
+    run(AsTheScriptsRunIt(SchemaTriggers().at(name).Statement));
+    GiveScriptsGrants(database, transaction, 'T', name, current);
+  }
   for (const auto& [names, state] : {std::pair{&changes.MadeInactive, " INACTIVE"}, {&changes.MadeActive, " ACTIVE"}}) {
     for (const std::string& name : *names) run("ALTER TRIGGER " + Quoted(name) + state);
   }
@@ -333,11 +355,13 @@ std::vector<const TSchemaObject*> ViewsAndRoutinesToMakeAgain(db::Database& data
   return pending;
 }
 
-// Makes each again by its statement; returns them ("view NAME"...).
+// Makes each again by its statement and gives it the privileges the scripts
+// leave it; returns them ("view NAME"...).
 std::vector<std::string> MakeAgain(db::Database& database, db::Transaction& transaction,
                                    std::vector<const TSchemaObject*> pending, std::string& current) {
   static const std::map<char, std::string> kinds = {
       {'V', "view"}, {'P', "procedure"}, {'F', "function"}, {'K', "package"}, {'B', "package body"}};
+  const std::vector<const TSchemaObject*> made = pending;
   std::vector<std::string> madeAgain;
   for (const TSchemaObject* object : pending) madeAgain.push_back(kinds.at(object->Kind) + " " + object->Name);
   // One that needs another made after it (both dropped) is tried again
@@ -360,6 +384,15 @@ std::vector<std::string> MakeAgain(db::Database& database, db::Transaction& tran
     }
     pending = failed;
   }
+  // What a grant needs may be gone as well: named as the commit would.
+  try {
+    for (const TSchemaObject* object : made)
+      GiveScriptsGrants(database, transaction, object->Kind, object->Name, current);
+  } catch (const db::EDatabaseError& error) {
+    throw std::runtime_error(std::string(ViewsAndRoutinesBeingMadeAgain) + JoinedNames(madeAgain) + ".\n" +
+                             error.what());
+  }
+  current.clear();
   return madeAgain;
 }
 

@@ -48,7 +48,8 @@ struct TTriggerChanges {
 // rolls back, every view, procedure, function and package (header or body)
 // of the schema's scripts whose text, columns or parameters no longer are
 // as the scripts left them, or that was dropped, by the last statement that
-// made it; returns them ("view NAME", "package body NAME"...). Statement
+// made it, with the privileges the scripts leave it; returns them ("view
+// NAME", "package body NAME"...). Statement
 // holds the statement that failed when it raises. Until the transaction
 // commits, the engine goes on running a definition it had already read.
 std::vector<std::string> SetViewsAndRoutinesAsTheSchemaMadeThem(db::Database& database, db::Transaction& transaction,
@@ -56,7 +57,8 @@ std::vector<std::string> SetViewsAndRoutinesAsTheSchemaMadeThem(db::Database& da
 
 // The work of a grant run in the caller's transaction, which it neither
 // commits nor rolls back: makes inactive the triggers the schema's scripts
-// did not make, makes theirs again as they made them and active, finds the routines that change
+// did not make, makes theirs again as they made them (with the privileges
+// the scripts leave them) and active, finds the routines that change
 // data, runs the statements of SY_ATH_PRIVILEGE_GRANTS and notes the rights
 // each user lost. Statement holds the statement that failed when it raises.
 TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& statement);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A trigger the schema's scripts make.
@@ -45,6 +46,12 @@ struct TSchemaObject {
 // The views and routines of the schema's scripts, in the order of the
 // statements that made them last.
 const std::vector<TSchemaObject>& SchemaObjects();
+
+// The privileges the schema's scripts leave their own procedures ('P'),
+// functions ('F'), packages ('K'), triggers ('T') and views ('V') holding, by
+// kind and name: a GRANT statement (without its grantor) for each object one
+// holds privileges on. The engine drops them with their holder.
+const std::map<std::pair<char, std::string>, std::vector<std::string>>& SchemaObjectGrants();
 
 // Text with its white space folded, trimmed: each run of blanks to one line
 // break when it holds one, else to one blank.

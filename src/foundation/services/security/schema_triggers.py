@@ -12,7 +12,12 @@ A view, procedure, function, package header or package body: its name, the
 text the scripts leave it (as the engine keeps it, after AS, folded), its
 columns or parameters as the engine names them, and the last statement that
 made it, as CREATE OR ALTER (RECREATE for a package body). One the scripts
-drop is left out."""
+drop is left out.
+
+The privileges the scripts give to their own procedures, functions,
+packages, triggers and views (GRANT ... TO PROCEDURE x...), as the scripts
+leave them (a REVOKE ... FROM such a holder taken out), per holder: a GRANT
+statement for each object it holds privileges on."""
 import pathlib
 import re
 import sys
@@ -249,18 +254,69 @@ def read_object(objects, order, statement):
                              "fields": object_fields(kind, name, statement[head.end():made_as], text)}
 
 
+HOLDER_KINDS = {"VIEW": "V", "PROCEDURE": "P", "FUNCTION": "F", "PACKAGE": "K", "TRIGGER": "T"}
+GRANT = re.compile(r"^(GRANT|REVOKE)\s+(.+?)\s+ON\s+((?:TABLE|VIEW|PROCEDURE|FUNCTION|PACKAGE|SEQUENCE|GENERATOR|"
+                   r"EXCEPTION)\s+)?([A-Z0-9_$]+)\s+(TO|FROM)\s+(.+)$", re.IGNORECASE | re.DOTALL)
+
+
+def read_grant(grants, statement):
+    """Notes what a GRANT or REVOKE statement gives to or takes from the
+    scripts' routines, triggers and views: grants[(kind, holder)] maps each
+    object (its kind word and name) to its privileges, in order."""
+    plain = " ".join(without_comments(statement).split())
+    dropped = re.match(r"^DROP\s+(VIEW|PROCEDURE|FUNCTION|PACKAGE|TRIGGER)\s+([A-Z0-9_$]+)\s*$", plain, re.IGNORECASE)
+    if dropped:
+        # The engine drops what a dropped holder held.
+        grants.pop((HOLDER_KINDS[dropped.group(1).upper()], dropped.group(2).upper()), None)
+        return
+    match = GRANT.match(plain)
+    if not match:
+        return
+    if re.search(r"\b(WITH\s+GRANT\s+OPTION|GRANTED\s+BY|GRANT\s+OPTION\s+FOR)\b", plain, re.IGNORECASE):
+        sys.exit("a grant to a routine, trigger or view with a grant option or a grantor: " + plain)
+    on = ((match.group(3) or "").upper().split() or ["TABLE"])[0]
+    on = {"VIEW": "TABLE", "GENERATOR": "SEQUENCE"}.get(on, on)
+    target = (on, match.group(4).upper())
+    privileges = [" ".join(privilege.upper().split()) for privilege in split_top(match.group(2))]
+    for holder in split_top(match.group(6)):
+        words = holder.split()
+        if len(words) != 2 or words[0].upper() not in HOLDER_KINDS:
+            continue
+        held = grants.setdefault((HOLDER_KINDS[words[0].upper()], words[1].upper()), {})
+        for privilege in privileges:
+            if match.group(1).upper() == "GRANT":
+                held.setdefault(target, [])
+                if privilege not in held[target]:
+                    held[target].append(privilege)
+            elif target in held:
+                held[target] = [given for given in held[target] if given != privilege]
+
+
+def grant_rows(grants):
+    words = {value: key for key, value in HOLDER_KINDS.items()}
+    rows = []
+    for (kind, holder), held in sorted(grants.items()):
+        statements = ["GRANT %s ON %s%s TO %s %s" % (", ".join(privileges), "" if on == "TABLE" else on + " ", name,
+                                                     words[kind], holder)
+                      for (on, name), privileges in held.items() if privileges]
+        if statements:
+            rows.append("    {{'%s', \"%s\"}, {%s}}," % (kind, holder, ", ".join("\"%s\"" % s for s in statements)))
+    return rows
+
+
 def cpp_text(text):
     return "R\"trg(" + text + ")trg\""
 
 
 def main():
     scripts, out = sorted(pathlib.Path(sys.argv[1]).glob("*.sql")), pathlib.Path(sys.argv[2])
-    triggers, objects, order = {}, {}, 0
+    triggers, objects, grants, order = {}, {}, {}, 0
     for script in scripts:
         for statement in statements(script.read_text(encoding="latin-1")):
             statement = without_leading_comments(statement)
             order += 1
             read_object(objects, order, statement)
+            read_grant(grants, statement)
             head = HEAD.match(statement)
             if not head:
                 continue
@@ -296,7 +352,11 @@ def main():
         "  return triggers;\n}\n\n"
         "const std::vector<TSchemaObject>& SchemaObjects() {\n"
         "  static const std::vector<TSchemaObject> objects = {\n" + "\n".join(made) + "\n  };\n"
-        "  return objects;\n}\n",
+        "  return objects;\n}\n\n"
+        "const std::map<std::pair<char, std::string>, std::vector<std::string>>& SchemaObjectGrants() {\n"
+        "  static const std::map<std::pair<char, std::string>, std::vector<std::string>> grants = {\n" +
+        "\n".join(grant_rows(grants)) + "\n  };\n"
+        "  return grants;\n}\n",
         encoding="latin-1")
 
 

@@ -744,6 +744,100 @@ TEST_F(PlantedGrantsTest, ViewsAndTriggersADemotedAdministratorMadeKeepNothingGr
   EXPECT_EQ(Column(heldBySchemas), schemas) << "the schema's views and triggers keep what they held";
 }
 
+// A trigger or routine of the scripts that an administrator dropped (the
+// engine drops what it held with it) is made again by the save that demotes
+// him with what the scripts grant it: a clerk's commit in a session from
+// before the demotion and a look-only user's work list still work. The
+// procedure is made again by SYSDBA's save: one an administrator makes is
+// his own.
+TEST_F(PlantedGrantsTest, WhatTheScriptsGrantTheirOwnTriggersAndRoutinesComesBackWhenTheRunMakesThemAgain) {
+  NoteEngine();
+  struct Case {
+    const char* holder;
+    const char* dropped;
+    std::string demoter;
+    std::string user;  // who then runs Use
+    std::string use;
+  };
+  const std::vector<Case> cases = {
+      {"SY_ATH_RIGHTS_HOLD", "drop trigger SY_ATH_RIGHTS_HOLD", AdminB, Clerk,
+       "update TAXBILLDETAILS set PAID_CURRENT = PAID_CURRENT"},
+      {"SY_WORK_LIST_NEW", "drop procedure SY_WORK_LIST_NEW", Owner(), Viewer,
+       "select WORK_ID from SY_WORK_LIST_NEW('T')"},
+  };
+  const auto held = [&](const char* holder) {
+    return Column(std::string("select trim(RDB$GRANTOR) || ' ' || RDB$USER_TYPE || ' ' || RDB$PRIVILEGE || ' ' || "
+                              "trim(RDB$RELATION_NAME) || ' ' || RDB$OBJECT_TYPE from RDB$USER_PRIVILEGES "
+                              "where RDB$USER = '") +
+                  holder + "' order by 1");
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> before = held(c.holder);
+    ASSERT_FALSE(before.empty()) << c.holder;
+    Execute(Owner(), {"update or insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" +
+                      Planter + "') matching (GROUP_CODE, USER_CODE)"});
+    GrantAs(Owner());
+    Execute(Planter, {c.dropped}, "RDB$ADMIN");
+    EXPECT_TRUE(held(c.holder).empty()) << c.holder << ": the engine dropped what it held";
+    // A session from before the demotion, older than the planter's, for
+    // which the rights hold reads what was taken.
+    Reconnect();
+    EXPECT_EQ(Refusal(c.user, "select 1 from RDB$DATABASE"), "");
+    const auto planters = Connect(Planter);
+    DemotePlanterAs(c.demoter);
+    EXPECT_EQ(held(c.holder), before) << c.holder;
+    EXPECT_EQ(Refusal(c.user, c.use), "") << c.holder;
+  }
+}
+
+// A procedure named as one of the scripts' but for a leading blank is
+// another: what it holds, even in SYSDBA's name, and what is granted on it
+// is taken away, and the save that demotes its planter passes; the
+// scripts' procedure keeps what it holds and what is granted on it (but to
+// the planter, no longer an administrator).
+TEST_F(PlantedGrantsTest, AProcedureNamedWithALeadingBlankKeepsNothingOfTheScriptsProceduresGrants) {
+  NoteEngine();
+  const std::string schemas = "SY_ATH_NOTE_RIGHTS_TAKEN";
+  const std::string planted = " " + schemas;
+  const auto grantsOf = [&](const std::string& name) {
+    return Column(
+        "select trim(RDB$USER) || ' ' || RDB$USER_TYPE || ' ' || RDB$PRIVILEGE || ' ' || "
+        "trim(RDB$RELATION_NAME) || ' ' || trim(RDB$GRANTOR) from RDB$USER_PRIVILEGES "
+        "where (RDB$USER = '" +
+        name + "' or RDB$RELATION_NAME = '" + name + "') and RDB$USER <> '" + Planter + "' order by 1");
+  };
+  const std::vector<std::string> scripts = grantsOf(schemas);
+  ASSERT_FALSE(scripts.empty());
+  struct Grant {
+    const char* what;
+    std::string sql;
+  };
+  const std::vector<Grant> grants = {
+      {"held in SYSDBA's name",
+       "grant insert on SY_ATH_GROUPS_USERS to procedure \"" + planted + "\" granted by user SYSDBA"},
+      {"held in the planter's name", "grant update on SY_ATH_GROUPS_USERS to procedure \"" + planted + "\""},
+      {"granted on it to PUBLIC", "grant execute on procedure \"" + planted + "\" to public"},
+  };
+  std::vector<std::string> plant = {"create procedure \"" + planted +
+                                    "\" as begin insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) "
+                                    "values ('sy_admins', current_user); end"};
+  for (const Grant& g : grants) plant.push_back(g.sql);
+  Execute(Planter, plant, "RDB$ADMIN");
+  ASSERT_EQ(grantsOf(planted).size(), grants.size());
+
+  EXPECT_NO_THROW(DemotePlanterAs(AdminB));
+
+  std::string left;
+  for (const std::string& row : grantsOf(planted)) left += row + "\n";
+  EXPECT_EQ(left, "") << "none of: " << [&] {
+    std::string all;
+    for (const Grant& g : grants) all += std::string(g.what) + "; ";
+    return all;
+  }();
+  EXPECT_EQ(grantsOf(schemas), scripts);
+  EXPECT_FALSE(CanRun(Viewer, "execute procedure \"" + planted + "\""));
+}
+
 // A planted check on a domain the scripts give a check of their own cannot
 // be taken away without taking theirs: the run refuses, naming the domain
 // and the statement, and changes nothing.
