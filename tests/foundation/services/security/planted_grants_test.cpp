@@ -74,6 +74,18 @@ class PlantedGrantsTest : public UsersOfOneDatabaseTest {
     module->SaveAuthDefs();
   }
 
+  // What the program logged, in a file of its own, while Work ran.
+  template <typename TWork>
+  std::string LoggedDuring(TWork work, const std::string& file = "qv.log") {
+    const std::string previous = LogFileName;
+    LogFileName = Folder.File(file);
+    work();
+    std::ifstream log(LogFileName);
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    LogFileName = previous;
+    return logged;
+  }
+
   std::string Planter, AdminB, Viewer, Clerk;
 
  private:
@@ -233,12 +245,7 @@ TEST_F(PlantedGrantsTest, TriggersADemotedAdministratorPlantedActForNobody) {
   for (const Planted& p : planted) plant.push_back(std::string(p.made) + " as begin " + promote + " end");
   Execute(Planter, plant, "RDB$ADMIN");
 
-  const std::string previousLog = LogFileName;
-  LogFileName = Folder.File("qv.log");
-  DemotePlanterAs(Owner());
-  std::ifstream log(LogFileName);
-  const std::string logged((std::istreambuf_iterator<char>(log)), {});
-  LogFileName = previousLog;
+  const std::string logged = LoggedDuring([&] { DemotePlanterAs(Owner()); });
 
   const std::string isAdministrator =
       "select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" + Planter + "'";
@@ -402,12 +409,7 @@ TEST_F(PlantedGrantsTest, ViewsAndRoutinesADemotedAdministratorChangedAreMadeAga
     EXPECT_NE(definition(c), scripts[&c - cases.data()]) << "planted: " << c.what;
   }
 
-  const std::string previousLog = LogFileName;
-  LogFileName = Folder.File("qv.log");
-  DemotePlanterAs(AdminB);
-  std::ifstream log(LogFileName);
-  const std::string logged((std::istreambuf_iterator<char>(log)), {});
-  LogFileName = previousLog;
+  const std::string logged = LoggedDuring([&] { DemotePlanterAs(AdminB); });
 
   for (const Case& c : cases) {
     EXPECT_EQ(definition(c), scripts[&c - cases.data()]) << c.what;
@@ -472,22 +474,21 @@ TEST_F(PlantedGrantsTest, ARunThatCannotMakeAViewOrRoutineOfTheScriptsAgainNames
     GivenDatabase("tax-" + std::to_string(++number) + ".fdb");
     Execute(Owner(), c.plant);
     const std::vector<std::string> before = Column(c.check);
-    const std::string previousLog = LogFileName;
-    LogFileName = Folder.File("qv-" + std::to_string(number) + ".log");
-    try {
-      auto connection = Connect(Owner());
-      Module(*connection)->GrantDbRights();
-      ADD_FAILURE() << "the run did not fail";
-    } catch (const EQorDetailedException& error) {
-      EXPECT_EQ(error.ShortMessage(),
-                "The database's privileges were not brought in line with the users' groups and rights: every user "
-                "keeps the privileges he held before.");
-      for (const std::string& said : c.said)
-        EXPECT_NE(error.DetailText().find(said), std::string::npos) << error.DetailText();
-    }
-    std::ifstream log(LogFileName);
-    const std::string logged((std::istreambuf_iterator<char>(log)), {});
-    LogFileName = previousLog;
+    const std::string logged = LoggedDuring(
+        [&] {
+          try {
+            auto connection = Connect(Owner());
+            Module(*connection)->GrantDbRights();
+            ADD_FAILURE() << "the run did not fail";
+          } catch (const EQorDetailedException& error) {
+            EXPECT_EQ(error.ShortMessage(),
+                      "The database's privileges were not brought in line with the users' groups and rights: every "
+                      "user keeps the privileges he held before.");
+            for (const std::string& said : c.said)
+              EXPECT_NE(error.DetailText().find(said), std::string::npos) << error.DetailText();
+          }
+        },
+        "qv-" + std::to_string(number) + ".log");
     EXPECT_NE(logged.find(c.said.front()), std::string::npos) << logged;
     EXPECT_EQ(Column(c.check), before);
   }
@@ -622,12 +623,7 @@ TEST_F(PlantedGrantsTest, RoutinesADemotedAdministratorHookedIntoTablesAndDomain
                             "SY_ATH_GROUPS_USERS", "SY_ATH_GROUPS_RIGHTS"})
     ASSERT_EQ(Refusal(AdminB, std::string("select count(*) from ") + table), "") << table;
 
-  const std::string previousLog = LogFileName;
-  LogFileName = Folder.File("qv.log");
-  DemotePlanterAs(Owner());
-  std::ifstream log(LogFileName);
-  const std::string logged((std::istreambuf_iterator<char>(log)), {});
-  LogFileName = previousLog;
+  const std::string logged = LoggedDuring([&] { DemotePlanterAs(Owner()); });
 
   const std::string isAdministrator =
       "select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" + Planter + "'";
