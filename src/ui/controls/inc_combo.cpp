@@ -411,6 +411,8 @@ void TIncCombo::MoveSelection(int key) {
     DropDown();
     return;
   }
+  if (!FMovedInList) FBeforeListMoves = CurrentChoice();
+  FMovedInList = true;
   if (FSearch.ItemIndex < 0) {
     SetItemIndex(FSearch.NearestIndex);
     return;
@@ -440,13 +442,16 @@ void TIncCombo::keyPressEvent(QKeyEvent* event) {
   } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DroppedDown()) {
     CloseUp();
   } else if (key == Qt::Key_Escape && DroppedDown()) {
-    RestoreBeforeDropDown();
+    RestoreChoice(FBeforeDropDown);
     CloseUp();
   } else if (key == Qt::Key_Backspace) {
+    FMovedInList = false;
     Backspace();
   } else if (key == Qt::Key_Delete) {
+    FMovedInList = false;
     DeleteForward();
   } else if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {
+    FMovedInList = false;
     const std::string before = Text();
     const int selectionFrom = selectionStart(), selectionLength = static_cast<int>(selectedText().size());
     TQorComboEdit::keyPressEvent(event);
@@ -455,6 +460,7 @@ void TIncCombo::keyPressEvent(QKeyEvent* event) {
       setSelection(selectionFrom, selectionLength);
     }
   } else if (!event->text().isEmpty() && event->text()[0].isPrint()) {
+    FMovedInList = false;
     TypeCharacter(event->text().left(1));
   } else {
     // Moving the caret makes the whole text the typed one.
@@ -469,10 +475,13 @@ void TIncCombo::keyPressEvent(QKeyEvent* event) {
 
 void TIncCombo::ButtonClick() {
   TQorComboEdit::ButtonClick();
-  if (DroppedDown())
+  if (DroppedDown()) {
+    // Closing the list by its button picks nothing, as a click elsewhere.
+    CancelListMoves();
     CloseUp();
-  else
+  } else {
     DropDown();
+  }
   setFocus();
 }
 
@@ -489,6 +498,10 @@ void TIncCombo::DoEnter() {
 }
 
 void TIncCombo::focusOutEvent(QFocusEvent* event) {
+  // Tab takes what the open list shows, as Enter does; a click elsewhere or
+  // another window does not.
+  if (DroppedDown() && event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason)
+    CancelListMoves();
   CloseUp();
   TQorComboEdit::focusOutEvent(event);
 }
@@ -529,37 +542,46 @@ bool TIncCombo::DroppedDown() const { return FList->isVisible(); }
 
 void TIncCombo::DropDown() {
   if (isReadOnly() || DroppedDown()) return;
-  FTextBeforeDropDown = Text();
-  FValueBeforeDropDown = FValue;
-  FIndexBeforeDropDown = FSearch.ItemIndex;
+  FBeforeDropDown = CurrentChoice();
+  FMovedInList = false;
   emit OnDropDown();
   FillList();
   FList->show();
   SyncListRow();
 }
 
-void TIncCombo::RestoreBeforeDropDown() {
-  const int index = FIndexBeforeDropDown;
-  if (index >= 0 && index < FItems.Count() && FirstCell(FItems[index]) == FTextBeforeDropDown) {
+TIncCombo::TChoice TIncCombo::CurrentChoice() const {
+  return {Text(), FValue, FSearch.ItemIndex};
+}
+
+void TIncCombo::RestoreChoice(const TChoice& choice) {
+  const int index = choice.Index;
+  if (index >= 0 && index < FItems.Count() && FirstCell(FItems[index]) == choice.Text) {
     SetItemIndex(index);
   } else {
     // No item was chosen (or the items were refilled): the text as it was.
-    const bool changed = Text() != FTextBeforeDropDown;
-    setText(ToQString(FTextBeforeDropDown));
+    const bool changed = Text() != choice.Text;
+    setText(ToQString(choice.Text));
     FSearch.ItemIndex = -1;
     for (int i = 0; i < FItems.Count() && FSearch.ItemIndex < 0; ++i)
-      if (FirstCell(FItems[i]) == FTextBeforeDropDown) FSearch.ItemIndex = i;
+      if (FirstCell(FItems[i]) == choice.Text) FSearch.ItemIndex = i;
     FSearch.NearestIndex = std::max(FSearch.ItemIndex, 0);
     if (changed) emit OnChange();
   }
-  FValue = FValueBeforeDropDown;
+  FValue = choice.Value;
   FTyped.clear();
   selectAll();
+}
+
+void TIncCombo::CancelListMoves() {
+  if (FMovedInList) RestoreChoice(FBeforeListMoves);
+  FMovedInList = false;
 }
 
 void TIncCombo::CloseUp() {
   if (!DroppedDown()) return;
   FList->hide();
+  FMovedInList = false;
   if (FValidator != nullptr) FValidator->Validate(this, Text());
   FEnteredByUser = false;
   emit OnCloseUp();
@@ -626,10 +648,13 @@ void TIncCombo::SyncListRow() {
 }
 
 bool TIncCombo::event(QEvent* event) {
-  // An Alt shortcut of the window closes the open list before it acts.
+  // An Alt shortcut of the window (or any Alt key but the list's own
+  // arrows) cancels the open list before it acts.
   if (event->type() == QEvent::ShortcutOverride && DroppedDown() &&
-      IsWindowAltShortcut(*static_cast<QKeyEvent*>(event)))
+      IsWindowAltShortcut(*static_cast<QKeyEvent*>(event))) {
+    CancelListMoves();
     CloseUp();
+  }
   return TQorComboEdit::event(event);
 }
 

@@ -203,8 +203,19 @@ class TIncCombo : public TQorComboEdit {
   bool SearchAndHighlight(const std::string& typed, bool beep);
   void ShowText(const std::string& text, int selectFrom);
   void ApplyItemValue(int index);
-  // Escape on the open list: the item (or text) chosen before it opened.
-  void RestoreBeforeDropDown();
+  // What the combo holds: its text, Value and item.
+  struct TChoice {
+    std::string Text;
+    std::string Value;
+    int Index = -1;
+  };
+  TChoice CurrentChoice() const;
+  // The item of the choice, or its text when the items changed since.
+  void RestoreChoice(const TChoice& choice);
+  // The list closing unconfirmed (an Alt key, its button, the focus leaving
+  // other than by Tab): what the arrows did in it is undone; what was typed
+  // stays.
+  void CancelListMoves();
   void ItemsChanged();
   void FillList();
   void SyncListRow();
@@ -232,9 +243,9 @@ class TIncCombo : public TQorComboEdit {
   std::string FTextAtEntry;
   std::string FValueAtEntry;
   int FIndexAtEntry = -1;
-  std::string FTextBeforeDropDown;
-  std::string FValueBeforeDropDown;
-  int FIndexBeforeDropDown = -1;
+  TChoice FBeforeDropDown;  // Escape puts it back
+  TChoice FBeforeListMoves;
+  bool FMovedInList = false;  // an arrow moved in the open list since it opened or since typing
   bool FAcceptNewItem = false;
   QTableWidget* FList;
   IIncLookupSource* FLookupSource = nullptr;

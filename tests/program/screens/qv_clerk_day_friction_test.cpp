@@ -553,4 +553,31 @@ TEST_F(QVClerkDayTwoDesksTest, EveryDialogOpenedByItsClassShowsItsTitleWhole) {
   EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
+// The pay list's season list open and arrowed when Alt+F (the menu bar's
+// letter) or Alt+Enter comes: the list closes picking nothing; Alt+F opens
+// the File menu.
+TEST_F(QVClerkDayFindingTest, AnAltKeyOnAnOpenListOfThePayListPicksNothing) {
+  TQVTaxBillQuickSearchForm* search = nullptr;
+  ASSERT_NE(Open<TQVTaxReceiptBatchForm>(Qt::Key_F9, search), nullptr);
+  QComboBox* season = search->cbSeason;
+  ASSERT_GT(season->count(), 1);
+  for (const Qt::Key key : {Qt::Key_F, Qt::Key_Return}) {
+    SCOPED_TRACE(QKeySequence(key | Qt::AltModifier).toString().toStdString());
+    season->setFocus();
+    const QString before = season->currentText();
+    season->showPopup();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QWidget* list = popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, key, Qt::AltModifier);
+    if (key == Qt::Key_F)
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == Main->FileMenu; }));
+    EXPECT_FALSE(season->view()->isVisible());
+    EXPECT_EQ(season->currentText().toStdString(), before.toStdString());
+    while (QWidget* open = QApplication::activePopupWidget()) open->close();
+    BackTo(Main.get());
+  }
+}
+
 }  // namespace clerk_day

@@ -104,6 +104,15 @@ class BoxKeysTest : public ControlsFormTest {
     QTest::keyClick(to, key, modifiers);
   }
 
+  // A click as the window system gives it: to the window, whose open list
+  // takes it first.
+  void ClickOn(QWidget* at, QPoint point = QPoint(-1, -1)) {
+    const QPoint inForm = at->mapTo(&Form, point.x() < 0 ? at->rect().center() : point);
+    QTest::mousePress(Form.windowHandle(), Qt::LeftButton, {}, inForm);
+    QTest::qWait(1);
+    QTest::mouseRelease(Form.windowHandle(), Qt::LeftButton, {}, inForm);
+  }
+
   const QStringList Items{"Apple", "ABC", "Eagle", "Walnut"};
   std::vector<QWidget*> Boxes;
   QPushButton* Save = nullptr;
@@ -213,6 +222,110 @@ TEST_F(BoxKeysTest, EscapeOnAnOpenListPutsBackTheChoiceBeforeItOpened) {
       c.Box == IncEdit ? inc->SetComboText("Pear") : inc->SetItemIndex(1);
     else if (auto* combo = qobject_cast<QComboBox*>(c.Box))
       combo->setCurrentIndex(1);
+  }
+}
+
+// How an arrowed, open list is closed, and whether that takes the arrowed item.
+struct TListClosing {
+  enum TRoad { Key, ClickElsewhere, ClickOwnButton };
+  const char* Name;
+  TRoad Road;
+  Qt::Key Pressed;
+  Qt::KeyboardModifiers Modifiers;
+  bool Takes;
+};
+
+const TListClosing ListClosings[] = {
+    {"Alt+Q", TListClosing::Key, Qt::Key_Q, Qt::AltModifier, false},
+    {"Alt+Enter", TListClosing::Key, Qt::Key_Return, Qt::AltModifier, false},
+    {"Alt+Space", TListClosing::Key, Qt::Key_Space, Qt::AltModifier, false},
+    {"Alt+Left", TListClosing::Key, Qt::Key_Left, Qt::AltModifier, false},
+    {"Alt+S, the window's button", TListClosing::Key, Qt::Key_S, Qt::AltModifier, false},
+    {"a click on another box", TListClosing::ClickElsewhere, Qt::Key_unknown, Qt::NoModifier, false},
+    {"a click on the box's own button", TListClosing::ClickOwnButton, Qt::Key_unknown, Qt::NoModifier, false},
+    {"Tab", TListClosing::Key, Qt::Key_Tab, Qt::NoModifier, true},
+};
+
+// An open list the arrows moved in, closed by an Alt key (the window's
+// shortcut or none) or by a click (elsewhere or on its own button), puts back
+// the choice it had before it opened, as Escape does; the button an Alt
+// shortcut clicks sees that choice. Tab takes the arrowed item, as Enter does.
+TEST_F(BoxKeysTest, AListClosedUnconfirmedPutsBackTheChoiceBeforeItOpened) {
+  std::string seen;
+  QWidget* box = nullptr;
+  QObject::connect(Save, &QPushButton::clicked, [&] { seen = State(box); });
+  for (const TListClosing& closing : ListClosings) {
+    for (QWidget* each :
+         std::initializer_list<QWidget*>{Inc, IncEdit, GridInc, FormsCombo, FirstCombo, ListCombo, Stock}) {
+      // Tab leaves a stock combo's open list open.
+      if (each == Stock && closing.Pressed == Qt::Key_Tab) continue;
+      box = each;
+      SCOPED_TRACE(testing::Message() << box->metaObject()->className() << ", " << closing.Name);
+      Saved = 0;
+      seen.clear();
+      box->setFocus();
+      const std::string before = State(box);
+      Press(Qt::Key_Down, Qt::AltModifier);
+      ASSERT_TRUE(ListOpen(box));
+      Press(Qt::Key_Down);
+      Press(Qt::Key_Down);
+      if (closing.Road == TListClosing::ClickOwnButton)
+        ClickOn(box, QPoint(box->width() - 4, box->height() / 2));
+      else if (closing.Road == TListClosing::ClickElsewhere)
+        ClickOn(Line);
+      else
+        Press(closing.Pressed, closing.Modifiers);
+      const int saves = closing.Pressed == Qt::Key_S ? 1 : 0;
+      (void)QTest::qWaitFor([&] { return Saved == saves; });  // a button clicked by its letter lets go after a moment
+      QTest::qWait(1);
+      EXPECT_FALSE(ListOpen(box));
+      EXPECT_EQ(State(box), closing.Takes ? "Walnut #3" : before);
+      EXPECT_EQ(Saved, saves);
+      if (saves == 1) EXPECT_EQ(seen, before);
+      ReactivateForm();
+      Line->setFocus();
+      // The next case starts from the same choice.
+      if (auto* inc = qobject_cast<TIncCombo*>(box))
+        inc->SetItemIndex(1);
+      else if (auto* combo = qobject_cast<QComboBox*>(box))
+        combo->setCurrentIndex(1);
+    }
+  }
+}
+
+// On an incremental-search list, what was typed while it was open stays when
+// an Alt key or a click elsewhere closes it; only the arrows are undone.
+TEST_F(BoxKeysTest, AnIncListClosedUnconfirmedKeepsWhatWasTyped) {
+  const struct {
+    const char* Name;
+    std::vector<Qt::Key> Keys;  // on the open list
+    const char* After;
+  } cases[] = {
+      {"typed after an arrow", {Qt::Key_Down, Qt::Key_W}, "Walnut #3"},
+      {"arrowed after typing", {Qt::Key_E, Qt::Key_Down}, "Eagle #2"},
+      {"arrowed, typed, arrowed", {Qt::Key_Down, Qt::Key_W, Qt::Key_Up}, "Walnut #3"},
+  };
+  for (const auto& c : cases) {
+    for (const bool click : {false, true}) {
+      for (TIncCombo* inc : {Inc, GridInc}) {
+        SCOPED_TRACE(testing::Message() << inc->metaObject()->className() << ", " << c.Name
+                                        << (click ? ", a click elsewhere" : ", Alt+Q"));
+        inc->setFocus();
+        Press(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(inc->DroppedDown());
+        for (const Qt::Key key : c.Keys) Press(key);
+        if (click)
+          ClickOn(Line);
+        else
+          Press(Qt::Key_Q, Qt::AltModifier);
+        QTest::qWait(1);
+        EXPECT_FALSE(inc->DroppedDown());
+        EXPECT_EQ(State(inc), c.After);
+        ReactivateForm();
+        Line->setFocus();
+        inc->SetItemIndex(1);
+      }
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <functional>
@@ -9,6 +11,7 @@
 #include "controls_test_support.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
+#include "ui/controls/inc_combo.h"
 #include "ui/controls/key_value_combo.h"
 
 namespace {
@@ -26,8 +29,10 @@ class PopupShortcutTest : public ControlsFormTest {
     KeyValue->AddItem("Apple");
     KeyValue->AddItem("Eagle");
     Calendar = new TQORCalendarEdit(&Form);
+    Calendar->setText(QStringLiteral("01/05/2007"));
     Money = new TQORCurrencyEdit(&Form);
     Money->SetShowButton(true);
+    Money->setText(QStringLiteral("12.50"));
     Next = new QLineEdit(&Form);
     Save = new QPushButton(QStringLiteral("&Save"), &Form);
     auto* notes = new QLabel(QStringLiteral("&Notes"), &Form);
@@ -46,20 +51,26 @@ class PopupShortcutTest : public ControlsFormTest {
     const char* Name;
     QWidget* Box;
     std::function<void()> Open;
+    Qt::Key Move;  // a key that changes what the open drop-down would pick
+    std::function<QString()> Value;
   };
 
   std::vector<TDropDown> DropDowns() {
-    return {{"stock combo box list", Stock, [this] { Stock->showPopup(); }},
-            {"key-value combo list", KeyValue, [this] { KeyValue->showPopup(); }},
-            {"calendar", Calendar, [this] { Calendar->PopupDropDown(); }},
-            {"calculator", Money, [this] { Money->Button()->click(); }}};
+    return {{"stock combo box list", Stock, [this] { Stock->showPopup(); }, Qt::Key_Down,
+             [this] { return Stock->currentText(); }},
+            {"key-value combo list", KeyValue, [this] { KeyValue->showPopup(); }, Qt::Key_Down,
+             [this] { return KeyValue->currentText() + " #" + QString::number(KeyValue->ItemIndex()); }},
+            {"calendar", Calendar, [this] { Calendar->PopupDropDown(); }, Qt::Key_Right,
+             [this] { return Calendar->text(); }},
+            {"calculator", Money, [this] { Money->Button()->click(); }, Qt::Key_7,
+             [this] { return Money->text().remove('$'); }}};
   }
 
   // Presses the key where a real one goes while a drop-down is open.
-  static void PressOnPopup(Qt::Key key) {
+  static void PressOnPopup(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::AltModifier) {
     QWidget* popup = QApplication::activePopupWidget();
     QWidget* to = popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
-    QTest::keyClick(to, key, Qt::AltModifier);
+    QTest::keyClick(to, key, modifiers);
   }
 
   QComboBox* Stock = nullptr;
@@ -119,6 +130,66 @@ TEST_F(PopupShortcutTest, AltDownStillOpensTheDropDown) {
   QTest::keyClick(Stock->view(), Qt::Key_Down);
   QTest::keyClick(Stock->view(), Qt::Key_Return);
   EXPECT_EQ(Stock->currentIndex(), 1) << "the list still works by its keys";
+}
+
+// An Alt key pressed on a drop-down the clerk moved in (an arrow, a day, a
+// digit) closes it picking nothing: not Alt+Enter, not Alt+Space (which pick
+// without Alt), not a digit, letter or arrow no control takes.
+TEST_F(PopupShortcutTest, AnAltKeyOnAMovedDropDownClosesItPickingNothing) {
+  for (const TDropDown& drop : DropDowns()) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_5, Qt::Key_Z, Qt::Key_Left}) {
+      SCOPED_TRACE(testing::Message() << drop.Name << ", Alt+" << QKeySequence(key).toString().toStdString());
+      drop.Box->setFocus();
+      const QString before = drop.Value();
+      drop.Open();
+      ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+      PressOnPopup(drop.Move, Qt::NoModifier);
+      PressOnPopup(key);
+      QTest::qWait(1);
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      ReactivateForm();
+      EXPECT_EQ(drop.Value(), before);
+      EXPECT_EQ(Saved, 0);
+      // Nor did it act in the closed drop-down: opened again, it picks the box's value.
+      drop.Open();
+      ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+      PressOnPopup(Qt::Key_Return, Qt::NoModifier);
+      QTest::qWait(1);
+      ReactivateForm();
+      EXPECT_EQ(drop.Value(), before);
+    }
+  }
+}
+
+// A menu bar's letter on an open drop-down (or incremental-search list)
+// closes it and opens the menu.
+TEST_F(PopupShortcutTest, AMenuBarLetterOnAnOpenDropDownOpensTheMenu) {
+  auto* bar = new QMenuBar(&Form);
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  file->addAction(QStringLiteral("&Open"));
+  bar->setGeometry(300, 200, 150, 24);
+  bar->show();
+  auto* inc = new TIncCombo(&Form);
+  inc->SetItems(TStringList{"Apple", "Eagle"});
+  inc->move(0, 200);
+  inc->show();
+  std::vector<TDropDown> dropDowns = DropDowns();
+  dropDowns.push_back({"incremental-search list", inc, [inc] { QTest::keyClick(inc, Qt::Key_Down); }, Qt::Key_Down,
+                       [inc] { return QString::fromStdString(inc->Text()); }});
+  for (const TDropDown& drop : dropDowns) {
+    SCOPED_TRACE(drop.Name);
+    drop.Box->setFocus();
+    drop.Open();
+    ASSERT_TRUE(QApplication::activePopupWidget() != nullptr || inc->DroppedDown());
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* to = popup == nullptr ? inc : popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+    QTest::keyClick(to, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == file; }));
+    EXPECT_TRUE(popup == nullptr || !popup->isVisible());
+    EXPECT_FALSE(inc->DroppedDown());
+    if (QApplication::activePopupWidget() != nullptr) QApplication::activePopupWidget()->close();
+    ReactivateForm();
+  }
 }
 
 }  // namespace
