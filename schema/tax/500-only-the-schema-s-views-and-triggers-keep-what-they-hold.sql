@@ -2,7 +2,7 @@
 -- when it is one of the scripts' (of the database or of the schema's table,
 -- and active: the grant run has made the others inactive): one an
 -- administrator made, granted in SYSDBA's name, gives him nothing once he
--- is no longer one.
+-- is no longer one. Nor does a grant to a group of the server's users.
 --
 -- The engine keeps a leading blank of a name; only trailing blanks are
 -- padding. Names going into a statement or a catalogue lookup are trimmed at
@@ -176,16 +176,16 @@ BEGIN
     END
   END
 
-  -- Step 1: roles, and the procedures, functions, packages, triggers and
-  -- views that hold privileges.
+  -- Step 1: roles, the server's groups of users, and the procedures,
+  -- functions, packages, triggers and views that hold privileges.
   FOR SELECT P.RDB$USER, P.RDB$USER_TYPE, TRIM(TRAILING FROM P.RDB$GRANTOR), TRIM(TRAILING FROM P.RDB$RELATION_NAME), P.RDB$OBJECT_TYPE,
              TRIM(TRAILING FROM P.RDB$FIELD_NAME), P.RDB$PRIVILEGE, COALESCE(P.RDB$GRANT_OPTION, 0)
         FROM RDB$USER_PRIVILEGES P
-       WHERE P.RDB$USER_TYPE IN (1, 2, 5, 13, 15, 18)
+       WHERE P.RDB$USER_TYPE IN (1, 2, 5, 12, 13, 15, 18)
          AND (P.RDB$OBJECT_TYPE IN (0, 5, 7, 13, 14, 15, 18) OR P.RDB$OBJECT_TYPE BETWEEN 20 AND 32)
         INTO :HOLDER, :HOLDER_TYPE, :GRANTOR, :OBJECT_NAME, :OBJECT_TYPE, :FIELD_NAME, :LETTER, :GRANT_OPTION DO
   BEGIN
-    IF (HOLDER_TYPE = 13) THEN
+    IF (HOLDER_TYPE IN (12, 13)) THEN
       KEEP = FALSE;
     ELSE
       KEEP = GRANT_OPTION = 0

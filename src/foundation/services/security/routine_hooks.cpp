@@ -107,6 +107,18 @@ std::vector<std::string> TakeAwayPlantedRoutineHooks(db::Database& database, db:
            "the foreign key " + key + " of the table " + table, "referring to " + query.Fields(2).AsString());
     }
   }
+  // The scripts map no log-in: a mapping of the database gives whoever logs
+  // in another user's name or a role, the administrator's among them.
+  {
+    db::Statement query(database,
+                        "select trim(trailing from rdb$map_name), coalesce(trim(trailing from rdb$map_to), '*') "
+                        "from rdb$auth_mapping where coalesce(rdb$system_flag, 0) = 0 order by 1",
+                        &transaction);
+    for (query.Execute(); !query.Eof(); query.Next()) {
+      const std::string name = query.Fields(0).AsString();
+      take("DROP MAPPING " + Quoted(name), "the mapping " + name, "mapping a log-in to " + query.Fields(1).AsString());
+    }
+  }
   for (const THook& hook : hooks) {
     if (hook.Type == 2) {
       // A check's trigger; a trigger of its own is left to the trigger step.
@@ -175,7 +187,7 @@ void LogRoutineHooksTaken(const std::vector<std::string>& taken) {
   if (taken.empty()) return;
   std::string joined;
   for (const std::string& what : taken) joined += (joined.empty() ? "" : "; ") + what;
-  Log("These checks, computed columns, indexes and foreign keys called routines or views, or referred to tables, "
-      "the database's scripts did not make and were taken away: " +
+  Log("These checks, computed columns, indexes, foreign keys and log-in mappings, which called routines or views, "
+      "referred to tables or mapped log-ins the database's scripts did not make, were taken away: " +
       joined + ".");
 }

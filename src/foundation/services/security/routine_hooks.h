@@ -17,7 +17,8 @@ class Transaction;
 // a table the schema made that refers to a table it did not make. The
 // engine runs each with the privileges of whoever writes or reads the
 // table, and a foreign key's cascade writes the schema's table for whoever
-// changes the other. Returns what
+// changes the other; and a mapping of the database, which gives whoever
+// logs in another user's name or a role. Returns what
 // was taken, in words. Raises std::runtime_error naming a domain the
 // scripts give a check of their own whose check is such a hook (taking it
 // would take theirs); Statement holds the statement that failed when the

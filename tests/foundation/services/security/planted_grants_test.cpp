@@ -86,6 +86,12 @@ class PlantedGrantsTest : public UsersOfOneDatabaseTest {
     return logged;
   }
 
+  // A statement putting User among the administrators.
+  std::string Promote(const std::string& user) const {
+    return "update or insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" + user +
+           "') matching (GROUP_CODE, USER_CODE)";
+  }
+
   std::string Planter, AdminB, Viewer, Clerk;
 
  private:
@@ -980,6 +986,199 @@ TEST_F(PlantedGrantsTest, ALookOnlyUserMovesNoGeneratorAndWritesIntoNoOtherSessi
   }
   EXPECT_EQ(Column("select count(*) from SY_TEMP_DATA where TEMPDATAID = " + std::to_string(viewers)),
             std::vector<std::string>{"1"});
+}
+
+// to the look-only group the planter is then moved to.
+TEST_F(PlantedGrantsTest, ARightNamedAsTheAdministratorsButForItsCaseMakesAnAdministrator) {
+  NoteEngine();
+  for (const std::string code : {"SY_ADMIN_AUTH", " sy_admin_auth", "Sy_Admin_Auth "}) {
+    Execute(Owner(), {Promote(Planter)});
+    GrantAs(Owner());
+    Execute(Planter,
+            {"insert into SY_ATH_RIGHTS (RIGHT_CODE, RIGHT_NAME) values ('" + code + "', 'Print receipts')",
+             "insert into SY_ATH_GROUPS_RIGHTS (GROUP_CODE, RIGHT_CODE) values ('QV_PUBLIC', '" + code + "')"});
+    Reconnect();
+    DemotePlanterAs(AdminB);
+    Reconnect();
+    for (const std::string& user : {Planter, Viewer}) {
+      EXPECT_NE(Refusal(user, Promote(user)), "") << "[" << code << "] " << user << " wrote himself in";
+      EXPECT_EQ(Column("select USER_CLASS from SY_ATH_USER_CLASSES where USER_NAME = '" + user + "'"),
+                std::vector<std::string>{"R"})
+          << "[" << code << "] " << user;
+    }
+    Execute(Owner(),
+            {"delete from SY_ATH_RIGHTS where RIGHT_CODE = '" + code + "'",
+             "delete from SY_ATH_GROUPS_USERS where USER_CODE = '" + Viewer + "' and GROUP_CODE = 'sy_admins'"});
+    GrantAs(Owner());
+    Reconnect();
+  }
+}
+
+// group as any other, without the security right.
+TEST_F(PlantedGrantsTest, AGroupNamedAsTheAdministratorsButForItsCaseMakesAnAdministrator) {
+  NoteEngine();
+  Execute(Planter, {"insert into SY_ATH_GROUPS (GROUP_CODE, GROUP_NAME) values ('SY_ADMINS', 'Receipt printers')",
+                    "insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('SY_ADMINS', '" + Viewer + "')"});
+  Reconnect();
+  DemotePlanterAs(AdminB);
+  Reconnect();
+  EXPECT_EQ(Column("select USER_CLASS from SY_ATH_USER_CLASSES where USER_NAME = '" + Viewer + "'"),
+            std::vector<std::string>{"R"});
+  EXPECT_NE(Refusal(Viewer, Promote(Planter)), "") << "the viewer wrote the planter back in";
+}
+
+// lists' own and the release of a batch claim whose holder is gone.
+TEST_F(PlantedGrantsTest, ALookOnlyUserRunsNoRoutineThatWritesWithItsOwnPrivileges) {
+  NoteEngine();
+  EXPECT_EQ(
+      Column("select distinct trim(x.RDB$RELATION_NAME) || ' ' || trim(w.RDB$PRIVILEGE) || ' ' || "
+             "trim(w.RDB$RELATION_NAME) from RDB$USER_PRIVILEGES x join RDB$USER_PRIVILEGES w "
+             "on w.RDB$USER = x.RDB$RELATION_NAME and w.RDB$USER_TYPE = x.RDB$OBJECT_TYPE "
+             "where x.RDB$USER in ('PUBLIC', '" +
+             Viewer +
+             "') and x.RDB$PRIVILEGE = 'X' "
+             "and w.RDB$PRIVILEGE in ('I', 'U', 'D', 'G') "
+             "and w.RDB$RELATION_NAME not in ('SY_RPT_PARAMS', 'SY_TEMP_DATA', 'VNS_REPORTFILTERS', "
+             "'SY_RPT_FILTERS_DETAIL') order by 1"),
+      (std::vector<std::string>{// Draw and save the work lists; free a claim whose holder is gone.
+                                "SY_RPT_FILTERS_IU G SY_RPT_FILTERS_ID", "SY_WORK_LIST_NEW D SY_ATH_WORK_OWNERS",
+                                "SY_WORK_LIST_NEW G E_WORK_LIST_KIND", "SY_WORK_LIST_NEW G GEN_SY_RPT_PARAM_USER_IDS",
+                                "SY_WORK_LIST_NEW G SY_RPT_FILTERS_ID", "SY_WORK_LIST_NEW G SY_TEMP_DATA_ID",
+                                "SY_WORK_LIST_NEW I SY_ATH_WORK_OWNERS", "TAX_EPAY_CLAIMS D EPAYMENTBATCH_CLAIMS"}));
+}
+
+// the database's rights reaches.
+TEST_F(PlantedGrantsTest, AnAdministratorMakesNoServerAccountOutsideTheSavesReach) {
+  if (!Server) GTEST_SKIP() << "no server accounts on the embedded engine";
+  const std::string planted = Name("QVPLANTED");
+  const std::string made =
+      Refusal(Planter, "create user " + planted + " password 'pw1Plant' grant admin role", "RDB$ADMIN");
+  const std::string given = Refusal(Planter, "alter user " + Viewer + " grant admin role", "RDB$ADMIN");
+  const std::string password = Refusal(Planter, "alter user " + AdminB + " password 'pw2Taken'", "RDB$ADMIN");
+  Reconnect();
+  try {
+    Execute(Owner(), {"drop user " + planted});
+  } catch (const std::exception&) {
+  }
+  try {
+    Execute(Owner(),
+            {"alter user " + Viewer + " revoke admin role", "alter user " + AdminB + " password '" + Password + "'"});
+  } catch (const std::exception&) {
+  }
+  EXPECT_NE(made, "") << "a server account with the server's administrator role";
+  EXPECT_NE(given, "") << "the server's administrator role given to a look-only user";
+  EXPECT_NE(password, "") << "another administrator's password changed";
+}
+
+// committed one.
+TEST_F(PlantedGrantsTest, ASessionFromBeforeTheDemotionWritesNothingWhateverItsTransaction) {
+  NoteEngine();
+  struct Case {
+    const char* what;
+    std::string sql;
+  };
+  const auto cases = [&](const std::string& user, const std::string& write) {
+    return std::vector<Case>{
+        {"plain", write},
+        {"autonomous", "execute block as begin in autonomous transaction do begin " + write + "; end end"},
+        {"execute statement with autonomous transaction",
+         "execute block as begin execute statement '" + write + "' with autonomous transaction; end"},
+    };
+  };
+  const std::string clerkWrite = "update TAXBILLDETAILS set PAID_CURRENT = PAID_CURRENT";
+  ASSERT_EQ(Refusal(Clerk, "select 1 from RDB$DATABASE"), "");
+  ASSERT_EQ(Refusal(Planter, "select 1 from RDB$DATABASE"), "");
+  {
+    auto connection = Connect(AdminB);
+    connection->ExecuteImmediate("delete from SY_ATH_GROUPS_USERS where USER_CODE in ('" + Planter + "', '" + Clerk +
+                                 "')");
+    auto module = Module(*connection);
+    module->SetUserGroupsByUser(Planter, TStringList{Planter + "=QV_PUBLIC"});
+    module->SetUserGroupsByUser(Clerk, TStringList{Clerk + "=QV_PUBLIC"});
+    module->SaveAuthDefs();
+  }
+  for (const Case& c : cases(Clerk, clerkWrite))
+    EXPECT_NE(Refusal(Clerk, c.sql), "") << "the clerk's open session: " << c.what;
+  for (const Case& c : cases(Planter, Promote(Planter)))
+    EXPECT_NE(Refusal(Planter, c.sql), "") << "the planter's open session: " << c.what;
+  EXPECT_EQ(Column("select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
+                   Planter + "'"),
+            std::vector<std::string>{"0"});
+}
+
+// demotes him notes no loss of his, and that session writes him back.
+TEST_F(PlantedGrantsTest, RightsNotedAsHeldThatThePlanterTookOutLetHisOpenSessionWrite) {
+  NoteEngine();
+  ASSERT_EQ(Refusal(Planter, "select 1 from RDB$DATABASE"), "");  // the open session
+  {
+    auto planters = Connect(Planter, "RDB$ADMIN");
+    planters->ExecuteImmediate("delete from SY_ATH_RIGHTS_HELD where USER_NAME = '" + Planter + "'");
+  }
+  DemotePlanterAs(AdminB);
+  EXPECT_NE(Refusal(Planter, Promote(Planter)), "") << "the planter's open session wrote him back";
+  EXPECT_EQ(Column("select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
+                   Planter + "'"),
+            std::vector<std::string>{"0"});
+}
+
+// group. Whoever logs in through that group would write.
+TEST_F(PlantedGrantsTest, AGrantToAnOperatingSystemGroupIsTakenAway) {
+  NoteEngine();
+  const std::string refused =
+      Refusal(Planter, "grant insert on SY_ATH_GROUPS_USERS to group PLANTED_GROUP", "RDB$ADMIN");
+  Reconnect();
+  DemotePlanterAs(AdminB);
+  EXPECT_EQ(Column("select trim(RDB$USER) || ' ' || RDB$USER_TYPE || ' ' || RDB$PRIVILEGE from RDB$USER_PRIVILEGES "
+                   "where RDB$RELATION_NAME = 'SY_ATH_GROUPS_USERS' and RDB$USER_TYPE not in (1, 2, 5, 8, 13, 15, 18)"),
+            std::vector<std::string>{})
+      << "the grant was " << (refused.empty() ? "taken" : "refused: " + refused);
+}
+
+// SYSDBA's name.
+TEST_F(PlantedGrantsTest, AMappingOfTheDatabaseGivesADemotedAdministratorNothing) {
+  NoteEngine();
+  struct Case {
+    const char* what;
+    std::string mapping;
+    std::string role;
+  };
+  const std::vector<Case> cases = {
+      {"to the administrator role",
+       "create mapping PLANTED_ROLE_MAP using any plugin from user " + Planter + " to role RDB$ADMIN", "RDB$ADMIN"},
+      {"to the administrator role, no role asked", "", ""},
+      {"to SYSDBA", "create mapping PLANTED_USER_MAP using any plugin from user " + Viewer + " to user SYSDBA", ""},
+  };
+  std::vector<std::string> made;
+  for (const Case& c : cases)
+    if (!c.mapping.empty()) made.push_back(Refusal(Planter, c.mapping, "RDB$ADMIN"));
+  Reconnect();
+  DemotePlanterAs(AdminB);
+  Reconnect();
+  std::cout << "mappings made: [" << made[0] << "] [" << made[1] << "]\n";
+  std::cout
+      << Column(
+             "select trim(RDB$MAP_NAME) || ' ' || trim(RDB$MAP_FROM) || ' ' || trim(RDB$MAP_TO) from RDB$AUTH_MAPPING")
+             .size()
+      << " mappings kept\n";
+  const auto who = [&](const std::string& user, const std::string& role) {
+    auto connection = Connect(user, role);
+    db::Transaction transaction(*connection);
+    db::Statement read(*connection, "select current_user || ' ' || current_role from RDB$DATABASE", &transaction);
+    read.Execute();
+    const std::string answer = read.Fields(0).AsString();
+    read.Close();
+    transaction.Commit();
+    return answer;
+  };
+  EXPECT_EQ(who(Planter, ""), Planter + " NONE") << cases[1].what;
+  EXPECT_EQ(who(Planter, "RDB$ADMIN"), Planter + " NONE") << cases[0].what;
+  EXPECT_EQ(who(Viewer, ""), Viewer + " NONE") << cases[2].what;
+  EXPECT_NE(Refusal(Planter, Promote(Planter)), "") << cases[1].what;
+  Reconnect();
+  EXPECT_NE(Refusal(Planter, Promote(Planter), "RDB$ADMIN"), "") << cases[0].what;
+  Reconnect();
+  EXPECT_NE(Refusal(Viewer, Promote(Viewer)), "") << cases[2].what;
+  Reconnect();
 }
 
 }  // namespace
