@@ -1,5 +1,9 @@
 #include "reportframework/rules/report_email_settings.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
 #include "foundation/services/files/system_info.h"
 #include "foundation/services/files/user_secrets_file.h"
 #include "foundation/services/metadata/metadata_services.h"
@@ -89,4 +93,15 @@ bool TQorPrefsReportEmailExec::TestConnection(std::string& errorText) const {
     errorText = error.what();
     return false;
   }
+}
+
+bool ReadPortNumberText(const std::string& text, int& port) {
+  const std::string trimmed = Trim(text);
+  if (trimmed.empty() || !std::all_of(trimmed.begin(), trimmed.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return false;
+  long long value = 0;
+  const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+  if (error != std::errc() || end != trimmed.data() + trimmed.size() || value > 65535) return false;
+  port = static_cast<int>(value);
+  return true;
 }

@@ -43,4 +43,10 @@ class TQorPrefsReportEmailExec {
   TCustomIniFile* FOptions = nullptr;
 };
 
+inline constexpr const char* PortNumberNotAPort = "The port number must be a whole number from 0 to 65535.";
+
+// Reads a port number typed as text (blanks around it allowed); false, with
+// port untouched, when the text is no whole number from 0 to 65535.
+bool ReadPortNumberText(const std::string& text, int& port);
+
 inline constexpr const char* ReportEmailSection = "RTMEmailSettings";

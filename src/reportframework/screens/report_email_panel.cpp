@@ -5,22 +5,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/permits.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/text_basics.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/exception_handlers.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/report_mail.h"
 #include "reportframework/screens/report_email_dialog.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -44,10 +44,9 @@ TQorPrefsReportEmailFrame::TQorPrefsReportEmailFrame(QWidget* parent)
   edtSmtpPassword1 = Named(new QLineEdit(this), "edtSmtpPassword1");
   edtSmtpPassword2 = Named(new QLineEdit(this), "edtSmtpPassword2");
   for (QLineEdit* password : {edtSmtpPassword1, edtSmtpPassword2}) password->setEchoMode(QLineEdit::Password);
-  edtPortNumberInt = Named(new QSpinBox(this), "edtPortNumberInt");
-  edtPortNumberInt->setRange(0, 65535);
-  edtPortNumberInt->setAlignment(Qt::AlignRight);
-  edtPortNumberInt->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  edtPortNumberInt = NewCountEdit(this, "edtPortNumberInt", 12);
+  edtPortNumberInt->SetNoNumberMessage(PortNumberNotAPort);
+  edtPortNumberInt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   ckbUseTLSYnBool = Named(new QCheckBox("Require Login", this), "ckbUseTLSYnBool");
   ckbCCToSelf = Named(new QCheckBox("CC To Self", this), "ckbCCToSelf");
   btnTestConnection = Named(new QPushButton("Send Test Email", this), "btnTestConnection");
@@ -77,19 +76,21 @@ void TQorPrefsReportEmailFrame::LoadData() {
   edtSmtpUser->setText(ToQString(FSettings->UserAccount));
   edtSmtpPassword1->setText(ToQString(FSettings->Password));
   edtSmtpPassword2->setText(ToQString(FSettings->Password));
-  edtPortNumberInt->setValue(FSettings->PortNumber);
+  edtPortNumberInt->SetText(std::to_string(FSettings->PortNumber));
   ckbUseTLSYnBool->setChecked(FSettings->RequireLogin);
   ckbCCToSelf->setChecked(FSettings->CCToSelf);
 }
 
 void TQorPrefsReportEmailFrame::SaveDataFromUI() {
+  int port = 0;
+  if (!ReadPortNumberText(edtPortNumberInt->Text(), port)) throw EQorDetailedException("", PortNumberNotAPort);
   const std::string server = ToLatin1(edtSmtpServer->text());
   if (server != FSettings->ServerName) FServerChanged = true;
   FSettings->ServerName = server;
   FSettings->UserAccount = ToLatin1(edtSmtpUser->text());
   FSettings->Password = FSettings->PasswordFirst = ToLatin1(edtSmtpPassword1->text());
   FSettings->PasswordRepeat = ToLatin1(edtSmtpPassword2->text());
-  FSettings->PortNumber = edtPortNumberInt->value();
+  FSettings->PortNumber = port;
   FSettings->RequireLogin = ckbUseTLSYnBool->isChecked();
   FSettings->CCToSelf = ckbCCToSelf->isChecked();
 }

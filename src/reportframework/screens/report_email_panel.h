@@ -10,7 +10,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+class TQORTestCurrencyEditv3;
 
 // "Report Email Settings": the SMTP server, account, password (twice), port
 // and the "Require Login" and "CC To Self" choices of the user's report mail.
@@ -19,6 +19,8 @@ class TQorPrefsReportEmailFrame : public QWidget {
   explicit TQorPrefsReportEmailFrame(QWidget* parent = nullptr);
 
   void LoadData();
+  // Copies the controls into the settings; a port text that is no port is
+  // refused in words before anything is copied.
   void SaveDataFromUI();
   void SaveData();
   // Raises the settings' messages as one detailed error; a changed server
@@ -32,7 +34,7 @@ class TQorPrefsReportEmailFrame : public QWidget {
   QLineEdit* edtSmtpUser;
   QLineEdit* edtSmtpPassword1;
   QLineEdit* edtSmtpPassword2;
-  QSpinBox* edtPortNumberInt;
+  TQORTestCurrencyEditv3* edtPortNumberInt;
   QCheckBox* ckbUseTLSYnBool;
   QCheckBox* ckbCCToSelf;
   QPushButton* btnTestConnection;

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <cerrno>
 #include <filesystem>
 
@@ -29,6 +28,7 @@
 #include "support/foundation/services/temp_folder.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/mail/smtp_test_sink.h"
+#include "ui/controls/currency_edits.h"
 #include "ui/widgets/forms/form_classes.h"
 
 namespace {
@@ -148,7 +148,7 @@ TEST_F(ReportMailTest, ThePanelRefusesBadSettingsAndTellsOfAChangedServer) {
   ASSERT_EQ(Errors.size(), 1u);
   EXPECT_NE(Errors[0].find("You must enter a port number other than zero."), std::string::npos);
 
-  frame.edtPortNumberInt->setValue(465);
+  frame.edtPortNumberInt->SetText("465");
   frame.edtSmtpUser->setText("clerk@example.test");
   frame.edtSmtpPassword1->setText("pw");
   frame.edtSmtpPassword2->setText("pw");
@@ -171,6 +171,41 @@ TEST_F(ReportMailTest, ThePanelRefusesBadSettingsAndTellsOfAChangedServer) {
   EXPECT_FALSE(FormClassPermits("TQorPrefsReportEmailForm"));
   UnregisterFormClass("TQorPrefsReportEmailForm");
   SetReportEmailDialog(nullptr);
+}
+
+// The port box takes whole numbers from 0 to 65535; any other text is
+// refused in words and nothing is stored.
+TEST_F(ReportMailTest, ThePortBoxStoresAPortAndRefusesOtherTextsInWords) {
+  struct TCase {
+    const char* text;
+    int stored;  // -1: refused
+  };
+  for (const TCase& c :
+       {TCase{"465", 465}, TCase{" 25 ", 25}, TCase{"0", 0}, TCase{"65535", 65535}, TCase{"", -1}, TCase{"12a", -1},
+        TCase{"70000", -1}, TCase{"1.5", -1}, TCase{"-1", -1}, TCase{"999999999999", -1}}) {
+    SCOPED_TRACE(std::string("port text \"") + c.text + "\"");
+    Options.WriteInteger(ReportEmailSection, "PortNumber", 587);
+    Errors.clear();
+    TQorPrefsReportEmailForm form;
+    TQorPrefsReportEmailFrame& frame = *form.frameReportEmail;
+    frame.Settings() = TQorPrefsReportEmailExec(Options, false);
+    frame.LoadData();
+    EXPECT_EQ(frame.edtPortNumberInt->Text(), "587");
+    EXPECT_TRUE(frame.edtPortNumberInt->alignment() & Qt::AlignRight);
+    frame.edtPortNumberInt->SetText(c.text);
+    EXPECT_EQ(form.ValidateUpdates(), c.stored >= 0);
+    if (c.stored >= 0) {
+      EXPECT_TRUE(Errors.empty());
+      form.ApplyUpdates();
+      EXPECT_EQ(Options.ReadInteger(ReportEmailSection, "PortNumber", -1), c.stored);
+    } else {
+      ASSERT_EQ(Errors.size(), 1u);
+      EXPECT_TRUE(Holds(Errors[0], "The port number must be a whole number from 0 to 65535.")) << Errors[0];
+      EXPECT_THROW(frame.SaveData(), std::exception);
+      EXPECT_EQ(Options.ReadInteger(ReportEmailSection, "PortNumber", -1), 587);
+      EXPECT_EQ(frame.Settings().PortNumber, 587);
+    }
+  }
 }
 
 TEST_F(ReportMailTest, TheEmailDialogRefusesAMailWithoutRecipientOrFileAndPreselectsPdf) {
@@ -435,7 +470,7 @@ TEST_F(ReportMailTest, TheTestMailGoesToTheUserAccountOverTlsAndAnUnknownCertifi
   frame.Settings() = TQorPrefsReportEmailExec(Options, false);
   frame.LoadData();
   frame.edtSmtpServer->setText("127.0.0.1");
-  frame.edtPortNumberInt->setValue(sink.Port());
+  frame.edtPortNumberInt->SetText(std::to_string(sink.Port()));
   frame.edtSmtpUser->setText(Account);
   frame.edtSmtpPassword1->setText(SecretPassword);
   frame.edtSmtpPassword2->setText(SecretPassword);
@@ -459,7 +494,7 @@ TEST_F(ReportMailTest, TheTestMailGoesToTheUserAccountOverTlsAndAnUnknownCertifi
   EXPECT_EQ(Options.ReadString(ReportEmailSection, "HostServer", ""), "") << "the test stores nothing";
 
   const TSmtpTestSink stranger("stranger");
-  frame.edtPortNumberInt->setValue(stranger.Port());
+  frame.edtPortNumberInt->SetText(std::to_string(stranger.Port()));
   Dialogs.QueueMessageAnswer(mrOk);  // the restart notice, still due
   frame.btnTestConnection->click();
   ASSERT_EQ(Errors.size(), 1u);
