@@ -1,7 +1,9 @@
--- The class of a security administrator comes from the group sy_admins and
--- its right sy_admin_auth by their own codes only: a right or group coded as
--- theirs but for its case or a blank (which the Security pages show as any
--- other) made whoever held it an administrator of the database.
+-- The class of a security administrator comes from the right sy_admin_auth
+-- by its own code, held through a group by the group's own code (the
+-- new-database wizard writes the administrators' group in capitals, its
+-- members and rights alike): a right or group coded as theirs but for its
+-- case or a blank (which the Security pages show as any other) made whoever
+-- held it an administrator of the database.
 CREATE OR ALTER VIEW SY_ATH_USER_CLASSES (USER_NAME, USER_CLASS) AS
 WITH
   MEMBERS AS (
@@ -14,8 +16,7 @@ WITH
 SELECT M.USER_NAME,
        CASE WHEN EXISTS (SELECT 1 FROM SY_ATH_GROUPS_USERS GU
                            JOIN SY_ATH_GROUPS_RIGHTS GR ON GR.GROUP_CODE = GU.GROUP_CODE
-                          WHERE UPPER(TRIM(GU.USER_CODE)) = M.USER_NAME AND GU.GROUP_CODE = 'sy_admins'
-                            AND GR.RIGHT_CODE = 'sy_admin_auth')
+                          WHERE UPPER(TRIM(GU.USER_CODE)) = M.USER_NAME AND GR.RIGHT_CODE = 'sy_admin_auth')
             THEN 'A'
             WHEN EXISTS (SELECT 1 FROM HELD H
                           WHERE H.USER_NAME = M.USER_NAME
