@@ -3,7 +3,10 @@
 -- new-database wizard writes the administrators' group in capitals, its
 -- members and rights alike): a right or group coded as theirs but for its
 -- case or a blank (which the Security pages show as any other) made whoever
--- held it an administrator of the database.
+-- held it an administrator of the database. An account is one only when each
+-- spelling of it in the groups' members (its case, blanks around it) is
+-- among the administrators: a second spelling planted there no longer keeps
+-- an account the pages demoted.
 CREATE OR ALTER VIEW SY_ATH_USER_CLASSES (USER_NAME, USER_CLASS) AS
 WITH
   MEMBERS AS (
@@ -17,6 +20,12 @@ SELECT M.USER_NAME,
        CASE WHEN EXISTS (SELECT 1 FROM SY_ATH_GROUPS_USERS GU
                            JOIN SY_ATH_GROUPS_RIGHTS GR ON GR.GROUP_CODE = GU.GROUP_CODE
                           WHERE UPPER(TRIM(GU.USER_CODE)) = M.USER_NAME AND GR.RIGHT_CODE = 'sy_admin_auth')
+                 AND NOT EXISTS (SELECT 1 FROM SY_ATH_GROUPS_USERS GU
+                                  WHERE UPPER(TRIM(GU.USER_CODE)) = M.USER_NAME
+                                    AND NOT EXISTS (SELECT 1 FROM SY_ATH_GROUPS_USERS GA
+                                                      JOIN SY_ATH_GROUPS_RIGHTS GR ON GR.GROUP_CODE = GA.GROUP_CODE
+                                                     WHERE GA.USER_CODE = GU.USER_CODE
+                                                       AND GR.RIGHT_CODE = 'sy_admin_auth'))
             THEN 'A'
             WHEN EXISTS (SELECT 1 FROM HELD H
                           WHERE H.USER_NAME = M.USER_NAME

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -1132,6 +1133,35 @@ TEST_F(PlantedGrantsTest, AGrantToAnOperatingSystemGroupIsTakenAway) {
                    "where RDB$RELATION_NAME = 'SY_ATH_GROUPS_USERS' and RDB$USER_TYPE not in (1, 2, 5, 8, 13, 15, 18)"),
             std::vector<std::string>{})
       << "the grant was " << (refused.empty() ? "taken" : "refused: " + refused);
+}
+
+// A second spelling of the planter's account (its case, a leading blank)
+// kept among the administrators: the account is no administrator once the
+// spelling the pages show is demoted.
+TEST_F(PlantedGrantsTest, AnotherSpellingOfADemotedAdministratorsAccountKeepsNothing) {
+  NoteEngine();
+  std::string lower = Planter;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::vector<std::pair<const char*, std::string>> spellings = {
+      {"lower case", lower}, {"a leading blank", " " + Planter}, {"a leading blank, lower case", " " + lower}};
+  for (const auto& [what, code] : spellings) {
+    Execute(Owner(), {Promote(Planter)});
+    GrantAs(Owner());
+    Execute(Planter, {"update or insert into SY_ATH_USERS values ('" + code + "', 'X', 'X') matching (USER_CODE)",
+                      "update or insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" +
+                          code + "') matching (GROUP_CODE, USER_CODE)"});
+    Reconnect();
+    DemotePlanterAs(AdminB);
+    Reconnect();
+    EXPECT_NE(Refusal(Planter, Promote(Planter)), "") << what << ": the demoted planter wrote himself back";
+    EXPECT_EQ(
+        Column("select count(*) from SY_ATH_USER_CLASSES where USER_NAME = '" + Planter + "' and USER_CLASS = 'A'"),
+        std::vector<std::string>{"0"})
+        << what;
+    Execute(Owner(), {"delete from SY_ATH_GROUPS_USERS where USER_CODE = '" + code + "'",
+                      "delete from SY_ATH_USERS where USER_CODE = '" + code + "'"});
+    Reconnect();
+  }
 }
 
 // SYSDBA's name.
