@@ -32,7 +32,6 @@ bool IsListMoveKey(int key) {
   return key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
 
-
 // Shows each event of what it watches to a function, taking none.
 class TEventWatch : public QObject {
  public:

@@ -590,8 +590,8 @@ TEST_F(KeyValueComboTest, ACommandReachedBeforeLeavingReadsTheTypedChoice) {
   for (const bool formsFamily : {true, false})
     for (const TRoad road : {AltLetter, DefaultButton, Shortcut, ToolButton})
       for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (formsFamily ? "forms' family, " : "first family, ") << roads[road]
-                                        << ", \"" << c.Typed << "\"");
+        SCOPED_TRACE(testing::Message() << (formsFamily ? "forms' family, " : "first family, ") << roads[road] << ", \""
+                                        << c.Typed << "\"");
         QDialog dialog;
         dialog.resize(400, 200);
         std::unique_ptr<TQorKeyValueComboBase> box;
