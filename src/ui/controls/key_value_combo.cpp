@@ -125,7 +125,9 @@ bool TQorKeyValueComboBase::IsCommandBeforeLeaving(const QObject* watched, const
       return true;
     case QEvent::KeyPress: {
       const int key = static_cast<const QKeyEvent*>(event)->key();
-      return watched == FWatchedEdit && !FDroppedDown && (key == Qt::Key_Return || key == Qt::Key_Enter);
+      // A real key comes to the combo, which hands it to its edit.
+      return (watched == this || watched == FWatchedEdit) && !FDroppedDown &&
+             (key == Qt::Key_Return || key == Qt::Key_Enter);
     }
     case QEvent::MouseButtonPress: {
       const auto* target = qobject_cast<const QWidget*>(watched);

@@ -575,20 +575,20 @@ TEST_F(KeyValueComboTest, LeavingKeepsWhatTheProgramSet) {
 }
 
 // A command reached with the focus still in the box after a text was typed
-// over a chosen item (a button's Alt letter, Enter for the default button, a
+// over a chosen item (a button's Alt letter, Return or Enter for the default button, a
 // window shortcut, a click on a button that takes no focus) reads the choice
 // that leaving the box would make: the item the text names, or none.
 TEST_F(KeyValueComboTest, ACommandReachedBeforeLeavingReadsTheTypedChoice) {
-  enum TRoad { AltLetter, DefaultButton, Shortcut, ToolButton };
-  const char* const roads[] = {"a button's Alt letter", "Enter for the default button", "a window shortcut",
-                               "a click on a button that takes no focus"};
+  enum TRoad { AltLetter, DefaultButton, KeypadEnter, Shortcut, ToolButton };
+  const char* const roads[] = {"a button's Alt letter", "Return for the default button", "keypad Enter",
+                               "a window shortcut", "a click on a button that takes no focus"};
   const struct {
     const char* Typed;
     int Index;
     const char* Key;
   } cases[] = {{"walnut", 3, "W"}, {"Pear", -1, ""}, {"e", 2, "E"}};
   for (const bool formsFamily : {true, false})
-    for (const TRoad road : {AltLetter, DefaultButton, Shortcut, ToolButton})
+    for (const TRoad road : {AltLetter, DefaultButton, KeypadEnter, Shortcut, ToolButton})
       for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (formsFamily ? "forms' family, " : "first family, ") << roads[road] << ", \""
                                         << c.Typed << "\"");
@@ -631,9 +631,11 @@ TEST_F(KeyValueComboTest, ACommandReachedBeforeLeavingReadsTheTypedChoice) {
         QApplication::setActiveWindow(&dialog);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         ASSERT_TRUE(box->hasFocus());
-        if (road == AltLetter) QTest::keyClick(box->lineEdit(), Qt::Key_S, Qt::AltModifier);
-        if (road == DefaultButton) QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-        if (road == Shortcut) QTest::keyClick(box->lineEdit(), Qt::Key_F2, Qt::ControlModifier);
+        // Keys come through the window, as the keyboard's do.
+        if (road == AltLetter) QTest::keyClick(dialog.windowHandle(), Qt::Key_S, Qt::AltModifier);
+        if (road == DefaultButton) QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+        if (road == KeypadEnter) QTest::keyClick(dialog.windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+        if (road == Shortcut) QTest::keyClick(dialog.windowHandle(), Qt::Key_F2, Qt::ControlModifier);
         if (road == ToolButton) QTest::mouseClick(tool, Qt::LeftButton);
         QTest::qWait(road == AltLetter ? 250 : 1);  // a button's Alt letter clicks it after its press shows
         EXPECT_EQ(index, c.Index);
