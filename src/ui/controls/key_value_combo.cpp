@@ -1,5 +1,7 @@
 #include "ui/controls/key_value_combo.h"
 
+#include <functional>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -29,6 +31,22 @@ namespace {
 bool IsListMoveKey(int key) {
   return key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
+
+// Shows each event of what it watches to a function, taking none.
+class TEventWatch : public QObject {
+ public:
+  TEventWatch(QObject* parent, std::function<void(QObject*, QEvent*)> onEvent)
+      : QObject(parent), FOnEvent(std::move(onEvent)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    FOnEvent(watched, event);
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*, QEvent*)> FOnEvent;
+};
 
 }  // namespace
 
@@ -75,12 +93,50 @@ std::string TQorKeyValueComboBase::Text() const { return ToLatin1(currentText())
 void TQorKeyValueComboBase::FollowTypedText() {
   const bool typed = FTyped && currentText() == FTypedText;
   FTyped = false;
+  WatchCommands(false);
   // A typed code or an item's text in another case is that item.
   if (SelectComboItemOfText(this) || !typed || currentIndex() < 0) return;
   // A typed text naming no item chooses none; the text stays as typed.
   const QString text = currentText();
   setCurrentIndex(-1);
   setEditText(text);
+}
+
+void TQorKeyValueComboBase::WatchCommands(bool watch) {
+  if (QCoreApplication::instance() == nullptr || watch == (FCommandWatch != nullptr)) return;
+  if (watch) {
+    FCommandWatch = new TEventWatch(this, [this](QObject* watched, QEvent* event) {
+      if (IsCommandBeforeLeaving(watched, event)) FollowTypedText();
+    });
+    QCoreApplication::instance()->installEventFilter(FCommandWatch);
+  } else {
+    FCommandWatch->deleteLater();
+    QCoreApplication::instance()->removeEventFilter(FCommandWatch);
+    FCommandWatch = nullptr;
+  }
+}
+
+bool TQorKeyValueComboBase::IsCommandBeforeLeaving(const QObject* watched, const QEvent* event) const {
+  if (!FTyped || FReadOnly || !isEditable()) return false;
+  const QWidget* focused = QApplication::focusWidget();
+  if (focused == nullptr || (focused != this && !isAncestorOf(focused))) return false;
+  switch (event->type()) {
+    case QEvent::Shortcut:
+      return true;
+    case QEvent::KeyPress: {
+      const int key = static_cast<const QKeyEvent*>(event)->key();
+      // A real key comes to the combo, which hands it to its edit.
+      return (watched == this || watched == FWatchedEdit) && !FDroppedDown &&
+             (key == Qt::Key_Return || key == Qt::Key_Enter);
+    }
+    case QEvent::MouseButtonPress: {
+      const auto* target = qobject_cast<const QWidget*>(watched);
+      return target != nullptr && target != this && !isAncestorOf(target) && target->window() == window() &&
+             (target->focusPolicy() & Qt::ClickFocus) == 0;
+    }
+    default:
+      return false;
+  }
 }
 
 void TQorKeyValueComboBase::SetText(const std::string& text) {
@@ -112,6 +168,7 @@ void TQorKeyValueComboBase::SetStyle(TComboBoxStyle value) {
     connect(FWatchedEdit, &QLineEdit::textEdited, this, [this](const QString& typed) {
       FTypedText = typed;
       FTyped = true;
+      WatchCommands(true);
       if (FAutoDropDown && !FDroppedDown && !FReadOnly) showPopup();
     });
   }

@@ -120,6 +120,11 @@ class TQorKeyValueComboBase : public QComboBox {
   // On leaving: the text the clerk typed or pasted chooses the item it
   // names, or none; a text the program set is left as it is.
   void FollowTypedText();
+  // A command reached while a typed text is still in the box (a shortcut,
+  // Enter for the default button, a click on a control that takes no focus)
+  // first has the text choose as leaving would.
+  void WatchCommands(bool watch);
+  bool IsCommandBeforeLeaving(const QObject* watched, const QEvent* event) const;
   // A paste the edit's length would cut: refused whole, with words.
   bool PasteRefused(const QKeyEvent* key);
   // A paste on the closed list (or on the open list of a combo without an
@@ -149,6 +154,7 @@ class TQorKeyValueComboBase : public QComboBox {
   // The text as the clerk last typed or pasted it.
   bool FTyped = false;
   QString FTypedText;
+  QObject* FCommandWatch = nullptr;
   std::string FHint;
   QPointer<QLineEdit> FWatchedEdit;
   TFocusVisit* FVisit;

@@ -155,3 +155,28 @@ TEST_F(ExportTaxRollsFormTest, ATypedExportTypeNamingNoneIsRefusedInWords) {
   EXPECT_NE(form.PageControl->currentWidget(), form.tabResults);
   EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
 }
+
+// The same text with the focus still in the box and Next's Alt letter
+// pressed: the text chooses no type first, so nothing is exported.
+TEST_F(ExportTaxRollsFormTest, NextByItsAltLetterFromATypedExportTypeNamingNoneExportsNothing) {
+  TJXExportTaxRollsForm form;
+  ShowActive(&form);
+  form.cbTaxPeriod->SetKeyValue("W24");
+  form.btnIncludeAll->click();
+  form.edtFolder->setText(QString::fromStdString(Folder.Path()));
+  form.cbExportType->setFocus();
+  form.cbExportType->lineEdit()->selectAll();
+  QTest::keyClicks(form.cbExportType->lineEdit(), "Paper");
+  form.cbExportType->hidePopup();
+  QTest::qWait(1);
+  QApplication::setActiveWindow(&form);  // the offscreen platform does not give it back after the list
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(form.cbExportType->hasFocus());
+  RunHandlingErrors([&] {
+    QTest::keyClick(form.cbExportType->lineEdit(), Qt::Key_N, Qt::AltModifier);
+    QTest::qWait(250);  // the button's Alt letter clicks it once its press has shown
+  });
+  EXPECT_EQ(form.cbExportType->ItemIndex(), -1);
+  EXPECT_NE(form.PageControl->currentWidget(), form.tabResults);
+  EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+}

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QtTest/QTest>
 
 #include "filter_dialog_fixture.h"
 #include "filter_dialog_host.h"
@@ -168,6 +169,33 @@ TEST_F(FilterDialogTest, AFilterSavedBeforeAControlExistedLeavesItEmpty) {
   EXPECT_EQ(dialog.edtNote->text(), "");
   EXPECT_EQ(dialog.rgOptions->ItemIndex(), 0);
   EXPECT_EQ(dialog.SortByIncCombo[0]->Text(), "Owner Name");
+}
+
+// A sort typed that names no field, the dialog then taken by Return with the
+// focus still in the box: the dialog takes no order it does not show.
+TEST_F(FilterDialogTest, ReturnOverASortTypedThatNamesNoFieldTakesNoOtherOrder) {
+  TFilterDialogHost dialog(false, KeyLists.get());
+  ShowActive(&dialog);
+  bool accepted = false;
+  QObject::connect(&dialog, &QDialog::accepted, [&accepted] { accepted = true; });
+  dialog.FilterPageControl->setCurrentWidget(dialog.OrderTabSheet);
+  TQORTestCustomComboBox* sort = dialog.SortByIncCombo[0];
+  ASSERT_EQ(sort->Text(), "Parcel Number");
+  sort->setFocus();
+  sort->lineEdit()->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), "Nothing");
+  if (sort->DroppedDown()) sort->hidePopup();
+  QTest::qWait(1);
+  QApplication::setActiveWindow(&dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_TRUE(sort->hasFocus());
+  QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+  QTest::qWait(1);
+  EXPECT_EQ(sort->ItemIndex(), -1);
+  std::string order;
+  dialog.OrderByValuesAre(order);
+  EXPECT_EQ(order, "");
+  EXPECT_FALSE(accepted && dialog.shScreenContents.Values("ORDERBY1") == "PARCELNBR");
 }
 
 TEST_F(FilterDialogTest, SortChoicesOpenOneAfterTheOther) {

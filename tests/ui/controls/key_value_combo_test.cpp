@@ -1,8 +1,11 @@
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <memory>
@@ -569,6 +572,76 @@ TEST_F(KeyValueComboTest, LeavingKeepsWhatTheProgramSet) {
   Next->setFocus();
   EXPECT_EQ(Combo->ItemIndex(), 3);
   EXPECT_EQ(Combo->GetKeyValue(), "W");
+}
+
+// A command reached with the focus still in the box after a text was typed
+// over a chosen item (a button's Alt letter, Return or Enter for the default button, a
+// window shortcut, a click on a button that takes no focus) reads the choice
+// that leaving the box would make: the item the text names, or none.
+TEST_F(KeyValueComboTest, ACommandReachedBeforeLeavingReadsTheTypedChoice) {
+  enum TRoad { AltLetter, DefaultButton, KeypadEnter, Shortcut, ToolButton };
+  const char* const roads[] = {"a button's Alt letter", "Return for the default button", "keypad Enter",
+                               "a window shortcut", "a click on a button that takes no focus"};
+  const struct {
+    const char* Typed;
+    int Index;
+    const char* Key;
+  } cases[] = {{"walnut", 3, "W"}, {"Pear", -1, ""}, {"e", 2, "E"}};
+  for (const bool formsFamily : {true, false})
+    for (const TRoad road : {AltLetter, DefaultButton, KeypadEnter, Shortcut, ToolButton})
+      for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (formsFamily ? "forms' family, " : "first family, ") << roads[road] << ", \""
+                                        << c.Typed << "\"");
+        QDialog dialog;
+        dialog.resize(400, 200);
+        std::unique_ptr<TQorKeyValueComboBase> box;
+        if (formsFamily)
+          box = std::make_unique<TTestQORComboBox>(&dialog);
+        else
+          box = std::make_unique<TQORComboBox>(&dialog);
+        for (const auto& [item, key] : {std::pair{"Apple", "A"}, {"ABC", "B"}, {"Eagle", "E"}, {"Walnut", "W"}}) {
+          box->AddItem(item);
+          box->KeyValues().Add(key);
+        }
+        auto* save = new QPushButton("&Save", &dialog);
+        save->move(0, 80);
+        save->setDefault(true);
+        auto* tool = new QToolButton(&dialog);
+        tool->move(0, 120);
+        tool->setFocusPolicy(Qt::NoFocus);
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2), &dialog);
+        int index = -2;
+        std::string key = "(not read)";
+        const auto read = [&] {
+          index = box->currentIndex();
+          key = index < 0 ? std::string() : box->GetKeyValue();
+        };
+        QObject::connect(save, &QPushButton::clicked, &dialog, read);
+        QObject::connect(tool, &QToolButton::clicked, &dialog, read);
+        QObject::connect(shortcut, &QShortcut::activated, &dialog, read);
+        box->SetKeyValue("A");
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), c.Typed);
+        if (box->DroppedDown()) box->hidePopup();
+        QTest::qWait(1);
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(box->hasFocus());
+        // Keys come through the window, as the keyboard's do.
+        if (road == AltLetter) QTest::keyClick(dialog.windowHandle(), Qt::Key_S, Qt::AltModifier);
+        if (road == DefaultButton) QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+        if (road == KeypadEnter) QTest::keyClick(dialog.windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+        if (road == Shortcut) QTest::keyClick(dialog.windowHandle(), Qt::Key_F2, Qt::ControlModifier);
+        if (road == ToolButton) QTest::mouseClick(tool, Qt::LeftButton);
+        QTest::qWait(road == AltLetter ? 250 : 1);  // a button's Alt letter clicks it after its press shows
+        EXPECT_EQ(index, c.Index);
+        EXPECT_EQ(key, c.Key);
+        dialog.hide();
+      }
 }
 
 }  // namespace
