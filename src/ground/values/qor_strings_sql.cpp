@@ -13,14 +13,26 @@ std::string Quoted(const char* text) {
 
 }  // namespace
 
-std::string ToSqlString(std::string_view text) {
-  std::string result = "'";
+namespace {
+
+std::string Enclosed(std::string_view text, char quote) {
+  std::string result(1, quote);
   for (char ch : text) {
     result += ch;
-    if (ch == '\'') result += '\'';
+    if (ch == quote) result += quote;
   }
-  result += '\'';
+  result += quote;
   return result;
+}
+
+}  // namespace
+
+std::string ToSqlString(std::string_view text) {
+  return Enclosed(text, '\'');
+}
+
+std::string ToSqlName(std::string_view name) {
+  return Enclosed(name, '"');
 }
 
 std::string ToSqlString(int value) {

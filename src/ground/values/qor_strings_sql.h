@@ -11,6 +11,9 @@
 
 // 'O''Brien': between single quotes, each quote inside doubled.
 std::string ToSqlString(std::string_view text);
+// A name between double quotes, each double quote inside doubled, its case
+// and blanks kept.
+std::string ToSqlName(std::string_view name);
 std::string ToSqlString(int value);
 std::string ToSqlString(int64_t value);
 // Up to 15 significant digits, no trailing zeros, the exponent form ("1E15",

@@ -1,13 +1,13 @@
 #include "reportframework/rules/report_email_settings.h"
 
-#include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <cstdint>
 
 #include "foundation/services/files/system_info.h"
 #include "foundation/services/files/user_secrets_file.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/custom_ini_file.h"
+#include "ground/values/number_texts.h"
 #include "ground/values/qor_strings_scrambler.h"
 #include "ground/values/text_basics.h"
 #include "reportframework/rules/report_mail.h"
@@ -97,11 +97,11 @@ bool TQorPrefsReportEmailExec::TestConnection(std::string& errorText) const {
 
 bool ReadPortNumberText(const std::string& text, int& port) {
   const std::string trimmed = Trim(text);
-  if (trimmed.empty() || !std::all_of(trimmed.begin(), trimmed.end(), [](unsigned char c) { return std::isdigit(c); }))
+  int64_t value = 0;
+  // Digits only: no sign.
+  if (trimmed.empty() || !std::isdigit(static_cast<unsigned char>(trimmed.front())) ||
+      !TryParseInteger(trimmed, value) || value > 65535)
     return false;
-  long long value = 0;
-  const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-  if (error != std::errc() || end != trimmed.data() + trimmed.size() || value > 65535) return false;
   port = static_cast<int>(value);
   return true;
 }

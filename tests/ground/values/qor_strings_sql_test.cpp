@@ -21,6 +21,12 @@ TEST(QorStringsSql, TextAndIntegerLiterals) {
   EXPECT_EQ(ToSqlString(int64_t{9007199254740993}), "9007199254740993");
 }
 
+TEST(QorStringsSql, NamesKeepTheirCaseAndBlanks) {
+  EXPECT_EQ(ToSqlName("SY_ATH_GROUPS"), "\"SY_ATH_GROUPS\"");
+  EXPECT_EQ(ToSqlName(" sy_admins"), "\" sy_admins\"");
+  EXPECT_EQ(ToSqlName("A \"B\""), "\"A \"\"B\"\"\"");
+}
+
 TEST(QorStringsSql, FloatingPointLiteralsUseFifteenDigitsAndADot) {
   const struct {
     double value;

@@ -132,51 +132,41 @@ TEST_F(ExportTaxRollsFormTest, ThePerUnitStandardStepWritesEachUnitsFilesInItsFo
 
 }  // namespace
 
-// An export type typed that names none, the box then left: Next refuses in
-// words and writes nothing, rather than running the type chosen before.
-TEST_F(ExportTaxRollsFormTest, ATypedExportTypeNamingNoneIsRefusedInWords) {
-  TJXExportTaxRollsForm form;
-  ShowActive(&form);
-  form.cbTaxPeriod->SetKeyValue("W24");
-  form.btnIncludeAll->click();
-  form.edtFolder->setText(QString::fromStdString(Folder.Path()));
-  form.cbExportType->setFocus();
-  form.cbExportType->lineEdit()->selectAll();
-  QTest::keyClicks(form.cbExportType->lineEdit(), "Paper");
-  form.cbExportType->hidePopup();
-  QTest::qWait(1);
-  QApplication::setActiveWindow(&form);  // the offscreen platform does not give it back after the list
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  form.edtFolder->setFocus();
-  EXPECT_EQ(form.cbExportType->Text(), "Paper");
-  EXPECT_EQ(form.cbExportType->ItemIndex(), -1);
-  RunHandlingErrors([&] { form.NextButton->click(); });
-  EXPECT_EQ(Errors, std::vector<std::string>{"Please select a valid Export Type"});
-  EXPECT_NE(form.PageControl->currentWidget(), form.tabResults);
-  EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
-}
-
-// The same text with the focus still in the box and Next's Alt letter
-// pressed: the text chooses no type first, so nothing is exported.
-TEST_F(ExportTaxRollsFormTest, NextByItsAltLetterFromATypedExportTypeNamingNoneExportsNothing) {
-  TJXExportTaxRollsForm form;
-  ShowActive(&form);
-  form.cbTaxPeriod->SetKeyValue("W24");
-  form.btnIncludeAll->click();
-  form.edtFolder->setText(QString::fromStdString(Folder.Path()));
-  form.cbExportType->setFocus();
-  form.cbExportType->lineEdit()->selectAll();
-  QTest::keyClicks(form.cbExportType->lineEdit(), "Paper");
-  form.cbExportType->hidePopup();
-  QTest::qWait(1);
-  QApplication::setActiveWindow(&form);  // the offscreen platform does not give it back after the list
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  ASSERT_TRUE(form.cbExportType->hasFocus());
-  RunHandlingErrors([&] {
-    QTest::keyClick(form.cbExportType->lineEdit(), Qt::Key_N, Qt::AltModifier);
-    QTest::qWait(250);  // the button's Alt letter clicks it once its press has shown
-  });
-  EXPECT_EQ(form.cbExportType->ItemIndex(), -1);
-  EXPECT_NE(form.PageControl->currentWidget(), form.tabResults);
-  EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+// An export type typed that names none, then Next: with the box left and
+// Next clicked it is refused in words; with the focus still in the box and
+// Next's Alt letter, the text chooses no type first. Either way nothing is
+// exported, rather than the type chosen before.
+TEST_F(ExportTaxRollsFormTest, ATypedExportTypeNamingNoneExportsNothing) {
+  for (const bool left : {true, false}) {
+    SCOPED_TRACE(left ? "the box left, Next clicked" : "Next's Alt letter from the box");
+    Errors.clear();
+    TJXExportTaxRollsForm form;
+    ShowActive(&form);
+    form.cbTaxPeriod->SetKeyValue("W24");
+    form.btnIncludeAll->click();
+    form.edtFolder->setText(QString::fromStdString(Folder.Path()));
+    form.cbExportType->setFocus();
+    form.cbExportType->lineEdit()->selectAll();
+    QTest::keyClicks(form.cbExportType->lineEdit(), "Paper");
+    form.cbExportType->hidePopup();
+    QTest::qWait(1);
+    QApplication::setActiveWindow(&form);  // the offscreen platform does not give it back after the list
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    if (left) {
+      form.edtFolder->setFocus();
+      EXPECT_EQ(form.cbExportType->Text(), "Paper");
+      EXPECT_EQ(form.cbExportType->ItemIndex(), -1);
+      RunHandlingErrors([&] { form.NextButton->click(); });
+      EXPECT_EQ(Errors, std::vector<std::string>{"Please select a valid Export Type"});
+    } else {
+      ASSERT_TRUE(form.cbExportType->hasFocus());
+      RunHandlingErrors([&] {
+        QTest::keyClick(form.cbExportType->lineEdit(), Qt::Key_N, Qt::AltModifier);
+        QTest::qWait(250);  // the button's Alt letter clicks it once its press has shown
+      });
+      EXPECT_EQ(form.cbExportType->ItemIndex(), -1);
+    }
+    EXPECT_NE(form.PageControl->currentWidget(), form.tabResults);
+    EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
+  }
 }

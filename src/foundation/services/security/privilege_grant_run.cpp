@@ -17,6 +17,7 @@
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/values/qor_exceptions.h"
+#include "ground/values/qor_strings_sql.h"
 
 namespace {
 
@@ -138,12 +139,6 @@ void NoteRoutineWrites(db::Database& database, db::Transaction& transaction, con
   }
 }
 
-std::string Quoted(const std::string& name) {
-  std::string quoted;
-  for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return "\"" + quoted + "\"";
-}
-
 std::string JoinedNames(const std::vector<std::string>& names) {
   std::string joined;
   for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
@@ -170,7 +165,7 @@ void GiveScriptsGrants(db::Database& database, db::Transaction& transaction, cha
              "select trim(trailing from rdb$owner_name) from rdb$relations where rdb$relation_name = 'RDB$DATABASE'",
              [&](db::Statement& row) { owner = row.Fields(0).AsString(); });
   for (const std::string& grant : grants->second) {
-    current = grant + " GRANTED BY USER " + Quoted(owner);
+    current = grant + " GRANTED BY USER " + ToSqlName(owner);
     db::Statement statement(database, current, &transaction);
     statement.Execute();
   }
@@ -225,13 +220,13 @@ TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Trans
     db::Statement statement(database, sql, &transaction);
     statement.Execute();
   };
-  for (const std::string& name : dropped) run("DROP TRIGGER " + Quoted(name));
+  for (const std::string& name : dropped) run("DROP TRIGGER " + ToSqlName(name));
   for (const std::string& name : changes.MadeAgain) {
     run(AsTheScriptsRunIt(SchemaTriggers().at(name).Statement));
     GiveScriptsGrants(database, transaction, 'T', name, current);
   }
   for (const auto& [names, state] : {std::pair{&changes.MadeInactive, " INACTIVE"}, {&changes.MadeActive, " ACTIVE"}}) {
-    for (const std::string& name : *names) run("ALTER TRIGGER " + Quoted(name) + state);
+    for (const std::string& name : *names) run("ALTER TRIGGER " + ToSqlName(name) + state);
   }
   current.clear();
   return changes;

@@ -9,6 +9,7 @@
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "ground/values/qor_strings_sql.h"
 
 namespace {
 
@@ -44,12 +45,6 @@ std::string HooksQuery() {
          "where v.rdb$relation_name = d.rdb$depended_on_name and v.rdb$view_blr is not null "
          "and coalesce(v.rdb$system_flag, 0) = 0 and " +
          NotTheSchemas("v.rdb$owner_name") + "))) order by 1, 3";
-}
-
-std::string Quoted(const std::string& name) {
-  std::string quoted;
-  for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return "\"" + quoted + "\"";
 }
 
 // Runs Sql with Name as its one parameter and hands each row to Row.
@@ -103,7 +98,7 @@ std::vector<std::string> TakeAwayPlantedRoutineHooks(db::Database& database, db:
     db::Statement query(database, PlantedForeignKeysQuery(), &transaction);
     for (query.Execute(); !query.Eof(); query.Next()) {
       const std::string key = query.Fields(0).AsString(), table = query.Fields(1).AsString();
-      take("ALTER TABLE " + Quoted(table) + " DROP CONSTRAINT " + Quoted(key),
+      take("ALTER TABLE " + ToSqlName(table) + " DROP CONSTRAINT " + ToSqlName(key),
            "the foreign key " + key + " of the table " + table, "referring to " + query.Fields(2).AsString());
     }
   }
@@ -116,7 +111,8 @@ std::vector<std::string> TakeAwayPlantedRoutineHooks(db::Database& database, db:
                         &transaction);
     for (query.Execute(); !query.Eof(); query.Next()) {
       const std::string name = query.Fields(0).AsString();
-      take("DROP MAPPING " + Quoted(name), "the mapping " + name, "mapping a log-in to " + query.Fields(1).AsString());
+      take("DROP MAPPING " + ToSqlName(name), "the mapping " + name,
+           "mapping a log-in to " + query.Fields(1).AsString());
     }
   }
   for (const THook& hook : hooks) {
@@ -129,9 +125,9 @@ std::vector<std::string> TakeAwayPlantedRoutineHooks(db::Database& database, db:
                    "where c.rdb$trigger_name = :name and r.rdb$constraint_type = 'CHECK'",
                    hook.Name, [&](db::Statement& row) {
                      const std::string check = row.Fields(0).AsString(), table = row.Fields(1).AsString();
-                     take("ALTER TABLE " + Quoted(table) + " DROP CONSTRAINT " + Quoted(check),
+                     take("ALTER TABLE " + ToSqlName(table) + " DROP CONSTRAINT " + ToSqlName(check),
                           "the check " + check + " of the table " + table, "calling " + hook.Calls);
-                     revokes.insert("REVOKE ALL ON ALL FROM TRIGGER " + Quoted(hook.Name));
+                     revokes.insert("REVOKE ALL ON ALL FROM TRIGGER " + ToSqlName(hook.Name));
                    });
     } else if (hook.Type == 3) {
       // The scripts make no computed column; it holds no data.
@@ -141,11 +137,11 @@ std::vector<std::string> TakeAwayPlantedRoutineHooks(db::Database& database, db:
                    "where f.rdb$field_source = :name and r.rdb$view_blr is null",
                    hook.Name, [&](db::Statement& row) {
                      const std::string table = row.Fields(0).AsString(), column = row.Fields(1).AsString();
-                     take("ALTER TABLE " + Quoted(table) + " DROP " + Quoted(column),
+                     take("ALTER TABLE " + ToSqlName(table) + " DROP " + ToSqlName(column),
                           "the computed column " + column + " of the table " + table, "calling " + hook.Calls);
                    });
     } else if (hook.Type == 4) {
-      const std::string sql = "ALTER DOMAIN " + Quoted(hook.Name) + " DROP CONSTRAINT";
+      const std::string sql = "ALTER DOMAIN " + ToSqlName(hook.Name) + " DROP CONSTRAINT";
       if (SchemaCheckedDomains().count(hook.Name) != 0)
         throw std::runtime_error("The check of the domain " + hook.Name + " calls " + hook.Calls +
                                  ", which the database's scripts did not make, and the scripts give the domain a "
@@ -159,7 +155,7 @@ std::vector<std::string> TakeAwayPlantedRoutineHooks(db::Database& database, db:
       ForEachRowOf(database, transaction,
                    "select trim(trailing from rdb$relation_name) from rdb$indices where rdb$index_name = :name",
                    hook.Name, [&](db::Statement& row) {
-                     take("DROP INDEX " + Quoted(hook.Name),
+                     take("DROP INDEX " + ToSqlName(hook.Name),
                           "the expression index " + hook.Name + " of the table " + row.Fields(0).AsString(),
                           "calling " + hook.Calls);
                    });
