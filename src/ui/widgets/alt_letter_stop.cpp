@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include "ui/widgets/popup_shortcut_pass.h"
+#include "ui/widgets/text_entry_guard.h"
+
 namespace {
 
 bool IsTextBox(const QWidget* widget) {
@@ -50,4 +53,10 @@ void InstallAltLetterStop() {
   if (installed || QCoreApplication::instance() == nullptr) return;
   installed = new TAltLetterStop(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(installed);
+}
+
+void InstallKeyEntryFilters() {
+  InstallTextEntryGuard();
+  InstallPopupShortcutPass();
+  InstallAltLetterStop();
 }

@@ -6,3 +6,7 @@
 // combo's edit or list). Ctrl+Alt (AltGr) still types. Installed once for
 // the application.
 void InstallAltLetterStop();
+
+// Keys as the program takes them, installed once for the application: the
+// text entry guard, the drop-downs' shortcut pass and the Alt-letter stop.
+void InstallKeyEntryFilters();

@@ -5,10 +5,8 @@
 #include "ui/widgets/alt_letter_stop.h"
 #include "ui/widgets/folder_browser.h"
 #include "ui/widgets/input_dialogs.h"
-#include "ui/widgets/popup_shortcut_pass.h"
 #include "ui/widgets/qt_cursor_display.h"
 #include "ui/widgets/qt_message_box.h"
-#include "ui/widgets/text_entry_guard.h"
 
 QWidget* TQtDialogService::Owner() const {
   // A box over a modal dialog belongs to it: owned by the main window, it
@@ -38,8 +36,6 @@ TQtDialogService& InstallQtUiServices() {
   static TQtCursorDisplay cursor;
   SetDialogService(&dialogs);
   SetCursorDisplay(&cursor);
-  InstallTextEntryGuard();
-  InstallPopupShortcutPass();
-  InstallAltLetterStop();
+  InstallKeyEntryFilters();
   return dialogs;
 }

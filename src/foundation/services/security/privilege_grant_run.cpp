@@ -152,18 +152,22 @@ std::string AsTheScriptsRunIt(const std::string& statement) {
   return run;
 }
 
+std::string DatabaseOwner(db::Database& database, db::Transaction& transaction) {
+  std::string owner;
+  ForEachRow(database, transaction,
+             "select trim(trailing from rdb$owner_name) from rdb$relations where rdb$relation_name = 'RDB$DATABASE'",
+             [&](db::Statement& row) { owner = row.Fields(0).AsString(); });
+  return owner;
+}
+
 // Gives a trigger ('T'), view or routine of the schema's scripts made again
 // the privileges the scripts leave it (the engine dropped them with it, and
 // re-granting one held is harmless), in the database owner's name as the
 // scripts gave them: the grant run keeps no other grantor's.
 void GiveScriptsGrants(db::Database& database, db::Transaction& transaction, char kind, const std::string& name,
-                       std::string& current) {
+                       const std::string& owner, std::string& current) {
   const auto grants = SchemaObjectGrants().find({kind == 'B' ? 'K' : kind, name});
   if (grants == SchemaObjectGrants().end()) return;
-  std::string owner;
-  ForEachRow(database, transaction,
-             "select trim(trailing from rdb$owner_name) from rdb$relations where rdb$relation_name = 'RDB$DATABASE'",
-             [&](db::Statement& row) { owner = row.Fields(0).AsString(); });
   for (const std::string& grant : grants->second) {
     current = grant + " GRANTED BY USER " + ToSqlName(owner);
     db::Statement statement(database, current, &transaction);
@@ -221,9 +225,10 @@ TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Trans
     statement.Execute();
   };
   for (const std::string& name : dropped) run("DROP TRIGGER " + ToSqlName(name));
+  const std::string owner = changes.MadeAgain.empty() ? std::string() : DatabaseOwner(database, transaction);
   for (const std::string& name : changes.MadeAgain) {
     run(AsTheScriptsRunIt(SchemaTriggers().at(name).Statement));
-    GiveScriptsGrants(database, transaction, 'T', name, current);
+    GiveScriptsGrants(database, transaction, 'T', name, owner, current);
   }
   for (const auto& [names, state] : {std::pair{&changes.MadeInactive, " INACTIVE"}, {&changes.MadeActive, " ACTIVE"}}) {
     for (const std::string& name : *names) run("ALTER TRIGGER " + ToSqlName(name) + state);
@@ -381,8 +386,9 @@ std::vector<std::string> MakeAgain(db::Database& database, db::Transaction& tran
   }
   // What a grant needs may be gone as well: named as the commit would.
   try {
+    const std::string owner = DatabaseOwner(database, transaction);
     for (const TSchemaObject* object : made)
-      GiveScriptsGrants(database, transaction, object->Kind, object->Name, current);
+      GiveScriptsGrants(database, transaction, object->Kind, object->Name, owner, current);
   } catch (const db::EDatabaseError& error) {
     throw std::runtime_error(std::string(ViewsAndRoutinesBeingMadeAgain) + JoinedNames(madeAgain) + ".\n" +
                              error.what());

@@ -14,8 +14,6 @@
 
 #include "framework/screens/exception_handlers.h"
 #include "ui/widgets/alt_letter_stop.h"
-#include "ui/widgets/popup_shortcut_pass.h"
-#include "ui/widgets/text_entry_guard.h"
 
 namespace {
 
@@ -38,9 +36,7 @@ class FrameworkApplicationEnvironment : public ::testing::Environment {
     FApplication = std::make_unique<TQorApplication>(FArgc, FArgv);
     QApplication::setApplicationName(QStringLiteral("Mavrel QV"));
     // Text is entered as in the program.
-    InstallTextEntryGuard();
-    InstallPopupShortcutPass();
-    InstallAltLetterStop();
+    InstallKeyEntryFilters();
   }
   void TearDown() override { FApplication.reset(); }
 

@@ -5,8 +5,6 @@
 #include <cstdlib>
 
 #include "ui/widgets/alt_letter_stop.h"
-#include "ui/widgets/popup_shortcut_pass.h"
-#include "ui/widgets/text_entry_guard.h"
 
 namespace {
 
@@ -30,9 +28,7 @@ class QtApplicationEnvironment : public ::testing::Environment {
     FApplication = std::make_unique<QApplication>(FArgc, FArgv);
     QApplication::setApplicationDisplayName(QStringLiteral("QV"));
     // Text is entered as in the program.
-    InstallTextEntryGuard();
-    InstallPopupShortcutPass();
-    InstallAltLetterStop();
+    InstallKeyEntryFilters();
   }
   void TearDown() override { FApplication.reset(); }
 
