@@ -6,17 +6,12 @@ import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from schema_triggers import statements  # noqa: E402  the scripts' statements, read as the triggers' are
+from schema_triggers import statements, without_comments  # noqa: E402  read as the triggers' are
 
 STATEMENT = re.compile(
     r"^(CREATE|ALTER|DROP)\s+DOMAIN\s+(\"(?:[^\"]|\"\")+\"|[A-Z0-9_$]+)(.*)$", re.IGNORECASE | re.DOTALL)
 CHECK = re.compile(r"(?<![A-Za-z0-9_$])CHECK(?![A-Za-z0-9_$])", re.IGNORECASE)
 DROP_CHECK = re.compile(r"^\s*DROP\s+CONSTRAINT\b", re.IGNORECASE)
-
-
-def without_comments(statement):
-    statement = re.sub(r"/\*.*?\*/", " ", statement, flags=re.DOTALL)
-    return "\n".join(line.split("--", 1)[0] for line in statement.split("\n")).strip()
 
 
 def name_of(text):
@@ -28,7 +23,7 @@ def main():
     checked = set()
     for script in scripts:
         for statement in statements(script.read_text(encoding="latin-1")):
-            match = STATEMENT.match(without_comments(statement))
+            match = STATEMENT.match(without_comments(statement).strip())
             if not match:
                 continue
             verb, name, rest = match.group(1).upper(), name_of(match.group(2)), match.group(3)
