@@ -18,6 +18,7 @@
 #include "foundation/services/metadata/backup_restore.h"
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/server_database_files.h"
+#include "ground/db/database.h"
 #include "ground/db/database_location.h"
 #include "ground/db/database_services.h"
 
@@ -197,6 +198,18 @@ std::optional<std::string> OtherUsersMessage(int attachments) {
          "your data.";
 }
 
+int OtherProgramsIn(const std::string& databaseName, const db::ServiceLogin& login) {
+  db::Database database;
+  database.SetDatabaseName(databaseName);
+  if (!login.user.empty()) database.SetParam("user_name", login.user);
+  if (!login.password.empty()) database.SetParam("password", login.password);
+  if (!login.role.empty()) database.SetParam("sql_role_name", login.role);
+  database.Connect();
+  const int others = database.OtherProgramsAttachmentCount();
+  database.Disconnect();
+  return others;
+}
+
 std::string BackupContainerName(const std::string& typed) {
   return fs::path(WithoutQuotes(typed)).replace_extension(".bck").string();
 }
@@ -290,6 +303,7 @@ void RestoreData(const std::string& containerName, const std::string& dataFolder
   SetArchiveTarget(job, location, login);
   job.Metadata = settings.Metadata;
   job.ConfirmShutOut = settings.ConfirmShutOut;
+  job.BeforeReplace = settings.BeforeReplace;
   job.DatabaseSize = header.DatabaseSize;
   TStepTeller tell(progress);
   tell("Reading the backup file...", 0);

@@ -23,6 +23,10 @@ using TBackupProgress = std::function<void(const std::string& step, int percent)
 // (the others, who must leave before a backup); none for one.
 std::optional<std::string> OtherUsersMessage(int attachments);
 
+// How many attachments other programs hold to the database (a name as for
+// db::Database), counted with the backup's log-in, which sees them all.
+int OtherProgramsIn(const std::string& databaseName, const db::ServiceLogin& login);
+
 // The container's name with the extension ".bck".
 std::string BackupContainerName(const std::string& typed);
 
@@ -48,6 +52,8 @@ std::string RestoreTarget(const std::string& containerName, const std::string& d
 struct TRestoreDataSettings {
   TShutOutQuestion ConfirmShutOut;
   TServerMetadata Metadata;
+  // As TQorRestoreJob::BeforeReplace.
+  std::function<void(db::Database& replaced)> BeforeReplace;
 };
 
 // Restores the container into RestoreTarget as RunRestoreJob restores an

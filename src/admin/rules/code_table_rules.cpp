@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
+#include "framework/rules/business_rule_errors.h"
 #include "ground/values/qor_strings_message.h"
 #include "ground/values/text_basics.h"
 
@@ -26,6 +28,13 @@ int CellInteger(const std::string& cell) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() && !text.empty() ? value : 0;
+}
+
+int16_t CellSmallInt(const std::string& cell) {
+  const int value = CellInteger(cell);
+  if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
+    throw EVNSBRException(Trim(cell) + " is out of range: enter a number from -32768 to 32767.");
+  return static_cast<int16_t>(value);
 }
 
 std::string StoredValueOfLine(const std::string& line) {

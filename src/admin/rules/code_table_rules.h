@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ std::string AuthorityStateCategory(const std::string& code);
 
 // A grid cell read as a whole number: 0 when it is not one.
 int CellInteger(const std::string& cell);
+// The same for a 16-bit column: a whole number beyond -32768 to 32767 is
+// refused in words (EVNSBRException), never cut to 16 bits.
+int16_t CellSmallInt(const std::string& cell);
 
 // The stored value of a combo's display line: the text before its first run
 // of three blanks (the whole line when it has none).

@@ -11,12 +11,14 @@
 
 #include "admin/rules/unit_record_rules.h"
 #include "admin/screens/panel_helpers.h"
+#include "framework/screens/qor_memo.h"
+#include "ground/values/text_basics.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/controls/upper_case_input.h"
-#include "ground/values/text_basics.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/text_entry_guard.h"
 
 namespace {
 
@@ -51,22 +53,19 @@ QWidget* NewControl(QWidget* parent, const TCodeField& field) {
     }
     case TCodeField::fkMemo:
     case TCodeField::fkLines: {
-      auto* memo = new QPlainTextEdit(parent);
+      QPlainTextEdit* memo = nullptr;
+      if (field.Kind == TCodeField::fkLines) {
+        // Four lines of 40: what would pass them is refused, never cut.
+        auto* lines = new TQorMemo(parent);
+        lines->MaxNbrofLines = 4;
+        lines->MaxLineLength = 40;
+        memo = lines;
+      } else {
+        memo = new QPlainTextEdit(parent);
+        SetMemoMaxLength(memo, field.MaxLength);
+      }
       memo->setObjectName(field.Name);
       memo->setTabChangesFocus(true);
-      if (field.Kind == TCodeField::fkLines) {
-        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-        memo->setMaximumBlockCount(4);
-        QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
-          for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
-            if (block.text().size() > 40) {
-              QTextCursor cursor(block);
-              cursor.setPosition(block.position() + 40);
-              cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-              cursor.removeSelectedText();
-            }
-        });
-      }
       memo->setFixedHeight(field.Kind == TCodeField::fkLines ? 76 : 60);
       return memo;
     }

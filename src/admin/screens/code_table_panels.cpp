@@ -55,7 +55,7 @@ TQVAuthConfigPanelForm::TQVAuthConfigPanelForm()
     : TQVBandedCodePanel("TQVAuthConfigPanelForm", "Authority Codes", "cxgvAuthorities",
                          {{"cxgvCode", "Code", 90, 10, true},
                           {"cxgvDescription", "Description", 130, 30},
-                          {"cxgvSortOrder", "Sort Order", 70, 5, false, TCodeGridColumn::ckInteger},
+                          {"cxgvSortOrder", "Sort Order", 70, 5, false, TCodeGridColumn::ckSmallInt},
                           {"cxgvStateCategory", "State Category", 90, 10, true}},
                          "<DELETED>", "authority code") {}
 
@@ -98,8 +98,8 @@ void TQVAuthConfigPanelForm::SaveRows() {
     if (Keys.IsSkipped(code)) continue;
     std::string category = Grid->Cell(row, colStateCategory);
     if (Trim(category).empty()) category = AuthorityStateCategory(code);
-    storage.TaxauthoritiesIu(code, Grid->Cell(row, colDescription),
-                             static_cast<int16_t>(CellInteger(Grid->Cell(row, colSortOrder))), category);
+    storage.TaxauthoritiesIu(code, Grid->Cell(row, colDescription), CellSmallInt(Grid->Cell(row, colSortOrder)),
+                             category);
   }
 }
 

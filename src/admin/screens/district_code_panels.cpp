@@ -92,10 +92,11 @@ TVNSRenZoneCodesPanelForm::TVNSRenZoneCodesPanelForm()
                          {{"cxgvCode", "Levy Ex CD", 70, 5, true},
                           {"cxgvExemptCode", "Exemption Method", 90, 5, true, TCodeGridColumn::ckCombo},
                           {"cxgvDescription", "Description", 175, 30},
-                          {"cxgvDefaultStartYear", "IPV Default Start Year", 65, 4, false, TCodeGridColumn::ckInteger},
-                          {"cxgvDefaultEndYear", "IPV Default Final Year", 75, 4, false, TCodeGridColumn::ckInteger}},
+                          {"cxgvDefaultStartYear", "IPV Default Start Year", 65, 4, false, TCodeGridColumn::ckYear},
+                          {"cxgvDefaultEndYear", "IPV Default Final Year", 75, 4, false, TCodeGridColumn::ckYear}},
                          "<DEL>", "") {
   Grid->SetDeleteNeedsRow();
+  Grid->ShowCancel();
 }
 
 void TVNSRenZoneCodesPanelForm::SetupAsPreferenceForm() {

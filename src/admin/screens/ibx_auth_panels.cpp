@@ -108,6 +108,13 @@ void TQorIbxAuthPanelForm::CancelUpdates() {
 
 void TQorIbxAuthPanelForm::SetupAsPreferenceForm() {
   if (TQorCategoryDetailForm* dialog = Dialog()) dialog->SetShowPrintButton(true);
+  if (QorIbxAuthDataModule != nullptr && QorIbxAuthDataModule->OnEmbeddedEngine() &&
+      findChild<QLabel*>("EmbeddedLogInLabel") == nullptr) {
+    auto* label = new QLabel(QString::fromLatin1(EmbeddedLogInText), this);
+    label->setObjectName("EmbeddedLogInLabel");
+    label->setWordWrap(true);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, label);
+  }
   if (TQorSetControlColors* colors = ControlColors()) colors->SetStandardColors(this);
   FillList(SelectedCode());
 }

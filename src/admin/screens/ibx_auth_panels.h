@@ -17,6 +17,13 @@ class TStringList;
 // is linked to, and the page's buttons. Apply saves the definitions and
 // drops the user's cached rights answers; Cancel reloads them. Print (shown
 // with the page) prints the user rights report.
+// What the security pages say on a database of this computer's embedded
+// engine.
+inline constexpr const char* EmbeddedLogInText =
+    "This database is opened by this computer's own engine, which checks no password: whoever may open its file "
+    "logs in under any name, SYSDBA's included. The users, groups and rights set here hold only among people who "
+    "log in under their own names; where several clerks share the desks, keep the database on a database server.";
+
 class TQorIbxAuthPanelForm : public TQorCategoryDetailPanelForm {
  public:
   TQorIbxAuthPanelForm(const char* className, const QStringList& columns);

@@ -192,6 +192,21 @@ void TQorIbxBackupForm::OKButtonClick() {
   } catch (const EAbort&) {
     return enable(true);
   }
+  // Counted again with the backup's log-in, which sees every workstation:
+  // what others post once the backup has begun is not in it.
+  if (FBackup) {
+    std::optional<std::string> others;
+    try {
+      others = OtherUsersMessage(1 + OtherProgramsIn(FDatabaseName, login));
+    } catch (const std::exception& error) {
+      HandleApplicationException(error);
+      return enable(true);
+    }
+    if (others) {
+      MsgDlg(*others, mtInformation, TMsgDlgButtons{mbOK}, 0);
+      return reject();
+    }
+  }
   CancelButton->setEnabled(false);
   bool done = false;
   if (FBackup) {

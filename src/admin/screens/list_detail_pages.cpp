@@ -385,6 +385,18 @@ TQVSysPrefDisburseToPanelForm::TQVSysPrefDisburseToPanelForm()
                           {"COMMENTS", "memComments", "Comments", TCodeField::fkMemo, 256}}) {
   EditFocusColumn = "NAME_LINE1";
   for (QPushButton* button : {sbFirst, sbPrior, sbNext, sbLast}) button->hide();
+  ShowColumns({"Disburse To", "Name Line #1"});
+}
+
+bool TQVSysPrefDisburseToPanelForm::AcceptCode(const std::string& code) {
+  for (std::size_t i = 0; i < Records().size(); ++i)
+    if (!(Mode() == mEdit && static_cast<int>(i) == Current()) && Records()[i].at("DISBURSETO") == code) {
+      MsgDlg("This Disburse To code is already defined.  Please enter a different code.", mtConfirmation,
+             TMsgDlgButtons{mbOK}, 0);
+      Form->Control("DISBURSETO")->setFocus();
+      break;
+    }
+  return true;
 }
 
 std::vector<TCodeRecord> TQVSysPrefDisburseToPanelForm::ReadRecords() {

@@ -77,6 +77,11 @@ class TQVSysPrefDisburseToPanelForm : public TQVListDetailPanel {
   std::string ItemText(const TCodeRecord& record) const override {
     return record.at("DISBURSETO") + " - " + record.at("NAME_LINE1");
   }
+  std::vector<std::string> ItemColumns(const TCodeRecord& record) const override {
+    return {record.at("DISBURSETO"), record.at("NAME_LINE1")};
+  }
+  // A code another item holds (case counts) is warned of, and left as typed.
+  bool AcceptCode(const std::string& code) override;
   void CheckEntry(const TCodeRecord& entry) override;
   void CheckDelete(const TCodeRecord& record) override;
   void NewEntry(TCodeRecord& entry) override { entry["STORED"] = "N"; }

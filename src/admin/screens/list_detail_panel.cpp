@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -110,22 +111,67 @@ void TQVListDetailPanel::SetupAsPreferenceForm() {
   TQVCategoryDetailPanelForm::SetupAsPreferenceForm();
 }
 
+void TQVListDetailPanel::ShowColumns(const std::vector<std::string>& captions) {
+  lvName = new QTreeWidget(this);
+  lvName->setObjectName("lvName");
+  lvName->setRootIsDecorated(false);
+  lvName->setUniformRowHeights(true);
+  lvName->setAllColumnsShowFocus(true);
+  lvName->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lvName->setSelectionMode(QAbstractItemView::SingleSelection);
+  lvName->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QStringList headers;
+  for (const std::string& caption : captions) headers << ToQString(caption);
+  lvName->setHeaderLabels(headers);
+  lbCodes->parentWidget()->layout()->replaceWidget(lbCodes, lvName);
+  lbCodes->hide();
+  connect(lbCodes, &QListWidget::currentRowChanged, lvName, [this] { FollowList(); });
+  connect(lvName, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    if (item == nullptr || !lvName->isEnabled()) return;
+    const int row = lvName->indexOfTopLevelItem(item);
+    if (row != lbCodes->currentRow()) RunHandlingErrors([this, row] { ShowItem(row); });
+  });
+}
+
+void TQVListDetailPanel::FollowList() {
+  if (lvName == nullptr) return;
+  const QSignalBlocker blocker(lvName);
+  const int row = lbCodes->currentRow();
+  lvName->setCurrentItem(row < 0 ? nullptr : lvName->topLevelItem(row));
+}
+
 void TQVListDetailPanel::SyncList() {
   FListed.clear();
   lbCodes->clear();
   for (std::size_t row = 0; row < FRecords.size(); ++row) {
-    if (!Listed(FRecords[row])) continue;
-    FListed.push_back(static_cast<int>(row));
-    lbCodes->addItem(ToQString(ItemText(FRecords[row])));
+    if (Listed(FRecords[row])) FListed.push_back(static_cast<int>(row));
+  }
+  if (SortedList)
+    std::stable_sort(FListed.begin(), FListed.end(), [this](int a, int b) {
+      return QString::compare(ToQString(ItemText(FRecords[a])), ToQString(ItemText(FRecords[b])), Qt::CaseInsensitive) <
+             0;
+    });
+  for (int row : FListed) lbCodes->addItem(ToQString(ItemText(FRecords[row])));
+  if (lvName != nullptr) {
+    const QSignalBlocker blocker(lvName);
+    lvName->clear();
+    for (int row : FListed) {
+      QStringList texts;
+      for (const std::string& text : ItemColumns(FRecords[row])) texts << ToQString(text);
+      lvName->addTopLevelItem(new QTreeWidgetItem(texts));
+    }
+    for (int column = 0; column < lvName->columnCount(); ++column) lvName->resizeColumnToContents(column);
   }
   const auto item = std::find(FListed.begin(), FListed.end(), FCurrent);
   lbCodes->setCurrentRow(item == FListed.end() ? -1 : static_cast<int>(item - FListed.begin()));
+  FollowList();
 }
 
 void TQVListDetailPanel::ShowItem(int item) {
   item = std::clamp(item, 0, std::max(0, lbCodes->count() - 1));
   FCurrent = item < static_cast<int>(FListed.size()) ? FListed[item] : -1;
   lbCodes->setCurrentRow(FCurrent < 0 ? -1 : item);
+  FollowList();
   if (FCurrent < 0 || FMode == mNew)
     Form->Clear();
   else
@@ -144,6 +190,7 @@ void TQVListDetailPanel::SetEditing(bool on) {
   if (on && FMode == mEdit && CodeReadOnlyInEdit)
     if (auto* code = qobject_cast<QLineEdit*>(Form->Control(FCodeColumn))) code->setReadOnly(true);
   lbCodes->setEnabled(!on);
+  if (lvName != nullptr) lvName->setEnabled(!on);
   btnSave->setEnabled(on);
   btnCancel->setEnabled(on);
   if (TQorCategoryDetailForm* dialog = Dialog()) {

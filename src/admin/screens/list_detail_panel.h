@@ -7,6 +7,7 @@
 #include "admin/screens/code_table_panel.h"
 
 class QListWidget;
+class QTreeWidget;
 class QPushButton;
 
 // A code table kept as a list of codes beside the detail of the chosen one
@@ -46,6 +47,9 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
   int Current() const { return FCurrent; }
 
   QListWidget* lbCodes;
+  // The list as columns, when the page asks for them (ShowColumns); it
+  // follows lbCodes, which stays hidden.
+  QTreeWidget* lvName = nullptr;
   TCodeRecordForm* Form;
   QPushButton* btnNew;
   QPushButton* btnEdit;
@@ -89,6 +93,14 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
   bool CodeReadOnlyInEdit = true;
   // The focus on Edit.
   const char* EditFocusColumn = "";
+  // The list shows its items in the order of their texts, new ones included.
+  bool SortedList = false;
+  // Shows the list as a read-only list view with these column captions.
+  void ShowColumns(const std::vector<std::string>& captions);
+  // The texts of an item's columns in the list view.
+  virtual std::vector<std::string> ItemColumns(const TCodeRecord&) const { return {}; }
+  // The list view selects the item lbCodes selects.
+  void FollowList();
 
   // Rebuilds the list from the rows it shows and selects the current one.
   void SyncList();

@@ -190,22 +190,6 @@ TQVTaxUnitPanelForm::TQVTaxUnitPanelForm()
   btnUpdateTUCs->setObjectName("btnUpdateTUCs");
   ButtonRow->insertWidget(ButtonRow->indexOf(btnDelete) + 1, btnUpdateTUCs);
   connect(btnUpdateTUCs, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { btnUpdateTUCsClick(); }); });
-  QWidget* email = Form->Control("EMAIL_ADDRESS");
-  email->setCursor(Qt::PointingHandCursor);
-  email->installEventFilter(this);
-}
-
-bool TQVTaxUnitPanelForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonDblClick && watched == Form->Control("EMAIL_ADDRESS")) {
-    RunHandlingErrors([this] { edtEMailDblClick(); });
-    return true;
-  }
-  return TQVUnitRecordPanel::eventFilter(watched, event);
-}
-
-void TQVTaxUnitPanelForm::edtEMailDblClick() {
-  const std::string address = Trim(ToLatin1(static_cast<QLineEdit*>(Form->Control("EMAIL_ADDRESS"))->text()));
-  if (!address.empty()) OpenMailTo(address);
 }
 
 std::vector<TCodeRecord> TQVTaxUnitPanelForm::ReadRecords() {

@@ -37,7 +37,6 @@ class TQVTaxUnitPanelForm : public TQVUnitRecordPanel {
   // rows of the shown unit in those periods; they are written with the next
   // apply of this page, and dropped with the page.
   void btnUpdateTUCsClick();
-  void edtEMailDblClick();
 
   QPushButton* btnUpdateTUCs;
 
@@ -48,7 +47,6 @@ class TQVTaxUnitPanelForm : public TQVUnitRecordPanel {
   void CheckShown() override;
   void WriteWithRecords() override;
   void Applied() override { FPendingControlRows.clear(); }
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The send-payment-to lines waiting for a tax unit's control rows.

@@ -1,7 +1,9 @@
 #include "admin/screens/unit_record_panel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -10,12 +12,13 @@
 
 #include "admin/rules/unit_record_rules.h"
 #include "admin/screens/panel_helpers.h"
-#include "ground/values/text_basics.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/form_panel.h"
-#include "ui/widgets/latin1_text.h"
+#include "ground/values/text_basics.h"
+#include "parcels/screens/contact_edit_frames.h"
 #include "taxrules/rules/lookups/lookup_loader_support.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -77,6 +80,23 @@ TQVUnitRecordPanel::TQVUnitRecordPanel(const char* className, const char* captio
   connect(btnDelete, &QPushButton::clicked, this, handled([this] { btnDeleteClick(); }));
   if (auto* memo = qobject_cast<QPlainTextEdit*>(Form->Control("TREASURER")))
     connect(memo, &QPlainTextEdit::textChanged, this, [this] { TreasurerChanged(); });
+  if (QWidget* email = Form->Control("EMAIL_ADDRESS")) {
+    email->setCursor(Qt::PointingHandCursor);
+    email->installEventFilter(this);
+  }
+}
+
+bool TQVUnitRecordPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick && watched == Form->Control("EMAIL_ADDRESS")) {
+    RunHandlingErrors([this] { edtEMailDblClick(); });
+    return true;
+  }
+  return TQVCategoryDetailPanelForm::eventFilter(watched, event);
+}
+
+void TQVUnitRecordPanel::edtEMailDblClick() {
+  const std::string address = Trim(ToLatin1(static_cast<QLineEdit*>(Form->Control("EMAIL_ADDRESS"))->text()));
+  if (!address.empty()) OpenMailTo(address);
 }
 
 TQVUnitRecordPanel::~TQVUnitRecordPanel() {

@@ -46,6 +46,8 @@ class TQVUnitRecordPanel : public TQVCategoryDetailPanelForm {
   void SaveShown(bool validate);
   // The treasurer memo holds a line; a memo of blank lines is cleared.
   bool ValidTreasurerAddr();
+  // A double-click on the e-mail box mails its address.
+  void edtEMailDblClick();
 
   const std::vector<TCodeRecord>& Records() const { return FRecords; }
   const std::vector<std::string>& DeletedCodes() const { return FDeleted; }
@@ -85,6 +87,7 @@ class TQVUnitRecordPanel : public TQVCategoryDetailPanelForm {
   // Ran after the apply committed.
   virtual void Applied() {}
 
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void ShowCurrent();
   // Enables the dialog's OK and tree, or disables them.
   void SetOKButtonStatus(bool enabled);

@@ -32,14 +32,9 @@ int32_t EPayNumber(TStorage& storage, const std::string& sql) {
 }
 
 // The batch generator never gives a number twice, even one of a deleted
-// batch; it moves past a number stored by another road.
+// batch; the schema's procedure moves it past a number stored by another road.
 int32_t DrawBatchNumber(TStorage& storage) {
-  const int32_t drawn = EPayNumber(storage, "select gen_id(jx_epaymentbatch_id, 1) from rdb$database");
-  const int32_t highest = std::max(EPayNumber(storage, "select max(BatchNbr) from QV_EPaymentBatch"),
-                                   EPayNumber(storage, "select max(BatchNbr) from EPayments"));
-  if (drawn > highest) return drawn;
-  return EPayNumber(storage,
-                    "select gen_id(jx_epaymentbatch_id, " + std::to_string(highest - drawn + 1) + ") from rdb$database");
+  return EPayNumber(storage, "select batch_nbr from tax_epay_batch_number_new");
 }
 
 }  // namespace

@@ -169,6 +169,15 @@ bool EPayLineLengthAccepted(int formatCode, size_t length) {
   return formatCode == 0 && length == kEPayTaxRollLineLength;
 }
 
+bool EPayLineLengthReadable(int formatCode, size_t length) {
+  if (EPayLineLengthAccepted(formatCode, length)) return true;
+  const int required = EPayFileLineLength(formatCode);
+  // The amount is right-justified: a line must hold it whole, only the text
+  // columns after it may have lost their trailing blanks.
+  const size_t amountEnd = formatCode == 0 ? 220 : static_cast<size_t>(required);
+  return length < static_cast<size_t>(required) && length >= amountEnd;
+}
+
 bool TryParseEPayAmount(const std::string& text, Currency& amount) {
   size_t at = 0;
   bool negative = false;
@@ -255,7 +264,7 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
   const int64_t size = static_cast<int64_t>(text.size());
 
   // A UTF-8 file's lines are converted first, so that columns count characters.
-  const bool utf8 = IsUtf8BeyondAscii(text);
+  const bool utf8 = IsMeantAsUtf8(text);
   TEPaymentFile result;
   std::vector<EEPaymentFileError> refused;
   int lineNumber = 0;
@@ -270,7 +279,9 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
         lineText = std::move(latin1.Text);
       }
       // In a file of another encoding a byte is a character: one of two bytes shifts every column after it.
-      if (!EPayLineLengthAccepted(static_cast<int>(format), lineText.size()))
+      // A shorter line that holds its amount whole is read as its columns stand: the blanks an editor
+      // trims at its end read as blank.
+      if (!EPayLineLengthReadable(static_cast<int>(format), lineText.size()))
         throw EEPaymentFileError(
             FormatStringMessage(kEPayLineLengthMessage, {std::to_string(lineText.size()), std::to_string(lineLength)}),
             lineNumber);

@@ -18,6 +18,10 @@ int EPayFileLineLength(int formatCode);
 // or for Mortgage Escrow also the electronic tax roll's 791 (read as its
 // first 530 columns). Every length for a format without one.
 bool EPayLineLengthAccepted(int formatCode, size_t length);
+// Whether the reader takes a line that long: any accepted length, or a
+// shorter one (its trailing blanks trimmed) that still holds its amount
+// whole (Mortgage Escrow: columns 210-220), its missing columns read blank.
+bool EPayLineLengthReadable(int formatCode, size_t length);
 
 // One payment line of an agent's file, read and checked, not yet stored.
 struct TStagedEPayment {

@@ -87,8 +87,8 @@ std::string PaymentDatesQuestion(const std::vector<TEPayQuestionedDate>& dates, 
             (date.RollDate == 0 ? ", after today" : ", before the tax roll date " + DateToString(date.RollDate)) + "\n";
   }
   if (dates.size() > listed) text += "and " + std::to_string(dates.size() - listed) + " more lines.\n";
-  return text + "\nYes: take these dates.\nNo: pay these lines as of today, " + DateToString(today) +
-         ".\nCancel: refuse the file; nothing of it is imported.";
+  return text + "\nYes: take these dates, each for its own line only.\nNo: pay these lines as of today, " +
+         DateToString(today) + ".\nCancel: refuse the file; nothing of it is imported.";
 }
 
 void ConfirmPaymentDates(TStorage& storage, TEPaymentFile& file, const std::string& fileName,

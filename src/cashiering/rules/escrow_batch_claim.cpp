@@ -14,6 +14,7 @@
 #include "ground/db/transaction.h"
 #include "ground/values/text_basics.h"
 
+#include "data/procedures/receipt_number_hold.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_refusal.h"
@@ -127,9 +128,7 @@ std::string EscrowBatchPostedText(int32_t batchNbr) {
 }
 
 std::string EscrowWorkstationName() {
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
+  return WorkstationName();
 }
 
 TEscrowBatchClaim::TEscrowBatchClaim() = default;

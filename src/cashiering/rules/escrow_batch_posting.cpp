@@ -7,6 +7,7 @@
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database_error.h"
 #include "ground/db/statement.h"
+#include "ground/values/currency.h"
 #include "ground/values/text_basics.h"
 
 #include "data/procedures/procedure_results.h"
@@ -54,13 +55,15 @@ std::string PostEscrowBatch(TQVTaxReceiptPayments& payList, const TEscrowBatchHe
   TEscrowBatchClaim& held = loaded ? loaded->Claim : ownClaim;
   held.Take(batch.BatchNbr);
   TProcedureWork work(storage, true);
-  // The batch row is marked first: it refuses a batch posted already.
+  // The batch row is marked first: it refuses a batch posted already. An
+  // e-payment is neither cash nor checks, on the batch as on its receipts:
+  // the whole batch is its amount received.
   try {
     storage.EpaymentbatchU(batch.BatchNbr, "EPayments", "P", taxPeriod, agentCode, payList.GetTotalAmountReceived(),
                            batch.NbrOfParcels, payList.GetTotalDuePay() + payList.GetTotalOtherPay(),
-                           payList.GetTotalAdjustments(), payList.GetCashAmount(), payList.GetCheckAmount(),
-                           payList.GetCheckNumber(), batch.DateImported, batch.ImportedBy, storage.CurrentDate(),
-                           payList.GetAccountingDate(), payList.GetPayoffDate(), batch.FileNamePath);
+                           payList.GetTotalAdjustments(), Currency(), Currency(), payList.GetCheckNumber(),
+                           batch.DateImported, batch.ImportedBy, storage.CurrentDate(), payList.GetAccountingDate(),
+                           payList.GetPayoffDate(), batch.FileNamePath);
   } catch (const db::EDatabaseError& error) {
     RaiseBatchPostingError(error, batch.BatchNbr);
   }

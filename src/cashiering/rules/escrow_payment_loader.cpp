@@ -86,12 +86,10 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
   }
   payList.BatchReads()->ReadParcelNames(parcelNbrs);
   payList.BatchReads()->ReadBillChecks(taxBillIDs);
-  if (request.FirstLoad) {
-    TDateTime payoff = 0;
-    for (int i = 0; i < count && payoff == 0; ++i)
-      if (rows->GetItem(i)->DATEPAID > 0) payoff = rows->GetItem(i)->DATEPAID;
-    if (payoff != 0) payList.SetPayoffDate(payoff);
-  }
+  // A line dated by the agent is paid as of its own date; the batch's date,
+  // today unless the clerk typed another, pays the lines without one. The
+  // dates another batch was loaded with are not this one's.
+  if (request.FirstLoad) payList.ResetDatesToToday();
   payList.SetMode(request.RefundPerBill ? 4 : 3);
 
   std::string agentLine1;
@@ -140,7 +138,9 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
         throw std::runtime_error("The amount paid " + EscrowMoneyText(row.TENDERED) + " is not above 0.00.");
       if (!payList.BatchReads()->ParcelNames(row.PARCELNBR).Found)
         throw std::runtime_error("Not a valid parcel number.");
-      payment = payList.AddPayment(row.PARCELNBR, request.TaxPeriod, again);
+      const bool dated = row.DATEPAID > 0;
+      payment = dated ? payList.AddPayment(row.PARCELNBR, request.TaxPeriod, again, DateOf(row.DATEPAID))
+                      : payList.AddPayment(row.PARCELNBR, request.TaxPeriod, again);
       if (!payment) throw std::runtime_error("The bill cannot be added to the pay list.");
       if (!again) {
         payment->SetPaymentMethodID(request.PaymentMethodID);
@@ -150,9 +150,9 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
       }
       ApplyTendered(*payment, tendered, request.RefundPerBill, again);
       if (payment->Totalpayment <= Currency()) throw std::runtime_error("Nothing of the payment applies to the bill.");
-      if (row.DATEPAID > 0 && DateOf(row.DATEPAID) != DateOf(payList.GetPayoffDate()))
-        warnings.push_back(EscrowReplaced("Bill payment date (%1) differs from batch. Date not used.",
-                                          DateToString(row.DATEPAID)));
+      if (dated && DateOf(row.DATEPAID) != DateOf(payList.GetPayoffDate()))
+        warnings.push_back(
+            EscrowReplaced("Bill paid as of its own payment date (%1), not the batch's.", DateToString(row.DATEPAID)));
 
       // The parcel's over and under amounts after this line.
       Currency over, under;

@@ -46,8 +46,9 @@ struct TEscrowLoadRequest {
   bool RefundPerBill = false;
   // The agent's name and address, the payer of a batch paid as one amount.
   std::string AgentNameAddress;
-  // The first load takes the payoff date from the batch; a later one keeps
-  // the list's.
+  // The first load pays the undated lines as of today and accounts today; a
+  // later one keeps the list's dates (the clerk's). A dated line is paid as
+  // of its own date either way.
   bool FirstLoad = true;
 };
 
@@ -59,8 +60,11 @@ struct TEscrowLoadRequest {
 // posting (Outcomes): the load writes nothing, so a load never posted,
 // closed or killed, leaves no line reading as paid. A row that fails leaves
 // nothing in the list; a parcel met twice is one payment of both lines, each
-// line's row keeping its own share (TEscrowRowOutcome). What the list
-// received is what its rows tendered.
+// line's row keeping its own share (TEscrowRowOutcome). Each line's bill is
+// paid as of the line's payment date (its interest is its own), or of the
+// batch's date without one; a line dated before its roll is refused alone,
+// and so is a parcel's line dated otherwise than its earlier one. What the
+// list received is what its rows tendered.
 class TEscrowPaymentLoader {
  public:
   // Called after each row with its number and the row count; true stops.

@@ -43,6 +43,7 @@
 #include "ui/widgets/focus_control.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/screen_lock.h"
+#include "ui/widgets/text_entry_guard.h"
 
 namespace {}  // namespace
 
@@ -78,6 +79,7 @@ void TQVEditTaxBillForm::BuildGeneralPage(QWidget* page) {
   form->addRow("Tax Bill Name and Address:", memNameAddress);
   memComments = new QPlainTextEdit(page);
   memComments->setMaximumHeight(50);
+  SetMemoMaxLength(memComments, 256);
   form->addRow("Tax Bill Comments:", memComments);
   edtReceiptComment = new QLineEdit(page);
   edtReceiptComment->setObjectName(QStringLiteral("edtReceiptComment"));
@@ -105,7 +107,6 @@ void TQVEditTaxBillForm::BuildGeneralPage(QWidget* page) {
   form->addRow(chkBankruptcy);
 
   connect(memComments, &QPlainTextEdit::textChanged, this, [this] {
-    if (memComments->toPlainText().size() > 256) memComments->setPlainText(memComments->toPlainText().left(256));
     if (!FFilling) FBill.SetComments(ToLatin1(memComments->toPlainText()));
   });
   connect(chkDeferInterest, &QCheckBox::toggled, this, [this](bool on) {
@@ -416,7 +417,6 @@ void TQVEditTaxBillForm::ReportLevyRefusal(const std::exception& error) {
 
 bool TQVEditTaxBillForm::ValueEdited(QLineEdit* edit) {
   if (FFilling) return true;
-  if (edit == edtEqFactor && edit->text().trimmed().isEmpty()) edit->setText("0.00000");
   return EnterValueEdit(edit);
 }
 

@@ -166,12 +166,12 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   setWindowTitle(QString::fromLatin1(kEscrowPageCaptions[0]));
   resize(900, 560);
 
-  // Without a pay list of the program's, the wizard's own is the program's
-  // while the wizard is open: the pay-list report prints the program's list.
-  if (!ProgramPayList()) {
-    ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
-    FLentPayList = ProgramPayList().get();
-  }
+  // The wizard's own list is the program's while the wizard is open (the
+  // pay-list report prints the program's list); the counter's, bills the
+  // clerk has on it among them, waits aside untouched.
+  FSetAsidePayList = std::move(ProgramPayList());
+  ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+  FLentPayList = ProgramPayList().get();
   // Payoff now and accounting today, as the database tells them.
   PayList().Clear();
   if (TStorage* storage = Storage()) {
@@ -212,17 +212,16 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   framePayList->SetShowCheckBoxes(false);
   framePayList->btnAdjustThisPay->setText(QStringLiteral("&View Details"));
   framePayList->lvTaxBillBatchListView->headerItem()->setText(3, QStringLiteral("Pre Balance"));
-  // Installed after the pay list's own filter, so it sees the date first.
-  connect(framePayList->edtPayoffDate, &TQorComboEdit::OnExit, this, [this] { PaymentDateExit(); });
+  // The pay list's frame hands a new date here rather than re-reading the
+  // batch's entries itself.
+  framePayList->SetOnPayoffDateChange([this](TDateTime date) { PaymentDateChange(date); });
   UpdateButtons();
 }
 
 TQVPostEscrowToolForm::~TQVPostEscrowToolForm() {
-  if (ProgramPayList() || FOwnPayList) {
-    PayList().Clear();
-    PayList().SetMode(1);
-  }
-  if (FLentPayList && ProgramPayList().get() == FLentPayList) ProgramPayList().reset();
+  // The counter gets its own list back: nothing of the batch stays with it.
+  if (ProgramPayList() || FOwnPayList) PayList().StartAfresh();
+  if (FLentPayList && ProgramPayList().get() == FLentPayList) ProgramPayList() = std::move(FSetAsidePayList);
 }
 
 bool TQVPostEscrowToolForm::Permits() {
@@ -267,8 +266,18 @@ void TQVPostEscrowToolForm::PaymentDateExit() {
   if (framePayList->edtPayoffDate->isReadOnly()) return;
   const TDateTime date = framePayList->edtPayoffDate->GetDate();
   if (date == 0 || DateOf(date) == DateOf(PayList().GetPayoffDate())) return;
+  PaymentDateChange(date);
+}
+
+void TQVPostEscrowToolForm::PaymentDateChange(TDateTime date) {
   PayList().Clear();
-  PayList().SetPayoffDate(date);
+  try {
+    PayList().SetPayoffDate(date);
+  } catch (...) {
+    // The batch is shown again as of the date it had.
+    LoadPaymentsToPost(false);
+    throw;
+  }
   LoadPaymentsToPost(false);
 }
 

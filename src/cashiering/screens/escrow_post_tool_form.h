@@ -47,8 +47,10 @@ class TQVPostEscrowToolForm : public TQorSecondaryForm {
   void NewImport();
   // Leaving the agent or period combo: the text must be one of its items.
   void EscrowAgentExit();
-  // A payment date other than the list's reloads the batch as of that date.
+  // A payment date other than the list's reloads the batch as of that date
+  // (the date of its lines without one of their own).
   void PaymentDateExit();
+  void PaymentDateChange(TDateTime date);
   void TaxPeriodExit();
   // Writes the selected batch's return file; the message only on success.
   void ExportReturnFile(const std::string& fileName);
@@ -85,7 +87,9 @@ class TQVPostEscrowToolForm : public TQorSecondaryForm {
   std::unique_ptr<TEPaymentsBusinessRules> FRules;
   std::unique_ptr<TEscrowPaymentLoader> FLoader;
   std::unique_ptr<TQVTaxReceiptPayments> FOwnPayList;
-  // The pay list made the program's while the wizard is open; null when the
-  // program had one.
+  // The pay list made the program's while the wizard is open.
   TTaxReceiptPayments* FLentPayList = nullptr;
+  // The counter's list (its bills, dates and mode), set aside while the
+  // wizard is open and given back as it was.
+  std::unique_ptr<TTaxReceiptPayments> FSetAsidePayList;
 };

@@ -62,6 +62,7 @@
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/screen_lock.h"
+#include "ui/widgets/text_entry_guard.h"
 
 namespace {
 
@@ -81,9 +82,7 @@ QPlainTextEdit* NewLimitedMemo(QWidget* parent, int height) {
   auto* memo = new QPlainTextEdit(parent);
   memo->setMaximumHeight(height);
   memo->setTabChangesFocus(true);
-  QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
-    if (memo->toPlainText().size() > 256) memo->setPlainText(memo->toPlainText().left(256));
-  });
+  SetMemoMaxLength(memo, 256);
   return memo;
 }
 

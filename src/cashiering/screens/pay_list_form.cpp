@@ -89,6 +89,10 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
     ProgramPayList()->SetMode(pay_list_mode::Cashier);
   }
   AskPayListQuestionsOfTheClerk(*ProgramPayList());
+  // An empty list opens as of today, whatever date a screen that borrowed
+  // it left.
+  if (ProgramPayList()->GetCount() == 0) ProgramPayList()->ResetDatesToToday();
+  FOpenedList = &List();
   TCachedSysOption options;
   FPopupOnAdd = List().GetPILTPayList() || options.ReadOption("VNS.PAY_PROMPT_DETAIL", "N") == "Y";
   FFirstEntryPending = FPopupOnAdd && List().GetCount() == 1;
@@ -204,7 +208,18 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   ReadFoundBills(FFilter);
 }
 
-TQVTaxReceiptBatchForm::~TQVTaxReceiptBatchForm() = default;
+TQVTaxReceiptBatchForm::~TQVTaxReceiptBatchForm() {
+  // A list the counter leaves empty goes back to the cashier's: a PILT or
+  // one-bill list prepared for this screen does not open the next Pay List
+  // in its mode, with its payment method. Bills left on it wait as they are.
+  auto* list = dynamic_cast<TQVTaxReceiptPayments*>(ProgramPayList().get());
+  if (!list || list != FOpenedList || list->GetCount() > 0) return;
+  try {
+    list->StartAfresh();
+  } catch (const std::exception&) {
+    // The database went first: the next list is made afresh when it opens.
+  }
+}
 
 bool TQVTaxReceiptBatchForm::Permits() {
   return Permits_PayTaxBill() || Permits_PayDenials();
@@ -371,7 +386,12 @@ void TQVTaxReceiptBatchForm::PayBills() {
     framePayList->GoToFirstSelectedDetail();
     return;
   }
-  List().CommitPayments();
+  try {
+    List().CommitPayments();
+  } catch (const EPostingDeclined&) {
+    // The clerk chose to look at the receipts first: the list stays.
+    return;
+  }
   {
     TQVTaxReceiptConfirmationForm confirmation(this);
     confirmation.DisplayData(List().GetReceiptIDs());

@@ -100,6 +100,8 @@ class TQVTaxReceiptBatchForm : public TQORChildForm {
   bool FPopupOnAdd = false;
   bool FFirstEntryPending = false;
   bool FFirstShow = true;
+  // The program's pay list this screen opened on.
+  const TQVTaxReceiptPayments* FOpenedList = nullptr;
   bool FOwnerNames = true;
   bool FReceiptUnpaidBills = true;
 };

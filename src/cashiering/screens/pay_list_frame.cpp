@@ -329,6 +329,11 @@ void TQVTaxReceiptBatchFrame::PayoffDateExit() {
   if (!FList || edtPayoffDate->isReadOnly() || FLoading) return;
   const TDateTime date = edtPayoffDate->GetDate();
   try {
+    if (FOnPayoffDateChange) {
+      if (date != 0 && DateOf(date) == DateOf(FList->GetPayoffDate())) return;
+      FOnPayoffDateChange(date);
+      return;
+    }
     FList->SetPayoffDate(date);
   } catch (...) {
     edtPayoffDate->setText(ToQString(DateToString(FList->GetPayoffDate())));

@@ -3,8 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "ground/values/string_list.h"
 #include "framework/screens/ui_frame.h"
+#include "ground/values/string_list.h"
+#include "ground/values/tdatetime.h"
 
 class QLabel;
 class QLineEdit;
@@ -38,6 +39,9 @@ class TQVTaxReceiptBatchFrame : public TQORUIFrame {
   void SetOnPayBills(std::function<void()> handler) { FOnPayBills = std::move(handler); }
   // Called after the frame's control states were set (the host's own follow).
   void SetOnControlsChanged(std::function<void()> handler) { FOnControlsChanged = std::move(handler); }
+  // Leaving the payoff-date edit with another date hands it to `handler`
+  // in place of the list (a batch loads itself again as of it).
+  void SetOnPayoffDateChange(std::function<void(TDateTime)> handler) { FOnPayoffDateChange = std::move(handler); }
   void SetPopupOnAdd(bool value) { FPopupOnAdd = value; }
   // Without check boxes the rows show no check and the clerk cannot change
   // which entries are paid.
@@ -83,6 +87,7 @@ class TQVTaxReceiptBatchFrame : public TQORUIFrame {
   std::shared_ptr<TQVTaxReceiptBatchFrameUpdater> FUpdater;
   std::function<void()> FOnPayBills;
   std::function<void()> FOnControlsChanged;
+  std::function<void(TDateTime)> FOnPayoffDateChange;
   bool FPopupOnAdd = false;
   bool FLoading = false;
   // While the accounting date's question or refusal shows.

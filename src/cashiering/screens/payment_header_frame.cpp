@@ -9,16 +9,17 @@
 #include <QPushButton>
 
 #include "cashiering/screens/setter_refusal.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/key_value_combo.h"
-#include "ground/values/date_texts.h"
 #include "framework/screens/qor_memo.h"
-#include "ui/widgets/latin1_text.h"
+#include "ground/values/date_texts.h"
 #include "taxrules/rules/payments/pay_list_publisher.h"
 #include "taxrules/rules/payments/pay_list_types.h"
 #include "taxrules/rules/payments/payment_method.h"
 #include "taxrules/rules/payments/tax_receipt_payment.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/latin1_text.h"
+#include "ui/widgets/text_entry_guard.h"
 
 class TQVTaxBillPaymentHeaderFrameUpdater : public TTaxReceiptPaymentUIUpdater {
  public:
@@ -100,6 +101,7 @@ TQVTaxBillPaymentHeaderFrame::TQVTaxBillPaymentHeaderFrame(QWidget* parent)
   memTaxPayer->MaxLineLength = 40;
   memTaxPayer->installEventFilter(new TUpperCaseLettersFilter(memTaxPayer));
   memComments = HeaderControl<QPlainTextEdit>(this, "memComments");
+  SetMemoMaxLength(memComments, 256);
   btnCopyPrevious = new QPushButton(QString::fromLatin1("\xBB"), this);
   btnCopyPrevious->setObjectName(QStringLiteral("btnCopyPrevious"));
   for (QLineEdit* readOnly : {static_cast<QLineEdit*>(edtListTaxBill), static_cast<QLineEdit*>(edtListOther),
@@ -209,7 +211,9 @@ void TQVTaxBillPaymentHeaderFrame::UpdateBatches() {
                                : QStringLiteral("Summary"));
   const int count = FList->CountSelected();
   lblTaxBillPayments->setText(ToQString(std::to_string(count) + " Tax Bill" + (count == 1 ? "" : "s") + ":"));
-  edtPayoffDate->setText(ToQString(DateToString(FList->GetPayoffDate())));
+  // The shown entry's own date when it is paid as of one.
+  const TTaxReceiptPayment* shown = FList->GetBatchPayReceipt();
+  edtPayoffDate->setText(ToQString(DateToString(shown ? shown->GetPayoffDate() : FList->GetPayoffDate())));
   edtAccountingDate->setText(ToQString(DateToString(FList->GetAccountingDate())));
   edtListTaxBill->SetCurrencyValue(FList->GetTotalDuePay());
   edtListOther->SetCurrencyValue(FList->GetTotalOtherPay());
@@ -227,6 +231,8 @@ void TQVTaxBillPaymentHeaderFrame::UpdateCashbox() {
   cbpaymentType->SetKeyValue(std::to_string(FList->GetPaymentMethodID()));
   FFilling = false;
   TTaxReceiptPayment* header = FList->GetBatchPayReceipt();
+  // The clerk has this receipt's method and money before him.
+  if (header) header->MarkTenderShown();
   const bool cash = header && header->GetCashAllowed();
   for (QWidget* control : std::initializer_list<QWidget*>{lblTotalCash, edtTotalCash, lblCheckAmount, edtCheckAmount})
     control->setVisible(cash);
@@ -271,8 +277,9 @@ void TQVTaxBillPaymentHeaderFrame::ApplyControl(QObject* control) {
     ApplyToList(memTaxPayer, [&] { list.SetPayerNameAddress(ToLatin1(memTaxPayer->toPlainText())); },
                 [&] { memTaxPayer->setPlainText(ToQString(list.GetPayerNameAddress())); });
   } else if (control == memComments) {
-    ApplyToList(memComments, [&] { list.SetComments(ToLatin1(memComments->toPlainText().left(256))); },
-                [&] { memComments->setPlainText(ToQString(list.GetComments())); });
+    ApplyToList(
+        memComments, [&] { list.SetComments(ToLatin1(memComments->toPlainText())); },
+        [&] { memComments->setPlainText(ToQString(list.GetComments())); });
   }
 }
 

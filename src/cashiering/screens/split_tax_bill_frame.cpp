@@ -36,6 +36,7 @@
 #include "ui/widgets/forms/control_colors.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/screen_lock.h"
+#include "ui/widgets/text_entry_guard.h"
 
 namespace {
 
@@ -142,9 +143,7 @@ QWidget* TQVTaxBillSplitScreen1Frame::BuildParcelPage() {
 
   edtChildParcel->installEventFilter(this);
   memComments->installEventFilter(this);
-  connect(memComments, &QPlainTextEdit::textChanged, this, [this] {
-    if (memComments->toPlainText().size() > 50) memComments->setPlainText(memComments->toPlainText().left(50));
-  });
+  SetMemoMaxLength(memComments, 50);
   connect(chkSpecials, &QCheckBox::clicked, this, [this](bool on) {
     if (FFilling || FBill == nullptr) return;
     try {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "cashiering/screens/tax_bill_wizard_support.h"
+#include "framework/screens/wizard_keys.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_money_dates.h"
 #include "ground/values/string_list.h"
@@ -156,6 +157,7 @@ void TQVTaxBillWizardForm::AddStepButtons(QVBoxLayout* layout) {
   connect(btnBack, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
   connect(btnNext, &QPushButton::clicked, this, [this] { ForwardClick(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+  new TQorWizardKeys(this);
 }
 
 void TQVTaxBillWizardForm::AddCodeCombos(QWidget* page, QFormLayout* form) {

@@ -131,10 +131,11 @@ bool ApplyTaxBillValueText(TQVTaxBill& bill, const std::string& text, QLineEdit*
     if (value != bill.GetHomesteadpercentCurrent() && (accepted = TaxBillAgreesToRecalculate(bill)))
       bill.BO_SetHomesteadPercentCurrent(value);
   } else if (edit == factor) {
+    // A blank factor is no factor, refused as a blank amount is.
     std::string plain;
-    if (!PlainTypedNumber(text, false, plain))
+    if (Trim(text).empty() || !PlainTypedNumber(text, false, plain) || plain.empty())
       throw EConvertError("'" + text + "' is not a valid floating point value");
-    const double value = plain.empty() ? 0 : StrToFloatOrBlank(plain);
+    const double value = StrToFloatOrBlank(plain);
     if (std::fabs(value - bill.GetEqualizationFactorCurrent()) > 1e-9 && (accepted = TaxBillAgreesToRecalculate(bill)))
       bill.BO_SetEqualizationFactorCurrent(value);
   } else {
@@ -157,8 +158,7 @@ bool ApplyTaxBillValueText(TQVTaxBill& bill, const std::string& text, QLineEdit*
 
 bool EnterTaxBillValue(TQVTaxBill& bill, QLineEdit* edit, QLineEdit* percent, QLineEdit* factor,
                        QLineEdit* assessed) {
-  std::string text = ToLatin1(edit->text());
-  if (edit == factor && edit->text().trimmed().isEmpty()) text = "0.00000";
+  const std::string text = ToLatin1(edit->text());
   try {
     return ApplyTaxBillValueText(bill, text, edit, percent, factor, assessed);
   } catch (const std::exception& error) {

@@ -14,6 +14,7 @@
 #include "cashiering/screens/tax_receipt_void_form.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/security/permits.h"
 #include "framework/screens/list_view.h"
 #include "ground/values/date_texts.h"
@@ -425,8 +426,15 @@ void TQVTaxReceiptForm::btnVoidClick() {
     return;
   }
   if (dialog.frameVoid->ReturnedReceiptID() != -1) SavedRowKey = Variant(dialog.frameVoid->ReturnedReceiptID());
+  const std::vector<std::string> reversals = rules->Reversals();
   // The saved page read again, with the reversing receipt selected when it is on it.
   ReloadAfterToolWindowUpdate();
+  // The reversing receipt may be on another page: its number is said whatever the page.
+  if (!reversals.empty()) {
+    std::string text;
+    for (const std::string& reversal : reversals) text += (text.empty() ? "" : "\n") + reversal;
+    MsgDlg(text, mtInformation, TMsgDlgButtons{mbOK}, 0);
+  }
 }
 
 void TQVTaxReceiptForm::btnPrintClick() {

@@ -24,6 +24,7 @@
 #include "ui/controls/key_value_combo.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/text_entry_guard.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TQVTaxReceiptVoidFrame::TQVTaxReceiptVoidFrame(QWidget* parent) : TQORFrame(pare
   memComment = new QPlainTextEdit(this);
   memComment->setObjectName(QStringLiteral("memComment"));
   memComment->setTabChangesFocus(true);
+  SetMemoMaxLength(memComment, VoidCommentMaxLength);
   connect(memComment, &QPlainTextEdit::textChanged, this, [this] { RefuseTextBeyondMaxLength(); });
   lblAccountingDate = VoidFrameLabel(this, "lblAccountingDate", "Accounting Date:");
   edtAccountingDate = new TQORCalendarEdit(this);

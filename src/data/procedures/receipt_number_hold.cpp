@@ -1,5 +1,7 @@
 #include "data/procedures/receipt_number_hold.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -26,14 +28,25 @@ bool WritesReceipts(std::string_view procedure) {
                      [&](std::string_view name) { return SameText(name, procedure); });
 }
 
+std::string WorkstationName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
 void HoldReceiptNumbers(TStorageCore& storage) {
   if (storage.ReceiptNumbersHeld()) return;
-  const auto until = std::chrono::steady_clock::now() + db::DefaultLockTimeout();
+  using Clock = std::chrono::steady_clock;
+  const auto timeout = db::DefaultLockTimeout();
+  const auto until = Clock::now() + timeout;
   for (;;) {
     std::weak_ptr<TPreparedCallCache> lender;
-    std::unique_ptr<db::Statement> hold =
-        TPreparedCallCache::Borrow(storage, "execute procedure TAX_RECEIPT_NUMBERS.HOLD", lender);
+    std::unique_ptr<db::Statement> hold = TPreparedCallCache::Borrow(
+        storage, "execute procedure TAX_RECEIPT_NUMBERS.HOLD(:WORKSTATION, :PROCESSID)", lender);
+    const auto asked = Clock::now();
     try {
+      hold->ParamByName("WORKSTATION").SetString(WorkstationName().substr(0, 255));
+      hold->ParamByName("PROCESSID").SetInt32(static_cast<int32_t>(getpid()));
       hold->Execute();
       TPreparedCallCache::Return(lender, std::move(hold));
       storage.SetReceiptNumbersHeld();
@@ -41,8 +54,11 @@ void HoldReceiptNumbers(TStorageCore& storage) {
     } catch (const db::EDatabaseError& error) {
       TPreparedCallCache::Return(lender, std::move(hold));
       // A posting that ended while this one waited leaves the counter free
-      // to a new statement.
-      if (!error.IsException("E_RECEIPT_NUMBERS_BUSY") || std::chrono::steady_clock::now() >= until) throw;
+      // to a new statement. The engine counts its timeout in whole seconds:
+      // a wait that lasted within a second of it was the timeout, the holder
+      // still holding, and is not waited again.
+      const bool timedOut = Clock::now() - asked >= timeout - std::chrono::seconds(1);
+      if (!error.IsException("E_RECEIPT_NUMBERS_BUSY") || timedOut || Clock::now() >= until) throw;
     }
   }
 }

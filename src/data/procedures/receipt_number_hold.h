@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 class TStorageCore;
@@ -8,11 +9,16 @@ class TStorageCore;
 // counter of the database.
 bool WritesReceipts(std::string_view procedure);
 
+// This computer's name, as a refusal names the workstation holding what it
+// met.
+std::string WorkstationName();
+
 // Takes the receipt counter for the storage's shared transaction before a
 // procedure that writes receipts reads its bill, so that postings of several
 // workstations run one after another and each sees what the one before it
-// wrote. Another's posting is waited for up to the lock timeout; when it
-// ended while this one waited, the counter is asked for again. Raises the
-// database's refusal E_RECEIPT_NUMBERS_BUSY when the wait is up. Work that
-// holds the counter already is not asked again.
+// wrote; the counter's holder row then names this workstation. Another's
+// posting is waited for up to the lock timeout; when it ended while this one
+// waited, the counter is asked for again. Raises the database's refusal
+// E_RECEIPT_NUMBERS_BUSY, naming the holder, once a wait or the timeout is
+// up. Work that holds the counter already is not asked again.
 void HoldReceiptNumbers(TStorageCore& storage);

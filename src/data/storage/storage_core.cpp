@@ -202,8 +202,24 @@ void TStorageCore::CancelUpdates() {
 }
 
 int32_t TStorageCore::GenID(const std::string& generatorName, int step) {
+  // No user of a tax database may move a generator: its next key is drawn
+  // through the schema's procedure. A database without it (none of the
+  // schema's) is asked directly.
   auto query = GetNewQuery();
-  query->SetSql("select gen_id(" + generatorName + ", " + std::to_string(step) + ") \n  from rdb$database ");
+  bool throughProcedure = false;
+  if (step == 1) {
+    query->SetSql("select key_value from sy_key_new(:generator)");
+    try {
+      query->Prepare();
+      throughProcedure = true;
+    } catch (const db::EDatabaseError& error) {
+      if (error.SqlCode() != -204) throw;
+    }
+  }
+  if (throughProcedure)
+    query->ParamByName("generator").SetString(generatorName);
+  else
+    query->SetSql("select gen_id(" + generatorName + ", " + std::to_string(step) + ") \n  from rdb$database ");
   query->Execute();
   const int32_t value = query->Fields(0).AsInteger();
   query->Close();

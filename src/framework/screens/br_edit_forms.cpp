@@ -5,19 +5,33 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "framework/rules/binding_manager.h"
-#include "ui/widgets/focus_control.h"
 #include "framework/screens/binding_walk.h"
 #include "framework/screens/tool_window_host.h"
+#include "framework/screens/wizard_keys.h"
 #include "framework/screens/wizard_pages.h"
+#include "ui/widgets/focus_control.h"
 
 namespace {
+
+// A button of the bottom panel as wide as its caption needs, 75 at least;
+// answers whether its width changed.
+bool FitBREditButton(QPushButton* button) {
+  const int width = std::max(75, button->sizeHint().width());
+  if (width == button->width()) return false;
+  button->resize(width, button->height());
+  return true;
+}
 
 QPushButton* BREditButton(QWidget* panel, const char* name, const QString& caption) {
   auto* button = new QPushButton(caption, panel);
   button->setObjectName(QString::fromLatin1(name));
-  button->setFixedSize(75, 25);
+  button->setFixedHeight(25);
+  button->setMinimumWidth(75);
+  button->resize(75, 25);
+  FitBREditButton(button);
   return button;
 }
 
@@ -53,6 +67,7 @@ TQORBREditForm::TQORBREditForm(QWidget* parent) : TQorSecondaryForm(parent) {
   connect(CancelButton, &QPushButton::clicked, FormCancelAction, &QAction::trigger);
   SaveButton->setAutoDefault(false);
   CancelButton->setAutoDefault(false);
+  new TQorWizardKeys(this);
 }
 
 bool TQORBREditForm::SetBusinessRules(TQORCustomBindableBusinessRules* rules) {
@@ -108,6 +123,14 @@ void TQORBREditForm::LayOutBottomButtons() {
 
 bool TQORBREditForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == pnlBottom && event->type() == QEvent::Resize) LayOutBottomButtons();
+  // A button given another caption asks its panel for room: the buttons take
+  // the widths their captions need and are placed again.
+  if (watched == pnlBottom && event->type() == QEvent::LayoutRequest) {
+    bool changed = false;
+    for (QPushButton* button : pnlBottom->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+      changed = FitBREditButton(button) || changed;
+    if (changed) LayOutBottomButtons();
+  }
   return TQorSecondaryForm::eventFilter(watched, event);
 }
 

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstdint>
+#include <limits>
 
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "ground/values/date_texts.h"
@@ -67,6 +69,12 @@ TQORTestCurrencyEditv3* NumberCellEdit(QWidget* parent, const TCodeGridColumn& c
                                  : column.Kind == TCodeGridColumn::ckMoney ? new TQORTestCurrencyEditv3(parent)
                                                                            : NewCountEdit(parent, "");
   if (column.MaxLength > 0) edit->SetMaxLength(column.MaxLength);
+  if (column.Kind == TCodeGridColumn::ckSmallInt) {
+    edit->SetMinValue(std::numeric_limits<int16_t>::min());
+    edit->SetMaxValue(std::numeric_limits<int16_t>::max());
+    edit->SetHasMinValue(true);
+    edit->SetHasMaxValue(true);
+  }
   return edit;
 }
 
@@ -136,7 +144,8 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
       default:
         break;
     }
-    if (column.Kind == TCodeGridColumn::ckInteger || column.Kind == TCodeGridColumn::ckRate ||
+    if (column.Kind == TCodeGridColumn::ckInteger || column.Kind == TCodeGridColumn::ckSmallInt ||
+        column.Kind == TCodeGridColumn::ckYear || column.Kind == TCodeGridColumn::ckRate ||
         column.Kind == TCodeGridColumn::ckMoney)
       return NumberCellEdit(parent, column);
     auto* edit = new QLineEdit(parent);
@@ -165,7 +174,7 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
     }
     QString cell;
     std::string message;
-    if (CellTextOf(editor, cell, message)) {
+    if (CellTextOf(editor, cell, message) && YearTaken(index, cell, message)) {
       model->setData(index, cell);
       return;
     }
@@ -194,6 +203,15 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
   }
 
  private:
+  // A year cell takes a year from 1900 to 9999; the text it holds stays.
+  bool YearTaken(const QModelIndex& index, const QString& cell, std::string& message) const {
+    if (FGrid->Column(index.column()).Kind != TCodeGridColumn::ckYear || cell == index.data().toString()) return true;
+    const int year = cell.toInt();
+    if (year >= 1900 && year <= 9999) return true;
+    message = "Please enter a year from 1900 to 9999.";
+    return false;
+  }
+
   TQVCodeBandedGrid* FGrid;
 };
 
@@ -268,6 +286,11 @@ TQVCodeBandedGrid::TQVCodeBandedGrid(QWidget* parent, const char* viewName, std:
   });
   connect(FView->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {
+            if (current.isValid() && (!previous.isValid() || previous.row() != current.row())) {
+              FRowBeforeIndex = current.row();
+              FRowBefore.clear();
+              for (int column = 0; column < ColumnCount(); ++column) FRowBefore.push_back(Cell(current.row(), column));
+            }
             if (!previous.isValid() || !current.isValid()) return;
             if (previous.row() == current.row() && previous.column() != current.column()) {
               if (OnFocusedItemChanged) OnFocusedItemChanged(current.row());
@@ -286,6 +309,7 @@ TQVCodeBandedGrid::TQVCodeBandedGrid(QWidget* parent, const char* viewName, std:
   connect(FNavigator->nbNext, &QToolButton::clicked, this,
           [this] { FocusCell(std::min(RowCount() - 1, FocusedRow() + 1), FocusedColumn()); });
   connect(FNavigator->nbLast, &QToolButton::clicked, this, [this] { FocusCell(RowCount() - 1, FocusedColumn()); });
+  connect(FNavigator->nbCancel, &QToolButton::clicked, this, [this] { CancelRowEdits(); });
   connect(FNavigator->nbAppend, &QToolButton::clicked, this, [this] {
     if (Editable()) FocusCell(AppendRow(), 0);
   });
@@ -347,6 +371,21 @@ void TQVCodeBandedGrid::PostEdit() {
   }
 }
 
+void TQVCodeBandedGrid::ShowCancel() {
+  FNavigator->nbCancel->show();
+}
+
+void TQVCodeBandedGrid::CancelRowEdits() {
+  const int row = FocusedRow();
+  const int column = FocusedColumn();
+  if (row < 0 || !Editable()) return;
+  if (QWidget* editor = FView->indexWidget(FView->currentIndex()))
+    emit FView->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+  if (row == FRowBeforeIndex && static_cast<int>(FRowBefore.size()) == ColumnCount())
+    for (int c = 0; c < ColumnCount(); ++c) SetCell(row, c, FRowBefore[c]);
+  FocusCell(row, column);
+}
+
 void TQVCodeBandedGrid::PickDate() {
   const int row = FocusedRow();
   const int column = FocusedColumn();
@@ -367,6 +406,7 @@ void TQVCodeBandedGrid::SetEditMode(bool editing) {
   FUtils.SetEditMode(editing);
   FNavigator->nbAppend->setEnabled(editing);
   FNavigator->nbDelete->setEnabled(editing);
+  FNavigator->nbCancel->setEnabled(editing);
   btnDelete->setEnabled(editing);
   UpdateDeleteButton();
 }

@@ -19,10 +19,13 @@ struct TCodeGridColumn {
   // ckReadOnly shows its text and opens no editor. ckDate is a text editor
   // with a calendar button (also F4 or Alt+Down) that opens the date picker;
   // a date typed comes back as the short date. ckInteger (a count or a year),
-  // ckMoney (dollars and cents) and ckRate (a percent with four decimals) edit
-  // in a money edit. A cell keeps its text when what was typed is no number
-  // or no date, and the message says so.
-  enum TKind { ckText, ckInteger, ckCheck, ckCombo, ckHidden, ckReadOnly, ckDate, ckRate, ckMoney };
+  // ckSmallInt (a count stored in a 16-bit column: -32768 to 32767), ckMoney
+  // (dollars and cents) and ckRate (a percent with four decimals) edit in a
+  // money edit. A cell keeps its text when what was typed is no number, no
+  // date or a number its column cannot hold, and the message says so.
+  // ckYear is a count from 1900 to 9999 that, once it holds one, is never
+  // emptied: other input is refused and the cell keeps its year.
+  enum TKind { ckText, ckInteger, ckCheck, ckCombo, ckHidden, ckReadOnly, ckDate, ckRate, ckMoney, ckSmallInt, ckYear };
   const char* Name;
   const char* Caption;
   int Width = 0;
@@ -66,6 +69,10 @@ class TQVCodeBandedGrid : public QWidget {
   void PickDate();
   // The items of a combo column; a dropDownWidth above 0 is the least width of its list.
   void SetComboItems(int column, const std::vector<std::string>& items, int dropDownWidth = 0);
+  // The navigator shows its Cancel button: it discards the edits of the
+  // focused row since the focus came to it.
+  void ShowCancel();
+  void CancelRowEdits();
   // Read-only without a database; editing restores the designed options.
   void SetEditMode(bool editing);
   bool Editable() const;
@@ -111,6 +118,9 @@ class TQVCodeBandedGrid : public QWidget {
   TQorGridNavigator* FNavigator;
   TQorDevExGridUtils FUtils;
   bool FDeleteNeedsRow = false;
+  // The focused row as it was when the focus came to it.
+  int FRowBeforeIndex = -1;
+  std::vector<std::string> FRowBefore;
 
   friend class TQVCodeGridDelegate;
   const TCodeGridColumn& Column(int column) const { return FColumns[column]; }

@@ -6,6 +6,7 @@
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/logging/log_file.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/exception_dialog.h"
 #include "ground/db/database_error.h"
@@ -73,6 +74,25 @@ void TellConnectionLost(const std::exception& error) {
   });
 }
 
+// The database refused the work for a right the user does not hold (any
+// more): an administrator's change whose event did not reach the program.
+bool IsRightsRefusal(const std::exception& error) {
+  const auto* database = dynamic_cast<const db::EDatabaseError*>(&error);
+  return database != nullptr && (database->IsNoPermission() || database->IsException("E_RIGHTS_CHANGED"));
+}
+
+// The rights are read again, once the event that met the refusal has
+// unwound: the program offers only what they allow now.
+void ReadRightsAgain() {
+  QTimer::singleShot(0, qApp, [] {
+    try {
+      if (QorIbxAuthDataModule) QorIbxAuthDataModule->RightsChanged();
+    } catch (const std::exception& failure) {
+      LogException(failure);
+    }
+  });
+}
+
 }  // namespace
 
 const char* const ConnectionLostMessage =
@@ -110,6 +130,7 @@ void RunHandlingErrorsButAbort(const std::function<void()>& command) {
 void HandleApplicationException(const std::exception& error) {
   try {
     if (IsConnectionLost(error)) return TellConnectionLost(error);
+    if (IsRightsRefusal(error)) ReadRightsAgain();
     // A copy: the handler may detach itself while it runs.
     const TQorExceptionHandler handler = InstalledHandler();
     if (handler)

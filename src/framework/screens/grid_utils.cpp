@@ -24,6 +24,8 @@ TQorGridNavigator::TQorGridNavigator(QWidget* parent) : QWidget(parent) {
   nbInsert = AddNavigatorButton(*this, "nbInsert", "+");
   nbAppend = AddNavigatorButton(*this, "nbAppend", "+|");
   nbDelete = AddNavigatorButton(*this, "nbDelete", "-");
+  nbCancel = AddNavigatorButton(*this, "nbCancel", "X");
+  nbCancel->hide();
   layout->addStretch(1);
 }
 
@@ -144,6 +146,7 @@ void TQorDevExGridUtils::ShowDefaultNavHints(TQorGridNavigator* navigator) const
   navigator->nbInsert->setToolTip("Add Record");
   navigator->nbAppend->setToolTip("Add Record");
   navigator->nbDelete->setToolTip("Delete Record");
+  navigator->nbCancel->setToolTip("Cancel Edit");
 }
 
 void TQorDevExGridUtils::SaveColumnsToIni(TCustomIniFile& file, const std::string& prefix) const {

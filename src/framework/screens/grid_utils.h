@@ -11,8 +11,8 @@ class QToolButton;
 class TCustomIniFile;
 class TQorBandedTableView;
 
-// The record buttons under a grid: first, prior, next, last, insert, append
-// and delete.
+// The record buttons under a grid: first, prior, next, last, insert, append,
+// delete and cancel (hidden unless a grid shows it).
 class TQorGridNavigator : public QWidget {
   Q_OBJECT
 
@@ -26,6 +26,7 @@ class TQorGridNavigator : public QWidget {
   QToolButton* nbInsert = nullptr;
   QToolButton* nbAppend = nullptr;
   QToolButton* nbDelete = nullptr;
+  QToolButton* nbCancel = nullptr;
   bool ShowHints = false;
 };
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "framework/screens/tool_window_host.h"
+#include "framework/screens/wizard_keys.h"
 #include "framework/screens/wizard_pages.h"
 
 namespace {
@@ -71,6 +72,7 @@ TQorNoGraphicWizardForm::TQorNoGraphicWizardForm(QWidget* parent) : TQorSecondar
   connect(btnNext, &QPushButton::clicked, actNext, &QAction::trigger);
   connect(btnFinish, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  new TQorWizardKeys(this);
   // The button states and caption follow once the derived wizard has set its
   // caption (the base caption) and added its pages.
   pgcWizard->setCurrentIndex(0);
@@ -155,6 +157,7 @@ TQorWizardForm::TQorWizardForm(QWidget* parent) : TQorSecondaryForm(parent) {
   connect(NextButton, &QPushButton::clicked, NextAction, &QAction::trigger);
   connect(FinishButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  new TQorWizardKeys(this);
   PageControl->setCurrentIndex(0);
   FormUpdateUIAction();
 }
@@ -208,6 +211,7 @@ TVNSWizardForm::TVNSWizardForm(QWidget* parent) : TQorSecondaryForm(parent) {
   connect(NextButton, &QPushButton::clicked, this, [this] { ChangePage(1); });
   connect(FinishButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  new TQorWizardKeys(this);
   FMainWindow = QorMainWindow();
   if (FMainWindow != nullptr) FMainWindow->SaveBeforeToolWindowOpen();
   SetupButtons();

@@ -41,6 +41,7 @@
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/metadata/metadata_backup_form.h"
 #include "ui/widgets/metadata/metadata_restore_form.h"
+#include "ui/widgets/qt_main_dispatch.h"
 #include "ui/widgets/show_dialog.h"
 
 // The main window as the context of its task forms.
@@ -85,6 +86,10 @@ TQORMainForm::TQORMainForm(QWidget* parent)
   setWindowFlags(Qt::Window);
   setSizeGripEnabled(true);
   AppCode = LowerCase(std::filesystem::path(ProgramFileName()).stem().string());
+  // The database's events (an administrator's change of the rights, a
+  // table's change) and idle timers reach the program on its own loop, not
+  // only once some screen asked for them.
+  DeliverMainDispatchOnQtLoop();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

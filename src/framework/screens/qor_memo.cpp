@@ -6,15 +6,25 @@
 #include <QTextBlock>
 
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "ui/widgets/entry_refusal.h"
 
 TQorMemo::TQorMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
 void TQorMemo::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool onLastLine = MaxNbrofLines > 0 && textCursor().blockNumber() >= MaxNbrofLines - 1;
   if (Refuses(event)) {
-    QApplication::beep();
     event->accept();
+    // Enter moves down a full memo, or leaves it from its last line.
+    if (enter && (!onLastLine || OnLastLineEnter)) return;
+    if (enter)
+      ShowEntryRefusal(this, "This box holds at most " + std::to_string(MaxNbrofLines) + " lines.");
+    else if (!event->text().isEmpty() && event->text()[0].isPrint())
+      ShowEntryRefusal(this, "A line of this box holds at most " + std::to_string(MaxLineLength) + " characters.");
+    else
+      QApplication::beep();
     return;
   }
   QPlainTextEdit::keyPressEvent(event);

@@ -5,9 +5,9 @@
 #include <string>
 
 // A memo for fixed address blocks: at most MaxNbrofLines lines of at most
-// MaxLineLength characters (0: no limit). A refused key beeps; a paste or a
-// drop that would pass the limits is refused with a message saying so. Word
-// wrap is off.
+// MaxLineLength characters (0: no limit). A character or a line end the
+// limits refuse is refused in words; a paste or a drop that would pass them
+// is refused whole with a message saying so. Word wrap is off.
 class TQorMemo : public QPlainTextEdit {
  public:
   explicit TQorMemo(QWidget* parent = nullptr);

@@ -6,9 +6,11 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -31,6 +33,7 @@
 #include "ui/controls/combo_edit.h"
 #include "ui/widgets/forms/secondary_form.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/text_entry_guard.h"
 
 namespace {
 
@@ -397,6 +400,9 @@ void TQORUIBinder::ApplyMetadata(const TControlMapEntry& entry, bool editable) {
     }
   } else if (property->MaxLength > 0 && entry.Control->metaObject()->indexOfProperty("maxLength") >= 0) {
     if (entry.Control->property("maxLength").toInt() >= 0) entry.Control->setProperty("maxLength", property->MaxLength);
+  } else if (property->MaxLength > 0 &&
+             (qobject_cast<QPlainTextEdit*>(entry.Control) || qobject_cast<QTextEdit*>(entry.Control))) {
+    SetMemoMaxLength(static_cast<QWidget*>(entry.Control), property->MaxLength);
   } else if (auto* spin = qobject_cast<QSpinBox*>(entry.Control)) {
     const Variant minimum = FRules->GetPropertyMinValue(entry.Name);
     const Variant maximum = FRules->GetPropertyMaxValue(entry.Name);

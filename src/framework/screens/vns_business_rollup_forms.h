@@ -24,8 +24,8 @@ class TVNSBusinessRollupForm : public TQORBusinessRollupForm, public IVNSViewCli
   // The main window treats an empty list as one row for view clicks.
   bool EmptyListView = false;
 
-  // The graphs side list picked a graph; nothing here.
-  virtual void GraphSelected() {}
+  // The graphs side list picked the graph of that index; nothing here.
+  virtual void GraphSelected(int /*index*/) {}
   // The linked product quick search takes the parameters as its properties.
   virtual void SetFilterParameters(const IQorDefaultFilterParams& params);
   // The linked quick search's filter criteria; null when it offers none.
@@ -51,7 +51,7 @@ class TVNSDevExBusinessRollupForm : public TQORDevExBusinessRollupForm,
   TViewClickEvent OnViewClick;
   bool EmptyListView = false;
 
-  virtual void GraphSelected() {}
+  virtual void GraphSelected(int /*index*/) {}
   virtual void SetFilterParameters(const IQorDefaultFilterParams& params);
   IVNSFilterCriteria* GetFilterParamsInteface() const;
 

@@ -32,16 +32,16 @@ bool OnLastWizardPage(const QStackedWidget* pages) {
 
 void LayOutWizardButtons(QPushButton* last, bool showLast, QPushButton* next, bool showNext, QPushButton* back,
                          bool showBack) {
-  const int step = last->width() + 7;
-  int x = last->x();
-  if (showLast) x -= step;
+  // Right to left from the last button's right edge, 7 pixels apart, each
+  // button as wide as it is.
+  int edge = showLast ? last->x() - 7 : last->x() + last->width();
   last->setVisible(showLast);
   if (showNext) {
-    next->move(x, next->y());
-    x -= step;
+    next->move(edge - next->width(), next->y());
+    edge = next->x() - 7;
   }
   next->setVisible(showNext);
-  if (showBack) back->move(x, back->y());
+  if (showBack) back->move(edge - back->width(), back->y());
   back->setVisible(showBack);
 }
 

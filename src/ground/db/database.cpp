@@ -71,6 +71,35 @@ void DatabaseImpl::DropConnectionObjects() {
   dropped.clear();
 }
 
+void DatabaseImpl::ArmIdleTimer(EventDispatcher::Clock::time_point due) {
+  StopIdleTimer();
+  idleTimer = dispatcher.StartTimer(due, [this] { IdleTimerFired(); });
+}
+
+void DatabaseImpl::StopIdleTimer() {
+  if (idleTimer) dispatcher.StopTimer(*idleTimer);
+  idleTimer.reset();
+}
+
+void DatabaseImpl::IdleTimerFired() {
+  idleTimer.reset();
+  if (!attachment || idleTimeout.count() <= 0) return;
+  const auto now = dispatcher.Now();
+  // Work held open is never cut off: the connection is idle only without it.
+  for (ConnectionUser* user : transactions)
+    if (static_cast<TransactionImpl*>(user)->handle != nullptr) Touch();
+  if (now - lastActivity < idleTimeout) {
+    ArmIdleTimer(lastActivity + idleTimeout);
+    return;
+  }
+  try {
+    self.Disconnect();
+  } catch (const EDatabaseError&) {
+    // Traced by Disconnect(); the connection is let go either way.
+  }
+  if (onIdle) onIdle(self);
+}
+
 void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
   try {
     status.Raise(sql);
@@ -121,6 +150,7 @@ Database::Database(EventDispatcher& dispatcher) : impl_(std::make_unique<detail:
 }
 
 Database::~Database() {
+  impl_->StopIdleTimer();
   try {
     Disconnect();
   } catch (...) {
@@ -241,6 +271,67 @@ void Database::Connect() {
   impl_->CheckStatus(pending->status);
   impl_->engineClaim = std::move(claim);
   impl_->watchedFile = detail::WatchedFile(impl_->name);
+  impl_->Touch();
+  if (impl_->idleTimeout.count() > 0) impl_->ArmIdleTimer(impl_->lastActivity + impl_->idleTimeout);
+  if (impl_->restoreGateChecked) RefuseWhileRestoring();
+}
+
+void Database::SetRestoreGateChecked(bool checked) {
+  impl_->restoreGateChecked = checked;
+}
+
+void Database::RefuseWhileRestoring() {
+  // Two opens at once meet on the gate for a moment; a restore holds it
+  // throughout.
+  constexpr int Tries = 20;
+  // Part of the open, not of the program's work: not traced.
+  struct TUntraced {
+    detail::DatabaseImpl& impl;
+    TraceFlags trace = impl.traceFlags;
+    TraceFlags monitor = impl.monitorFlags;
+    ~TUntraced() {
+      impl.traceFlags = trace;
+      impl.monitorFlags = monitor;
+    }
+  } untraced{*impl_};
+  impl_->traceFlags = NoTrace;
+  impl_->monitorFlags = NoTrace;
+  for (int tries = 1;; ++tries) {
+    try {
+      Transaction transaction(*this);
+      transaction.SetParams({"read_committed", "rec_version", "nowait"});
+      transaction.Start();
+      if (tries == 1) {
+        Statement gate(*this, "select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'SY_RESTORE_UNDER_WAY'",
+                       &transaction);
+        gate.Execute();
+        const bool there = gate.Fields(0).AsInteger() > 0;
+        gate.Close();
+        if (!there) return transaction.Rollback();
+      }
+      Statement ask(*this, "execute procedure SY_RESTORE_UNDER_WAY", &transaction);
+      ask.Execute();
+      ask.Close();
+      transaction.Rollback();
+      return;
+    } catch (const EDatabaseError& error) {
+      // A database without the gate (another kind, or not yet brought up to
+      // date), or whose gate this user may not ask, has no restore to wait for.
+      if (!error.IsException("E_RESTORE_UNDER_WAY")) return;
+      if (tries < Tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        continue;
+      }
+      const std::string said = error.ExceptionMessage();
+      try {
+        Disconnect();
+      } catch (const EDatabaseError&) {
+        // Refused either way.
+      }
+      throw EDatabaseError(said.empty() ? std::string(error.what()) : said,
+                           EDatabaseError::Details{0, 0, "E_RESTORE_UNDER_WAY", said, {}});
+    }
+  }
 }
 
 void Database::CreateDatabase(int pageSize) {
@@ -258,10 +349,13 @@ void Database::CreateDatabase(int pageSize) {
   impl_->CheckStatus(status);
   impl_->engineClaim = std::move(claim);
   impl_->watchedFile = detail::WatchedFile(impl_->name);
+  impl_->Touch();
+  if (impl_->idleTimeout.count() > 0) impl_->ArmIdleTimer(impl_->lastActivity + impl_->idleTimeout);
 }
 
 void Database::Disconnect() {
   if (!impl_->attachment) return;
+  impl_->StopIdleTimer();
   impl_->DropConnectionObjects();
   impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Disconnect: " + impl_->name);
@@ -294,6 +388,22 @@ void Database::KeepConnectionObject(const void* key, std::shared_ptr<ConnectionS
 
 bool Database::Connected() const {
   return impl_->attachment != nullptr;
+}
+
+void Database::SetIdleTimer(std::chrono::milliseconds timeout) {
+  impl_->idleTimeout = timeout;
+  if (timeout.count() > 0 && impl_->attachment)
+    impl_->ArmIdleTimer(impl_->lastActivity + timeout);
+  else
+    impl_->StopIdleTimer();
+}
+
+std::chrono::milliseconds Database::IdleTimer() const {
+  return impl_->idleTimeout;
+}
+
+void Database::SetOnIdleTimer(IdleHandler handler) {
+  impl_->onIdle = std::move(handler);
 }
 
 void Database::DropDatabase() {
@@ -376,7 +486,7 @@ int Database::OtherProgramsAttachmentCount() {
   transaction.SetParams({"read_committed", "rec_version", "read"});
   Statement query(*this,
                   "select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 and "
-                  "coalesce(MON$REMOTE_PID, :PID) <> :PID",
+                  "coalesce(MON$REMOTE_PID, MON$SERVER_PID) <> :PID",
                   &transaction);
   query.ParamByName("PID").SetInt32(static_cast<int32_t>(getpid()));
   query.Execute();

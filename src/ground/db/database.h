@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,9 +70,15 @@ class Database {
   std::string Param(std::string_view name) const;
   void ClearParams();
 
+  // Connects; a database whose restore is under way (it holds the gate of
+  // SY_RESTORE_UNDER_WAY) refuses the open in words, with the exception
+  // E_RESTORE_UNDER_WAY, and is left again.
   void Connect();
   void Disconnect();
   bool Connected() const;
+  // Whether Connect asks for a restore under way (yes unless set): only a
+  // restore's own run opens the database it replaces without asking.
+  void SetRestoreGateChecked(bool checked);
 
   // Creates the database file (character set ISO8859_1, SQL dialect 3) and
   // leaves this object connected to it.
@@ -90,12 +98,21 @@ class Database {
   std::string CurrentUser();
   // The user attachments to this database made by other programs, as far as
   // the current user may see them (all for the administrator). A program
-  // holds several attachments of its own; those of the embedded engine tell
-  // no program and count as this one's.
+  // holds several attachments of its own; one of the embedded engine is
+  // told by the process its engine runs in.
   int OtherProgramsAttachmentCount();
 
   Transaction& DefaultTransaction();
   EventDispatcher& Dispatcher() const;
+
+  // With an idle timer, a connection left without activity that long (no
+  // transaction started, used or ended, none active) is disconnected on the
+  // main thread through the dispatcher, and the handler is told afterwards.
+  // A connection holding an active transaction is never idle. 0 turns it off.
+  using IdleHandler = std::function<void(Database&)>;
+  void SetIdleTimer(std::chrono::milliseconds timeout);
+  std::chrono::milliseconds IdleTimer() const;
+  void SetOnIdleTimer(IdleHandler handler);
 
   // Runs one statement without parameters in a transaction of its own and
   // commits it (DDL, scripts).
@@ -115,6 +132,8 @@ class Database {
   detail::DatabaseImpl& Impl() const { return *impl_; }
 
  private:
+  // Refuses the open while a restore of the database is under way.
+  void RefuseWhileRestoring();
   std::unique_ptr<detail::DatabaseImpl> impl_;
 };
 

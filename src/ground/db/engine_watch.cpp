@@ -151,13 +151,29 @@ std::vector<TLockOwner> LockOwners(const std::string& file) {
     if (pid == getpid()) continue;
     const std::string stat = ReadWhole("/proc/" + std::to_string(pid) + "/stat");
     if (stat.empty()) continue;
-    owners.push_back({pid, EndedUncollected(stat)});
+    owners.push_back({pid, EndedUncollected(stat) || StoppedProcess(stat)});
   }
   return owners;
 }
 
+// The programs among `held` that are stopped, each as "PID (NAME)".
+std::vector<std::string> StoppedPrograms(const std::vector<int>& held) {
+  std::vector<std::string> stopped;
+  for (int pid : held) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    if (!StoppedProcess(ReadWhole(proc + "/stat"))) continue;
+    std::string name = ReadWhole(proc + "/comm");
+    while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+    stopped.push_back(std::to_string(pid) + (name.empty() ? "" : " (" + name + ")"));
+  }
+  return stopped;
+}
+
 [[noreturn]] void Conclude(const std::string& file, Clock::duration waited, const std::vector<int>& dead) {
-  const std::string text = EngineStuckText(file, std::chrono::duration_cast<std::chrono::seconds>(waited), dead);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(waited);
+  const std::vector<std::string> stopped = StoppedPrograms(dead);
+  const std::string text =
+      stopped.empty() ? EngineStuckText(file, seconds, dead) : EngineHeldByStoppedText(file, seconds, stopped);
   EngineStuckHandler handler;
   {
     std::lock_guard lock(State().mutex);
@@ -242,6 +258,18 @@ std::string EngineStuckText(const std::string& database, std::chrono::seconds wa
          "programs use one database at the same time, open it through the database server.";
 }
 
+std::string EngineHeldByStoppedText(const std::string& database, std::chrono::seconds waited,
+                                    const std::vector<std::string>& stopped) {
+  std::string processes;
+  for (const std::string& program : stopped) processes += (processes.empty() ? "" : ", ") + program;
+  return "The database " + database + " has not answered for " + std::to_string(waited.count()) +
+         " seconds: another program that uses it on this computer (process " + processes +
+         ") was stopped while it worked in the database, and the database engine on this computer cannot go on "
+         "until that program goes on or ends. This program ends now; what it had not saved is not saved. Let the "
+         "stopped program go on or close it, then start again. Where two programs use one database at the same "
+         "time, open it through the database server.";
+}
+
 std::vector<int> LockOwnerProcesses(std::string_view lockPrint) {
   constexpr std::string_view label = "Process id:";
   std::vector<int> pids;
@@ -256,6 +284,11 @@ std::vector<int> LockOwnerProcesses(std::string_view lockPrint) {
 bool EndedUncollected(std::string_view procStat) {
   const std::string_view fields = FieldsAfterName(procStat);
   return !fields.empty() && (fields.front() == 'Z' || fields.front() == 'X');
+}
+
+bool StoppedProcess(std::string_view procStat) {
+  const std::string_view fields = FieldsAfterName(procStat);
+  return !fields.empty() && (fields.front() == 'T' || fields.front() == 't');
 }
 
 std::optional<std::vector<int>> TStuckCallJudge::Look(Clock::time_point now, std::chrono::duration<double> threadCpu,

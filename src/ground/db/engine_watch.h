@@ -15,11 +15,12 @@ namespace db {
 // its process exists, and a killed program whose parent has not yet
 // collected it still exists (a zombie): every program on the database then
 // waits in the engine on its locks until it is collected, which on some
-// systems is never. The engine watch looks at each engine call on a
+// systems is never; a stopped program (SIGSTOP, a debugger) holds them while
+// it stays stopped. The engine watch looks at each engine call on a
 // database on this computer that has not returned for a while; when the
 // database's lock table names a program that has ended without being
-// collected, and the waiting thread has done no work for a while, the
-// program says so in words and ends at once. Its transaction is never
+// collected or is stopped, and the waiting thread has done no work for a
+// while, the program says so in words, naming it, and ends at once. Its transaction is never
 // committed, so nothing half-written is kept.
 
 // How long a call waits before the watch looks at the lock table, and how
@@ -39,6 +40,11 @@ constexpr int EngineStuckExitCode = 3;
 
 std::string EngineStuckText(const std::string& database, std::chrono::seconds waited, const std::vector<int>& dead);
 
+// The words for a call held by programs on this computer that are stopped
+// (each "PID (NAME)"): they hold their locks until they go on.
+std::string EngineHeldByStoppedText(const std::string& database, std::chrono::seconds waited,
+                                    const std::vector<std::string>& stopped);
+
 // The process ids of the lock owners in the output of "fb_lock_print -o".
 std::vector<int> LockOwnerProcesses(std::string_view lockPrint);
 
@@ -46,8 +52,12 @@ std::vector<int> LockOwnerProcesses(std::string_view lockPrint);
 // and waits to be collected by its parent.
 bool EndedUncollected(std::string_view procStat);
 
+// Whether the text of /proc/PID/stat is that of a stopped process (a signal
+// or a debugger stopped it): it answers no other program until it goes on.
+bool StoppedProcess(std::string_view procStat);
+
 // A lock owner of the database at one look: its process, and whether it has
-// ended without being collected.
+// ended without being collected or is stopped.
 struct TLockOwner {
   int Pid = 0;
   bool Ended = false;

@@ -92,18 +92,27 @@ int64_t Variant::AsInt64() const {
       value_);
 }
 
+namespace {
+
+// A whole number that its 32- or 16-bit property cannot hold is refused in
+// words, never cut.
+template <class TNarrow>
+TNarrow NarrowWhole(int64_t value) {
+  constexpr int64_t low = std::numeric_limits<TNarrow>::min(), high = std::numeric_limits<TNarrow>::max();
+  if (value < low || value > high)
+    throw EVariantTypeCastError(std::to_string(value) + " is out of range: enter a whole number from " +
+                                std::to_string(low) + " to " + std::to_string(high) + ".");
+  return static_cast<TNarrow>(value);
+}
+
+}  // namespace
+
 int32_t Variant::AsInteger() const {
-  const int64_t value = AsInt64();
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-    CastError(TVarType::Integer);
-  return static_cast<int32_t>(value);
+  return NarrowWhole<int32_t>(AsInt64());
 }
 
 int16_t Variant::AsSmallInt() const {
-  const int64_t value = AsInt64();
-  if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
-    CastError(TVarType::SmallInt);
-  return static_cast<int16_t>(value);
+  return NarrowWhole<int16_t>(AsInt64());
 }
 
 bool Variant::AsBoolean() const {

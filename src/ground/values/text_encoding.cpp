@@ -62,7 +62,7 @@ void TUtf8Detector::Feed(std::string_view bytes) {
       FMalformed = true;
       break;
     }
-    --FExpected;
+    if (--FExpected == 0) FWholeCharacter = true;
     FLow = 0x80;
     FHigh = 0xBF;
   }
@@ -72,6 +72,12 @@ bool IsUtf8BeyondAscii(std::string_view bytes) {
   TUtf8Detector detector;
   detector.Feed(bytes);
   return detector.IsUtf8();
+}
+
+bool IsMeantAsUtf8(std::string_view bytes) {
+  TUtf8Detector detector;
+  detector.Feed(bytes);
+  return detector.MeantAsUtf8();
 }
 
 std::string CodePointName(char32_t code) {

@@ -10,7 +10,10 @@
 // one character lies beyond ASCII; any other file is ISO-8859-1 byte for
 // byte. (A Latin-1 text with a letter beyond ASCII is, in practice, never
 // well-formed UTF-8: the letter's byte would need the right continuation
-// bytes after it.)
+// bytes after it.) For the same reason a text holding a whole UTF-8
+// character beyond ASCII before a byte that is not UTF-8 is meant as UTF-8:
+// it is read so, and the line of the stray byte is refused by name, rather
+// than every UTF-8 character read as two or three Latin-1 ones.
 
 // Follows a text's bytes as they come, in pieces cut anywhere, even inside a
 // character.
@@ -23,6 +26,9 @@ class TUtf8Detector {
   bool IsUtf8() const { return !FMalformed && FExpected == 0 && FBeyondAscii; }
   // Once malformed, no further piece changes the answer.
   bool Malformed() const { return FMalformed; }
+  // UTF-8, or a text with a whole character beyond ASCII before a byte that
+  // is not UTF-8 (or a last character cut short).
+  bool MeantAsUtf8() const { return IsUtf8() || ((FMalformed || FExpected != 0) && FWholeCharacter); }
 
  private:
   int FExpected = 0;          // continuation bytes still to come
@@ -30,10 +36,12 @@ class TUtf8Detector {
   unsigned char FHigh = 0xBF;
   bool FMalformed = false;
   bool FBeyondAscii = false;
+  bool FWholeCharacter = false;  // a multi-byte character seen complete
 };
 
-// The detector's answer for a whole text.
+// The detector's answers for a whole text.
 bool IsUtf8BeyondAscii(std::string_view bytes);
+bool IsMeantAsUtf8(std::string_view bytes);
 
 // UTF-8 text converted to ISO-8859-1, each character up to U+00FF to its one
 // byte; the conversion stops at the first character ISO-8859-1 cannot hold

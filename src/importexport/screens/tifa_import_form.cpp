@@ -101,7 +101,11 @@ TJXTIFAImportform::TJXTIFAImportform(QWidget* parent) : TVNSWizardForm(parent) {
   FormUpdateUIAction();
 }
 
-TJXTIFAImportform::~TJXTIFAImportform() = default;
+TJXTIFAImportform::~TJXTIFAImportform() {
+  // A form destroyed while shown hides in the base's destructor: the box
+  // that loses the focus then must not call back into this part of it.
+  frameZipExtract->OnUpdate = nullptr;
+}
 
 bool TJXTIFAImportform::Permits() {
   return Permits_EditTaxBill();

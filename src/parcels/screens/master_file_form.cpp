@@ -252,6 +252,7 @@ void TQVMasterFileForm::ViewClick(int index) {
     return;
   }
   if (index >= frameMasterFile->pcMasterFile->count()) return;
+  LeaveGraphLayout();
   const int selected = SelectedIndex();
   frameMasterFile->pcMasterFile->setCurrentIndex(index);
   if (Rollout->Collapsed()) {
@@ -261,6 +262,29 @@ void TQVMasterFileForm::ViewClick(int index) {
     Rollout->SetCollapsed(true);
   }
   UpdateButtons();
+}
+
+void TQVMasterFileForm::GraphSelected(int index) {
+  if (index != 0 && index != 1) return;
+  TScreenLockScope lock;
+  if (!FGraphShown) FRolloutShownBeforeGraph = !Rollout->isHidden();
+  FGraphShown = true;
+  if (!Rollout->Collapsed()) Rollout->SetCollapsed(true);
+  Rollout->hide();
+  frameTaxPayerHeader->ClearFields();
+  frameTaxPayerHeader->hide();
+  pnlTopButtons->hide();
+  for (QAction* action : NavigationActions()) action->setEnabled(false);
+  frameMasterFile->ShowGraphPage(index == 0 ? TQVMasterFileFrame::DistrictGraph : TQVMasterFileFrame::TaxBillGraph);
+}
+
+void TQVMasterFileForm::LeaveGraphLayout() {
+  if (!FGraphShown) return;
+  FGraphShown = false;
+  if (FRolloutShownBeforeGraph) Rollout->show();
+  frameTaxPayerHeader->show();
+  pnlTopButtons->show();
+  UpdateNavButtons(true);
 }
 
 void TQVMasterFileForm::BeforeCollapseFromList() {
@@ -326,6 +350,11 @@ void TQVMasterFileForm::EnableDetailControls(bool editing) {
 }
 
 void TQVMasterFileForm::UpdateButtons() {
+  // A graph keeps the whole form; the buttons come back with a detail view.
+  if (FGraphShown) {
+    for (QAction* action : NavigationActions()) action->setEnabled(false);
+    return;
+  }
   const bool detailShown = Rollout->Collapsed();
   const int page = frameMasterFile->pcMasterFile->currentIndex();
   btnPrint->setVisible(Permits_MPRPrint());

@@ -33,6 +33,10 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
   // IVNSMasterParcelForm: 0 and up a detail page; -1 the parcel's tax bills,
   // -2 its denials.
   void ViewClick(int index) override;
+  // 0 the district statistics graph, 1 the tax-bill statistics graph, each
+  // on the whole form: no list, header, navigation or top buttons.
+  void GraphSelected(int index) override;
+  bool GraphShown() const { return FGraphShown; }
   std::string GetSelectedParcel() const override;
   int GetListViewCount() const override;
   void SetListViewIndex(int index) override;
@@ -108,10 +112,14 @@ class TQVMasterFileForm : public TVNSDevExBusinessRollupForm, public IQORParamsF
   void ChildParcelLink(const std::string& parcelNbr);
   void ShowDetailOf(TParcel* parcel);
   void ShowTentativeValuesText();
+  // The list, header, navigation and top buttons back after a graph.
+  void LeaveGraphLayout();
 
   std::string FCurrentFilter;
   // The key property of the sort column last chosen.
   std::string FKeyProperty;
   int32_t FSavedUniqueid = -1;
   bool FInFilter = false;
+  bool FGraphShown = false;
+  bool FRolloutShownBeforeGraph = true;
 };

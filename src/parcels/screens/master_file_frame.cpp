@@ -375,6 +375,15 @@ QWidget* TQVMasterFileFrame::GraphFrame(int page, const char* className, bool in
   return frame;
 }
 
+void TQVMasterFileFrame::ShowGraphPage(int page) {
+  if (page != DistrictGraph && page != TaxBillGraph) return;
+  if (pcMasterFile->currentIndex() != page) {
+    pcMasterFile->setCurrentIndex(page);  // draws the graph
+    return;
+  }
+  GraphFrame(page, page == DistrictGraph ? "TJXDistrictStatisticsGraphFrame" : "TJXTaxBillStatsGraphFrame", true);
+}
+
 QWidget* TQVMasterFileFrame::GetDistrictStatisticsGraphFrame() {
   return GraphFrame(DistrictGraph, "TJXDistrictStatisticsGraphFrame", false);
 }

@@ -66,6 +66,8 @@ class TQVMasterFileFrame : public TQORFrame {
   // registered class names; null when none is registered.
   QWidget* GetDistrictStatisticsGraphFrame();
   QWidget* GetTaxBillStatsGraphFrame();
+  // Page 6 or 8 shown with its graph drawn afresh.
+  void ShowGraphPage(int page);
 
   // A double-click on the parent parcel (a link) and on a split's child.
   TParcelLinkEvent OnParentParcelDblClick;

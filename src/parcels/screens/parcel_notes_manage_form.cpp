@@ -37,6 +37,7 @@
 #include "ui/controls/upper_case_input.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/text_entry_guard.h"
 
 namespace {
 
@@ -150,12 +151,7 @@ QWidget* TJXParcelNotesManageForm::MakeDetail() {
   memNotes = new QPlainTextEdit(detail);
   memNotes->setObjectName(QStringLiteral("memNotes"));
   memNotes->setTabChangesFocus(true);
-  connect(memNotes, &QPlainTextEdit::textChanged, this, [this] {
-    if (memNotes->toPlainText().size() <= MaxNoteLength) return;
-    const QSignalBlocker block(memNotes);
-    memNotes->setPlainText(memNotes->toPlainText().left(MaxNoteLength));
-    memNotes->moveCursor(QTextCursor::End);
-  });
+  SetMemoMaxLength(memNotes, MaxNoteLength);
   btnSave = NoteButton(detail, "btnSave", "&Save");
   btnCancel = NoteButton(detail, "btnCancel", "&Cancel");
   btnSavePlus = NoteButton(detail, "btnSavePlus", "S&ave +");

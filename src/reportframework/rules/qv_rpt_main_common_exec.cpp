@@ -250,6 +250,10 @@ std::string TVNSQVRptMainCommonExec::GetDefaultOrderByVals() const {
 }
 
 void TVNSQVRptMainCommonExec::ReFilterReport(bool& goOn) {
+  RefilterWith(goOn, nullptr);
+}
+
+void TVNSQVRptMainCommonExec::RefilterWith(bool& goOn, const TStringList* keyList) {
   goOn = true;
   ReportRunState().ReportNotationCount = 0;
   const bool filtersShown = ReportFilters->GetIsVisible();
@@ -258,7 +262,7 @@ void TVNSQVRptMainCommonExec::ReFilterReport(bool& goOn) {
   Refiltering = true;
   ReportCriteria.Clear();
   const TReportRefilterStep& step = ReportRefilterStep();
-  goOn = step && step(*this, ReportCriteria, RefilterEnabled, RefilterShowTIFA, RefilterOptions, nullptr);
+  goOn = step && step(*this, ReportCriteria, RefilterEnabled, RefilterShowTIFA, RefilterOptions, keyList);
   try {
     if (goOn) {
       RunCriteria = ReportCriteria;

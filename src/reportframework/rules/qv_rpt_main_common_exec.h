@@ -25,6 +25,8 @@ class TVNSQVRptMainCommonExec : public TVNSQVReport {
   explicit TVNSQVRptMainCommonExec(const std::string& fileName);
   ~TVNSQVRptMainCommonExec() override;
 
+  // Runs the filter step again (no key list) and, when the clerk confirms,
+  // the report with the new criteria.
   void ReFilterReport(bool& goOn) override;
   void ViewReport() override;
   void EditReport() override;
@@ -102,6 +104,8 @@ class TVNSQVRptMainCommonExec : public TVNSQVReport {
   bool NoRecords = false;
 
  protected:
+  // The re-filter with the key list the filter step is given.
+  void RefilterWith(bool& goOn, const TStringList* keyList);
   // Every sort field an identifier, optionally with " desc"; raises
   // EReportSortField before any SQL otherwise.
   void CheckSortFields() const;

@@ -44,11 +44,6 @@ void SetUpRow(const TDispatchRow& row, TVNSQVReport& report, const std::string& 
   }
 }
 
-bool IsEPaymentReport(TVNSQVReport& report) {
-  auto* hooks = dynamic_cast<TReportFilterHooks*>(&report);
-  return hooks && hooks->IsKind(TReportKind::EPayment);
-}
-
 }  // namespace
 
 void EditViewExistingReport(const std::string& templateFile, const std::string& modeWord, TStringList* criteria,
@@ -64,14 +59,15 @@ void EditViewExistingReport(const std::string& templateFile, const std::string& 
   if (!EditViewExistingVNSRTM(templateFile, modeWord)) EditViewExistingQVRTM(templateFile, modeWord);
 }
 
-void EditViewParcelDM(const std::string& templateFile, const std::string& modeWord, const std::string& procedureWord,
-                      const std::string& options, TStringList& criteria, bool printToPrinter, bool noDialog,
-                      const TStringList* keyList) {
+std::unique_ptr<TVNSQVReport> FilteredParcelDMReport(const std::string& templateFile, const std::string& modeWord,
+                                                     const std::string& procedureWord, const std::string& options,
+                                                     TStringList& criteria, bool printToPrinter, bool noDialog,
+                                                     const TStringList* keyList) {
   const TDispatchRow* row = FindDispatchRow(procedureWord);
   if (!row) throw EAssertionFailed("Unknown report " + procedureWord);
   // A re-filter from the preview runs the same filter step again.
-  SetReportRefilterStep(AssignUnitProperties);
-  const std::unique_ptr<TVNSQVReport> report =
+  SetReportRefilterStep(RunReportFilterStep);
+  std::unique_ptr<TVNSQVReport> report =
       CreateReportClass(row->ClassName, TReportConstruction{templateFile, procedureWord, &criteria});
   SetUpRow(*row, *report, procedureWord, options);
   report->PrintToPrinter = printToPrinter;
@@ -79,10 +75,16 @@ void EditViewParcelDM(const std::string& templateFile, const std::string& modeWo
   const bool showDialog = !noDialog && row->SetUp != TDispatchSetUp::PayList;
   if (!showDialog) report->SetEnableAutoSearch(false);
   const bool showTIFADialog = row->SetUp == TDispatchSetUp::TIFAParcel && options.find("LANDBANK") == std::string::npos;
-  const bool run = IsEPaymentReport(*report)
-                       ? AssignEPayProperties(*report, criteria, keyList, options)
-                       : AssignUnitProperties(*report, criteria, showDialog, showTIFADialog, options, keyList);
-  if (!run) return;
+  if (!RunReportFilterStep(*report, criteria, showDialog, showTIFADialog, options, keyList)) return nullptr;
+  return report;
+}
+
+void EditViewParcelDM(const std::string& templateFile, const std::string& modeWord, const std::string& procedureWord,
+                      const std::string& options, TStringList& criteria, bool printToPrinter, bool noDialog,
+                      const TStringList* keyList) {
+  const std::unique_ptr<TVNSQVReport> report = FilteredParcelDMReport(templateFile, modeWord, procedureWord, options,
+                                                                      criteria, printToPrinter, noDialog, keyList);
+  if (!report) return;
   if (modeWord == "VIEW")
     report->ViewReport();
   else

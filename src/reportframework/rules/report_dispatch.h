@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 class TStringList;
+class TVNSQVReport;
 
 // The road of every report request: reads the template's binding captions,
 // creates the report class of its procedure word, runs its filter step and
@@ -19,7 +21,16 @@ void EditViewExistingReport(const std::string& templateFile, const std::string& 
                             TStringList* criteria = nullptr, bool printToPrinter = false, bool noDialog = false,
                             const TStringList* keyList = nullptr);
 
-// The dispatch of data module "JXPARCELDM".
+// The report of data module "JXPARCELDM" created on the template, set up by
+// its row and through its filter step; none when the step answered that it
+// is not to run (the clerk cancelled).
+std::unique_ptr<TVNSQVReport> FilteredParcelDMReport(const std::string& templateFile, const std::string& modeWord,
+                                                     const std::string& procedureWord, const std::string& options,
+                                                     TStringList& criteria, bool printToPrinter, bool noDialog,
+                                                     const TStringList* keyList);
+
+// The dispatch of data module "JXPARCELDM": the report above, then viewed
+// or edited.
 void EditViewParcelDM(const std::string& templateFile, const std::string& modeWord,
                       const std::string& procedureWord, const std::string& options, TStringList& criteria,
                       bool printToPrinter, bool noDialog, const TStringList* keyList);

@@ -125,6 +125,11 @@ class TReceiptReportFilterOptions {
   bool ExcludeRetiredClasses = false;
   bool ShowPrintToPrinter = true;
   bool ShowSelectionTab = true;
+  bool ShowOrderTab = true;
+  // Handed to the Selection page: its exemption-percent panel, and lists
+  // written as plain lists.
+  bool ShowResQualAg = false;
+  bool ParcelReportMode = true;
   TStringList KeyList;  // the request's key list: the dialog's starting values
   bool HideWGPanelOverride = false;
 };

@@ -442,8 +442,13 @@ bool AssignEPayProperties(TVNSQVReport& report, TStringList& criteria, const TSt
   TEPaymentReportHooks none;
   TEPaymentReportHooks& batch = hooks ? *hooks : none;
   batch.SetKeyList(keyList ? *keyList : TStringList());
-  if (auto* main = dynamic_cast<TVNSQVRptMainCommonExec*>(&report))
+  if (auto* main = dynamic_cast<TVNSQVRptMainCommonExec*>(&report)) {
     main->SortOrderOverride = SortOrderisOverridden(report.TemplateFileName, "reportsortorder");
+    main->RefilterOptions = options;
+    main->RefilterEnabled = true;
+  }
+  // A cancelled dialog leaves the run as it was (a re-filter's preview keeps it).
+  if (!result) return false;
   batch.SetTaxPeriod(epay.Values.Values("CBTAXPERIOD"));
   batch.SetCollectionAgent(epay.Values.Values("CBESCROWAGENT"));
   batch.SetBatchNumber(epay.Values.Values("EDTBATCHNUMBER"));
@@ -455,6 +460,13 @@ bool AssignEPayProperties(TVNSQVReport& report, TStringList& criteria, const TSt
   if (epay.Values.Values("CKBTOPRINTER") == "TRUE") report.PrintToPrinter = true;
   if (options.find("SKIPNULLAFTER") != std::string::npos) batch.SetSkipNullAfter("Y");
   return result;
+}
+
+bool RunReportFilterStep(TVNSQVReport& report, TStringList& criteria, bool showDialog, bool showTIFADialog,
+                         const std::string& options, const TStringList* keyList) {
+  auto* hooks = dynamic_cast<TReportFilterHooks*>(&report);
+  if (hooks && hooks->IsKind(TReportKind::EPayment)) return AssignEPayProperties(report, criteria, keyList, options);
+  return AssignUnitProperties(report, criteria, showDialog, showTIFADialog, options, keyList);
 }
 
 void GetMailingLabelOptions(TTaxReportFilterOptions& options, const std::string& templateFile) {

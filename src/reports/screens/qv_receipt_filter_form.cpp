@@ -54,6 +54,7 @@ TQVReceiptFilterForm::TQVReceiptFilterForm(QWidget* parent) : TVNSTabbedFilterFo
   lblTaxUnit = new QLabel(QStringLiteral("Tax Unit:"));
   lblTaxUnit->setBuddy(cbTaxUnit);
   framePrintBy = new TQVReportReceiptFrame;
+  framePrintBy->RefuseUnknownNameCategory = true;
   auto* keys = new QHBoxLayout;
   keys->addWidget(lblTaxPeriod);
   keys->addWidget(cbTaxPeriod);
@@ -111,7 +112,7 @@ void TQVReceiptFilterForm::ApplyOptions(const TReceiptReportFilterOptions& optio
   lblTaxPeriod->setText(FTaxYearMode ? QStringLiteral("Tax Year:") : QStringLiteral("Tax Period:"));
   lblTaxPeriod->setBuddy(FTaxYearMode ? cbTaxYear : cbTaxPeriod);
   lblTaxPeriod->setVisible(!FNoYearOrPeriod);
-  frameSelectBy->SetShowResQualAg(false);
+  frameSelectBy->SetShowResQualAg(options.ShowResQualAg);
   frameSelectBy->SetExcludeRetiredClasses(options.ExcludeRetiredClasses);
   ShowPage(tbsSelection, options.ShowSelectionTab);
   ShowPage(tbsPaymentMethods, options.ShowPaymentTab);
@@ -122,7 +123,8 @@ void TQVReceiptFilterForm::ApplyOptions(const TReceiptReportFilterOptions& optio
   framePrintBy->SetKeyList(options.KeyListRules);
   frameSelectBy->SetShowAllZeroLines(options.ShowAllZeroLines);
   frameSelectBy->DefaultPrintZeroChecked = options.DefaultPrintZeroChecked;
-  frameSelectBy->ParcelReportMode = true;
+  frameSelectBy->ParcelReportMode = options.ParcelReportMode;
+  ShowPage(OrderTabSheet, options.ShowOrderTab);
   ShowPage(tbsAuthority, options.ShowAuthorityTab);
   FInitialValues = options.KeyList;
   const std::string order = criteria.Values("DEFAULTSORTORDER");

@@ -29,8 +29,8 @@ class TQVReportReceiptFrame : public TQORFrame {
   void SetKeyList(TTblSyTempDataBusinessRules* keyList) { FKeyList = keyList; }
   void SetShowSubTotals(bool value);
   void SetShowParcelLists(bool value);
-  // Leaving the name category with a text that is none of its items: the
-  // receipt dialog quietly takes "Owner"; with RefuseUnknownNameCategory the
+  // Leaving the name category with a text that is none of its items: it
+  // quietly takes "Owner"; with RefuseUnknownNameCategory (both dialogs) the
   // combo takes DefaultNameCategory, keeps the focus and says why. A blank
   // text stays blank then.
   bool RefuseUnknownNameCategory = false;

@@ -9,6 +9,7 @@
 #include "ground/db/transaction.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/null_values.h"
+#include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
 #include "taxrules/rules/taxperiods/control_rates.h"
 
@@ -44,6 +45,15 @@ std::optional<TControlEntryRefusal> CheckTaxUnitControlEntries(const TTaxUnitCon
   using R = TControlEntryRefusal;
   if (Trim(e.PaymentAddress).empty())
     return R{TControlEntry::PaymentAddress, "The Tax Bill Payment Address may not be blank."};
+  TStringList addressLines;
+  addressLines.SetText(e.PaymentAddress);
+  bool addressFits = addressLines.Count() <= TaxUnitPaymentAddressLines;
+  for (int i = 0; addressFits && i < addressLines.Count(); ++i)
+    addressFits = addressLines[i].size() <= static_cast<size_t>(TaxUnitPaymentAddressLineLength);
+  if (!addressFits)
+    return R{TControlEntry::PaymentAddress,
+             "The Tax Bill Payment Address holds at most 4 lines of at most 40 "
+             "characters each."};
   if (const auto rate = ControlRateBelowZero({e.AdminFeeRate, e.PenaltyRate, e.InterestRate, e.MinAdminFee, {}}))
     return R{EntryOfRate(rate->Rate), rate->Message};
   if (DateSet(e.SettlementDate)) {

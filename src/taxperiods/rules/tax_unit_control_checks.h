@@ -12,6 +12,10 @@ class Statement;
 }
 
 // The entries of a control row's General page that its checks look at.
+// The tax-bill payment address: four lines of 40 characters.
+constexpr int TaxUnitPaymentAddressLines = 4;
+constexpr int TaxUnitPaymentAddressLineLength = 40;
+
 struct TTaxUnitControlEntries {
   std::string PaymentAddress;
   Currency AdminFeeRate;

@@ -99,7 +99,7 @@ void TVNSManagePANewDenialForm::BuildForm(bool editing) {
   general->addWidget(new QLabel(QStringLiteral("Denial Tax Bill Summary"), frameGeneral), 0, 0, 1, 2);
   auto* billing = new QGroupBox(QStringLiteral("Billing Information"), frameGeneral);
   auto* billingForm = new QFormLayout(billing);
-  txtDenialDate = Named<TQORCalendarEdit>(billing, billingForm, "Denial &Date:", "txtDenialDate");
+  txtDenialDate = Named<TQORCalendarEdit>(billing, billingForm, "Denial Da&te:", "txtDenialDate");
   txtDenialyear = Named<QLabel>(billing, billingForm, "Denial Year:", "txtDenialyear");
   lblEndofGrace = Named<QLabel>(billing, billingForm, "End of Grace:", "lblEndofGrace");
   // A drop-down list of the enumeration's members, which the binder lists.
@@ -116,7 +116,7 @@ void TVNSManagePANewDenialForm::BuildForm(bool editing) {
   auto* ownerForm = new QFormLayout(owner);
   frameGeneral->ContactSelectFrame->setParent(owner);
   ownerForm->addRow(frameGeneral->ContactSelectFrame);
-  txtCoowner = Named<QLineEdit>(owner, ownerForm, "&Co-Owners", "txtCoowner");
+  txtCoowner = Named<QLineEdit>(owner, ownerForm, "Co-O&wners", "txtCoowner");
   general->addWidget(owner, 1, 1);
 
   auto* reasons = new QGroupBox(QStringLiteral("Reason(s) for Denial"), frameGeneral);

@@ -13,6 +13,7 @@
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "framework/rules/business_rule_errors.h"
+#include "framework/screens/qor_memo.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/currency.h"
 #include "ground/values/qor_strings_flags.h"
@@ -75,7 +76,10 @@ TQVTaxUnitControlFrame::TQVTaxUnitControlFrame(QWidget* parent) : TQORFrame(pare
   edtTaxRollDate = DateEdit(this, "edtTaxRollDate");
   btnCopyTaxRollDate = new QPushButton(QStringLiteral("Copy To All"), this);
   btnCopyTaxRollDate->setObjectName(QStringLiteral("btnCopyTaxRollDate"));
-  memoSendPaymentTo = new QPlainTextEdit(this);
+  auto* paymentTo = new TQorMemo(this);
+  paymentTo->MaxNbrofLines = TaxUnitPaymentAddressLines;
+  paymentTo->MaxLineLength = TaxUnitPaymentAddressLineLength;
+  memoSendPaymentTo = paymentTo;
   memoSendPaymentTo->setObjectName(QStringLiteral("memoSendPaymentTo"));
   memoSendPaymentTo->setMaximumHeight(90);
   edtDisburseTo = new QLineEdit(this);
@@ -244,7 +248,8 @@ void TQVTaxUnitControlFrame::SaveData(TTaxPeriodUnit& row, const std::string& co
   }
   TStringList lines;
   lines.SetText(ToLatin1(memoSendPaymentTo->toPlainText()));
-  const auto line = [&lines](int index) { return index < lines.Count() ? lines[index].substr(0, 40) : ""; };
+  // The checks refused more lines, or longer ones, than the row holds.
+  const auto line = [&lines](int index) { return index < lines.Count() ? lines[index] : ""; };
   const TTaxUnitControlEntries entries = Entries();
   storage.TaxunitcontrolIu(
       recordID, taxUnit, taxPeriod, villageCode, entries.AdminFeeRate, entries.MinAdminFee, entries.InterestDate,

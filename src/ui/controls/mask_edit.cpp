@@ -1,5 +1,7 @@
 #include "ui/controls/mask_edit.h"
 
+#include <QMouseEvent>
+
 #include "ground/values/edit_mask_parts.h"
 
 namespace {
@@ -80,4 +82,21 @@ bool TQORMaskEdit::IsBlank() const {
     if (!literal && shown[i] != QLatin1Char(FMask.Blank)) return false;
   }
   return true;
+}
+
+int TQORMaskEdit::FirstBlankPosition() const {
+  if (FMask.InputMask.empty()) return -1;
+  const QString shown = displayText();
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    const bool literal = i < static_cast<qsizetype>(FMask.LiteralAt.size()) && FMask.LiteralAt[i];
+    if (!literal && shown[i] == QLatin1Char(FMask.Blank)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void TQORMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
+  QLineEdit::mouseReleaseEvent(event);
+  if (event->button() != Qt::LeftButton || hasSelectedText() || isReadOnly()) return;
+  const int first = FirstBlankPosition();
+  if (first >= 0 && cursorPosition() > first) setCursorPosition(first);
 }

@@ -28,6 +28,13 @@ class TQORMaskEdit : public QLineEdit {
   QString MaskedText() const;
   // Nothing typed: the masked text is all blanks and literals.
   bool IsBlank() const;
+  // The shown position of the first data position still blank; -1 when none.
+  int FirstBlankPosition() const;
+
+ protected:
+  // A click past the typed text puts the caret at the first blank
+  // position, where typing goes on, as a masked edit does.
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   TQtEditMask FMask;

@@ -3,6 +3,7 @@
 class QLineEdit;
 class QString;
 class QValidator;
+class QWidget;
 
 // What a user types, pastes, drops or composes into any line edit or memo of
 // the program holds only characters the database's character set
@@ -10,13 +11,23 @@ class QValidator;
 // whole, in words (ShowEntryRefusal), whichever road it takes, before
 // anything can be stored as "?". A line edit's MaxLength, the length of its
 // column, limits every road the same way: a key past it is refused in words,
-// and a paste or drop that would pass it is refused whole, never cut.
+// and a paste or drop that would pass it is refused whole, never cut. A
+// line edit holds one line: a tab, a line break or another control character
+// brought into one that is not read-only is refused whole, in words, except
+// line ends closing the text (a copied spreadsheet cell), which are dropped.
 // Installed once for the application; the line edits' own validators keep
 // working inside it.
 void InstallTextEntryGuard();
 
 // The validator a screen gave the line edit, inside the guard's own.
 const QValidator* ScreenValidator(const QLineEdit* edit);
+
+// A memo (plain or rich text box) held to at most maxLength characters, a
+// line end counting one (0: no limit), as a line edit is held to its
+// MaxLength: a key past it is refused in words, and a paste, drop, menu
+// paste or input-method text that would pass it is refused whole, never cut.
+void SetMemoMaxLength(QWidget* memo, int maxLength);
+int MemoMaxLength(const QWidget* memo);
 
 // Whether every character of the text is one ISO-8859-1 holds.
 bool IsLatin1Text(const QString& text);

@@ -16,7 +16,8 @@ enum TWebExpExitCode : int {
 // The line after the usage line: the options a run may add.
 inline constexpr const char* OptionalUsage =
     "Optional: ini=<inifile> (the settings kept in that file) test=1 (the files written, the settings not "
-    "stored) @<optionsfile> (the options, one a line)";
+    "stored) @<optionsfile> (the options, one a line: give the password there, in a file only you may read, "
+    "chmod 600; on the command line every local account sees it in the process list)";
 
 // The program: the banner, then one export with the options of Arguments
 // (the command line without the program's name); messages go to Out, the

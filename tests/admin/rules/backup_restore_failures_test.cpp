@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <cstdlib>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +26,9 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +41,7 @@
 #include "foundation/services/metadata/metadata_schema.h"
 #include "foundation/services/options/ini_file.h"
 #include "ground/db/database.h"
+#include "ground/db/database_attachments.h"
 #include "ground/db/database_error.h"
 #include "ground/db/server_users.h"
 #include "ground/db/statement.h"
@@ -71,6 +75,8 @@ db::testing::DatabaseTemplate& BilledDatabase() {
         database.ExecuteImmediate(
             "create table SY_SCH_REVISIONS (REVISION_NAME varchar(50) not null primary key, REVISION_VALUE integer)");
         database.ExecuteImmediate("insert into SY_SCH_REVISIONS values ('TAX', 1)");
+        // What a clerk's posting writes with its receipt number.
+        database.ExecuteImmediate("create table CLERK_RECEIPTS (TOKEN bigint not null, NBR integer not null)");
         database.Disconnect();
       }));
   return billed;
@@ -240,6 +246,7 @@ class BackupRestoreFailures : public ::testing::Test {
         query.Close();
         transaction.Commit();
       }
+      if (db::InSingleUserShutdown(database)) state = "shut down to one attachment";
       database.Disconnect();
       return state;
     } catch (const std::exception& error) {
@@ -335,13 +342,18 @@ TEST_F(BackupRestoreFailures, ARestoreThatFailsEndsInWordsLeavesTheOldDatabaseAn
     uintmax_t SmallDisk = 0;
     bool Live = true;
     std::string Reason;
+    // Held by the run just before the restored database takes its place.
+    bool Held = false;
   };
+  const fs::path held = fs::path(Root.Path()) / "held";
   std::vector<TCase> cases{
       {"killed early, reading the container", Container, [&] { return StagedFile(Temp, ".gdk").has_value(); }},
       {"killed midway, restoring on trial", Container,
        [&] { return StagedFile(Data, ".fdb").value_or(0) > restoredSize / 3; }},
       {"killed late, the trial nearly whole", Container,
        [&] { return StagedFile(Data, ".fdb").value_or(0) >= restoredSize * 9 / 10; }},
+      {"killed holding the database, just before the swap", Container, [&] { return fs::exists(held); }, 0, true, "",
+       true},
       // Room for the database and half of it again, not for a second copy:
       // refused before anything is read.
       {"too small for the restored database",
@@ -371,8 +383,12 @@ TEST_F(BackupRestoreFailures, ARestoreThatFailsEndsInWordsLeavesTheOldDatabaseAn
     const fs::path live = data / Live.filename();
     fs::remove(live);
     if (trouble.Live) fs::copy_file(OldCopy, live);
+    fs::remove(held);
+    std::optional<ScopedEnvironment> hold;
+    if (trouble.Held) hold.emplace("RUN_HOLD_MARK", held.string());
     const TChildRun run =
         RunChild(ChildEngineLock, {"restore", trouble.Container.string(), data.string()}, trouble.KillWhen);
+    hold.reset();
     EXPECT_FALSE(run.Crashed);
     const std::string state = trouble.Live ? DatabaseState(live) : fs::exists(live) ? "a database" : "none";
     if (trouble.KillWhen) {
@@ -756,6 +772,9 @@ class BackupRestoreOnServer : public ::testing::Test {
       const int marked = query.Fields(1).AsInteger();
       query.Close();
       transaction.Commit();
+      // The administrator's log-in may come into a database shut down to one
+      // attachment, where a clerk's may not.
+      if (db::InSingleUserShutdown(*database)) return "shut down to one attachment";
       return bills != Bills ? std::to_string(bills) + " bills" : marked == 1 ? "old" : "new";
     } catch (const std::exception& error) {
       return std::string("does not open: ") + error.what();
@@ -872,7 +891,10 @@ TEST_F(BackupRestoreOnServer, KilledBackupsAndRestoresLeaveTheDatabaseWholeAndTh
     std::string Name;
     std::vector<std::string> Run;
     TKillWhen KillWhen;
+    // Held by the run just before the aliases move to the restored copy.
+    bool Held = false;
   };
+  const fs::path held = fs::path(Root.Path()) / "held";
   const std::vector<std::string> restore{"restore", Container.string(), Name(Data)};
   const std::vector<std::string> backup{"backup", Name(Live), Container.string()};
   const std::vector<TCase> cases{
@@ -880,6 +902,7 @@ TEST_F(BackupRestoreOnServer, KilledBackupsAndRestoresLeaveTheDatabaseWholeAndTh
       {"restore killed midway, the copy restored on the server", restore,
        [&] { return size(Restored) > restoredSize / 3; }},
       {"restore killed late, the copy nearly whole", restore, [&] { return size(Restored) >= restoredSize * 9 / 10; }},
+      {"restore killed holding the database, before the alias moves", restore, [&] { return fs::exists(held); }, true},
       {"backup killed early, reading the database from the server", backup,
        [&] { return StagedFile(Temp, ".gdk").value_or(0) > 0; }},
       {"backup killed midway, checking the backup on trial", backup,
@@ -889,7 +912,11 @@ TEST_F(BackupRestoreOnServer, KilledBackupsAndRestoresLeaveTheDatabaseWholeAndTh
   };
   for (const TCase& kill : cases) {
     SCOPED_TRACE(kill.Name);
+    fs::remove(held);
+    std::optional<ScopedEnvironment> hold;
+    if (kill.Held) hold.emplace("RUN_HOLD_MARK", held.string());
     const TChildRun run = RunOnServer(kill.Run, kill.KillWhen);
+    hold.reset();
     EXPECT_TRUE(run.Killed) << "the run ended before its kill: " << run.Message;
     EXPECT_EQ(LiveState(), "old");
     EXPECT_EQ(AliasPath(), Live.string());
@@ -1027,13 +1054,120 @@ class TWorkstation {
   TProgramProcess process_;
 };
 
+// A clerk posting receipts in a loop (clerk_loop_run), logging in again
+// whenever he is shut out, across a restore that shuts him out: what he
+// was told before and after the restore ended, and the receipts of the
+// database it replaced, read by the run just before the swap.
+struct TClerkAcrossRestore {
+  std::vector<std::string> Before;
+  std::vector<std::string> After;
+  std::set<int64_t> Replaced;
+  int Questions = 0;
+};
+
+// The tokens of the receipts of a database, and how many of its receipt
+// numbers were given more than once.
+std::pair<std::set<int64_t>, int> ClerkReceipts(db::Database& database) {
+  std::pair<std::set<int64_t>, int> receipts;
+  db::Transaction transaction(database);
+  transaction.Start();
+  db::Statement tokens(database, "select TOKEN from CLERK_RECEIPTS", &transaction);
+  for (tokens.Execute(); !tokens.Eof(); tokens.Next()) receipts.first.insert(tokens.Fields(0).AsInt64());
+  tokens.Close();
+  db::Statement twice(database, "select count(*) - count(distinct NBR) from CLERK_RECEIPTS", &transaction);
+  twice.Execute();
+  receipts.second = twice.Fields(0).AsInteger();
+  twice.Close();
+  transaction.Commit();
+  return receipts;
+}
+
+size_t Postings(const std::vector<std::string>& lines) {
+  return static_cast<size_t>(
+      std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("P "); }));
+}
+
+TClerkAcrossRestore ClerkAcrossRestore(const std::vector<std::string>& clerkArguments, TRestoreDataSettings settings,
+                                       const std::function<void(const TRestoreDataSettings&)>& restore) {
+  TClerkAcrossRestore seen;
+  TProgramProcess clerk(CLERK_LOOP_RUN, clerkArguments);
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  std::thread reader([&] {
+    for (std::string line; !(line = clerk.Line()).empty();) {
+      std::lock_guard lock(mutex);
+      lines.push_back(line);
+    }
+  });
+  const auto waitForPostings = [&](size_t from, size_t count) {
+    for (int tries = 0; tries < 300; ++tries) {
+      {
+        std::lock_guard lock(mutex);
+        if (Postings({lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()}) >= count) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::lock_guard lock(mutex);
+    ADD_FAILURE() << "the clerk posted fewer than " << count
+                  << " receipts; he said last: " << (lines.empty() ? std::string("nothing") : lines.back());
+  };
+  waitForPostings(0, 3);
+  settings.ConfirmShutOut = [&seen](const std::string&) { return ++seen.Questions > 0; };
+  settings.BeforeReplace = [&seen](db::Database& replaced) { seen.Replaced = ClerkReceipts(replaced).first; };
+  try {
+    restore(settings);
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "the restore failed: " << error.what();
+  }
+  size_t ended = 0;
+  {
+    std::lock_guard lock(mutex);
+    ended = lines.size();
+  }
+  waitForPostings(ended, 3);
+  clerk.EndInput();
+  reader.join();
+  clerk.Wait();
+  seen.Before.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(ended));
+  seen.After.assign(lines.begin() + static_cast<std::ptrdiff_t>(ended), lines.end());
+  return seen;
+}
+
+// What a clerk was told across a forced restore: refused in words while it
+// ran, back once it ended, and every receipt he was told posted is in the
+// database the restore replaced or in the restored one, whose series gives
+// no number twice.
+void ExpectNothingLost(const TClerkAcrossRestore& seen, db::Database& restored) {
+  EXPECT_EQ(seen.Questions, 1) << "the clerk was in the database when the restore began";
+  const auto refused = std::find_if(seen.Before.begin(), seen.Before.end(), [](const std::string& line) {
+    return line.starts_with("R A restore of this database is under way");
+  });
+  EXPECT_NE(refused, seen.Before.end()) << "the clerk was never refused while the restore ran";
+  EXPECT_GE(Postings(seen.After), 3u) << "the clerk came back once the restore ended";
+  const auto [inRestored, twice] = ClerkReceipts(restored);
+  EXPECT_EQ(twice, 0) << "the restored series gave a number twice";
+  int lost = 0;
+  for (const std::vector<std::string>* lines : {&seen.Before, &seen.After})
+    for (const std::string& line : *lines) {
+      if (!line.starts_with("P ")) continue;
+      const int64_t token = std::stoll(line.substr(2));
+      if (!seen.Replaced.count(token) && !inRestored.count(token)) {
+        ++lost;
+        ADD_FAILURE() << "told posted, found in neither database: " << line;
+      }
+    }
+  EXPECT_EQ(lost, 0);
+}
+
 // On this computer's engine too, a restore over another program in the
 // database is refused naming it, and agreed to, shuts it out: the program
 // tells its clerk at the next key.
 TEST_F(BackupRestoreFailures, ARestoreOverAnotherProgramInTheDatabaseIsRefusedOrShutsItOutWhenAgreed) {
   Execute("grant select on TAXBILLS to CLERK");
+  EXPECT_EQ(OtherProgramsIn(Live.string(), db::ServiceLogin{}), 0);
   TWorkstation workstation({Live.string(), "CLERK", ""});
   ASSERT_EQ(workstation.Line(), "attached");
+  EXPECT_EQ(OtherProgramsIn(Live.string(), db::ServiceLogin{}), 1) << "Backup Data counts the other program";
   TNoDisks noDisks;
   TBackupMedium medium;
   try {
@@ -1081,6 +1215,7 @@ TEST_F(BackupRestoreOnServer, ARestoreNamesTheWorkstationsInTheDatabaseAndShutsT
   OnLive("grant select on TAXBILLS to " + clerk);
   TWorkstation workstation({Name(Live), clerk, password});
   ASSERT_EQ(workstation.Line(), "attached");
+  EXPECT_EQ(OtherProgramsIn(Name(Live), Server->login), 1) << "Backup Data counts the workstation";
   TNoDisks noDisks;
   TBackupMedium medium;
 
@@ -1089,7 +1224,7 @@ TEST_F(BackupRestoreOnServer, ARestoreNamesTheWorkstationsInTheDatabaseAndShutsT
     ADD_FAILURE() << "restored over a workstation in the database";
   } catch (const TQorBackupRestoreException& error) {
     const std::string said = error.what();
-    EXPECT_NE(said.find("Other users are in the database 'county': " + clerk + " at "), std::string::npos) << said;
+    EXPECT_NE(said.find("Other users are in the database 'COUNTY': " + clerk + " at "), std::string::npos) << said;
     EXPECT_NE(said.find("workstation_run, process "), std::string::npos) << said;
     EXPECT_NE(said.find("All other users must be out of the database before it is restored.  Nothing was restored."),
               std::string::npos)
@@ -1118,6 +1253,39 @@ TEST_F(BackupRestoreOnServer, ARestoreNamesTheWorkstationsInTheDatabaseAndShutsT
   EXPECT_EQ(workstation.Line(), "closed");
   const int status = workstation.End();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the workstation ended with status " << status;
+}
+
+// A clerk posting on this computer's engine while a restore he is asked
+// about shuts him out: refused until it ends, and nothing he was told
+// posted is lost.
+TEST_F(BackupRestoreFailures, AClerkPostingThroughAForcedRestoreIsRefusedUntilItEndsAndLosesNothing) {
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  const TClerkAcrossRestore seen =
+      ClerkAcrossRestore({"-", Live.string(), "SYSDBA", ""}, {}, [&](const TRestoreDataSettings& settings) {
+        RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks, {}, settings);
+      });
+  EXPECT_EQ(LiveState(), "new");
+  db::Database restored;
+  db::testing::UseTestDatabase(restored, Live.string());
+  restored.Connect();
+  ExpectNothingLost(seen, restored);
+}
+
+// The same on the server road, the clerk logging in through the alias
+// again and again: refused until the alias names the restored copy.
+TEST_F(BackupRestoreOnServer, AClerkLoggingInThroughTheAliasDuringAForcedRestoreIsRefusedAndLosesNothing) {
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  const TClerkAcrossRestore seen = ClerkAcrossRestore(
+      {Name(Metadata), "COUNTY", Server->login.user, Server->login.password}, Settings(),
+      [&](const TRestoreDataSettings& settings) {
+        RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
+      });
+  EXPECT_EQ(AliasPath(), Restored.string());
+  EXPECT_EQ(LiveState(), "new");
+  auto restored = Server->Connect(AliasPath(), Server->login.user, Server->login.password);
+  ExpectNothingLost(seen, *restored);
 }
 
 }  // namespace backup_restore_failures

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "ui/controls/edit_grid_list_view.h"
 #include "ui/controls/edit_grid_panel.h"
 #include "ui/controls/edit_mode_setter.h"
+#include "ui/widgets/entry_refusal.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -231,6 +233,50 @@ TEST_F(CodeTablePanelsTest, TheAuthorityPageStoresTheStateCategoryAndTheSortOrde
   EXPECT_TRUE(Errors.empty()) << LastError();
 }
 
+// The sort order is a 16-bit column: a count it cannot hold is refused in
+// words as it is typed, and never reaches the database cut to 16 bits.
+TEST_F(CodeTablePanelsTest, TheAuthoritySortOrderRefusesWhatSixteenBitsCannotHold) {
+  auto panel = Shown<TQVAuthConfigPanelForm>();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  Type(grid, 0, 0, "PARKS");
+  struct Case {
+    const char* typed;
+    const char* kept;
+    const char* said;
+  } cases[] = {
+      {"40000", "", "40000 is out of range: enter an amount from -32768 to 32767."},
+      {"-9999", "-9999", nullptr},
+      {"32768", "-9999", "32768 is out of range: enter an amount from -32768 to 32767."},
+      {"32767", "32767", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::size_t before = Dialogs.Messages().size();
+    if (c.said != nullptr) Dialogs.QueueMessageAnswer(mrOk);
+    grid.FocusCell(0, 2);
+    auto* editor = qobject_cast<QLineEdit*>(grid.View()->indexWidget(grid.View()->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, c.typed);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.Cell(0, 2), c.kept);
+    if (c.said == nullptr) {
+      EXPECT_EQ(Dialogs.Messages().size(), before);
+    } else {
+      ASSERT_EQ(Dialogs.Messages().size(), before + 1);
+      EXPECT_EQ(Dialogs.Messages().back().Message, c.said);
+    }
+  }
+  panel->ApplyUpdates();
+  EXPECT_EQ(Rows("AUTHORITYCODE || '|' || UISORTORDER from TAXAUTHORITIES"), std::vector<std::string>{"PARKS|32767"});
+
+  // A cell filled past the editor is refused at the save, and nothing is written.
+  grid.SetCell(0, 2, "40000");
+  EXPECT_ANY_THROW(panel->ApplyUpdates());
+  EXPECT_EQ(Rows("AUTHORITYCODE || '|' || UISORTORDER from TAXAUTHORITIES"), std::vector<std::string>{"PARKS|32767"});
+}
+
 TEST_F(CodeTablePanelsTest, TheAuthorityPageRefusesADuplicateAndDeletesAnEmptiedCode) {
   Commit(
       "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER, COMMENTS) values "
@@ -257,6 +303,33 @@ TEST_F(CodeTablePanelsTest, TheAuthorityPageRefusesADuplicateAndDeletesAnEmptied
   panel->ApplyUpdates();
   EXPECT_EQ(Rows("AUTHORITYCODE from TAXAUTHORITIES order by AUTHORITYCODE"),
             (std::vector<std::string>{"COUNTY", "PARKS"}));
+}
+
+// A cell holds one line: a tab and a line break pasted into the description
+// are refused in words; a copied cell's closing line end is dropped.
+TEST_F(CodeTablePanelsTest, ADescriptionCellTakesOneLineWhenPasted) {
+  auto panel = Shown<TQVAuthConfigPanelForm>();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  Type(grid, 0, 0, "SCHOOL");
+  std::vector<std::string> told;
+  const TEntryRefusalListener previous =
+      SetEntryRefusalListener([&told](QWidget*, const std::string& words) { told.push_back(words); });
+  for (const char* pasted : {"Sch\tool\nX", "School\r\n"}) {
+    grid.FocusCell(0, 1);
+    auto* editor = qobject_cast<QLineEdit*>(grid.View()->indexWidget(grid.View()->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    grid.FocusCell(0, 2);
+  }
+  SetEntryRefusalListener(previous);
+  EXPECT_EQ(told, std::vector<std::string>{"This box holds one line: a tab, a line break or another control "
+                                           "character cannot be stored in it. Nothing was pasted."});
+  EXPECT_EQ(grid.Cell(0, 1), "School");
+  panel->ApplyUpdates();
+  EXPECT_EQ(Rows("DESCRIPTION from TAXAUTHORITIES"), std::vector<std::string>{"School"});
+  EXPECT_TRUE(Errors.empty()) << LastError();
 }
 
 TEST_F(CodeTablePanelsTest, ACodeMarkedAndTypedAgainIsDeletedThenStoredInOneWork) {
@@ -429,6 +502,54 @@ TEST_F(CodeTablePanelsTest, TheLevyExemptionMessagesComeInTheirOrder) {
     for (std::size_t i = before; i < Dialogs.Messages().size(); ++i) shown.push_back(Dialogs.Messages()[i].Message);
     EXPECT_EQ(shown, c.messages);
   }
+}
+
+TEST_F(CodeTablePanelsTest, LevyExemptionYearsTakeOnlyYearsAndCancelDiscardsTheRow) {
+  GivenLevyXMethod("PCT", "N");
+  auto panel = Shown<TVNSRenZoneCodesPanelForm>();
+  TQVCodeBandedGrid& grid = *panel->Grid;
+  const int row = grid.RowCount() == 0 ? grid.AppendRow() : 0;
+  const int start = TVNSRenZoneCodesPanelForm::colStartYear;
+  const char* const refused = "Please enter a year from 1900 to 9999.";
+  struct Case {
+    const char* typed;
+    const char* kept;
+    const char* said;
+  } cases[] = {
+      {"2020", "2020", nullptr}, {"1899", "2020", refused}, {"1900", "1900", nullptr},
+      {"", "1900", refused},     {"9999", "9999", nullptr}, {"0", "9999", refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::size_t before = Dialogs.Messages().size();
+    if (c.said != nullptr) Dialogs.QueueMessageAnswer(mrOk);
+    grid.FocusCell(row, start);
+    auto* editor = qobject_cast<QLineEdit*>(grid.View()->indexWidget(grid.View()->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, c.typed);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.Cell(row, start), c.kept);
+    ASSERT_EQ(Dialogs.Messages().size(), before + (c.said ? 1 : 0));
+    if (c.said) EXPECT_EQ(Dialogs.Messages().back().Message, c.said);
+  }
+
+  // Cancel puts back the row as it was when the focus came to it.
+  grid.SetCell(row, TVNSRenZoneCodesPanelForm::colCode, "X");
+  grid.FocusCell(grid.AppendRow(), 0);
+  grid.FocusCell(row, TVNSRenZoneCodesPanelForm::colDescription);
+  auto* editor = qobject_cast<QLineEdit*>(grid.View()->indexWidget(grid.View()->currentIndex()));
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "Typed");
+  QTest::keyClick(editor, Qt::Key_Tab);
+  QToolButton* cancel = grid.Navigator()->nbCancel;
+  ASSERT_TRUE(cancel->isVisible() && cancel->isEnabled());
+  cancel->click();
+  EXPECT_EQ(grid.Cell(row, TVNSRenZoneCodesPanelForm::colCode), "X");
+  EXPECT_EQ(grid.Cell(row, TVNSRenZoneCodesPanelForm::colDescription), "");
+  EXPECT_EQ(grid.Cell(row, start), "9999");
 }
 
 TEST_F(CodeTablePanelsTest, NoteCategoriesStoreYearRequiredNAndDeleteQuietly) {

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 #include <functional>
 
@@ -130,6 +131,11 @@ TEST_F(RecordCodePagesTest, ANewTaxUnitStoresEveryFieldByItsRule) {
   Type(page->Form, "PROPERTYADDRDEFAULT", "Lansing, MI 48933");
   Control<QCheckBox>(page->Form, "RETAINSETCOLLECTFEEYN")->setChecked(true);
   Type(page->Form, "DEFAULTADMINFEERATE", "1.5");
+  // The treasurer's lines by the keys: four lines of 40, a key past them refused.
+  auto* treasurer = Control<QPlainTextEdit>(page->Form, "TREASURER");
+  treasurer->setFocus();
+  QTest::keyClicks(treasurer, QStringLiteral("Jane Roe") + QString(40, QChar('x')));
+  EXPECT_EQ(treasurer->toPlainText(), QStringLiteral("Jane Roe") + QString(32, QChar('x')));
   page->Form->SetLines("TREASURER", {"Jane Roe", "PO Box 1"});
   page->ApplyUpdates();
   EXPECT_EQ(Value("select UNITNAME || '|' || UNITTYPE || '|' || PROPERTYADDRDEFAULT || '|' || RETAINSETCOLLECTFEEYN || "
@@ -251,6 +257,23 @@ TEST_F(RecordCodePagesTest, AVillageStoredThroughThePageLosesItsVerificationExcl
   EXPECT_EQ(Value("select count(*) from VILLAGES"), "0");
 }
 
+TEST_F(RecordCodePagesTest, ADoubleClickOnEitherUnitPagesEmailBoxMailsIt) {
+  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TQVUnitRecordPanel>()>>> cases = {
+      {"tax units", [this] { return std::unique_ptr<TQVUnitRecordPanel>(Shown<TQVTaxUnitPanelForm>()); }},
+      {"villages", [this] { return std::unique_ptr<TQVUnitRecordPanel>(Shown<TQVVillagePanelForm>()); }}};
+  for (const auto& [name, open] : cases) {
+    SCOPED_TRACE(name);
+    auto page = open();
+    page->btnNewClick();
+    auto* email = Control<QLineEdit>(page->Form, "EMAIL_ADDRESS");
+    email->setText("no address");
+    const size_t asked = Dialogs.Messages().size();
+    QTest::mouseDClick(email, Qt::LeftButton);
+    ASSERT_EQ(Dialogs.Messages().size(), asked + 1);
+    EXPECT_EQ(Dialogs.Messages().back().Message, "The e-mail address is not valid.");
+  }
+}
+
 TEST_F(RecordCodePagesTest, ClassesHideCountyClassZeroFilterByRollTypeAndKeepTheLeaseRule) {
   Commit(
       "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('DNR', "
@@ -347,7 +370,7 @@ TEST_F(RecordCodePagesTest, AListPageStaysShownOnEscapeAndRefusesToCloseWhileEdi
     dialog.FormPanel->SetForm(page);
     page->SetupAsPreferenceForm();
     ShowActive(&dialog);
-    page->lbCodes->setFocus();
+    (page->lvName ? static_cast<QWidget*>(page->lvName) : page->lbCodes)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(page->isVisible());
     EXPECT_TRUE(dialog.isVisible());
@@ -384,6 +407,7 @@ TEST_F(RecordCodePagesTest, DisburseToCodesGuardUseAndDuplicatesAndUpdateEverySt
            {"ABC", "X", "This Disburse To code is already defined.  Please enter a different code."}}) {
     Type(page->Form, "DISBURSETO", code);
     Type(page->Form, "NAME_LINE1", name);
+    if (std::string(code) == "ABC") Dialogs.QueueMessageAnswer(mrOk);  // leaving a taken code warns first
     try {
       page->btnSaveClick();
       ADD_FAILURE() << code;
@@ -391,8 +415,35 @@ TEST_F(RecordCodePagesTest, DisburseToCodesGuardUseAndDuplicatesAndUpdateEverySt
       EXPECT_EQ(std::string(error.what()), message);
     }
   }
-  Type(page->Form, "DISBURSETO", "abc");
+  // Leaving the box on a code another item holds (case counts) warns, keeps the text and the focus.
+  struct Leave {
+    const char* typed;
+    bool warned;
+  } leaves[] = {{"LIB", true}, {"abc", false}};
+  for (const Leave& c : leaves) {
+    SCOPED_TRACE(c.typed);
+    const std::size_t before = Dialogs.Messages().size();
+    if (c.warned) Dialogs.QueueMessageAnswer(mrOk);
+    TypeAndLeave(page->Form, "DISBURSETO", c.typed);
+    ASSERT_EQ(Dialogs.Messages().size(), before + (c.warned ? 1 : 0));
+    if (c.warned)
+      EXPECT_EQ(Dialogs.Messages().back().Message,
+                "This Disburse To code is already defined.  Please enter a different code.");
+    EXPECT_EQ(Control<QLineEdit>(page->Form, "DISBURSETO")->text(), c.typed);
+  }
   page->btnSaveClick();
+  // The list view shows the code and the first name line in their columns.
+  QTreeWidget* list = page->lvName;
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(page->lbCodes->isHidden());
+  EXPECT_EQ(list->headerItem()->text(0), "Disburse To");
+  EXPECT_EQ(list->headerItem()->text(1), "Name Line #1");
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  EXPECT_EQ(list->topLevelItem(2)->text(0) + "|" + list->topLevelItem(2)->text(1), "abc|X");
+  EXPECT_EQ(list->currentItem(), list->topLevelItem(2));
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Home);
+  EXPECT_EQ(Control<QLineEdit>(page->Form, "DISBURSETO")->text(), "ABC");
   SaveScreenshot(page.get(), "record_pages_disburse_to");
   page->ApplyUpdates();
   EXPECT_EQ(Value("select list(DISBURSETO, ',') from (select * from TAXESDISBURSETO order by DISBURSETO)"),
@@ -426,7 +477,7 @@ TEST_F(RecordCodePagesTest, EachListPageHintsItsButtonsWithItsRecordAndDisburseT
                                                           {page->sbFirst, "Go to first " + record + " Record"},
                                                           {page->sbLast, "Go to last " + record + " Record"}};
     for (const auto& [button, hint] : hints) EXPECT_EQ(button->toolTip().toStdString(), hint);
-    if (record == "Disburse To") EXPECT_EQ(page->lbCodes->item(0)->text().toStdString(), "LIB - District Library");
+    if (record == "Disburse To") EXPECT_EQ(page->lvName->topLevelItem(0)->text(1).toStdString(), "District Library");
   }
 }
 

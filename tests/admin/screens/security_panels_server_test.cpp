@@ -160,6 +160,7 @@ TEST_F(SecurityPanelsServerTest, ARightTakenAwayAndAppliedStopsWorkingAtOnce) {
   panel->ApplyUpdates();
   EXPECT_TRUE(Errors.empty()) << Errors.front();
   EXPECT_FALSE(Permits_Setup());
+  EXPECT_EQ(panel->findChild<QObject*>("EmbeddedLogInLabel"), nullptr) << "the server checks passwords";
 }
 
 }  // namespace

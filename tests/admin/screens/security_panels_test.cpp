@@ -109,6 +109,22 @@ TEST(AssignDialogTest, OneClickSelectsAndTheRightClickMenusMove) {
   SaveScreenshot(&form, "assign_groups");
 }
 
+// On this computer's engine, which checks no password, each page says so,
+// once however often it is set up.
+TEST_F(SecurityPanelsTest, OnThisComputersEngineEachPageSaysItsLogInChecksNoPassword) {
+  const auto said = [](QWidget& panel) {
+    const QList<QLabel*> labels = panel.findChildren<QLabel*>("EmbeddedLogInLabel");
+    return labels.size() == 1 ? labels.front()->text().toStdString() : std::to_string(labels.size()) + " labels";
+  };
+  auto users = Shown<TQorIbxAuthUserPanelForm>();
+  auto groups = Shown<TQorIbxAuthGroupPanelForm>();
+  auto rights = Shown<TQorIbxAuthRightPanelForm>();
+  users->SetupAsPreferenceForm();
+  for (QWidget* panel :
+       {static_cast<QWidget*>(users.get()), static_cast<QWidget*>(groups.get()), static_cast<QWidget*>(rights.get())})
+    EXPECT_EQ(said(*panel), EmbeddedLogInText) << panel->objectName().toStdString();
+}
+
 TEST_F(SecurityPanelsTest, ANewUserIsStoredInUpperCaseWithItsGroupsAndAccountOnlyAtApply) {
   auto panel = Shown<TQorIbxAuthUserPanelForm>();
   EXPECT_TRUE(TQorIbxAuthPanelForm::Permits()) << "SYSDBA holds sy_admin_auth through sy_admins";

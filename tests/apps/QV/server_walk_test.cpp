@@ -40,7 +40,9 @@
 #include "foundation/services/metadata/server_database_files.h"
 #include "foundation/services/options/option_file_places.h"
 #include "foundation/services/options/option_files.h"
+#include "foundation/services/options/option_upgrade_script.h"
 #include "foundation/services/security/administrator_log_in.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/screens/exception_handlers.h"
 #include "ground/db/database.h"
 #include "ground/db/database_location.h"
@@ -160,6 +162,58 @@ class ServerWalkTest : public MetadataTest {
     }
   }
 
+  // The server, typed in File New's wizard: its accounts are read with its
+  // administrator's password.
+  void TypeServer(TQORNewDatabaseForm& wizard) {
+    Dialogs.QueueInputQueryAnswer(true, Server->login.password);
+    QLineEdit* server = wizard.ServersComboBox->lineEdit();
+    server->clear();
+    QTest::keyClicks(server, QString::fromStdString(Server->host));
+    QTest::keyClick(server, Qt::Key_Return);
+    // The shared test server holds other tests' accounts, which a county's
+    // new server does not: they leave the list.
+    auto& rows = wizard.DataModule().UsersCDS.MutableRows();
+    std::erase_if(rows, [&](const TAuthUser& row) { return row.UserCode.find(Suffix) == std::string::npos; });
+    wizard.DataModule().GroupUsersCDS.Clear();
+    wizard.frameUsers->ReloadUserListView();
+  }
+
+  // The office's users, each added on the wizard's user page with his groups.
+  void AddOfficeUsers(TQORNewDatabaseForm& wizard) const {
+    for (const TOfficeUser& added : Users) {
+      OnModalOf<TQorIbxAuthUserForm>([&added](TQorIbxAuthUserForm& user) {
+        QTest::keyClicks(user.UserNameEdit, QString::fromStdString(added.Name));
+        user.PasswordEdit->setText(QString::fromStdString(added.Password));
+        user.ConfirmPasswordEdit->setText(QString::fromStdString(added.Password));
+        user.OkButton->click();
+      });
+      wizard.frameUsers->InsertUser();
+      OnModalOf<TQorDualDialogForm>([&added](TQorDualDialogForm& assign) {
+        for (const char* group : added.Groups) {
+          const auto found = assign.AllItemsListBox->findItems(group, Qt::MatchExactly);
+          ASSERT_EQ(found.size(), 1) << group;
+          assign.AllItemsListBox->setCurrentItem(found[0]);
+          assign.AddButton->click();
+        }
+        assign.OkButton->click();
+      });
+      wizard.frameUsers->AssignGroups();
+    }
+  }
+
+  // The log-in dialog answered with the walk's database and the user.
+  void LogIn(TQorIbxConnectForm& form, const TOfficeUser& who) const {
+    auto* aliases = form.findChild<QListWidget*>("IbGdbListBox");
+    const auto found = aliases->findItems(QString::fromStdString(Database), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << "the new database on the server";
+    aliases->setCurrentItem(found[0]);
+    auto* user = form.findChild<QLineEdit*>("UsernameEdit");
+    user->clear();
+    QTest::keyClicks(user, QString::fromStdString(who.Name));
+    QTest::keyClicks(form.findChild<QLineEdit*>("PasswordEdit"), QString::fromStdString(who.Password));
+    form.findChild<QPushButton*>("OkButton")->click();
+  }
+
   std::optional<db::testing::TestServer> Server;
   TScriptedDialogService Dialogs;
   std::vector<std::string> Errors;
@@ -215,40 +269,11 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
   };
   bool cameBack = false;
   OnModalOf<TQORNewDatabaseForm>([&](TQORNewDatabaseForm& wizard) {
-    // The server, typed: its accounts are read with its administrator's password.
-    Dialogs.QueueInputQueryAnswer(true, Server->login.password);
-    QLineEdit* server = wizard.ServersComboBox->lineEdit();
-    server->clear();
-    QTest::keyClicks(server, QString::fromStdString(Server->host));
-    QTest::keyClick(server, Qt::Key_Return);
-    // The shared test server holds other tests' accounts, which a county's
-    // new server does not: they leave the list.
-    auto& rows = wizard.DataModule().UsersCDS.MutableRows();
-    std::erase_if(rows, [&](const TAuthUser& row) { return row.UserCode.find(Suffix) == std::string::npos; });
-    wizard.DataModule().GroupUsersCDS.Clear();
-    wizard.frameUsers->ReloadUserListView();
+    TypeServer(wizard);
     wizard.edtOrganization->setText("Sample County");
     typeName(wizard, Taken);
     ASSERT_EQ(wizard.PageControl->currentWidget(), wizard.UserPage);
-    for (const TOfficeUser& added : Users) {
-      OnModalOf<TQorIbxAuthUserForm>([&added](TQorIbxAuthUserForm& user) {
-        QTest::keyClicks(user.UserNameEdit, QString::fromStdString(added.Name));
-        user.PasswordEdit->setText(QString::fromStdString(added.Password));
-        user.ConfirmPasswordEdit->setText(QString::fromStdString(added.Password));
-        user.OkButton->click();
-      });
-      wizard.frameUsers->InsertUser();
-      OnModalOf<TQorDualDialogForm>([&added](TQorDualDialogForm& assign) {
-        for (const char* group : added.Groups) {
-          const auto found = assign.AllItemsListBox->findItems(group, Qt::MatchExactly);
-          ASSERT_EQ(found.size(), 1) << group;
-          assign.AllItemsListBox->setCurrentItem(found[0]);
-          assign.AddButton->click();
-        }
-        assign.OkButton->click();
-      });
-      wizard.frameUsers->AssignGroups();
-    }
+    AddOfficeUsers(wizard);
     SaveScreenshot(&wizard, "server_walk_1_users");
     // The name is refused; the wizard comes back as it was.
     OnModalOf<TQORNewDatabaseForm>([&](TQORNewDatabaseForm& again) {
@@ -266,17 +291,7 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
     });
     wizard.FinishButton->click();
   });
-  OnModalOf<TQorIbxConnectForm>([&](TQorIbxConnectForm& form) {
-    auto* aliases = form.findChild<QListWidget*>("IbGdbListBox");
-    const auto found = aliases->findItems(QString::fromStdString(Database), Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << "the new database on the server";
-    aliases->setCurrentItem(found[0]);
-    auto* user = form.findChild<QLineEdit*>("UsernameEdit");
-    user->clear();
-    QTest::keyClicks(user, QString::fromStdString(Users[0].Name));
-    QTest::keyClicks(form.findChild<QLineEdit*>("PasswordEdit"), QString::fromStdString(Users[0].Password));
-    form.findChild<QPushButton*>("OkButton")->click();
-  });
+  OnModalOf<TQorIbxConnectForm>([&](TQorIbxConnectForm& form) { LogIn(form, Users[0]); });
   window.FileNewActionExecute();
 
   EXPECT_TRUE(cameBack);
@@ -354,6 +369,59 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
   owner.Execute();
   EXPECT_EQ(owner.Fields(0).AsString(), Users[1].Name);
   EXPECT_EQ(Errors.size(), 1u) << Errors.back();
+}
+
+// A clerk works in QV on one workstation while an administrator, on another
+// connection to the server, moves him to the look-only group with the
+// Security save: the clerk's open window, left to its own event loop, stops
+// offering the pay list and the posting of e-payments.
+TEST_F(ServerWalkTest, AClerksOpenWindowFollowsTheRightsAnAdministratorTakesOnAnotherWorkstation) {
+  // The tasks as the installation ships them.
+  ApplyOptionUpgradeScript(*AppOptionsFile, std::string(TAX_SOURCE_DIR) + "/schema/options/App.ism");
+  TQVMainForm window;
+  window.ScriptFolder = TAX_SOURCE_DIR;
+  ShowActive(&window);
+  OnModalOf<TQorIbxConnectForm>(
+      [](TQorIbxConnectForm& form) { form.findChild<QPushButton*>("CancelButton")->click(); });
+  window.FileOpenActionExecute();
+  OnModalOf<TQORNewDatabaseForm>([&](TQORNewDatabaseForm& wizard) {
+    TypeServer(wizard);
+    wizard.edtOrganization->setText("Sample County");
+    wizard.edtDataBaseName->clear();
+    QTest::keyClicks(wizard.edtDataBaseName, QString::fromStdString(Database));
+    wizard.NextButton->click();
+    ASSERT_EQ(wizard.PageControl->currentWidget(), wizard.UserPage);
+    AddOfficeUsers(wizard);
+    wizard.FinishButton->click();
+  });
+  const TOfficeUser& clerk = Users[2];
+  OnModalOf<TQorIbxConnectForm>([&](TQorIbxConnectForm& form) { LogIn(form, clerk); });
+  window.FileNewActionExecute();
+  ASSERT_TRUE(window.DatabaseConnected()) << (Errors.empty() ? "" : Errors.back());
+
+  const auto offered = [&] {
+    bool payList = false;
+    for (int i = 0; i < window.lbTasks->count(); ++i)
+      payList = payList || window.lbTasks->item(i)->text() == "Pay List";
+    return std::pair{payList, TQORMainForm::ClassPermitted("TQVPostEscrowToolForm")};
+  };
+  ASSERT_EQ(offered(), std::pair(true, true));
+
+  {
+    TQorDbAliasService aliases;
+    aliases.SetSuite("vns");
+    aliases.SetServerName(Server->host);
+    auto administrator = Server->Connect(aliases.AliasPath(Database), Users[0].Name, Users[0].Password);
+    TQorIbxAuthDataModule rights(*administrator, "qv",
+                                 [](db::Database&) { return std::unique_ptr<IServerAccounts>(); });
+    rights.SetUserGroupsByUser(clerk.Name, TStringList{clerk.Name + "=QV_PUBLIC"});
+    rights.SaveAuthDefs();
+  }
+  // Nothing but the window's own loop runs meanwhile.
+  EXPECT_TRUE(RunEventsUntil([&] { return offered() == std::pair(false, false); }));
+  SaveScreenshot(&window, "server_walk_clerk_demoted");
+  EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors.front());
+  window.FileCloseActionExecute();
 }
 
 }  // namespace

@@ -464,6 +464,7 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
   const std::string mortgage1 = MortgageLine("12-345-1", "1000.00"), mortgage2 = MortgageLine("12-345-2", "100.00");
   const std::string lockBox1 = LockBoxLine("12-345-1", "100000"), lockBox2 = LockBoxLine("12-345-2", "10000");
   const std::string wrongLength = "This does not match the line length required of ";
+  const auto trimmed = [](std::string line) { return line.erase(line.find_last_not_of(' ') + 1); };
   const struct {
     const char* what;
     int format;
@@ -471,8 +472,9 @@ TEST_F(EPaymentBadFileTest, EachBadInputIsRefusedWithItsLineOrStoredWhole) {
     std::string outcome;  // "stored: ..." or the end of the refusal
   } cases[] = {
       {"mortgage whole", 0, mortgage1 + "\r\n" + mortgage2 + "\r\n", "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
-      {"mortgage line one byte short", 0, mortgage1 + "\r\n" + mortgage2.substr(1) + "\r\n",
-       "The length of the lines in the file are 529. " + wrongLength + "530. (line 2)"},
+      {"mortgage lines with their trailing blanks trimmed", 0,
+       trimmed(mortgage1) + "\r\n" + trimmed(MortgageLine("12-345-2", "100.00").replace(385, 5, "SMITH")) + "\r\n",
+       "stored: 12-345-1=1000.0000 12-345-2=100.0000"},
       {"mortgage cut before its last amount digit", 0, mortgage1 + "\r\n" + mortgage2.substr(0, 219),
        "The length of the lines in the file are 219. " + wrongLength + "530. (line 2)"},
       {"mortgage UTF-8 character before the amount, one character of its line", 0,
@@ -715,7 +717,8 @@ TEST_F(EPaymentBadFileTest, EachFileDateIsTakenPutToTheClerkOrRefusedWithItsLine
                 "These payment dates of \"epayment_case.txt\" are after today or before their bill's tax roll, and a "
                 "payment date sets the interest charged:\n" +
                     std::string(c.asked) +
-                    "\n\nYes: take these dates.\nNo: pay these lines as of today, 02/10/2025.\nCancel: refuse the "
+                    "\n\nYes: take these dates, each for its own line only.\nNo: pay these lines as of today, "
+                    "02/10/2025.\nCancel: refuse the "
                     "file; nothing of it is imported.");
       EXPECT_EQ(question.Buttons, (TMsgDlgButtons{mbYes, mbNo, mbCancel}));
       EXPECT_EQ(question.DefaultButton, mbCancel) << "Return takes no date";

@@ -125,9 +125,9 @@ TEST_F(EscrowPaymentLoaderTest, TheStepEventStopsTheLoad) {
   EXPECT_EQ(List->GetBatchNumber(), 0) << "not set up as a batch";
 }
 
-// A line dated 02/10/2027, a typo for 2025, would make the batch's payoff
-// date and charge two years' interest: the import puts it to the clerk, and
-// it drives interest only when the clerk takes it.
+// A line dated 02/10/2027, a typo for 2025, would charge two years'
+// interest: the import puts it to the clerk, and it drives the line's
+// interest only when the clerk takes it; the batch stays as of today.
 TEST_F(EscrowPaymentLoaderTest, AFileDateAheadDrivesInterestOnlyWhenTheClerkTakesIt) {
   TScriptedDialogService dialogs;
   IDialogService* previous = SetDialogService(&dialogs);
@@ -139,14 +139,18 @@ TEST_F(EscrowPaymentLoaderTest, AFileDateAheadDrivesInterestOnlyWhenTheClerkTake
     const char* messages;
   } cases[] = {
       {mrNo, EncodeDate(2025, 2, 10), ""},
-      {mrYes, EncodeDate(2027, 2, 10), "12-345-1|WARNING:Payment Amount is less than the amount due by $308.86.\n"},
+      {mrYes, EncodeDate(2027, 2, 10),
+       "12-345-1|WARNING:Bill paid as of its own payment date (02/10/2027), not the batch's.\n"
+       "12-345-1|WARNING:Payment Amount is less than the amount due by $308.86.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer == mrYes ? "taken" : "paid as of today");
     dialogs.QueueMessageAnswer(c.answer);
     TEPaymentsBusinessRules rules;
     LoadBatch(rules.ImportFileAsNewBatch(file, "W24", "A1", 2), true);
-    EXPECT_EQ(DateOf(List->GetPayoffDate()), c.payoff);
+    ASSERT_EQ(List->GetCount(), 1);
+    EXPECT_EQ(DateOf(List->GetPayments(0)->GetPayoffDate()), c.payoff);
+    EXPECT_EQ(DateOf(List->GetPayoffDate()), EncodeDate(2025, 2, 10));
     EXPECT_EQ(MessageText(), c.messages);
   }
   EXPECT_EQ(dialogs.Messages().size(), 2u);

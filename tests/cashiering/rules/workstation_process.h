@@ -24,6 +24,7 @@ class TWorkstationProcess {
   std::string Outcome();
   // Kills it at once (kill -9), as a workstation switched off.
   void Kill();
+  pid_t Pid() const { return FProcess.Pid(); }
 
  private:
   TProgramProcess FProcess;

@@ -27,6 +27,7 @@
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/accounting_date_check.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/payments/tax_receipt_payment.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
@@ -63,6 +64,8 @@ const TDateTime AMonthAhead = EncodeDate(2025, 3, 14);
 const char* const NoDate = "An accounting date must be specified.";
 const char* const Question =
     "The accounting date 03/14/2025 is 32 days after today (02/10/2025). Post the receipts on that date?";
+const char* const VoidQuestion =
+    "The accounting date 03/14/2025 is 32 days after today (02/10/2025). Void the receipt on that date?";
 
 std::string FarMessage(const char* date) {
   return std::string("The accounting date ") + date +
@@ -205,6 +208,8 @@ TEST_F(AccountingDateRoadsTest, EveryRoadThatWritesAnAccountingDateHoldsTheCount
          counter->edtParcelNumber->setText(QStringLiteral("12-345-2"));
          counter->ParcelNumberEntered();
          ASSERT_EQ(counter->framePayList->lvTaxBillBatchListView->topLevelItemCount(), 1);
+         // As "&Prepare Receipts" shows it before the post.
+         ProgramPayList()->GetPayments(0)->MarkTenderShown();
          ShowActive(counter.get());
        },
        [&](const TDateCase& c) {
@@ -283,8 +288,10 @@ TEST_F(AccountingDateRoadsTest, EveryRoadThatWritesAnAccountingDateHoldsTheCount
       SCOPED_TRACE(c.name);
       const TOutcome outcome = Attempt(c, road.screen, [&] { road.attempt(c); });
       EXPECT_EQ(outcome.stored, c.answer == mrYes ? road.receipts : 0);
-      EXPECT_EQ(outcome.questions, c.answer ? std::vector<std::string>{Question} : std::vector<std::string>{})
-          << "asked once, by every road alike";
+      const bool voids = std::string(road.name).find("void") != std::string::npos;
+      EXPECT_EQ(outcome.questions,
+                c.answer ? std::vector<std::string>{voids ? VoidQuestion : Question} : std::vector<std::string>{})
+          << "asked once, by every road alike, in the words of what it does";
       EXPECT_EQ(outcome.told, road.screen && c.boxRefuses ? InvalidTypedDateMessage(c.typed) : c.told);
     }
     road.close();

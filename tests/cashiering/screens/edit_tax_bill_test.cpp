@@ -227,6 +227,34 @@ TEST_F(EditTaxBillTest, AnAmountTypedInTheGridIsEnteredOnTabAndANonNumberIsReset
   EXPECT_EQ(Shown().size(), 1u);
 }
 
+// A blank factor is refused in words, as every other value box refuses a
+// blank: the bill keeps its factor, equalized value and fee.
+TEST_F(EditTaxBillTest, ABlankEqualizationFactorIsRefused) {
+  EditBill();
+  TQVEditTaxBillForm form(*Rules);
+  form.DisplayData(*Bill, false);
+  ShowActive(&form);
+  form.SwitchPage(0);
+  form.SwitchPage(1);
+  ASSERT_EQ(form.Step(), 1);
+  const double factor = Bill->GetEqualizationFactorCurrent();
+  const int32_t equalized = Bill->GetEqualizedCurrent();
+  const std::string levies = Lines();
+  const std::string shown = form.edtEqFactor->text().toStdString();
+  form.edtEqFactor->setFocus();
+  form.edtEqFactor->selectAll();
+  Dialogs.QueueMessageAnswer(mrOk);
+  QTest::keyClick(form.edtEqFactor, Qt::Key_Delete);
+  QTest::keyClick(form.edtEqFactor, Qt::Key_Tab);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], "'' is not a valid floating point value");
+  EXPECT_EQ(form.edtEqFactor->text().toStdString(), shown);
+  EXPECT_EQ(QApplication::focusWidget(), form.edtEqFactor);
+  EXPECT_EQ(Bill->GetEqualizationFactorCurrent(), factor);
+  EXPECT_EQ(Bill->GetEqualizedCurrent(), equalized);
+  EXPECT_EQ(Lines(), levies);
+}
+
 TEST_F(EditTaxBillTest, TheGridIsEditableOnlyOnItsStep) {
   EditBill();
   TQVEditTaxBillForm form(*Rules);

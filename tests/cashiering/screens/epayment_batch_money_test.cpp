@@ -21,12 +21,15 @@
 #include "cashiering/screens/pay_list_form.h"
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/receipt_confirmation.h"
+#include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "framework/screens/list_view.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/receipts/tax_receipt.h"
+#include "taxrules/rules/receipts/tax_receipt_business_rules.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "ui/controls/key_value_combo.h"
 
@@ -235,6 +238,139 @@ INSTANTIATE_TEST_SUITE_P(
                       TMoneyCase{"PILTAllLeftOut", TListKind::PILT, TSelection::UntickAll},
                       TMoneyCase{"PILTFirstTakenBack", TListKind::PILT, TSelection::TickAgain}),
     [](const ::testing::TestParamInfo<TMoneyCase>& info) { return std::string(info.param.name); });
+
+// E-payment money is one kind, "Other", on every report and on what is
+// stored: an agent's receipts keep it as the amount received alone (no
+// cash, no checks, no check row) and so does the batch, where it was checks
+// and, per bill, half the batch. A void of the first receipt (of the whole
+// list when the batch was paid as one amount) leaves each line it applied
+// due again under the reversing receipt, in the batch's rows and in every
+// format of the return file, which dropped the line (a batch paid as one
+// amount came out empty).
+TEST_F(EPaymentBatchMoneyTest, AnEPaymentIsOtherMoneyAndItsVoidReadsDueAgainInTheReturnFile) {
+  for (const bool perBill : {false, true}) {
+    SCOPED_TRACE(perBill ? "refunds per bill" : "paid as one amount");
+    const char* agent = perBill ? "R" : "B";
+    LoadAgentBatch(agent, perBill);
+    PostEscrowBatch(*List, Batch, "W24", agent);
+    const std::string batch = std::to_string(Batch.BatchNbr);
+    const std::string ofBatch =
+        " from QV_JXTAXRECEIPTS r join TAXRECEIPTINFO i on i.TAXRECEIPTID = r.TAXRECEIPTID join EPAYMENTS e on "
+        "e.RECORDID = i.EPAYMENTRECORDID where e.BATCHNBR = " +
+        batch;
+    EXPECT_EQ(
+        Lookup("select list(AMOUNTRECEIVED || '/' || TOTALCASH || '/' || TOTALCHECKS, ' ') from (select r.*" + ofBatch +
+               " order by r.TAXRECEIPTID)"),
+        perBill ? "1411.9500/0.0000/0.0000 1411.9500/0.0000/0.0000" : "2823.9000/0.0000/0.0000 0.0000/0.0000/0.0000");
+    EXPECT_EQ(Lookup("select count(*) from TAXRECEIPTCHECKS c where c.TAXRECEIPTID in (select r.TAXRECEIPTID" +
+                     ofBatch + ")"),
+              "0");
+    EXPECT_EQ(Lookup("select TOTALAMTRCVD || '/' || CASHRCVD || '/' || CHECKSRCVD from QV_EPAYMENTBATCH where "
+                     "BATCHNBR = " +
+                     batch),
+              "2823.9000/0.0000/0.0000");
+    const std::string receipts = "(select r.TAXRECEIPTID" + ofBatch + ")";
+    EXPECT_EQ(Lookup("select sum(TOTALCASH) || '/' || sum(TOTALCHECKS) || '/' || sum(TOTALOTHER) from "
+                     "QV_RPT_DEPOSITSLIP_EXEC('n', 'TaxReceiptID in " +
+                     receipts + "')"),
+              "0.0000/0.0000/2823.9000")
+        << "the deposit slip";
+    EXPECT_EQ(Lookup("select sum(s.TOTALCASH) || '/' || sum(s.TOTALCHECKS) || '/' || sum(s.TOTALCC) || '/' || "
+                     "sum(s.TOTALOTHER) from JX_RPT_RCPT_EXEC(null, null, null, null, null, null, null, null, null, "
+                     "null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, "
+                     "null, null, null, null, null, null, 'N', 'Y') s where s.TAXRECEIPTID in " +
+                     receipts),
+              "0.0000/0.0000/0.0000/2823.9000")
+        << "the receipt listing";
+
+    const int32_t first = std::stoi(Lookup("select min(r.TAXRECEIPTID)" + ofBatch).value_or("0"));
+    auto* receipt = dynamic_cast<TTaxReceipt*>(Store().TQvJxtaxreceipts_ByPK(first));
+    ASSERT_NE(receipt, nullptr);
+    TTaxReceiptBusinessRules rules(receipt);
+    rules.VoidReceipt("", "", Day);
+    const std::string reversing =
+        Lookup("select max(TAXRECEIPTID) from TAXRECEIPTINFO where REVERSESTAXRECEIPTID = " + std::to_string(first))
+            .value_or("-");
+    const std::string reversingNbr =
+        Lookup("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where TAXRECEIPTID = " + reversing).value_or("-");
+    // Paid as one amount the whole list is voided; per bill the first alone.
+    const std::string reversedRow = "1/1411.9500/0.0000/Payment reversed by receipt ";
+    const std::string lines = Lookup(
+                                  "select list(AFTERSTATUS || '/' || AFTERDUE || '/' || TAXPAID || '/' || "
+                                  "COMMENT_PAYMENT, '|') from (select * from EPAYMENTS where BATCHNBR = " +
+                                  batch + " order by RECORDID)")
+                                  .value_or("-");
+    EXPECT_EQ(lines.substr(0, reversedRow.size() + 8), reversedRow + reversingNbr);
+    EXPECT_EQ(lines.find("|" + reversedRow) != std::string::npos, !perBill) << lines;
+
+    TEPaymentsBusinessRules files;
+    for (const int format : {0, 1, 2}) {
+      SCOPED_TRACE("format " + std::to_string(format));
+      const std::string file = ::testing::TempDir() + "return_" + std::to_string(getpid()) + ".txt";
+      files.ExportEPayments("W24", agent, file, Batch.BatchNbr, format);
+      std::ifstream in(file, std::ios::binary);
+      std::vector<std::string> returned;
+      for (std::string line; std::getline(in, line);) returned.push_back(line);
+      std::remove(file.c_str());
+      ASSERT_EQ(returned.size(), 2u) << "every line of the batch, the reversed ones too";
+      EXPECT_NE(returned[0].find(reversingNbr), std::string::npos) << returned[0];
+      EXPECT_NE(returned[0].find("Payment reversed by receipt " + reversingNbr), std::string::npos);
+      if (format == 0) {
+        EXPECT_EQ(returned[0].substr(231, 1), "0") << "not paid in full";
+        EXPECT_EQ(returned[0].substr(276, 11), "       0.00") << "nothing applied";
+        EXPECT_EQ(returned[0].substr(287, 11), "    1411.95") << "due again";
+        EXPECT_EQ(returned[0].substr(331, 8), reversingNbr);
+        EXPECT_EQ(returned[1].substr(331, 8) == reversingNbr, false);
+      }
+    }
+  }
+}
+
+// A void of an e-payment, on a later day, is that day's "Other" money given
+// back: never checks on the deposit slip or the receipt listing. Paid as one
+// amount, voiding any receipt of the list gives back the whole list and
+// leaves each of its lines due again.
+TEST_F(EPaymentBatchMoneyTest, AnEPaymentsVoidIsOtherMoneyOnItsOwnDay) {
+  for (const bool perBill : {false, true}) {
+    SCOPED_TRACE(perBill ? "refunds per bill" : "paid as one amount");
+    const char* agent = perBill ? "R" : "B";
+    LoadAgentBatch(agent, perBill);
+    PostEscrowBatch(*List, Batch, "W24", agent);
+    const std::string batch = std::to_string(Batch.BatchNbr);
+    const std::string posted =
+        "(select i.TAXRECEIPTID from TAXRECEIPTINFO i join EPAYMENTS e on e.RECORDID = i.EPAYMENTRECORDID where "
+        "e.BATCHNBR = " +
+        batch + ")";
+    // Paid as one amount, the list's last receipt (0.00 received) is chosen.
+    const int32_t chosen = std::stoi(
+        Lookup(std::string(perBill ? "select min" : "select max") + "(TAXRECEIPTID) from " + posted).value_or("0"));
+    auto* receipt = dynamic_cast<TTaxReceipt*>(Store().TQvJxtaxreceipts_ByPK(chosen));
+    ASSERT_NE(receipt, nullptr);
+    TTaxReceiptBusinessRules(receipt).VoidReceipt("", "", Day + 1);
+    const std::string voids = "(select TAXRECEIPTID from TAXRECEIPTINFO where REVERSESTAXRECEIPTID in " + posted + ")";
+    const std::string voided = perBill ? "-1411.9500" : "-2823.9000";
+    EXPECT_EQ(
+        Lookup("select count(*) || '/' || max(ACCOUNTINGDATE) from QV_JXTAXRECEIPTS where TAXRECEIPTID in " + voids),
+        std::string(perBill ? "1" : "2") + "/2025-02-11");
+    EXPECT_EQ(Lookup("select sum(TOTALCASH) || '/' || sum(TOTALCHECKS) || '/' || sum(CHECKCOUNT) || '/' || "
+                     "sum(TOTALOTHER) from QV_RPT_DEPOSITSLIP_EXEC('n', 'TaxReceiptID in " +
+                     voids + "')"),
+              "0.0000/0.0000/0/" + voided)
+        << "the deposit slip";
+    EXPECT_EQ(Lookup("select sum(s.TOTALCASH) || '/' || sum(s.TOTALCHECKS) || '/' || sum(s.TOTALCC) || '/' || "
+                     "sum(s.TOTALOTHER) from JX_RPT_RCPT_EXEC(null, null, null, null, null, null, null, null, null, "
+                     "null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, "
+                     "null, null, null, null, null, null, 'N', 'Y') s where s.TAXRECEIPTID in " +
+                     voids),
+              "0.0000/0.0000/0.0000/" + voided)
+        << "the receipt listing";
+    EXPECT_EQ(Lookup("select count(*) from EPAYMENTS where AFTERSTATUS = '1' and AFTERDUE = 1411.95 and TAXPAID = 0 "
+                     "and COMMENT_PAYMENT starting with 'Payment reversed by receipt' and BATCHNBR = " +
+                     batch),
+              std::string(perBill ? "1" : "2"))
+        << "due again";
+  }
+}
 
 TEST_F(EPaymentBatchMoneyTest, ADeletedBatchsNumberIsNeverGivenAgain) {
   LoadAgentBatch("B", false);

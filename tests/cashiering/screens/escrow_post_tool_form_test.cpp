@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <cstdio>
 #include <filesystem>
@@ -138,22 +140,39 @@ TEST_F(EscrowPostToolFormTest, AFailedExportSaysSoAndLeavesNoFile) {
   EXPECT_FALSE(std::ifstream(missingFolder).good());
 }
 
+// The date typed into the batch's "Payment Date:" pays its lines without a
+// date of their own; a line dated by the agent keeps its date.
 TEST_F(EscrowPostToolFormTest, ANewPaymentDateReloadsTheBatchAsOfThatDate) {
   TEPaymentsBusinessRules rules;
   rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/escrow_review.csv", "W24", "7", 2);
   TQVPostEscrowToolForm form;
   ChooseAgent(form);
+  form.show();
   form.btnNextClick();
   ASSERT_EQ(form.pcWizard->currentIndex(), 1);
-  EXPECT_EQ(form.framePayList->PayList()->GetPayoffDate(), EncodeDate(2025, 2, 10)) << "the batch's first date";
-  form.framePayList->edtPayoffDate->setText(QStringLiteral("02/12/2025"));
-  form.PaymentDateExit();
-  EXPECT_EQ(form.framePayList->PayList()->GetPayoffDate(), EncodeDate(2025, 2, 12));
-  EXPECT_EQ(form.framePayList->PayList()->GetCount(), 2);
+  EXPECT_EQ(DateOf(form.framePayList->PayList()->GetPayoffDate()), EncodeDate(2025, 2, 10)) << "today";
+  form.pcPayList->setCurrentIndex(0);
+  ShowActive(&form);
+  TQORCalendarEdit* date = form.framePayList->edtPayoffDate;
+  date->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  date->selectAll();
+  QTest::keyClick(date, Qt::Key_Backspace);
+  QTest::keyClicks(date, QStringLiteral("02/20/2025"));
+  form.framePayList->lvTaxBillBatchListView->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  TTaxReceiptPayments& list = *form.framePayList->PayList();
+  EXPECT_EQ(list.GetPayoffDate(), EncodeDate(2025, 2, 20));
+  ASSERT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(list.GetPayments(0)->GetPayoffDate(), EncodeDate(2025, 2, 10)) << "12-345-1, dated 02/10/2025";
+  EXPECT_EQ(list.GetPayments(1)->GetPayoffDate(), EncodeDate(2025, 2, 20)) << "12-345-3, undated";
+  EXPECT_TRUE(list.GetPayments(0)->Totalpenalty.IsZero());
+  EXPECT_GT(list.GetPayments(1)->Totalpenalty, Currency()) << "late as of the typed date";
   bool dateWarning = false;
   for (int i = 0; i < form.lvMessages->topLevelItemCount(); ++i)
-    dateWarning |= form.lvMessages->topLevelItem(i)->text(1).startsWith(QStringLiteral("WARNING:Bill payment date"));
-  EXPECT_TRUE(dateWarning) << "the rows dated 02/10/2025 now differ from the batch";
+    dateWarning |= form.lvMessages->topLevelItem(i)->text(1) ==
+                   QStringLiteral("WARNING:Bill paid as of its own payment date (02/10/2025), not the batch's.");
+  EXPECT_TRUE(dateWarning) << "the batch reloaded: the row dated 02/10/2025 now differs from it";
 }
 
 TEST_F(EscrowPostToolFormTest, LeavingTheAgentWithUnknownTextIsRefused) {

@@ -19,6 +19,7 @@
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/pay_list_host.h"
 #include "cashiering/screens/payment_distribution_form.h"
+#include "cashiering/screens/payment_header_frame.h"
 #include "cashiering/screens/receipt_confirmation.h"
 #include "cashiering/screens/tax_bill_quick_search_form.h"
 #include "cashiering/screens/tax_bill_quick_search_sql.h"
@@ -37,6 +38,8 @@
 #include "support/framework/screens/ui_test_support.h"
 #include "support/reportframework/rules/recording_form_prints.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
+#include "taxrules/rules/payments/pay_list_types.h"
+#include "taxrules/rules/payments/payment_method.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/payments/tax_receipt_payment.h"
@@ -152,6 +155,59 @@ TEST_F(PayListScreenTest, AClerkTypesAParcelTakesCashAndPosts) {
   EXPECT_EQ(Rows()->topLevelItemCount(), 0) << "the list is emptied after posting";
 }
 
+// The tender the header shows is the shown receipt's own. A check entered
+// on the first receipt of two and posted from there left the second as it
+// was, CASH $1,411.95, without a word; the clerk is now told which receipt's
+// method and money were never shown and may stop. Shown ("&Next Receipt >>")
+// and given the check by "»", the second posts as the check.
+TEST_F(PayListScreenTest, AReceiptWhoseTenderWasNeverShownIsNamedBeforeTheListPosts) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  auto& form = Open();
+  TypeParcel("12-345-1");
+  TypeParcel("12-345-2");
+  const auto checkOnFirst = [](QWidget* dialog) {
+    auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+    TQVTaxBillPaymentHeaderFrame* header = details->frameTaxPaymentHeader;
+    EXPECT_EQ(details->lbParcelNbr->text().toStdString(), "12-345-1");
+    header->cbpaymentType->setCurrentIndex(header->cbpaymentType->findText(QStringLiteral("CHK"), Qt::MatchStartsWith));
+    header->edtCheckNumber->setText(QStringLiteral("2001"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(header->edtCheckNumber, &out);
+    return details;
+  };
+  dialogs.QueueMessageAnswer(mrNo);
+  OnNextModal([&](QWidget* dialog) { checkOnFirst(dialog)->btnPrintReceipt->click(); });
+  form.btnContinueTaxBillPay->click();
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].Message,
+            "The payment method and money of these receipts were never shown:\n"
+            "Parcel #12-345-2 (W24): CASH - Cash, $1,411.95 cash, $0.00 checks\n"
+            "Post the list with them as they stand?");
+  EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "0") << "No posts nothing";
+  EXPECT_EQ(Rows()->topLevelItemCount(), 2) << "and keeps the list";
+
+  OnNextModal([&](QWidget* dialog) {
+    auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+    details->sbNext->click();
+    EXPECT_EQ(details->lbParcelNbr->text().toStdString(), "12-345-2");
+    EXPECT_EQ(details->frameTaxPaymentHeader->edtCheckNumber->text().toStdString(), "") << "its own tender";
+    details->frameTaxPaymentHeader->btnCopyPrevious->click();
+    OnNextModal(Click("btnClose"));
+    details->btnPrintReceipt->click();
+  });
+  form.btnContinueTaxBillPay->click();
+  EXPECT_EQ(dialogs.Messages().size(), 1u) << "every receipt shown: nothing to ask";
+  EXPECT_EQ(
+      Lookup("select list(r.UIRECEIPTNBR || ' ' || m.PAYMENTMETHODCODE || ' cash ' || r.TOTALCASH || ' checks ' || "
+             "r.TOTALCHECKS || ' #' || c.CHECKNBR || '=' || c.CHECKAMOUNT, ', ') from (select * from "
+             "QV_JXTAXRECEIPTS order by TAXRECEIPTID) r join PAYMENTMETHODS m on m.PAYMENTMETHODID = "
+             "r.PAYMENTMETHODID join TAXRECEIPTCHECKS c on c.TAXRECEIPTID = r.TAXRECEIPTID"),
+      "E0001041 CHK cash 0.0000 checks 1411.9500 #2001=1411.9500, "
+      "E0001042 CASH cash 0.0000 checks 1411.9500 #2001=1411.9500");
+  SetDialogService(previous);
+}
+
 TEST_F(PayListScreenTest, AStaleBillKeepsTheListAndMakesNoReceipt) {
   auto& form = Open();
   TypeParcel("12-345-1");
@@ -159,6 +215,10 @@ TEST_F(PayListScreenTest, AStaleBillKeepsTheListAndMakesNoReceipt) {
   ASSERT_EQ(Rows()->topLevelItemCount(), 2);
   SaveScreenshot(&form, "pay_list_two_entries");
   Commit("update TAXBILLS set LASTEDITDATE = dateadd(1 minute to LASTEDITDATE) where TAXBILLID = 2");
+  // Posted from the first receipt: the second's tender is taken as it stands.
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  dialogs.QueueMessageAnswer(mrYes);
   OnNextModal(Click("btnPrintReceipt"));
   try {
     form.btnContinueTaxBillPay->click();
@@ -171,6 +231,7 @@ TEST_F(PayListScreenTest, AStaleBillKeepsTheListAndMakesNoReceipt) {
   EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "0");
   EXPECT_EQ(Rows()->topLevelItemCount(), 2);
   EXPECT_EQ(ProgramPayList()->CountSelected(), 2);
+  SetDialogService(previous);
 }
 
 // The accounting date typed at the counter and left by the Tab key: near
@@ -219,6 +280,8 @@ TEST_F(PayListScreenTest, AnAccountingDateFarFromTodayIsConfirmedOrRefused) {
             "receipts belong to.");
   EXPECT_EQ(dialogs.Messages()[4].Message,
             "The accounting date 01/01/2025 is 40 days before today (02/10/2025). Post the receipts on that date?");
+  // Posted without "&Prepare Receipts": the clerk takes the tender never shown.
+  dialogs.QueueMessageAnswer(mrYes);
   ProgramPayList()->CommitPayments();
   EXPECT_EQ(Lookup("select ACCOUNTINGDATE from QV_JXTAXRECEIPTS"), "2025-01-01");
   SetDialogService(previous);
@@ -603,6 +666,43 @@ TEST_F(PayListScreenTest, ClosingAPILTListAsksWhetherToPostAdjustments) {
     EXPECT_EQ(question.DialogType, mtWarning);
     EXPECT_EQ(question.DefaultButton, mbNo);
     EXPECT_EQ(Host.Posted, std::vector<std::string>{c.Posted});
+  }
+  SetDialogService(previous);
+}
+
+// The Tax Bills screen prepares a PILT or a one-bill list for this screen;
+// closed empty, the screen gives it back as the cashier's, so the Pay List
+// opened next (F9) takes a customer's bill as a cashier's, by the cash
+// drawer's method. It opened in the prepared mode: a PILT list's method,
+// which the clerk cannot change there, on a bill paid at the counter.
+TEST_F(PayListScreenTest, TheNextPayListIsTheCashiersWhateverListThisOneWasPreparedAs) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  const struct {
+    const char* what;
+    uint8_t mode;
+    bool pilt;
+  } cases[] = {{"PILT", pay_list_mode::PILT, true}, {"one bill", pay_list_mode::OneBill, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+    ProgramPayList()->SetMode(c.mode);
+    ProgramPayList()->SetPILTPayList(c.pilt);
+    ProgramPayList()->SetPayoffDate(EncodeDate(2025, 2, 20));
+    Open();
+    if (c.pilt) dialogs.QueueMessageAnswer(mrNo);
+    Form->CancelClick();
+    Form.reset();
+
+    Open();
+    TypeParcel("12-345-2");
+    TQVTaxReceiptPayments& list = static_cast<TQVTaxReceiptPayments&>(*ProgramPayList());
+    EXPECT_EQ(list.GetMode(), pay_list_mode::Cashier);
+    EXPECT_FALSE(list.GetPILTPayList());
+    EXPECT_EQ(DateOf(list.GetPayoffDate()), DateOf(Store().CurrentDate()));
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetPayments(0)->GetPaymentMethodID(), gPaymentMethods()->GetDefaultCashDrawerMethodID());
+    Form.reset();
   }
   SetDialogService(previous);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
+#include "ui/widgets/entry_refusal.h"
 
 namespace {
 
@@ -133,11 +135,56 @@ TEST_F(PaymentHeaderFrameTest, EditsApplyOnLeavingAndRefusalsRestoreTheListsValu
   EXPECT_EQ(Lookup("select CHECKNBR from TAXRECEIPTCHECKS"), "1234567890");
 }
 
+// A check number pasted with a tab and a line break is refused in words and
+// the list keeps its number; the receipt's check row never holds them.
+TEST_F(PaymentHeaderFrameTest, ACheckNumberPastedOverSeveralLinesIsRefused) {
+  auto frame = FrameOnList(1);
+  frame->show();
+  frame->edtCheckNumber->setText(QStringLiteral("1001"));
+  Leave(frame->edtCheckNumber);
+  std::vector<std::string> told;
+  const TEntryRefusalListener previous =
+      SetEntryRefusalListener([&told](QWidget*, const std::string& words) { told.push_back(words); });
+  frame->edtCheckNumber->setFocus();
+  frame->edtCheckNumber->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("12\t34\n56"));
+  QTest::keyClick(frame->edtCheckNumber, Qt::Key_V, Qt::ControlModifier);
+  Leave(frame->edtCheckNumber);
+  SetEntryRefusalListener(previous);
+  EXPECT_EQ(frame->edtCheckNumber->text().toStdString(), "1001");
+  EXPECT_EQ(told.size(), 1u);
+  List->CommitPayments();
+  EXPECT_EQ(Lookup("select CHECKNBR from TAXRECEIPTCHECKS"), "1001");
+}
+
 TEST_F(PaymentHeaderFrameTest, TheCashTypedIsAppliedOnLeaving) {
   auto frame = FrameOnList(1);
   frame->edtTotalCash->SetCurrencyValue(Money("100"));
   Leave(frame->edtTotalCash);
   EXPECT_EQ(List->GetCashAmount(), Money("100"));
+}
+
+// The receipt keeps 256 characters of comments: a longer paste is refused
+// whole, in words, and 256 reach the receipt whole.
+TEST_F(PaymentHeaderFrameTest, ReceiptCommentsTakeWhatTheReceiptHoldsOrNothing) {
+  auto frame = FrameOnList(1);
+  std::vector<std::string> told;
+  const TEntryRefusalListener previous =
+      SetEntryRefusalListener([&told](QWidget*, const std::string& words) { told.push_back(words); });
+  QApplication::clipboard()->setText(QString(1000, QChar('A')));
+  QTest::keyClick(frame->memComments, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(frame->memComments->toPlainText(), QString());
+  EXPECT_EQ(told, std::vector<std::string>{"The text pasted has 1000 characters; this box takes at most 256. Nothing "
+                                           "was pasted."});
+  QApplication::clipboard()->setText(QString(256, QChar('B')));
+  QTest::keyClick(frame->memComments, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(frame->memComments, Qt::Key_C);
+  SetEntryRefusalListener(previous);
+  EXPECT_EQ(told.size(), 2u) << "a key past the limit is refused in words";
+  Leave(frame->memComments);
+  EXPECT_EQ(List->GetComments(), std::string(256, 'B'));
+  List->CommitPayments();
+  EXPECT_EQ(Lookup("select char_length(COMMENTS) from QV_JXTAXRECEIPTS"), "256");
 }
 
 TEST_F(PaymentHeaderFrameTest, PayerLinesAreTypedInCapitals) {

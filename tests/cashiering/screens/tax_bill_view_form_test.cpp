@@ -27,6 +27,7 @@
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/payments/tax_receipt_payment.h"
 #include "ui/widgets/forms/form_classes.h"
 
 namespace {
@@ -130,7 +131,9 @@ TEST_F(TaxBillViewFormTest, ListsBillsDueAndPaysTheSelectedOneAsOfTheStoragesDat
   EXPECT_EQ(list->GetAccountingDate(), Store().CurrentDate());
   EXPECT_EQ(Host.Messages, (std::vector<std::pair<int, int>>{{1124, 1}}));
 
-  // A paid bill leaves the "Balance Due" list.
+  // A paid bill leaves the "Balance Due" list (its tender shown, as the pay
+  // list's receipt details show it before the post).
+  list->GetPayments(0)->MarkTenderShown();
   list->CommitPayments();
   form.SetFilter(form.Filter);
   EXPECT_EQ(Parcels(), (Parcels_t{"12-345-1", "12-345-3"}));

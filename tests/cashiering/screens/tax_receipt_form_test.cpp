@@ -12,6 +12,7 @@
 #include "cashiering/screens/tax_receipt_quick_search_form.h"
 #include "cashiering/screens/tax_receipt_void_form.h"
 #include "data/storage/storage.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "parcels/screens/taxpayer_header_frame.h"
 #include "support/framework/screens/recording_main_form.h"
 #include "support/framework/screens/ui_test_support.h"
@@ -41,9 +42,14 @@ class TTwoReceiptPagesForm : public TQVTaxReceiptForm {
 
 class TaxReceiptFormTest : public PayListTest {
  protected:
+  void SetUp() override {
+    PayListTest::SetUp();
+    FPreviousDialogs = SetDialogService(&Dialogs);
+  }
   void TearDown() override {
     Form.reset();
     Search.reset();
+    SetDialogService(FPreviousDialogs);
     PayListTest::TearDown();
   }
   // Bills 1 and 2 paid in full (E0001041, E0001042), then the screen.
@@ -86,6 +92,10 @@ class TaxReceiptFormTest : public PayListTest {
   }
   std::unique_ptr<TQVTaxReceiptsQuickSearchForm> Search;
   std::unique_ptr<TQVTaxReceiptForm> Form;
+  TScriptedDialogService Dialogs;
+
+ private:
+  IDialogService* FPreviousDialogs = nullptr;
 };
 
 using Numbers_t = std::vector<std::string>;
@@ -127,6 +137,7 @@ TEST_F(TaxReceiptFormTest, VoidingSelectsTheReversingReceipt) {
   EXPECT_EQ(form.frameHeader->edtTaxPeriod->text().toStdString(), "W24");
   SaveScreenshot(&form, "tax_receipts_screen_detail");
   ASSERT_TRUE(form.btnVoid->isEnabled());
+  Dialogs.QueueMessageAnswer(mrOk);
   OnNextModal([](QWidget* dialog) { static_cast<TQVTaxReceiptVoidForm*>(dialog)->VoidClick(); });
   form.btnVoidClick();
   EXPECT_EQ(Numbers(), (Numbers_t{"E0001041", "E0001042", "E0001043"}));
@@ -243,11 +254,27 @@ TEST_F(TaxReceiptFormTest, AVoidRereadsTheSavedPageAndSelectsTheReversal) {
   form.actNextPageExecute();
   ASSERT_EQ(Numbers(), (Numbers_t{"E0001043"}));
   Select(0);
+  Dialogs.QueueMessageAnswer(mrOk);
   OnNextModal([](QWidget* dialog) { static_cast<TQVTaxReceiptVoidForm*>(dialog)->VoidClick(); });
   form.btnVoidClick();
   EXPECT_EQ(Numbers(), (Numbers_t{"E0001043", "E0001044"})) << "the page it was on, not the first";
   EXPECT_EQ(Selected(), "E0001044");
   EXPECT_EQ(form.frameReceipt->edtReceiptNbr->text().toStdString(), "E0001044");
+}
+
+// A reversing receipt lands on the last page, seldom the page voided from:
+// its number is told whatever page the list shows.
+TEST_F(TaxReceiptFormTest, AVoidTellsTheReversingReceiptsNumberWhateverPageItIsOn) {
+  Post({1, 2, 3});
+  auto& form = Show(std::make_unique<TTwoReceiptPagesForm>());
+  Select(0);
+  Dialogs.QueueMessageAnswer(mrOk);
+  OnNextModal([](QWidget* dialog) { static_cast<TQVTaxReceiptVoidForm*>(dialog)->VoidClick(); });
+  form.btnVoidClick();
+  EXPECT_EQ(Numbers(), (Numbers_t{"E0001041", "E0001042"})) << "the reversal is not on this page";
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Dialogs.Messages()[0].Message, "Receipt E0001041 is voided by reversing receipt E0001044.");
+  EXPECT_EQ(Dialogs.Messages()[0].DialogType, mtInformation);
 }
 
 TEST_F(TaxReceiptFormTest, TheListsHeaderFollowsTheSelectionAcrossPages) {

@@ -397,9 +397,12 @@ TEST_F(PaymentRoadTest, APostingThatDoesNotFitTheBillIsRefusedAndChangesNothing)
 TEST_F(PaymentRoadTest, AnAccountingDateNoReceiptMayCarryIsRefusedWhereverItIsWritten) {
   const TDateTime feb10 = EncodeDate(2025, 2, 10);
   int32_t receipt = 0;
+  std::string number;
   {
     TProcedureWork work(Store());
-    receipt = Post(FullPosting(feb10, 2)).TAXRECEIPTID;
+    const auto& posted = Post(FullPosting(feb10, 2));
+    receipt = posted.TAXRECEIPTID;
+    number = posted.UIRECEIPTNBR;
     Store().EpaymentbatchIu(1, "EPayments", "U", "W24", "AG1", Currency(), 0, Currency(), Currency(), Currency(),
                             Currency(), "", feb10, "CLERK", 0, 0, 0, "file.txt");
     work.Apply();
@@ -448,14 +451,20 @@ TEST_F(PaymentRoadTest, AnAccountingDateNoReceiptMayCarryIsRefusedWhereverItIsWr
     for (const auto& c : dates) {
       SCOPED_TRACE(std::string(procedure.what) + " dated " + DateToString(c.date));
       TProcedureWork work(Store());
+      // A date the receipts hold, but before the receipt a void reverses.
+      const bool voidBefore = std::string(procedure.what) == "a void" && c.date == EncodeDate(1900, 1, 1);
       std::string refusal;
       try {
         procedure.write(c.date);
       } catch (const db::EDatabaseError& error) {
-        EXPECT_TRUE(error.IsException("E_ACCOUNTING_DATE")) << error.what();
+        EXPECT_TRUE(error.IsException(voidBefore ? "E_VOID_BEFORE_RECEIPT" : "E_ACCOUNTING_DATE")) << error.what();
         refusal = Trim(error.ExceptionMessage());
       }
-      EXPECT_EQ(refusal, procedure.noneStored && c.date == 0 ? "" : c.refusal);
+      EXPECT_EQ(refusal, voidBefore ? "Receipt " + number +
+                                          " is dated 02/10/2025: its void cannot be dated 01/01/1900, "
+                                          "before it."
+                         : procedure.noneStored && c.date == 0 ? ""
+                                                               : c.refusal);
     }
   EXPECT_EQ(Text("select count(*) || '/' || max(HASBEENVOIDEDYN) from QV_JXTAXRECEIPTS"), "1/N")
       << "nothing was applied";
@@ -558,6 +567,62 @@ TEST_F(PaymentRoadTest, AnAmountWithAFractionOfACentIsRefusedByName) {
   for (const auto& [what, call] : calls) EXPECT_EQ(RaisedWithin(call), "E_AMOUNT_NOT_CENTS") << what;
   EXPECT_EQ(RaisedWithin([&] { Store().JxTaxpayPartialpayExec(1, feb20, Money("500.01"), "N", ""); }), "none");
   EXPECT_EQ(Committed(), kUnpaid);
+}
+
+// Two workstations void one receipt: the one whose snapshot predates the
+// other's void is refused, so the money is given back once. A void on the
+// receipt's own day stands at any hour; the day before, at any hour, not.
+TEST_F(PaymentRoadTest, AReceiptIsReversedOnceAndNeverBeforeItsOwnDay) {
+  const TDateTime feb10 = EncodeDate(2025, 2, 10);
+  int32_t receipt = 0;
+  {
+    TProcedureWork work(Store());
+    receipt = Post(FullPosting(feb10)).TAXRECEIPTID;
+    work.Apply();
+  }
+  const std::string call = "select VOIDINGTAXRECEIPTID from JX_RECEIPT_VOID_EXEC(" + std::to_string(receipt) +
+                           ", 'N', '2025-02-10 12:00', null, 'E')";
+  db::Transaction late(Db());
+  late.Start();
+  {
+    TProcedureWork work(Store());
+    Store().JxReceiptVoidExec(receipt, "N", feb10, "", "E");
+    work.Apply();
+  }
+  EXPECT_THROW(
+      {
+        db::Statement second(Db(), call, &late);
+        second.Execute();
+      },
+      db::EDatabaseError);
+  late.Rollback();
+  EXPECT_EQ(Committed(), "2:101=0.00,102=0.00,103=0.00,104=0.00,900=0.00");
+  EXPECT_EQ(Text("select count(*) from TAXRECEIPTINFO where REVERSESTAXRECEIPTID = " + std::to_string(receipt)), "1");
+
+  int32_t again = 0;
+  {
+    TProcedureWork work(Store());
+    again = Post(FullPosting(feb10)).TAXRECEIPTID;
+    work.Apply();
+  }
+  const struct {
+    const char* what;
+    TDateTime date;
+    bool stands;
+  } dates[] = {{"02/09 23:59", EncodeDate(2025, 2, 9) + (23 * 60 + 59) / 1440.0, false},
+               {"02/10 00:00", feb10, true},
+               {"02/10 23:59", feb10 + (23 * 60 + 59) / 1440.0, true}};
+  for (const auto& c : dates) {
+    SCOPED_TRACE(c.what);
+    TProcedureWork work(Store());
+    std::string raised = "none";
+    try {
+      Store().JxReceiptVoidExec(again, "N", c.date, "", "E");
+    } catch (const db::EDatabaseError& error) {
+      raised = error.ExceptionName();
+    }
+    EXPECT_EQ(raised, c.stands ? "none" : "E_VOID_BEFORE_RECEIPT");
+  }
 }
 
 }  // namespace

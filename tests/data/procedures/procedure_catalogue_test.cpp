@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ namespace {
 // The procedures of the security scripts (the rights check, the privilege
 // changes, the work rows' check) are not tax procedures.
 const std::string kSecurityProcedurePrefix = "SY_ATH_";
+
+// Called by hand below the typed calls: the storage draws keys and batch
+// numbers through these, and every connection asks the restore gate.
+const std::set<std::string> kHandCalledProcedures = {"SY_KEY_NEW", "TAX_EPAY_BATCH_NUMBER_NEW", "SY_RESTORE_UNDER_WAY"};
 
 std::string TypeText(TProcedureParamType type, int width) {
   switch (type) {
@@ -145,7 +150,8 @@ std::vector<std::string> Differences(db::Database& database, std::span<const TPr
     inDatabase.erase(found);
   }
   for (const auto& [name, lines] : inDatabase)
-    if (name.rfind(kSecurityProcedurePrefix, 0) != 0) differences.push_back(name + " is not in the catalogue");
+    if (name.rfind(kSecurityProcedurePrefix, 0) != 0 && !kHandCalledProcedures.contains(name))
+      differences.push_back(name + " is not in the catalogue");
   return differences;
 }
 

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "foundation/services/logging/log_file.h"
+#include "ground/db/transaction.h"
+#include "ground/dbtesting/dispatch_until.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "ground/values/tdatetime.h"
 
@@ -22,6 +28,7 @@ class TClockedStorage : public TQorIbxModelsStorage {
   ~TClockedStorage() override { Close(); }
 
   std::chrono::steady_clock::time_point MonotonicNow() const override { return now; }
+  using TQorIbxModelsStorage::DatabaseIdleTimer;
   void Advance(double days) {
     now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double, std::milli>(days * 86400000.0));
@@ -104,6 +111,49 @@ TEST_F(QorIbxModelsStorageTest, NewQueriesUseTheSharedTransactionUnlessGivenOne)
   EXPECT_EQ(own->IdleTimer(), std::chrono::milliseconds(300000));
   auto bound = storage.GetNewIBSQL(own.get());
   EXPECT_EQ(&bound->GetTransaction(), own.get());
+}
+
+// The connection's idle timer is the longest there is; shortened, it
+// disconnects a connection left alone (never one holding work open), forgets
+// the connection's facts and logs it, naming the timer of the sender or, told
+// of no sender, of the storage's own database.
+TEST_F(QorIbxModelsStorageTest, AnIdleConnectionIsDisconnectedAndLogged) {
+  EXPECT_EQ(storage.Database().IdleTimer(), std::chrono::milliseconds(2147483647));
+  db::testing::TempFolder logs;
+  LogFileName = logs.File("storage.log");
+  auto logged = [] {
+    std::ifstream log(LogFileName);
+    std::stringstream text;
+    text << log.rdbuf();
+    return text.str();
+  };
+  storage.CurrentUser();
+  storage.Database().SetIdleTimer(std::chrono::milliseconds(50));
+
+  storage.Transaction().SetAutoStopAction(db::TransactionAction::None);
+  storage.Transaction().Start();
+  EXPECT_FALSE(db::testing::DispatchUntil(db::MainDispatcher(), std::chrono::milliseconds(300), [&] {
+    return !storage.Active();
+  })) << "open work keeps the connection";
+  storage.Transaction().Rollback();
+  storage.Transaction().SetAutoStopAction(db::TransactionAction::Rollback);
+
+  ASSERT_TRUE(db::testing::DispatchUntil(db::MainDispatcher(), std::chrono::milliseconds(5000),
+                                         [&] { return !storage.Active(); }));
+  EXPECT_NE(
+      logged().find("Database disconnected automatically due to Idel Timout.  Database Idle Timeout set to 50 ms"),
+      std::string::npos)
+      << logged();
+  storage.Database().SetIdleTimer(TQorIbxModelsStorage::DatabaseIdleTimeout);
+  storage.Open();
+  EXPECT_EQ(storage.CurrentUser(), db::testing::TestUser);
+  EXPECT_EQ(storage.userReads, 2) << "the user is read again after the idle disconnect";
+
+  storage.DatabaseIdleTimer(nullptr);
+  EXPECT_NE(logged().find("Database disconnected automatically due to Idel Timout.  TQorIbxModelsStorage Database "
+                          "Idle Timeout set to 2147483647 ms"),
+            std::string::npos)
+      << logged();
 }
 
 }  // namespace

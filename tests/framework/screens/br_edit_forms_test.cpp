@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "framework/rules/binding_manager.h"
 #include "framework/screens/tool_window_host.h"
@@ -266,6 +267,27 @@ TEST_F(EditWizardTest, AHiddenButtonsPlaceGoesToItsLeftNeighbour) {
   wizard->SetShowSaveButton(true);
   EXPECT_EQ(wizard->BackButton->x(), backPlace);
   SaveScreenshot(wizard.get(), "br_edit_wizard");
+}
+
+// A caption longer than its button (a wizard naming its next step) widens
+// the button, and the buttons to its left make room: none is clipped or
+// laid over another.
+TEST_F(EditWizardTest, AButtonGivenALongerCaptionWidensAndTheOthersMakeRoom) {
+  auto wizard = Open(3);
+  wizard->FormNextActionExecute();
+  const int right = wizard->SaveButton->x() + wizard->SaveButton->width();
+  for (const char* caption : {"&Summary of the Year >>", "&Next >>"}) {
+    SCOPED_TRACE(caption);
+    wizard->NextButton->setText(QString::fromLatin1(caption));
+    QApplication::processEvents();
+    for (QPushButton* button : {wizard->BackButton, wizard->NextButton, wizard->SaveButton})
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    EXPECT_EQ(wizard->SaveButton->x() + wizard->SaveButton->width(), right);
+    EXPECT_EQ(wizard->NextButton->x() + wizard->NextButton->width() + 7, wizard->SaveButton->x());
+    EXPECT_EQ(wizard->BackButton->x() + wizard->BackButton->width() + 7, wizard->NextButton->x());
+  }
+  EXPECT_EQ(wizard->NextButton->width(), std::max(75, wizard->NextButton->sizeHint().width()))
+      << "a shorter caption narrows it again, to 75 at least";
 }
 
 TEST_F(EditWizardTest, NextValidatesThePageLeftAndBackNeverDoes) {

@@ -6,13 +6,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
 
+#include "framework/screens/br_edit_forms.h"
 #include "framework/screens/small_dialogs.h"
 #include "framework/screens/tool_window_host.h"
 #include "support/framework/screens/fake_main_window.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/controls/edit_mode_setter.h"
 
 namespace {
 
@@ -175,6 +179,110 @@ TEST(YesNoDialog, WidensToTheLongerInstructionAndCentresItsButtons) {
   EXPECT_FALSE(dialog.GetYes());
   dialog.rbYes->setChecked(true);
   EXPECT_TRUE(dialog.GetYes());
+}
+
+// The wizard of each base as the keyboard meets it: a first page with an
+// edit, an editable grid of two rows and two columns and another edit, and a
+// last page with an edit.
+struct TKeyedWizard {
+  std::unique_ptr<TQorSecondaryForm> Form;
+  QWidget* First = nullptr;
+  QWidget* Last = nullptr;
+  QPushButton* Next = nullptr;
+  QPushButton* Finish = nullptr;
+  QLineEdit* Typed = nullptr;
+  TQorBandedTableView* Grid = nullptr;
+  QLineEdit* After = nullptr;
+
+  void Fill() {
+    auto* layout = new QVBoxLayout(First);
+    Typed = new QLineEdit(First);
+    Grid = new TQorBandedTableView(First);
+    auto* model = new QStandardItemModel(2, 2, Grid);
+    Grid->setModel(model);
+    Grid->SetEditing(true);
+    After = new QLineEdit(First);
+    for (QWidget* control : {static_cast<QWidget*>(Typed), static_cast<QWidget*>(Grid), static_cast<QWidget*>(After)})
+      layout->addWidget(control);
+    new QVBoxLayout(Last);
+    Last->layout()->addWidget(new QLineEdit(Last));
+  }
+};
+
+TKeyedWizard NoGraphicKeyedWizard() {
+  auto form = std::make_unique<TQorNoGraphicWizardForm>();
+  TKeyedWizard wizard{nullptr, form->tbsMain, form->AddPage("tbsLast", "Last"), form->btnNext, form->btnFinish};
+  wizard.Form = std::move(form);
+  return wizard;
+}
+
+TKeyedWizard ProductKeyedWizard() {
+  auto form = std::make_unique<TVNSWizardForm>();
+  QWidget* first = form->AddPage("First", "First");
+  TKeyedWizard wizard{nullptr, first, form->AddPage("Last", "Last"), form->NextButton, form->FinishButton};
+  wizard.Form = std::move(form);
+  return wizard;
+}
+
+TKeyedWizard EditKeyedWizard() {
+  auto form = std::make_unique<TQORBREditWizardForm>();
+  QWidget* first = form->AddPage("First", "First");
+  TKeyedWizard wizard{nullptr, first, form->AddPage("Last", "Last"), form->NextButton, form->SaveButton};
+  wizard.Form = std::move(form);
+  return wizard;
+}
+
+// Keys typed into the real widgets: what is typed at once lands in the first
+// box; Tab walks an editable grid's cells and leaves it after the last, a
+// read-only grid at once, Ctrl+Tab always, Shift+Tab before the first cell;
+// Enter on a focused Next or Finish presses it.
+TEST_F(ProductWizardTest, EveryWizardTakesTheKeyboardAlike) {
+  struct Case {
+    const char* name;
+    TKeyedWizard (*make)();
+  } cases[] = {
+      {"page wizard", NoGraphicKeyedWizard}, {"product wizard", ProductKeyedWizard}, {"edit wizard", EditKeyedWizard}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TKeyedWizard wizard = c.make();
+    wizard.Fill();
+    QWidget* form = wizard.Form.get();
+    form->resize(420, 360);
+    ShowActive(form);
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "the focus is in a box at once";
+    QTest::keyClicks(QApplication::focusWidget(), "abc");
+    EXPECT_EQ(wizard.Typed->text(), "abc");
+
+    QTest::keyClick(wizard.Typed, Qt::Key_Tab);
+    QAbstractItemView& grid = *wizard.Grid;
+    EXPECT_TRUE(grid.hasFocus() || grid.isAncestorOf(QApplication::focusWidget()));
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(0, 1)) << "Tab goes on to the next cell";
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), wizard.After) << "Tab after the last cell leaves the grid";
+    QTest::keyClick(wizard.After, Qt::Key_Backtab);
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), wizard.Typed) << "Shift+Tab before the first cell leaves it";
+    grid.setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), wizard.After) << "Ctrl+Tab leaves from any cell";
+    wizard.Grid->SetEditing(false);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), wizard.After) << "a read-only grid is left at once";
+
+    wizard.Next->setFocus();
+    QTest::keyClick(wizard.Next, Qt::Key_Return);
+    ASSERT_TRUE(wizard.Last->isVisible()) << "Enter pressed the focused Next";
+    ASSERT_TRUE(wizard.Finish->isEnabled());
+    wizard.Finish->setFocus();
+    QTest::keyClick(wizard.Finish, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(wizard.Form->result(), QDialog::Accepted) << "Enter pressed the focused Finish";
+  }
 }
 
 }  // namespace

@@ -73,6 +73,20 @@ TEST(EngineWatchTest, ReadsTheLockOwnersAndTheEndedProcesses) {
   EXPECT_FALSE(EndedUncollected("3205 (db_poster) S 1 3205 3205 0 -1 4194560 0"));
   EXPECT_FALSE(EndedUncollected("3205 (a) Z (b)) R 1 3205 3205 0 -1 4194560 0")) << "a name holding \") Z\"";
   EXPECT_FALSE(EndedUncollected(""));
+
+  // Stopped by a signal (T) or a debugger (t): it holds its locks until it goes on.
+  const struct {
+    const char* stat;
+    bool stopped;
+  } states[] = {
+      {"3205 (db_poster) T 1 3205 3205 0 -1 4194560 0", true},
+      {"3205 (db_poster) t 1 3205 3205 0 -1 4194560 0", true},
+      {"3205 (db_poster) S 1 3205 3205 0 -1 4194560 0", false},
+      {"3205 (db_poster) Z 1 3205 3205 0 -1 4194560 0", false},
+      {"3205 (a) T (b)) R 1 3205 3205 0 -1 4194560 0", false},
+      {"", false},
+  };
+  for (const auto& state : states) EXPECT_EQ(StoppedProcess(state.stat), state.stopped) << state.stat;
 }
 
 }  // namespace

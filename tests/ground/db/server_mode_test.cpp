@@ -5,10 +5,13 @@
 
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
+#include "ground/db/database_events.h"
 #include "ground/db/database_services.h"
+#include "ground/db/event_dispatcher.h"
 #include "ground/db/server_users.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "ground/dbtesting/dispatch_until.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_server.h"
 
@@ -108,6 +111,29 @@ TEST_F(ServerModeTest, KeepsTheServersUserList) {
   listed = users.List(host);
   EXPECT_TRUE(
       std::none_of(listed.begin(), listed.end(), [&](const ServerUser& u) { return u.userName == clerk.userName; }));
+}
+
+// An event one workstation posts reaches another's listener through the server.
+TEST_F(ServerModeTest, AnEventPostedOnOneConnectionReachesAnotherThroughTheServer) {
+  const std::string file = folder_->Path() + "/events.fdb";
+  auto owner = Connect(file, server_->login.password);
+  owner->CreateDatabase();
+  EventDispatcher dispatcher;
+  Database listener(dispatcher);
+  listener.SetDatabaseName(server_->DatabaseName(file));
+  listener.SetParam("user_name", server_->login.user);
+  listener.SetParam("password", server_->login.password);
+  listener.Connect();
+  int received = 0;
+  DatabaseEvents events(listener);
+  events.SetEvents({"sy_ath_rights_changed"});
+  events.SetHandler([&](const std::string&, int count) { received += count; });
+  events.Register();
+  owner->ExecuteImmediate("execute block as begin post_event 'sy_ath_rights_changed'; end");
+  EXPECT_TRUE(testing::DispatchUntil(dispatcher, std::chrono::seconds(20), [&] { return received >= 1; }));
+  events.Unregister();
+  listener.Disconnect();
+  owner->DropDatabase();
 }
 
 }  // namespace

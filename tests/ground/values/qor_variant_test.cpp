@@ -48,6 +48,25 @@ TEST(Variant, NumericConversions) {
   EXPECT_THROW(Variant("maybe").AsBoolean(), EVariantTypeCastError);
   EXPECT_THROW(Variant(1e300).AsCurrency(), EVariantTypeCastError);
   EXPECT_THROW(Variant(5).AsObject(), EVariantTypeCastError);
+
+  // A whole number too big for its property is refused in words, never cut.
+  struct Case {
+    Variant value;
+    bool small;
+    const char* said;
+  } cases[] = {{Variant(40000.0), true, "40000 is out of range: enter a whole number from -32768 to 32767."},
+               {Variant("-32769"), true, "-32769 is out of range: enter a whole number from -32768 to 32767."},
+               {Variant(int64_t{1} << 31), false,
+                "2147483648 is out of range: enter a whole number from -2147483648 to 2147483647."}};
+  for (const Case& c : cases) {
+    try {
+      c.small ? c.value.AsSmallInt() : c.value.AsInteger();
+      ADD_FAILURE() << c.said;
+    } catch (const EVariantTypeCastError& error) {
+      EXPECT_STREQ(error.what(), c.said);
+    }
+  }
+  EXPECT_EQ(Variant(32767.0).AsSmallInt(), 32767);
 }
 
 class TThing : public TPersistent {};

@@ -13,24 +13,26 @@ TEST(TextEncoding, AFileIsUtf8OnlyWhenWellFormedAndBeyondAscii) {
     const char* what;
     std::string bytes;
     bool utf8;
+    bool meant;  // read as UTF-8: also a text with a whole character before a stray byte
   } cases[] = {
-      {"ASCII only", "SMITH JOHN   123 MAIN ST", false},
-      {"empty", "", false},
-      {"an owner name in UTF-8", "JOS\xC3\x89 \xC3\x85NGSTR\xC3\x96M", true},
-      {"a byte-order mark alone", "\xEF\xBB\xBF", true},
-      {"a character beyond Latin-1", "WANG \xE4\xB8\xAD", true},
-      {"four bytes", "\xF0\x9F\x98\x80", true},
-      {"the same name in Latin-1", "JOS\xC9 \xC5NGSTR\xD6M", false},
-      {"Latin-1 at the end", "JOS\xC9", false},
-      {"a sequence cut at the end", "JOS\xC3", false},
-      {"a stray continuation byte", "A\x80", false},
-      {"an overlong slash", "\xC0\xAF", false},
-      {"an overlong three-byte form", "\xE0\x80\xAF", false},
-      {"a surrogate", "\xED\xA0\x80", false},
-      {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
-      {"a lead byte no sequence starts with", "\xF5\x80\x80\x80", false},
+      {"ASCII only", "SMITH JOHN   123 MAIN ST", false, false},
+      {"empty", "", false, false},
+      {"an owner name in UTF-8", "JOS\xC3\x89 \xC3\x85NGSTR\xC3\x96M", true, true},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", true, true},
+      {"a character beyond Latin-1", "WANG \xE4\xB8\xAD", true, true},
+      {"four bytes", "\xF0\x9F\x98\x80", true, true},
+      {"the same name in Latin-1", "JOS\xC9 \xC5NGSTR\xD6M", false, false},
+      {"Latin-1 at the end", "JOS\xC9", false, false},
+      {"a sequence cut at the end", "JOS\xC3", false, false},
+      {"a stray continuation byte", "A\x80", false, false},
+      {"an overlong slash", "\xC0\xAF", false, false},
+      {"an overlong three-byte form", "\xE0\x80\xAF", false, false},
+      {"a surrogate", "\xED\xA0\x80", false, false},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", false, false},
+      {"a lead byte no sequence starts with", "\xF5\x80\x80\x80", false, false},
       {"valid, then one Latin-1 byte far on", std::string(5000, 'A') + "\xC3\x89" + std::string(5000, 'B') + "\xE9",
-       false},
+       false, true},
+      {"a whole character, then a sequence cut at the end", "\xC3\x89X\xC3", false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -38,6 +40,8 @@ TEST(TextEncoding, AFileIsUtf8OnlyWhenWellFormedAndBeyondAscii) {
     TUtf8Detector pieces;
     for (const char byte : c.bytes) pieces.Feed(std::string_view(&byte, 1));
     EXPECT_EQ(pieces.IsUtf8(), c.utf8);
+    EXPECT_EQ(IsMeantAsUtf8(c.bytes), c.meant);
+    EXPECT_EQ(pieces.MeantAsUtf8(), c.meant);
   }
 }
 

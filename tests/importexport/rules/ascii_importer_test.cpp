@@ -231,6 +231,56 @@ TEST_F(AsciiImporterTest, CancelFromProgressEndsTheRunWithNothingCommitted) {
   EXPECT_TRUE(Committed("select NOTE from IMP_CHILD").empty());
 }
 
+// A run leaves nothing pending in its transaction: what it committed is all
+// a later commit of that transaction can show, whichever line ends the file
+// and however the run ends.
+TEST_F(AsciiImporterTest, ARunIsAppliedOrCancelledWholeWhateverItsLastLine) {
+  enum class TStop { None, CancelAtLine50, ErrorLimit, CancelAtTheEnd };
+  std::string sixty;
+  for (int i = 0; i < 60; ++i) sixty += "P1  N\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    int commitEvery;
+    TStop stop;
+    std::vector<std::string> committed;
+  } cases[] = {
+      {"refused last line", "P1  N1\nP1  N2\nP9  N3\n", 0, TStop::None, {"N1", "N2"}},
+      {"refused last line, no line end", "P1  N1\nP1  N2\nP1  N3\nP9  N4", 2, TStop::None, {"N1", "N2", "N3"}},
+      {"refused only line", "P9  N1\n", 0, TStop::None, {}},
+      {"good last line", "P1  N1\nP9  N2\nP1  N3\n", 0, TStop::None, {"N1", "N3"}},
+      {"error limit at the refused last line", "P1  N1\nP1  N2\nP9  N3\n", 0, TStop::ErrorLimit, {}},
+      {"error limit after a commit", "P1  N1\nP1  N2\nP9  N3\n", 1, TStop::ErrorLimit, {"N1", "N2"}},
+      {"cancelled before the end", sixty, 0, TStop::CancelAtLine50, {}},
+      {"cancelled after a refused last line was reached", "P1  N1\nP9  N2\n", 0, TStop::CancelAtTheEnd, {"N1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db::Transaction& transaction = Db().DefaultTransaction();
+    if (!transaction.Active()) transaction.Start();
+    Db().ExecuteImmediate("delete from IMP_CHILD");
+    transaction.Commit();
+    TAsciiImporter importer;
+    Configure(importer, WriteFile("last.txt", c.bytes), "IMP_CHILD");
+    importer.CommitEvery = c.commitEvery;
+    importer.OnProgress = [&c](TAsciiImporter& self, int64_t) {
+      if ((c.stop == TStop::CancelAtLine50 && self.LineNbr() == 50) ||
+          (c.stop == TStop::CancelAtTheEnd && self.FileEOF()))
+        throw EAbort();
+    };
+    if (c.stop == TStop::ErrorLimit)
+      importer.OnError = [](const TAsciiImportError&) { throw std::runtime_error("Maximum Error Count reached"); };
+    if (c.stop == TStop::None) {
+      importer.Import();
+    } else {
+      EXPECT_ANY_THROW(importer.Import());
+    }
+    EXPECT_EQ(Committed("select NOTE from IMP_CHILD order by NOTE"), c.committed);
+    if (transaction.Active()) transaction.Commit();
+    EXPECT_EQ(Committed("select NOTE from IMP_CHILD order by NOTE"), c.committed) << "left pending";
+  }
+}
+
 TEST_F(AsciiImporterTest, ByteOrderMarkIsSkippedAndTheFileIsLeftAsDelivered) {
   const std::string file = Folder().Path() + "/bom.txt";
   {
@@ -251,7 +301,8 @@ TEST_F(AsciiImporterTest, ByteOrderMarkIsSkippedAndTheFileIsLeftAsDelivered) {
 
 // The generic layout's lines (the former system's configuration files):
 // a UTF-8 file's text converted where ISO-8859-1 holds it, a line with a
-// character it cannot hold refused with its line, a Latin-1 file read byte
+// character it cannot hold, or with a stray byte that is not UTF-8, refused
+// with its line, a Latin-1 file read byte
 // for byte; a last line without its line end named when it is shorter than
 // the layout's 45 characters, and only then.
 TEST_F(AsciiImporterTest, TextIsReadByTheFilesEncodingAndACutLastLineIsNamed) {
@@ -272,6 +323,10 @@ TEST_F(AsciiImporterTest, TextIsReadByTheFilesEncodingAndACutLastLineIsNamed) {
        {"01-1|3", "JOS\xC9-1|1"},
        {"2|The character U+4E2D at position 6 cannot be stored: the database keeps ISO-8859-1 (Latin-1) text only"}},
       {"Latin-1", josLatin1 + "\r\n" + plain + "\r\n", {"01-1|3", "JOS\xC9-1|1"}, {}},
+      {"UTF-8 with one Latin-1 byte on a later line",
+       josUtf8 + "\r\n" + josLatin1 + "\r\n" + plain + "\r\n",
+       {"01-1|3", "JOS\xC9-1|1"},
+       {"2|The byte 0xC9 at position 4 is not UTF-8 text"}},
       {"a whole last line without its line end", josLatin1 + "\r\n" + plain, {"01-1|3", "JOS\xC9-1|1"}, {}},
       {"a cut last line",
        josLatin1 + "\r\n" + plain.substr(0, 33),

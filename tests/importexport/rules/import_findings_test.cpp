@@ -148,6 +148,38 @@ TEST_F(ImportFindingsTest, ProceduresFindingsMoveToTheLogAndErrorParcelsAreListe
   Findings->ReleaseLogger();
 }
 
+// A subclass's after-transfer step sees the moved rows and logs with them,
+// in the same commit of the log.
+class TSummingFindings : public TVNSImportFindings {
+ public:
+  using TVNSImportFindings::TVNSImportFindings;
+  std::vector<TVNSImportErrorRow> Seen;
+
+ protected:
+  void ProcPostProcess(TStorageTrxLogger* logger, const std::vector<TVNSImportErrorRow>& rows) override {
+    Seen = rows;
+    if (logger) logger->LogInfoMsg(std::to_string(rows.size()) + " findings");
+  }
+};
+
+TEST_F(ImportFindingsTest, TheStepAfterTheTransferGetsTheMovedRows) {
+  db::Statement finding(Db(), "execute procedure TAX_IMPORT.FINDING('12-001', 'TDET', 7, 100, 'No levy', 'X1')",
+                        Shared.get());
+  finding.Execute();
+  finding.Close();
+  TSummingFindings findings(Db(), *Shared);
+  findings.AcquireLogger();
+  findings.XFerImpErrorsToLogger(nullptr);
+  Shared->Rollback();
+  EXPECT_EQ(Logged(findings.LogProcessID), (std::vector<std::string>{"E|12-001: No levy|", "I|1 findings|"}));
+  ASSERT_EQ(findings.Seen.size(), 1u);
+  const TVNSImportErrorRow& row = findings.Seen[0];
+  EXPECT_EQ(row.ParcelNbr + "|" + row.SourceFile + "|" + std::to_string(row.SourceLine) + "|" +
+                std::to_string(row.Severity) + "|" + row.Description + "|" + row.SourceError,
+            "12-001|TDET|7|100|No levy|X1");
+  findings.ReleaseLogger();
+}
+
 TEST_F(ImportFindingsTest, LoggerIsSharedByReferenceAndEachNewOneIsANewProcess) {
   Findings->AcquireLogger();
   const std::string first = Findings->LogProcessID;

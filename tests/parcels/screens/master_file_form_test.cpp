@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -568,6 +569,36 @@ TEST_F(MasterFileFormTest, TIFAsEditThroughTheScreensModesWithParcelEdits) {
   EXPECT_TRUE(form.cbFilter->isEnabled());
   EXPECT_FALSE(tifas.Editing());
   EXPECT_EQ(Lookup("select TIFACODE || ':' || BASEVALUE from PARCELTIFAS where PARCELNBR = '10-010'"), "DDA:2500");
+}
+
+// A graph takes the whole form: no list, header, navigation or top buttons,
+// whatever redraws the buttons meanwhile; a detail view brings them back.
+TEST_F(MasterFileFormTest, AGraphTakesTheWholeFormUntilADetailViewIsChosen) {
+  TQVMasterFileForm& form = Open();
+  SearchOwner("SMITH JOHN 10-010");
+  form.ViewClick(0);
+  ASSERT_TRUE(form.btnPrint->isVisible());
+  const struct {
+    int graph;
+    int page;
+  } cases[] = {{0, TQVMasterFileFrame::DistrictGraph}, {1, TQVMasterFileFrame::TaxBillGraph}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.graph);
+    form.GraphSelected(c.graph);
+    form.UpdateButtons();
+    EXPECT_EQ(form.frameMasterFile->pcMasterFile->currentIndex(), c.page);
+    for (const QWidget* hidden : std::initializer_list<const QWidget*>{
+             form.frameTaxPayerHeader, form.btnPrint, form.btnEdit, form.btnEdit2, form.cbFilter, form.Rollout})
+      EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    for (const QAction* action : {form.actPriorRecord, form.actNextRecord, form.actPriorPage, form.actNextPage,
+                                  form.actFirstPage, form.actLastPage})
+      EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+  }
+  form.ViewClick(TQVMasterFileFrame::General);
+  EXPECT_EQ(form.frameMasterFile->pcMasterFile->currentIndex(), TQVMasterFileFrame::General);
+  for (const QWidget* shown :
+       std::initializer_list<const QWidget*>{form.frameTaxPayerHeader, form.btnPrint, form.btnEdit2, form.Rollout})
+    EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
 }
 
 TEST_F(MasterFileFormTest, TheTopButtonsShowByTheUsersRights) {

@@ -624,9 +624,11 @@ TEST_F(QVPayListEndToEndTest, AClerkWalksFromTaxBillsToItsViewsTaxReceiptsAVoidA
     SaveScreenshot(dialog, "qv_walk_void_receipt");
     static_cast<TQVTaxReceiptVoidForm*>(dialog)->VoidClick();
   });
+  Dialogs.QueueMessageAnswer(mrOk);  // the reversing receipt's number told
   receipts->btnVoid->click();
   ProcessEvents();
   EXPECT_EQ(Receipts(), "2") << "the void is a reversing receipt";
+  EXPECT_EQ(Dialogs.Messages().back().Message, "Receipt E0001041 is voided by reversing receipt E0001042.");
   SaveScreenshot(Main.get(), "qv_walk_receipt_voided");
 
   // Tax Receipts from the task list, and Post E-Payments from its tools.
@@ -793,7 +795,7 @@ TEST_F(QVPayListEndToEndTest, AClerkPostsAnEPaymentBatchAndPrintsEachBatchReport
                                                 "E-Payment Collections by Levy"}));
   // Each report prints the posted batch: the one bill paid with its tendered amount.
   const std::vector<std::string> expected{
-      "Checks:                            $1,411.96", "12-345-1        OWNER 1        $1,411.96    $1,398.42",
+      "Other Received:                   $1,411.96", "12-345-1        OWNER 1        $1,411.96    $1,398.42",
       "Batch Totals                   $1,616.96   $1,411.95   $1,398.42", "Total Collected"};
   for (std::size_t row = 0; row < printed.size(); ++row)
     EXPECT_NE(printed[row].find(expected[row]), std::string::npos) << captions[row] << "\n" << printed[row];

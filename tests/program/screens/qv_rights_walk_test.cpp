@@ -15,7 +15,9 @@
 
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/screens/category_detail_form.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/db/database.h"
+#include "ground/db/database_error.h"
 #include "ground/db/event_dispatcher.h"
 #include "ground/dbtesting/test_database.h"
 #include "qv_main_form_fixture.h"
@@ -155,6 +157,34 @@ TEST_F(QVRightsWalkTest, AClerksCommandsFollowAnAdministratorsSaveWhileHeIsLogge
   SaveScreenshot(Main.get(), "rights_walk_TELLER_demoted");
   Trigger("FileCloseAction");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// A refusal of the database for want of a right, shown to the clerk, has the
+// program read his rights again (in case their event never came); other
+// errors do not.
+TEST_F(QVRightsWalkTest, ARefusalForWantOfARightHasTheRightsReadAgain) {
+  ASSERT_TRUE(OpenAs("TELLER"));
+  int readAgain = 0;
+  QorIbxAuthDataModule->SetOnRightsChanged([&] { ++readAgain; });
+  const struct {
+    const char* What;
+    db::EDatabaseError::Details Details;
+    bool ReadAgain;
+  } cases[] = {
+      {"rights changed", {.exceptionName = "E_RIGHTS_CHANGED"}, true},
+      {"no permission", {.gdsCode = 335544352}, true},
+      {"another exception", {.exceptionName = "E_WORK_LIST_KIND"}, false},
+      {"an update conflict", {.gdsCode = 335544336}, false},
+  };
+  for (const auto& refusal : cases) {
+    readAgain = 0;
+    HandleApplicationException(db::EDatabaseError(refusal.What, refusal.Details));
+    ProcessEvents();
+    EXPECT_EQ(readAgain, refusal.ReadAgain ? 1 : 0) << refusal.What;
+  }
+  EXPECT_EQ(HandledErrors.size(), std::size(cases));
+  HandledErrors.clear();
+  Trigger("FileCloseAction");
 }
 
 }  // namespace

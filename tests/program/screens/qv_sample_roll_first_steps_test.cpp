@@ -391,6 +391,7 @@ class QVSampleRollFirstStepsTest : public QVSampleRollTest {
       SaveScreenshot(dialog, "day_void_receipt");
       voiding->VoidClick();
     });
+    Dialogs.QueueMessageAnswer(mrOk);  // the reversing receipt's number told
     screen->btnVoid->click();
     ProcessEvents();
     EXPECT_EQ(Column("select count(*) from QV_JXTAXRECEIPTS where HASBEENVOIDEDYN = 'Y'").front(), "2") << Errors();

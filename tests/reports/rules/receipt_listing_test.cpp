@@ -67,6 +67,7 @@ TEST_F(ReceiptListingTest, PeriodTotalsSumTheRowsOfEachPeriod) {
                       {"TotalChecks", ColumnType::Currency, 0},
                       {"TotalCash", ColumnType::Currency, 0},
                       {"TotalCC", ColumnType::Currency, 0},
+                      {"TotalOther", ColumnType::Currency, 0},
                       {"ChangeReturned", ColumnType::Currency, 0},
                       {"Overpayment", ColumnType::Currency, 0},
                       {"NetTotalWithRefund", ColumnType::Currency, 0}});
@@ -75,6 +76,7 @@ TEST_F(ReceiptListingTest, PeriodTotalsSumTheRowsOfEachPeriod) {
         .set("TaxPeriod", Value::Text(period))
         .set("TotalCash", Value::Money(Currency::Parse(cash)))
         .set("TotalChecks", Value::Money(Currency::Parse("1.00")))
+        .set("TotalOther", Value::Money(Currency::Parse("2.00")))
         .set("NetTotalWithRefund", Value::Money(Currency::Parse(cash)))
         .post();
   Report->ReportDM->SwapParcels(rows);
@@ -85,8 +87,8 @@ TEST_F(ReceiptListingTest, PeriodTotalsSumTheRowsOfEachPeriod) {
     got.push_back(
         totals.value(i, "TaxPeriod").AsText() + "|" + std::to_string(totals.value(i, "RecCount").AsInteger()) + "|" +
         MoneyOf(totals.value(i, "TotalCash")).ToString() + "|" + MoneyOf(totals.value(i, "TotalChecks")).ToString() +
-        "|" + MoneyOf(totals.value(i, "TotalCC")).ToString());
-  EXPECT_EQ(got, (std::vector<std::string>{"S24|2|40.5|2|0", "W24|1|20|1|0"}));
+        "|" + MoneyOf(totals.value(i, "TotalCC")).ToString() + "|" + MoneyOf(totals.value(i, "TotalOther")).ToString());
+  EXPECT_EQ(got, (std::vector<std::string>{"S24|2|40.5|2|0|4", "W24|1|20|1|0|2"}));
 }
 
 TEST_F(ReceiptListingTest, TheNameAndKeyColumnsArePutInFrontOfATemplatesColumns) {

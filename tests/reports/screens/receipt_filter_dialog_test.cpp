@@ -169,4 +169,44 @@ TEST_F(ReceiptFilterDialogTest, StartingValuesPresetThePeriodTheDateAndRegularPa
   EXPECT_EQ(Selected(dialog), (std::vector<std::string>{"E0001041", "E0001044"})) << "the receipts of 2025-02-10";
 }
 
+// The options choose the pages and what the Selection page offers.
+TEST_F(ReceiptFilterDialogTest, OptionsShowTheOrderPageAndTheSelectionPagesParts) {
+  struct Case {
+    const char* what;
+    bool orderTab, resQualAg, parcelMode;
+  };
+  const Case cases[] = {{"the defaults", true, false, true},
+                        {"no order, percent panel, key lists", false, true, false}};
+  for (const Case& c : cases) {
+    TReceiptReportFilterOptions options;
+    options.ShowOrderTab = c.orderTab;
+    options.ShowResQualAg = c.resQualAg;
+    options.ParcelReportMode = c.parcelMode;
+    TQVReceiptFilterForm dialog;
+    Open(dialog, options);
+    EXPECT_EQ(dialog.PageShown(dialog.OrderTabSheet), c.orderTab) << c.what;
+    EXPECT_EQ(!dialog.frameSelectBy->pnlResQual->isHidden(), c.resQualAg) << c.what;
+    EXPECT_EQ(dialog.frameSelectBy->ParcelReportMode, c.parcelMode) << c.what;
+  }
+}
+
+// A name category that is none of the items is refused and goes back to
+// Owner; a blank one stays blank without a word.
+TEST_F(ReceiptFilterDialogTest, ANameCategoryThatIsNoItemIsRefused) {
+  const std::pair<const char*, size_t> cases[] = {{"Bogus", 1}, {"", 0}};
+  for (const auto& [typed, messages] : cases) {
+    TQVReceiptFilterForm dialog;
+    Open(dialog);
+    const size_t before = Dialogs.Messages().size();
+    if (messages) Dialogs.QueueMessageAnswer(mrOk);
+    dialog.framePrintBy->cbNameCat->SetText(typed);
+    emit dialog.framePrintBy->cbNameCat->OnExit();
+    EXPECT_EQ(ToLatin1(dialog.framePrintBy->cbNameCat->currentText()), messages ? "Owner" : "") << typed;
+    ASSERT_EQ(Dialogs.Messages().size() - before, messages) << typed;
+    if (messages)
+      EXPECT_EQ(Dialogs.Messages().back().Message,
+                "This is not a valid record. Please enter a valid record from the drop down.");
+  }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "layout_faults.h"
 
+#include "ui/widgets/forms/custom_form.h"
+
 #include <algorithm>
 
 #include <QAbstractButton>
@@ -153,7 +155,7 @@ std::vector<std::string> LayoutFaults(QWidget* window) {
 }
 
 std::string TitleFault(QWidget* window) {
-  const QString title = window->windowTitle().remove(QStringLiteral("[*]"));
+  const QString title = TitleBarText(window);
   if (title.isEmpty()) return {};
   QFont bold = window->font();
   bold.setBold(true);

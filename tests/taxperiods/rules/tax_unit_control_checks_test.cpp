@@ -35,6 +35,14 @@ TEST(TaxUnitControlChecks, EachCheckNamesItsEntryAndMessage) {
       {"valid", [](auto&) {}, TControlEntry::PaymentAddress, nullptr},
       {"blank address", [](auto& e) { e.PaymentAddress = " \r\n "; }, TControlEntry::PaymentAddress,
        "The Tax Bill Payment Address may not be blank."},
+      {"four lines of 40",
+       [](auto& e) { e.PaymentAddress = std::string(40, 'A') + "\r\nB\r\nC\r\n" + std::string(40, 'D'); },
+       TControlEntry::PaymentAddress, nullptr},
+      {"a fifth line", [](auto& e) { e.PaymentAddress = "A\r\nB\r\nC\r\nD\r\nE"; }, TControlEntry::PaymentAddress,
+       "The Tax Bill Payment Address holds at most 4 lines of at most 40 characters each."},
+      {"a line of 41", [](auto& e) { e.PaymentAddress = "Treasurer\n" + std::string(41, 'A'); },
+       TControlEntry::PaymentAddress,
+       "The Tax Bill Payment Address holds at most 4 lines of at most 40 characters each."},
       {"negative rate", [&](auto& e) { e.AdminFeeRate = minus; }, TControlEntry::AdminFeeRate,
        "The Percentage Rate may not be less than zero."},
       {"negative penalty", [&](auto& e) { e.PenaltyRate = minus; }, TControlEntry::PenaltyRate,
@@ -75,8 +83,8 @@ TEST(TaxUnitControlChecks, EachCheckNamesItsEntryAndMessage) {
        TControlEntry::PaymentAddress, nullptr},
       {"blank deferment", [](auto& e) { e.DefermentDate = 0; }, TControlEntry::DefermentDate,
        "Deferment expire date must be after penalty or interest date."},
-      {"deferment before both", [](auto& e) { e.DefermentDate = e.PenaltyDate - 1; },
-       TControlEntry::DefermentDate, "Deferment expire date must be after penalty or interest date."},
+      {"deferment before both", [](auto& e) { e.DefermentDate = e.PenaltyDate - 1; }, TControlEntry::DefermentDate,
+       "Deferment expire date must be after penalty or interest date."},
   };
   for (const Case& c : cases) {
     TTaxUnitControlEntries entries = ValidEntries();

@@ -10,14 +10,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "framework/screens/combo_routines.h"
+#include "ground/values/text_basics.h"
 #include "parcels/screens/contact_select_frame.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxperiods/rules/denial_bill_fixture.h"
@@ -33,6 +37,7 @@
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -72,6 +77,55 @@ class DenialWizardTest : public DenialBillFixture {
  private:
   IDialogService* FPreviousDialogs = nullptr;
 };
+
+// The captions of the shown controls that share an Alt letter, joined by
+// " / " per letter.
+std::vector<std::string> SharedAltLetters(const QWidget* window) {
+  std::map<QChar, std::string> owners;
+  std::vector<std::string> shared;
+  for (const QWidget* widget : window->findChildren<QWidget*>()) {
+    if (!widget->isVisible()) continue;
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget); label && label->buddy())
+      text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+      text = button->text();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != QLatin1Char('&')) continue;
+      if (text[i + 1] == QLatin1Char('&')) {
+        ++i;
+        continue;
+      }
+      std::string& owner = owners[text[i + 1].toUpper()];
+      if (!owner.empty()) shared.push_back(owner + " / " + text.toStdString());
+      owner = text.toStdString();
+      break;
+    }
+  }
+  return shared;
+}
+
+// Each page's Alt letters are its own, the forward button shows its caption
+// whole, and a click anywhere in the empty parcel box types the number from
+// its start.
+TEST_F(DenialWizardTest, ThePagesAltLettersAreTheirOwnAndTheirCaptionsShowWhole) {
+  OpenNew();
+  TQORMaskEdit* parcel = Form->frameHeader->edtParcelNbr;
+  QTest::mouseClick(parcel, Qt::LeftButton, {}, QPoint(parcel->width() / 2, parcel->height() / 2));
+  QTest::keyClicks(parcel, QStringLiteral("550002"));
+  EXPECT_EQ(Trim(ToLatin1(parcel->MaskedText())), "55-000-2");
+  EXPECT_EQ(SharedAltLetters(Form.get()), std::vector<std::string>{}) << "general page";
+  parcel->clear();
+  FillExampleGeneralPage(*Form);
+  Form->FormNextActionExecute();
+  ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsDetails);
+  QApplication::processEvents();
+  EXPECT_EQ(Form->NextButton->text().toStdString(), "&Summary >>");
+  EXPECT_GE(Form->NextButton->width(), Form->NextButton->sizeHint().width()) << "the caption shows whole";
+  EXPECT_LE(Form->NextButton->x() + Form->NextButton->width(),
+            Form->SaveButton->isVisible() ? Form->SaveButton->x() : Form->CancelButton->x());
+  EXPECT_EQ(SharedAltLetters(Form.get()), std::vector<std::string>{}) << "tax period page";
+}
 
 TEST_F(DenialWizardTest, ANewBillThroughItsThreePagesIsSavedWhole) {
   OpenNew();
@@ -142,6 +196,38 @@ TEST_F(DenialWizardTest, ANewBillThroughItsThreePagesIsSavedWhole) {
   EXPECT_EQ(Value("select list(TAXID || '=' || cast(LEVY_CURRENT as numeric(18,2)), ' ') from (select d.* from "
                   "TAXBILLDETAILS d join TAXBILLS_DENIALS b on b.TAXBILLID = d.TAXBILLID order by d.TAXID)"),
             "201=1800.00 290=18.00");
+}
+
+// By keys alone: the parcel box has the focus as the wizard opens, Enter on
+// the focused "Details >>", "Summary >>" and "Finish" presses each, and Tab
+// leaves the periods grid after its last cell.
+TEST_F(DenialWizardTest, TheKeyboardAloneTakesANewBillThroughItsPages) {
+  const int bills = std::stoi(Value("select count(*) from TAXBILLS_DENIALS"));
+  OpenNew();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), Form->frameHeader->edtParcelNbr) << "the first box takes what is typed";
+  FillExampleGeneralPage(*Form);
+  Form->NextButton->setFocus();
+  QTest::keyClick(Form->NextButton, Qt::Key_Return);
+  ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsDetails)
+      << (Dialogs.Messages().empty() ? "" : Dialogs.Messages().back().Message);
+
+  QAbstractItemView& periods = *Form->cxgPeriods;
+  periods.setFocus();
+  periods.setCurrentIndex(periods.model()->index(periods.model()->rowCount() - 1, periods.model()->columnCount() - 1));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QWidget* left = QApplication::focusWidget();
+  ASSERT_NE(left, nullptr);
+  EXPECT_FALSE(left == &periods || periods.isAncestorOf(left)) << "Tab leaves the grid after its last cell";
+
+  ASSERT_EQ(Form->NextButton->text().toStdString(), "&Summary >>");
+  Form->NextButton->setFocus();
+  QTest::keyClick(Form->NextButton, Qt::Key_Return);
+  ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsSummary);
+  Form->SaveButton->setFocus();
+  QTest::keyClick(Form->SaveButton, Qt::Key_Return);
+  EXPECT_EQ(Form->result(), QDialog::Accepted);
+  EXPECT_EQ(Value("select count(*) from TAXBILLS_DENIALS"), std::to_string(bills + 1)) << "saved";
 }
 
 TEST_F(DenialWizardTest, AnEditAsksForAVoidReasonBeforeItSaves) {

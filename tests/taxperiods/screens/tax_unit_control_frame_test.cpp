@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
@@ -17,6 +19,7 @@
 #include "taxperiods/rules/tax_period_unit_search.h"
 #include "taxperiods/screens/tax_unit_control_frame.h"
 #include "ui/controls/calendar_edit.h"
+#include "ui/widgets/entry_refusal.h"
 
 namespace {
 
@@ -87,6 +90,33 @@ TEST_F(TaxUnitControlFrameTest, ARefusedEntryIsFocusedWithItsMessage) {
   frame.edtPenaltyRate->setText("0");
   frame.edtPenaltyDate->SetDate(0);
   EXPECT_TRUE(frame.Validate()) << "no penalty rate needs no penalty date";
+}
+
+// The payment address takes four lines of 40 characters by the keys: a
+// key past them is refused in words, never cut when the row is saved.
+TEST_F(TaxUnitControlFrameTest, ThePaymentAddressTakesFourLinesOfFortyCharacters) {
+  TQVTaxUnitControlFrame frame;
+  frame.LoadData(Row010());
+  frame.show();
+  ShowActive(&frame);
+  std::vector<std::string> told;
+  const TEntryRefusalListener previous =
+      SetEntryRefusalListener([&told](QWidget*, const std::string& words) { told.push_back(words); });
+  QPlainTextEdit* memo = frame.memoSendPaymentTo;
+  memo->setFocus();
+  memo->selectAll();
+  QTest::keyClick(memo, Qt::Key_Delete);
+  QTest::keyClicks(memo, QString(45, QChar('A')));
+  for (const char* line : {"B", "C", "D", "E"}) {
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QString::fromLatin1(line));
+  }
+  SetEntryRefusalListener(previous);
+  EXPECT_EQ(memo->toPlainText().toStdString(), std::string(40, 'A') + "\nB\nC\nDE");
+  std::vector<std::string> expected(5, "A line of this box holds at most 40 characters.");
+  expected.push_back("This box holds at most 4 lines.");
+  EXPECT_EQ(told, expected);
+  EXPECT_TRUE(frame.Validate());
 }
 
 TEST_F(TaxUnitControlFrameTest, MovingTheRollDateOfAnActiveRollIsConfirmed) {

@@ -49,4 +49,39 @@ TEST_F(MaskEditTest, MaskedTextShowsBlanksAndLeavesOutLiteralsNotKept) {
   EXPECT_EQ(edit->MaskedText().toStdString(), "(   )   -    ");
 }
 
+// A click in the blanks puts the caret at the first blank, so that what is
+// typed next follows what was typed; a click among the typed characters
+// stays where it is, to type over one.
+TEST_F(MaskEditTest, AClickInTheBlanksPutsTheCaretAtTheFirstBlank) {
+  auto* edit = new TQORMaskEdit(&Form);
+  edit->resize(200, edit->height());
+  ShowForm();
+  edit->SetEditMask("99-999-9;1; ");
+  // A click on the middle of the character at the position.
+  const auto clickAt = [edit](int position) {
+    edit->setCursorPosition(position);
+    const int left = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    edit->setCursorPosition(position + 1);
+    const int right = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint((left + right) / 2, edit->height() / 2));
+  };
+  const struct {
+    const char* typed;
+    int clicked;
+    int caret;
+  } cases[] = {{"", 5, 0}, {"55", 6, 3}, {"55000", 7, 7}, {"55000", 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " clicked at " + std::to_string(c.clicked));
+    edit->clear();
+    edit->setFocus();
+    QTest::keyClicks(edit, c.typed);
+    clickAt(c.clicked);
+    EXPECT_EQ(edit->cursorPosition(), c.caret);
+  }
+  edit->clear();
+  clickAt(5);
+  QTest::keyClicks(edit, "550002");
+  EXPECT_EQ(edit->MaskedText().toStdString(), "55-000-2");
+}
+
 }  // namespace

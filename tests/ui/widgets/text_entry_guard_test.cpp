@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
@@ -153,6 +156,120 @@ TEST_F(TextEntryGuardTest, ALineEditTakesNoMoreThanItsColumn) {
   QTest::keyClicks(name, QStringLiteral("BC"));
   EXPECT_EQ(name->text().size(), 40);
   EXPECT_EQ(TakeTold(name), std::vector<std::string>(2, "This box takes at most 40 characters."));
+}
+
+// A memo with a limit takes no more on any road: a paste or drop that would
+// pass it is refused whole, with words, and typing stops at it, as a line
+// edit does; a memo without a limit takes any length.
+TEST_F(TextEntryGuardTest, AMemoWithALimitTakesNoMoreOnAnyRoad) {
+  auto* comments = new QPlainTextEdit(&Form);
+  SetMemoMaxLength(comments, 256);
+  auto* notes = new QPlainTextEdit(&Form);
+  for (QPlainTextEdit* memo : {comments, notes}) memo->show();
+  const QString long1000(1000, QChar('A'));
+
+  comments->setFocus();
+  QApplication::clipboard()->setText(long1000);
+  QTest::keyClick(comments, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(comments->toPlainText(), QString());
+  EXPECT_EQ(TakeTold(comments), std::vector<std::string>{"The text pasted has 1000 characters; this box takes at "
+                                                         "most 256. Nothing was pasted."});
+  // An input method's text the same.
+  QInputMethodEvent composed;
+  composed.setCommitString(long1000);
+  QApplication::sendEvent(comments, &composed);
+  EXPECT_EQ(comments->toPlainText(), QString());
+  EXPECT_EQ(TakeTold(comments).size(), 1u);
+
+  // What fits goes in whole; then each key past the limit is refused in words.
+  comments->setPlainText(QString(250, QChar('B')));
+  comments->moveCursor(QTextCursor::End);
+  Told.clear();
+  QApplication::clipboard()->setText(QStringLiteral("0123456789"));
+  QTest::keyClick(comments, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(comments->toPlainText().size(), 250);
+  EXPECT_EQ(TakeTold(comments), std::vector<std::string>{"The text pasted has 10 characters; this box takes at most "
+                                                         "256 and holds 250 already. Nothing was pasted."});
+  QTest::keyClicks(comments, QStringLiteral("CDEFG"));
+  QTest::keyClick(comments, Qt::Key_Return);
+  QTest::keyClick(comments, Qt::Key_H);
+  EXPECT_EQ(comments->toPlainText(), QString(250, QChar('B')) + QStringLiteral("CDEFG\n"));
+  EXPECT_EQ(TakeTold(comments), std::vector<std::string>{"This box takes at most 256 characters."});
+  // A selection typed over makes room.
+  comments->selectAll();
+  QTest::keyClick(comments, Qt::Key_Z);
+  EXPECT_EQ(comments->toPlainText(), QStringLiteral("z"));
+
+  notes->setFocus();
+  QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(notes->toPlainText(), QStringLiteral("0123456789"));
+  QApplication::clipboard()->setText(long1000);
+  QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(notes->toPlainText().size(), 1010);
+  EXPECT_TRUE(TakeTold(notes).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A line edit holds one line, whichever road the text takes: a tab or a line
+// break inside it is refused whole, in words; line ends closing it (a copied
+// spreadsheet cell) are dropped. A memo keeps its lines.
+TEST_F(TextEntryGuardTest, ALineEditTakesOneLineOnEveryRoad) {
+  auto* name = new QLineEdit(&Form);
+  name->setMaxLength(40);
+  auto* combo = new QComboBox(&Form);
+  combo->setEditable(true);
+  auto* memo = new QPlainTextEdit(&Form);
+  for (QWidget* box : std::initializer_list<QWidget*>{name, combo, memo}) box->show();
+  const auto paste = [](QWidget* box, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  };
+  const auto drop = [](QWidget* box, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &dropped);
+  };
+  const std::string refusal =
+      "This box holds one line: a tab, a line break or another control character cannot be stored in it. "
+      "Nothing was pasted.";
+  const struct {
+    const char* text;
+    const char* kept;  // empty: refused
+  } cases[] = {{"Sch\tool\nX", ""},      {"12\t34\n56", ""},       {"a\rb", ""},        {"bell\x07", ""},
+               {"School\r\n", "School"}, {"School\n\n", "School"}, {"School", "School"}};
+  for (QLineEdit* edit : {name, combo->lineEdit()}) {
+    for (const auto& road : {std::function<void(QWidget*, const QString&)>(paste), std::function(drop)}) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        edit->clear();
+        edit->setFocus();
+        edit->selectAll();
+        road(edit, QString::fromLatin1(c.text));
+        if (*c.kept) {
+          EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept));
+          EXPECT_TRUE(TakeTold(edit).empty());
+        } else {
+          EXPECT_EQ(edit->text(), QString());
+          EXPECT_EQ(TakeTold(edit), std::vector<std::string>{refusal});
+        }
+      }
+    }
+  }
+  // A box that only shows keeps what the program gives it.
+  name->setReadOnly(true);
+  name->setText(QStringLiteral("a\tb"));
+  EXPECT_EQ(name->text(), QStringLiteral("a\tb"));
+  EXPECT_TRUE(Told.empty());
+  memo->setFocus();
+  paste(memo, QStringLiteral("first\nsecond"));
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("first\nsecond"));
+  EXPECT_TRUE(Told.empty());
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ TEST_F(RunWebExportTest, WithoutArgumentsBannerAndUsageEndWell) {
   EXPECT_EQ(OutputLines(),
             (std::vector<std::string>{"Tax Web Data Export, Build 1.0.0.7", "(c) Mavrel", "", UsageLine(),
                                       "Optional: ini=<inifile> (the settings kept in that file) test=1 (the files "
-                                      "written, the settings not stored) @<optionsfile> (the options, one a line)"}));
+                                      "written, the settings not stored) @<optionsfile> (the options, one a "
+                                      "line: give the password there, in a file only you may read, chmod 600; on "
+                                      "the command line every local account sees it in the process list)"}));
 }
 
 TEST_F(RunWebExportTest, IncompleteLogInGivesUsageAndExitCode2) {

@@ -124,6 +124,24 @@ TEST_F(WebExportFilesTest, FilesNotChosenKeepWhatAnEarlierRunLeft) {
   EXPECT_EQ(Written("TSUM.WEB"), Golden("TSUM.WEB"));
 }
 
+// A village's control row, as the villages' set-up writes it, has no tax
+// unit; a settlement date may be the empty date. Each still gives its line.
+TEST_F(WebExportFilesTest, EveryControlRowWithATaxRollDateHasItsStatusLine) {
+  AddControl("W24", "", "V02", "2024-12-01");
+  AddControl("W23", "", "V02", "2023-12-01", "1899-12-30");
+  TJXWebExport engine;
+  Configure(engine);
+  engine.OutputFiles();
+  const std::string written = Written("EXP-STAT.WEB");
+  const std::string tail = written.substr(written.find("TUC:"));
+  EXPECT_EQ(tail,
+            "TUC:W23::V02:12-01-2023:\r\n"
+            "TUC:W23:010::12-01-2023:03-01-2024\r\n"
+            "TUC:W24::V02:12-01-2024:\r\n"
+            "TUC:W24:010::12-01-2024:03-01-2025\r\n"
+            "TUC:W24:020:V01:12-01-2024:\r\n");
+}
+
 TEST_F(WebExportFilesTest, IncrementalRunWithoutPeriodsTakesTheBillsChangedSinceTheLastRun) {
   TJXWebExport engine;
   Configure(engine);

@@ -81,8 +81,9 @@ void WebExportDatabaseTest::AddControl(const std::string& period, const std::str
       "SENDPAYMENTTO_2, SENDPAYMENTTO_3, SENDPAYMENTTO_4, TAXROLLDATE, SETTLEMENTDATE, CALCBILLSDATE, "
       "SETTLEMENTIMPORTDATE, SETTLEMENTFINALIZEDDATE, ADMINTAXACCOUNTNBR, ADMINPENACCOUNTNBR, ADMININTACCOUNTNBR, "
       "OTHERPAYACCOUNTNBR, OVERPAYACCOUNTNBR, ADJUSTPAYACCOUNTNBR, CASHDEBITACCOUNTNBR, COLLECTAUTHDATE) VALUES (" +
-      std::to_string(nextControlID_++) + ", '" + unit + "', '" + village + "', '" + period + "', 0, '', '', '', '', " +
-      DateLiteral(taxRollDate) + ", " + DateLiteral(settlementDate) +
+      std::to_string(nextControlID_++) + ", " + (unit.empty() ? std::string("NULL") : "'" + unit + "'") + ", '" +
+      village + "', '" + period + "', 0, '', '', '', '', " + DateLiteral(taxRollDate) + ", " +
+      DateLiteral(settlementDate) +
       ", DATE '1899-12-30', TIMESTAMP '1899-12-30 00:00:00', TIMESTAMP '1899-12-30 00:00:00', '', '', '', '', '', "
       "'', '', DATE '1899-12-30')");
 }

@@ -28,7 +28,7 @@ class WebExportDatabaseTest : public db::testing::DatabaseTest {
   // A system option's stored text; nullopt when there is no row.
   std::optional<std::string> Option(const std::string& key);
   void SetOption(const std::string& key, const std::string& value);
-  // A tax-unit control row; a date of "" is null.
+  // A tax-unit control row; a unit or a date of "" is null (a village's row has no unit).
   void AddControl(const std::string& period, const std::string& unit, const std::string& village,
                   const std::string& taxRollDate, const std::string& settlementDate = "");
 

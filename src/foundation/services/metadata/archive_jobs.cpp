@@ -567,9 +567,176 @@ class THeldAttachment {
   db::Database database_;
 };
 
+// The run's hold on the database it replaces: an attachment of its own
+// that holds the row of SY_RESTORE_GATE, so that every other open is
+// refused in words ("a restore is under way") from the moment the others
+// are shut out until the restored database stands in its place. The hold
+// is the attachment's: a killed run's ends with it, and the database is
+// never left shut down. Others are ended through the engine's monitoring
+// tables, not by a shutdown.
+class TRestoreGate {
+ public:
+  // Takes the gate of the database at Path; Held() is false when it has
+  // none (a database of another kind or not brought up to date) or does
+  // not open.
+  TRestoreGate(const TQorArchiveTarget& target, const std::string& path)
+      : name_(ServerDatabaseName(target.ServerName, path)) {
+    try {
+      database_.SetRestoreGateChecked(false);
+      ConnectAsAdministrator(database_, target, path);
+    } catch (const db::EDatabaseError& error) {
+      Log("The restore cannot hold " + name_ + ": " + error.what());
+      return;
+    }
+    for (int tries = 1;; ++tries) {
+      hold_ = std::make_unique<db::Transaction>(database_);
+      hold_->SetParams({"read_committed", "rec_version", "nowait"});
+      try {
+        hold_->Start();
+        db::Statement take(database_, "update SY_RESTORE_GATE set HOLDER = current_connection where GATE_ID = 1",
+                           hold_.get());
+        take.Execute();
+        const bool taken = take.RowsAffected() == 1;
+        take.Close();
+        if (!taken) throw db::EDatabaseError("The gate of " + name_ + " has no row.");
+        return;
+      } catch (const db::EDatabaseError& error) {
+        hold_.reset();
+        // An open asks the gate for a moment; another restore holds it.
+        if (error.IsUpdateConflict() && tries < 100) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          continue;
+        }
+        if (error.IsUpdateConflict())
+          throw TQorBackupRestoreException("Another restore of the database is under way.  Nothing was restored.",
+                                           name_);
+        Log("The restore cannot hold " + name_ + ": " + error.what());
+        database_.Disconnect();
+        return;
+      }
+    }
+  }
+  ~TRestoreGate() {
+    try {
+      Release();
+    } catch (const std::exception&) {
+      // The attachment goes with the object either way.
+    }
+  }
+  TRestoreGate(const TRestoreGate&) = delete;
+  TRestoreGate& operator=(const TRestoreGate&) = delete;
+
+  bool Held() const { return hold_ != nullptr; }
+  db::Database& Database() { return database_; }
+
+  std::vector<db::AttachmentInfo> Others() { return db::OtherAttachments(database_); }
+
+  // Ends every other attachment, and those that were still coming in.
+  void EndOthers() {
+    for (int tries = 0; tries < 100; ++tries) {
+      {
+        db::Transaction transaction(database_);
+        transaction.SetParams({"read_committed", "rec_version", "nowait"});
+        transaction.Start();
+        db::Statement end(database_,
+                          "delete from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 and "
+                          "MON$ATTACHMENT_ID <> current_connection",
+                          &transaction);
+        end.Execute();
+        end.Close();
+        transaction.Commit();
+      }
+      if (Others().empty()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    throw TQorBackupRestoreException(RestoreFailedMessage, "Other users could not be shut out of " + name_ + ".");
+  }
+
+  // Marks the database replaced, once another stands in its place: an
+  // engine that still reaches its file is refused for good.
+  void MarkReplaced() {
+    if (!hold_) return;
+    db::Statement mark(database_, "update SY_RESTORE_GATE set HOLDER = -1 where GATE_ID = 1", hold_.get());
+    mark.Execute();
+    mark.Close();
+    hold_->Commit();
+    hold_.reset();
+  }
+
+  // Lets the gate go and leaves the database.
+  void Release() {
+    if (hold_) {
+      hold_->Rollback();
+      hold_.reset();
+    }
+    database_.Disconnect();
+  }
+
+  // Drops the database the run replaced: it lets the gate go and drops the
+  // database at once through its own attachment.
+  void DropDatabase() {
+    if (hold_) {
+      hold_->Rollback();
+      hold_.reset();
+    }
+    database_.DropDatabase();
+  }
+
+ private:
+  std::string name_;
+  db::Database database_;
+  std::unique_ptr<db::Transaction> hold_;
+};
+
+// Holds the database the job replaces: the others in it are named in the
+// question and ended when the job agrees, and nobody comes in until the
+// gate goes. Not held (Held() false) when the database has no gate.
+void HoldAgainstOthers(const TQorRestoreJob& job, TRestoreGate& gate) {
+  if (!gate.Held()) return;
+  const std::vector<db::AttachmentInfo> others = gate.Others();
+  if (others.empty()) return;
+  AgreeToShutOut(job, others);
+  gate.EndOthers();
+}
+
+// The kind of the database the gate holds; nullopt when it cannot be read.
+std::optional<TDatabaseKind> ReadHeldKind(TRestoreGate& gate) {
+  try {
+    return ReadDatabaseKind(gate.Database());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 // The restore of the local server: the trial staged beside the alias's
 // database takes its place in one rename.
 void RestoreOnThisComputer(const TQorRestoreJob& job) {
+  const std::string folder = std::filesystem::path(job.AliasPath).parent_path().string();
+  std::optional<TRestoreGate> gate;
+  if (std::filesystem::exists(job.AliasPath)) gate.emplace(job, job.AliasPath);
+  if (gate && gate->Held()) {
+    HoldAgainstOthers(job, *gate);
+    TTrialDatabase trial(job, {folder});
+    trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, RestoreNoRoomMessage, job.BackupOnThisComputer);
+    CheckSameKind(job, trial.Kind(), ReadHeldKind(*gate));
+    if (job.BeforeReplace) job.BeforeReplace(gate->Database());
+    // Renamed while the gate holds the old file: an open that comes after
+    // finds the restored database.
+    try {
+      SwapTrialIntoPlace(job, trial.Path());
+    } catch (const std::exception& error) {
+      throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
+    }
+    trial.Release();
+    try {
+      gate->MarkReplaced();
+    } catch (const std::exception& error) {
+      Log("The database " + job.AliasPath + " was replaced, but its old file could not be marked so: " + error.what());
+    }
+    return;
+  }
+  gate.reset();
+  // A database without the gate is held by shutting it down.
   bool agreed = false;
   if (std::filesystem::exists(job.AliasPath)) {
     const std::vector<db::AttachmentInfo> others = OthersIn(job, job.AliasPath);
@@ -578,7 +745,7 @@ void RestoreOnThisComputer(const TQorRestoreJob& job) {
       ShutOut(job, job.AliasPath);
     }
   }
-  TTrialDatabase trial(job, {std::filesystem::path(job.AliasPath).parent_path().string()});
+  TTrialDatabase trial(job, {folder});
   trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, RestoreNoRoomMessage, job.BackupOnThisComputer);
   CheckSameKind(job, trial.Kind(), ReadAliasKind(job));
   TAliasShutdown shutdown(job, job.AliasPath, db::ShutdownState::Full, agreed);
@@ -621,7 +788,13 @@ void RestoreOnServer(const TQorRestoreJob& given) {
           "DB_ALIASES holds no row whose path is " + live + ".");
   }
   bool agreed = false;
-  if (there) {
+  std::optional<TRestoreGate> gate;
+  if (there) gate.emplace(job, live);
+  if (gate && gate->Held()) {
+    HoldAgainstOthers(job, *gate);
+  } else if (there) {
+    // A database without the gate is held by shutting it down.
+    gate.reset();
     const std::vector<db::AttachmentInfo> others = OthersIn(job, live);
     if (!others.empty()) {
       agreed = AgreeToShutOut(job, others);
@@ -631,10 +804,31 @@ void RestoreOnServer(const TQorRestoreJob& given) {
   const std::string restored = there ? OtherDatabasePath(live) : live;
   TTrialDatabase trial(job, {}, restored);
   trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, RestoreNoRoomMessage, job.BackupOnThisComputer);
-  CheckSameKind(job, trial.Kind(), there ? ReadAliasKind(job) : std::nullopt);
+  CheckSameKind(job, trial.Kind(), !there ? std::nullopt : gate ? ReadHeldKind(*gate) : ReadAliasKind(job));
   if (!there) {
     trial.BringOnline();
     trial.Release();
+    return;
+  }
+  if (gate) {
+    if (job.BeforeReplace) job.BeforeReplace(gate->Database());
+    try {
+      trial.BringOnline();
+      // Held until the aliases name it, so that no open takes it for a leftover.
+      const THeldAttachment held(job, restored);
+      if (MoveAliases(job, live, restored) == 0) throw std::runtime_error("No alias names " + shown + " any more.");
+    } catch (const std::exception& error) {
+      throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
+    }
+    trial.Release();
+    // Named by no alias now: what the drop leaves, the next open or run drops.
+    try {
+      gate->MarkReplaced();
+      gate->DropDatabase();
+    } catch (const std::exception& error) {
+      Log("The database " + shown + " was replaced by " + ServerDatabaseName(job.ServerName, restored) +
+          " but could not be dropped: " + error.what());
+    }
     return;
   }
   TAliasShutdown shutdown(job, live, db::ShutdownState::Single, agreed);
@@ -783,10 +977,40 @@ static void CheckBackupChecksum(const TQorRestoreJob& job) {
             " recorded " + job.ExpectedSha256 + ".");
 }
 
-void RunRestoreJob(const TQorRestoreJob& job) {
-  CheckBackupChecksum(job);
-  if (IsLocal(job))
-    RestoreOnThisComputer(job);
-  else
-    RestoreOnServer(job);
+// Whether an error tells that the server can no longer be reached.
+static bool TellsServerLost(const std::string& text) {
+  for (const char* words : {"Error reading data from the connection", "Error writing data to the connection",
+                            "Unable to complete network request", "connection lost", "Connection lost"})
+    if (text.find(words) != std::string::npos) return true;
+  return false;
+}
+
+static TQorBackupRestoreException ServerLost(const TQorRestoreJob& job, const std::string& detail) {
+  return TQorBackupRestoreException("The connection to the database server " + job.ServerName +
+                                        " was lost during the restore of '" + job.AliasName +
+                                        "'.  Once the server can be reached, the alias names the database whole: "
+                                        "as it was, or restored if the restore had put it in place.",
+                                    detail);
+}
+
+void RunRestoreJob(const TQorRestoreJob& given) {
+  CheckBackupChecksum(given);
+  TQorRestoreJob job = given;
+  // The database is told by the alias its clerks log in with.
+  const std::vector<std::string> aliases =
+      AliasNamesOf(job, IsLocal(job) ? job.AliasPath : NamedDatabasePath(job, job.AliasPath));
+  if (!aliases.empty() && std::find(aliases.begin(), aliases.end(), job.AliasName) == aliases.end())
+    job.AliasName = aliases.front();
+  try {
+    if (IsLocal(job))
+      RestoreOnThisComputer(job);
+    else
+      RestoreOnServer(job);
+  } catch (const TQorBackupRestoreException& error) {
+    if (!IsLocal(job) && TellsServerLost(error.DetailText())) throw ServerLost(job, error.DetailText());
+    throw;
+  } catch (const db::EDatabaseError& error) {
+    if (!IsLocal(job) && error.IsConnectionLost()) throw ServerLost(job, error.what());
+    throw;
+  }
 }

@@ -61,6 +61,10 @@ struct TQorRestoreJob : TQorArchiveTarget {
   // The backup file is a file of this computer, which reaches another
   // server through the service's input.
   bool BackupOnThisComputer = false;
+  // Called with the run's own attachment to the database being replaced,
+  // when nobody else is in it or can come in, just before the restored
+  // database takes its place.
+  std::function<void(db::Database& replaced)> BeforeReplace;
 };
 
 // Backs the alias's database up, checks the backup by restoring it to the

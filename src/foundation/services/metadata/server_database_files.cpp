@@ -182,6 +182,29 @@ std::optional<int> AliasesNaming(const TServerAccess& access, const std::string&
   }
 }
 
+std::vector<std::string> AliasNamesOf(const TServerAccess& access, const std::string& path) {
+  std::vector<std::string> names;
+  try {
+    db::Database database;
+    ConnectServerMetadata(database, access);
+    {
+      db::Transaction transaction(database);
+      transaction.SetParams({"read_committed", "rec_version", "read"});
+      db::Statement query(database, "select ALIAS_NAME from DB_ALIASES where ALIAS_PATH = :path order by ALIAS_NAME",
+                          &transaction);
+      query.ParamByName("path").SetString(path);
+      for (query.Execute(); !query.Eof(); query.Next()) names.push_back(query.Fields(0).AsString());
+      query.Close();
+      transaction.Commit();
+    }
+    database.Disconnect();
+  } catch (const std::exception& error) {
+    Log("The aliases of the server " + access.ServerName + " could not be read: " + error.what());
+    names.clear();
+  }
+  return names;
+}
+
 int MoveAliases(const TServerAccess& access, const std::string& path, const std::string& newPath) {
   db::Database database;
   ConnectServerMetadata(database, access);
@@ -217,6 +240,8 @@ std::string NamedDatabasePath(const TServerAccess& access, const std::string& pa
 bool DropLeftoverDatabase(const TServerAccess& access, const std::string& path) {
   try {
     db::Database database;
+    // A database a restore replaced refuses every other open.
+    database.SetRestoreGateChecked(false);
     try {
       ConnectOnServer(database, access, path);
     } catch (const db::EDatabaseError&) {

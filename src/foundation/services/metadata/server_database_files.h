@@ -61,6 +61,9 @@ int64_t ServerDatabaseSize(const TServerAccess& access, const std::string& path)
 // How many aliases of the server name Path; nullopt when its metadata
 // database cannot be read.
 std::optional<int> AliasesNaming(const TServerAccess& access, const std::string& path);
+// The names of the aliases of the server that name Path, in name order;
+// none when its metadata database cannot be read.
+std::vector<std::string> AliasNamesOf(const TServerAccess& access, const std::string& path);
 // Gives every alias of Path the path NewPath, in one transaction; answers
 // how many there were.
 int MoveAliases(const TServerAccess& access, const std::string& path, const std::string& newPath);

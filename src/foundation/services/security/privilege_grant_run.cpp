@@ -24,6 +24,9 @@ namespace {
 constexpr const char* GrantsNotChangedMessage =
     "The database's privileges were not brought in line with the users' groups and rights: every user keeps the "
     "privileges he held before.";
+constexpr const char* RightsAndGrantsNotSavedMessage =
+    "The users, groups and rights were not saved: nothing was changed, and every user keeps the privileges he held "
+    "before.";
 constexpr const char* RightsNotSavedMessage =
     "The users, groups and rights were not saved: the database's triggers, views, routines and constraints could "
     "not first be set as its scripts made them.";
@@ -202,7 +205,7 @@ TTriggerChanges SetTriggersAsTheSchemaMadeThem(db::Database& database, db::Trans
           return;
         }
         const TSchemaTrigger& trigger = schemas->second;
-        const int type = row.Fields(3).AsInteger();
+        const int64_t type = row.Fields(3).AsInt64();
         if ((type >> 13) != (trigger.Type >> 13)) dropped.push_back(name);
         if (FoldedWhiteSpace(row.Fields(2).AsString()) != trigger.Body || type != trigger.Type ||
             row.Fields(4).AsInteger() != trigger.Position || row.Fields(5).AsString() != trigger.Table)
@@ -418,13 +421,23 @@ TTriggerChanges ApplyGrants(db::Database& database, db::Transaction& transaction
   std::vector<std::string> statements;
   ForEachRow(database, transaction, "select sql_line from sy_ath_privilege_grants",
              [&](db::Statement& row) { statements.push_back(row.Fields(0).AsString()); });
+  std::set<TPrivilegeHolder> revoked;
   for (const std::string& sql : statements) {
     current = sql;
     if (!IsPrivilegeStatement(sql)) throw std::runtime_error("It is not a GRANT or REVOKE statement.");
     db::Statement statement(database, sql, &transaction);
     statement.Execute();
+    for (const TPrivilegeHolder& holder : RevokedHolders(sql)) revoked.insert(holder);
   }
   current.clear();
+  // The sessions that may have used what was taken back change nothing more.
+  db::Statement noteSessions(database, "execute procedure sy_ath_note_privileges_taken(:holder, :holder_type)",
+                             &transaction);
+  for (const TPrivilegeHolder& holder : revoked) {
+    noteSessions.ParamByName("holder").SetString(holder.Name);
+    noteSessions.ParamByName("holder_type").SetInt32(holder.Type);
+    noteSessions.Execute();
+  }
   db::Statement note(database, "execute procedure sy_ath_note_rights_taken", &transaction);
   note.Execute();
   return triggers;
@@ -527,13 +540,14 @@ void SetDatabaseAsTheSchemaMadeIt(db::Database& connection) {
   }
 }
 
-void RunPrivilegeGrants(db::Database& connection) {
+void RunPrivilegeGrants(db::Database& connection, const TGrantRunWrite& writeFirst) {
+  const char* const notChanged = writeFirst ? RightsAndGrantsNotSavedMessage : GrantsNotChangedMessage;
   db::Database grantor(connection.Dispatcher());
   try {
     ConnectAsAdministrator(connection, grantor);
   } catch (const std::exception& error) {
-    Log(std::string(GrantsNotChangedMessage) + "\n" + error.what());
-    throw EQorDetailedException(GrantsNotChangedMessage, error.what());
+    Log(std::string(notChanged) + "\n" + error.what());
+    throw EQorDetailedException(notChanged, error.what());
   }
   db::Transaction transaction(grantor);
   transaction.SetParams({"read_committed", "rec_version", "nowait"});
@@ -545,6 +559,7 @@ void RunPrivilegeGrants(db::Database& connection) {
     // (its cache is the database's, not the attachment's).
     const auto routines = SetViewsAndRoutinesCommitted(grantor, transaction, transaction, current);
     if (!transaction.Active()) transaction.Start();
+    if (writeFirst) writeFirst(grantor, transaction);
     const TTriggerChanges triggers = ApplyGrants(grantor, transaction, current, routines ? &*routines : nullptr);
     try {
       transaction.Commit();
@@ -569,8 +584,8 @@ void RunPrivilegeGrants(db::Database& connection) {
     std::string detail =
         current.empty() ? std::string(error.what()) : "This statement failed:\n" + current + "\n" + error.what();
     if (!mayRevoke) detail += std::string("\n\n") + GrantorNotAdministratorHint;
-    Log(std::string(GrantsNotChangedMessage) + "\n" + detail);
-    throw EQorDetailedException(GrantsNotChangedMessage, detail);
+    Log(std::string(notChanged) + "\n" + detail);
+    throw EQorDetailedException(notChanged, detail);
   }
   EndFormerAdministratorsAttachments(grantor);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,11 @@ inline constexpr const char* DatabaseAdministratorRole = "RDB$ADMIN";
 // first, in a transaction of their own. Applied whole or not at all: a statement that
 // fails (or one that is not a GRANT or REVOKE) rolls everything back and
 // raises EQorDetailedException naming the statement and the engine's answer.
-void RunPrivilegeGrants(db::Database& connection);
+// WriteFirst, when given, writes the security tables in the run's own
+// transaction before the statements are read, so that the tables and the
+// privileges that follow from them are committed together or not at all.
+using TGrantRunWrite = std::function<void(db::Database& grantor, db::Transaction& transaction)>;
+void RunPrivilegeGrants(db::Database& connection, const TGrantRunWrite& writeFirst = {});
 
 // Sets the database as the schema's scripts leave it, on a connection of its
 // own as the log-in of Connection with the administrator role, committed

@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "foundation/services/security/auth_data_sets.h"
@@ -41,6 +42,9 @@ class TQorIbxAuthDataModule {
   TQorIbxAuthDataModule& operator=(const TQorIbxAuthDataModule&) = delete;
 
   const std::string& AppBaseName() const { return FAppBaseName; }
+  // Whether the database is open on this computer's embedded engine, whose
+  // log-in checks no password.
+  bool OnEmbeddedEngine() const;
   void SetErrorReporter(TErrorReporter reporter) { FReportError = std::move(reporter); }
 
   // Rights questions.
@@ -109,6 +113,15 @@ class TQorIbxAuthDataModule {
   TStringList FDeletedUsers;
 
   void ReportError(const std::exception& error);
+  // Where the save steps write: the grant run's connection and transaction
+  // during SaveAuthDefs, else the module's own.
+  db::Database& SaveConnection();
+  db::Transaction& SaveTransaction();
+  // On a server: takes the right to create databases back from the security
+  // administrators of the last grant run (Held) or of the tables before the
+  // save (Before) who no longer are one, gives it to those not in Held who
+  // now are; what the server refuses is reported in words.
+  void FollowServerCreateRights(const std::set<std::string>& held, const std::set<std::string>& before);
   void ListenForRightsChanges();
   bool IsSecurityAdmin();
   void DeleteServerAccounts(IServerAccounts& accounts, const std::vector<db::ServerUser>& serverUsers);
@@ -125,6 +138,8 @@ class TQorIbxAuthDataModule {
   // database's administrator role (RunPrivilegeGrants).
   std::unique_ptr<db::Transaction> FDBRightsTransaction;
   std::unique_ptr<db::Transaction> FLoadDataTransaction;
+  db::Database* FSaveConnection = nullptr;
+  db::Transaction* FSaveTransaction = nullptr;
   TStringList FUserRightsList;
   bool FUserRightsLoaded = false;
   std::function<void()> FOnRightsChanged;

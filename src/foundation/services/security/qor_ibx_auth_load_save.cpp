@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <exception>
+#include <set>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "foundation/services/dialogs/cursor_stack.h"
@@ -11,9 +13,11 @@
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "foundation/services/security/qor_ibx_auth_utils.h"
 #include "ground/db/database.h"
+#include "ground/db/database_location.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/db/transaction_scope.h"
+#include "ground/values/qor_exceptions.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/text_basics.h"
 
@@ -33,7 +37,107 @@ void WriteWhole(db::Transaction& transaction, Work&& work) {
   scope.Commit();
 }
 
+// The security administrators by name: by their groups as the tables hold
+// them now or, with Held, as the last grant run left them.
+std::set<std::string> SecurityAdministrators(db::Database& connection, bool held) {
+  std::set<std::string> names;
+  db::Transaction transaction(connection);
+  transaction.SetParams({"read_committed", "rec_version", "nowait", "read"});
+  transaction.Start();
+  db::Statement query(connection,
+                      held ? "select user_name from sy_ath_rights_held where right_code = 'sy_admin_auth'"
+                           : "select user_name from sy_ath_user_classes where user_class = 'A'",
+                      &transaction);
+  for (query.Execute(); !query.Eof(); query.Next()) {
+    const std::string name = Trim(query.Fields(0).AsString());
+    if (!name.empty() && !IsRestrictedUser(name)) names.insert(name);
+  }
+  query.Close();
+  transaction.Commit();
+  return names;
+}
+
+// Whether the server lets the user create databases.
+bool MayCreateDatabases(db::Database& connection, const std::string& name) {
+  db::Transaction transaction(connection);
+  transaction.SetParams({"read_committed", "rec_version", "nowait", "read"});
+  transaction.Start();
+  db::Statement query(connection,
+                      "select 1 from rdb$database where exists (select 1 from sec$db_creators c "
+                      "where c.sec$user_type = 8 and c.sec$user = :name)",
+                      &transaction);
+  query.ParamByName("name").SetString(name);
+  query.Execute();
+  const bool may = !query.Eof();
+  query.Close();
+  transaction.Commit();
+  return may;
+}
+
+std::string QuotedUser(const std::string& name) {
+  std::string quoted = "\"";
+  for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string JoinedUsers(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
+}
+
 }  // namespace
+
+bool TQorIbxAuthDataModule::OnEmbeddedEngine() const {
+  return db::SplitDatabaseName(FConnection.DatabaseName()).server.empty();
+}
+
+void TQorIbxAuthDataModule::FollowServerCreateRights(const std::set<std::string>& held,
+                                                     const std::set<std::string>& before) {
+  if (OnEmbeddedEngine()) return;
+  const std::set<std::string> after = SecurityAdministrators(FConnection, false);
+  std::vector<std::string> notTaken, notGiven;
+  std::string detail;
+  // The server passes over a change its user may not make: what it holds
+  // afterwards tells.
+  const auto change = [&](const std::string& sql, const std::string& name, bool held,
+                          std::vector<std::string>& failed) {
+    try {
+      FConnection.ExecuteImmediate(sql);
+      if (MayCreateDatabases(FConnection, name) == held) return;
+      detail += (detail.empty() ? "" : "\n") + name + ": the server kept what it had.";
+    } catch (const std::exception& error) {
+      detail += (detail.empty() ? "" : "\n") + name + ": " + error.what();
+    }
+    failed.push_back(name);
+  };
+  std::set<std::string> were = held;
+  were.insert(before.begin(), before.end());
+  for (const std::string& name : were)
+    if (after.count(name) == 0) change("revoke create database from user " + QuotedUser(name), name, false, notTaken);
+  for (const std::string& name : after)
+    if (held.count(name) == 0) change("grant create database to user " + QuotedUser(name), name, true, notGiven);
+  const auto command = [](const char* option, const std::vector<std::string>& names) {
+    std::string line = "scripts/server-setup";
+    for (const std::string& name : names) line += std::string(" ") + option + " " + name;
+    return line;
+  };
+  std::string said;
+  if (!notTaken.empty())
+    said += "The database server still lets " + JoinedUsers(notTaken) +
+            " create databases, and so restore any backup into a database of his own: only the server's "
+            "administrator may take that right away. On the server host, as root: \"" +
+            command("--not-administrator", notTaken) + "\".";
+  if (!notGiven.empty())
+    said += std::string(said.empty() ? "" : "\r") + "The database server does not let " + JoinedUsers(notGiven) +
+            " create databases, which a restore does: only the server's administrator may give that right. On the "
+            "server host, as root: \"" +
+            command("--administrator", notGiven) + "\".";
+  if (!said.empty()) {
+    Log(said + "\n" + detail);
+    ReportError(EQorDetailedException(said, detail));
+  }
+}
 
 void TQorIbxAuthDataModule::OpenData() {
   if (!FConnection.Connected() || !IsSecurityAdmin()) return;
@@ -52,24 +156,49 @@ void TQorIbxAuthDataModule::SaveAuthDefs() {
   if (!IsSecurityAdmin()) return;
   // Nothing planted may run as the security tables are written.
   SetDatabaseAsTheSchemaMadeIt(FConnection);
-  WriteWhole(*FLoadDataTransaction, [&] {
-    SaveUsers();
-    SaveGroups();
-    SaveUserGroups();
-    SaveGroupRights();
-  });
-  // The server's accounts follow the saved users even when the privileges
-  // could not: a deleted user's account goes; the save still fails.
-  std::exception_ptr grantsFailed;
+  const std::set<std::string> administratorsHeld = SecurityAdministrators(FConnection, true);
+  const std::set<std::string> administrators = SecurityAdministrators(FConnection, false);
+  // The tables and the privileges that follow from them are written in the
+  // grant run's one transaction: a refused statement changes neither, and
+  // the edits stay (with what marks them changed) for another try.
+  const TAuthUsersDataSet users = UsersCDS;
+  const TAuthGroupsDataSet groups = GroupsCDS;
   try {
-    GrantDbRights();
-  } catch (const std::exception&) {
-    grantsFailed = std::current_exception();
+    RunPrivilegeGrants(FConnection, [this](db::Database& grantor, db::Transaction& transaction) {
+      FSaveConnection = &grantor;
+      FSaveTransaction = &transaction;
+      try {
+        SaveUsers();
+        SaveGroups();
+        SaveUserGroups();
+        SaveGroupRights();
+      } catch (...) {
+        FSaveConnection = nullptr;
+        FSaveTransaction = nullptr;
+        throw;
+      }
+      FSaveConnection = nullptr;
+      FSaveTransaction = nullptr;
+    });
+  } catch (...) {
+    UsersCDS = users;
+    GroupsCDS = groups;
+    throw;
   }
   CloseAuthDefs();
+  // The server's right to create databases follows the security
+  // administrators as the save left them.
+  FollowServerCreateRights(administratorsHeld, administrators);
   SyncUsersToIBSecurity();
   OpenData();
-  if (grantsFailed) std::rethrow_exception(grantsFailed);
+}
+
+db::Database& TQorIbxAuthDataModule::SaveConnection() {
+  return FSaveConnection != nullptr ? *FSaveConnection : FConnection;
+}
+
+db::Transaction& TQorIbxAuthDataModule::SaveTransaction() {
+  return FSaveTransaction != nullptr ? *FSaveTransaction : *FLoadDataTransaction;
 }
 
 void TQorIbxAuthDataModule::GetUsers() {
@@ -162,17 +291,17 @@ void TQorIbxAuthDataModule::GetUserGroups() {
 
 void TQorIbxAuthDataModule::SaveUsers() {
   if (!UsersCDS.Active()) return;
-  WriteWhole(*FLoadDataTransaction, [&] {
+  WriteWhole(SaveTransaction(), [&] {
     std::vector<std::string> removed;
     {
-      db::Statement query(FConnection, "select * from sy_ath_users", FLoadDataTransaction.get());
+      db::Statement query(SaveConnection(), "select * from sy_ath_users", &SaveTransaction());
       for (query.Execute(); !query.Eof(); query.Next()) {
         const std::string code = query.FieldByName("USER_CODE").AsString();
         if (!UsersCDS.Locate(code) && !IsRestrictedUser(code)) removed.push_back(code);
       }
     }
     for (const std::string& code : removed)
-      ExecuteAuthSql(FConnection, *FLoadDataTransaction, "delete from sy_ath_users WHERE User_Code = :UserCode",
+      ExecuteAuthSql(SaveConnection(), SaveTransaction(), "delete from sy_ath_users WHERE User_Code = :UserCode",
                      {{"UserCode", code}});
     for (const TAuthUser& user : UsersCDS.Rows()) {
       if (IsRestrictedUser(user.UserCode) || !user.IsChanged) continue;
@@ -189,12 +318,12 @@ void TQorIbxAuthDataModule::SaveUsers() {
       const TAuthParams params = {
           {"UserCode", user.UserCode}, {"FirstName", user.FirstName}, {"LastName", user.LastName}};
       if (!exists)
-        ExecuteAuthSql(FConnection, *FLoadDataTransaction,
+        ExecuteAuthSql(SaveConnection(), SaveTransaction(),
                        "insert into sy_ath_users (User_Code, First_Name, Last_Name) "
                        "values(:UserCode, :FirstName, :LastName)",
                        params);
       else
-        ExecuteAuthSql(FConnection, *FLoadDataTransaction,
+        ExecuteAuthSql(SaveConnection(), SaveTransaction(),
                        "update sy_ath_users set First_Name = :FirstName, Last_Name = :LastName "
                        "WHERE User_Code = :UserCode",
                        params);
@@ -204,10 +333,10 @@ void TQorIbxAuthDataModule::SaveUsers() {
 
 void TQorIbxAuthDataModule::SaveGroups() {
   if (!GroupsCDS.Active()) return;
-  WriteWhole(*FLoadDataTransaction, [&] {
+  WriteWhole(SaveTransaction(), [&] {
     std::vector<std::string> removed;
     {
-      db::Statement query(FConnection, "select * from sy_ath_groups", FLoadDataTransaction.get());
+      db::Statement query(SaveConnection(), "select * from sy_ath_groups", &SaveTransaction());
       for (query.Execute(); !query.Eof(); query.Next()) {
         const std::string code = query.FieldByName("GROUP_CODE").AsString();
         if (!BelongsToApp(code, FAppBaseName) || LowerCase(Trim(code)) == SecurityAdminGroup) continue;
@@ -215,16 +344,16 @@ void TQorIbxAuthDataModule::SaveGroups() {
       }
     }
     for (const std::string& code : removed)
-      ExecuteAuthSql(FConnection, *FLoadDataTransaction,
+      ExecuteAuthSql(SaveConnection(), SaveTransaction(),
                      "delete from sy_ath_groups WHERE Upper(Group_Code) = :GroupCode", {{"GroupCode", code}});
     for (const TAuthGroup& group : GroupsCDS.Rows()) {
       if (!group.IsChanged) continue;
       const TAuthParams params = {{"GroupCode", group.GroupCode}, {"GroupName", group.GroupName}};
       if (group.IsNew)
-        ExecuteAuthSql(FConnection, *FLoadDataTransaction,
+        ExecuteAuthSql(SaveConnection(), SaveTransaction(),
                        "insert into sy_ath_groups (Group_Code, Group_Name) values(:GroupCode, :GroupName)", params);
       else
-        ExecuteAuthSql(FConnection, *FLoadDataTransaction,
+        ExecuteAuthSql(SaveConnection(), SaveTransaction(),
                        "update sy_ath_groups set Group_Name = :GroupName, Group_Code = :GroupCode "
                        "WHERE Upper(Group_Code) = :GroupCode",
                        params);
@@ -233,19 +362,19 @@ void TQorIbxAuthDataModule::SaveGroups() {
 }
 
 void TQorIbxAuthDataModule::SaveUserGroups() {
-  WriteWhole(*FLoadDataTransaction, [&] {
+  WriteWhole(SaveTransaction(), [&] {
     const std::string appLength = std::to_string(FAppBaseName.size());
     const TStringList& lines = shUserGroups.GetStrings();
     for (const TAuthUser& user : UsersCDS.Rows()) {
       if (IsRestrictedUser(user.UserCode) || !user.IsChanged) continue;
-      ExecuteAuthSql(FConnection, *FLoadDataTransaction,
+      ExecuteAuthSql(SaveConnection(), SaveTransaction(),
                      "delete from sy_ath_groups_users WHERE User_Code = :UserCode and "
                      "Upper(SUBSTRING(Lower(Group_Code) FROM 1 FOR " +
                          appLength + ")) = :AppBaseName",
                      {{"UserCode", user.UserCode}, {"AppBaseName", UpperCase(FAppBaseName)}});
       for (int index = 0; index < lines.Count(); ++index) {
         if (lines.Names(index) != user.UserCode) continue;
-        ExecuteAuthSql(FConnection, *FLoadDataTransaction,
+        ExecuteAuthSql(SaveConnection(), SaveTransaction(),
                        "insert into sy_ath_groups_users (Group_Code, User_Code) values(:GroupCode,:UserCode)",
                        {{"GroupCode", lines.ValueFromIndex(index)}, {"UserCode", user.UserCode}});
       }
@@ -254,26 +383,26 @@ void TQorIbxAuthDataModule::SaveUserGroups() {
 }
 
 void TQorIbxAuthDataModule::SaveGroupRights() {
-  WriteWhole(*FLoadDataTransaction, [&] {
+  WriteWhole(SaveTransaction(), [&] {
     const TStringList& lines = shGroupRights.GetStrings();
     for (TAuthGroup& group : GroupsCDS.MutableRows()) {
       if (!group.IsChanged) continue;
-      ExecuteAuthSql(FConnection, *FLoadDataTransaction,
+      ExecuteAuthSql(SaveConnection(), SaveTransaction(),
                      "delete from sy_ath_groups_rights WHERE Upper(Group_Code) = :GroupCode",
                      {{"GroupCode", group.GroupCode}});
       group.IsChanged = false;
       for (int index = 0; index < lines.Count(); ++index) {
         if (lines.Names(index) != group.GroupCode) continue;
         const std::string right = lines.ValueFromIndex(index);
-        db::Statement exists(FConnection,
+        db::Statement exists(SaveConnection(),
                              "Select * from sy_ath_groups_Rights WHERE Upper(Group_Code) = :GroupCode "
                              "and Right_Code = :RightCode",
-                             FLoadDataTransaction.get());
+                             &SaveTransaction());
         SetAuthParams(exists, {{"GroupCode", group.GroupCode}, {"RightCode", right}});
         exists.Execute();
         if (!exists.Eof()) continue;
         exists.Close();
-        ExecuteAuthSql(FConnection, *FLoadDataTransaction,
+        ExecuteAuthSql(SaveConnection(), SaveTransaction(),
                        "insert into sy_ath_groups_Rights (Group_Code, Right_Code) values(:GroupCode,:RightCode)",
                        {{"GroupCode", group.GroupCode}, {"RightCode", right}});
       }

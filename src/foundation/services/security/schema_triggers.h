@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -16,7 +17,7 @@ struct TSchemaTrigger {
   // Its table; empty for a trigger of the database.
   std::string Table;
   // What it fires on (the engine's trigger type) and its position.
-  int Type = 0;
+  int64_t Type = 0;
   int Position = 0;
 };
 

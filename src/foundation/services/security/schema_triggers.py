@@ -59,6 +59,9 @@ def body(statement):
 
 
 DML_ACTIONS = {"INSERT": 1, "UPDATE": 2, "DELETE": 3}
+# A trigger of the engine's statements: its flag and each statement's bit.
+DDL_TRIGGER = 1 << 14
+DDL_EVENTS = {("ALTER", "SEQUENCE"): 1 << 32}
 DATABASE_EVENTS = ["CONNECT", "DISCONNECT", "TRANSACTION START", "TRANSACTION COMMIT", "TRANSACTION ROLLBACK"]
 
 
@@ -75,6 +78,8 @@ def header_of(name, header, table="", kind=None, position=0):
             i += 1
         elif word == "POSITION" and i + 1 < len(words) and words[i + 1].isdigit():
             position, i = int(words[i + 1]), i + 2
+        elif word in ("BEFORE", "AFTER") and tuple(words[i + 1:i + 3]) in DDL_EVENTS:
+            kind, i = DDL_TRIGGER + DDL_EVENTS[tuple(words[i + 1:i + 3])] + (1 if word == "AFTER" else 0), i + 3
         elif word in ("BEFORE", "AFTER"):
             i += 1
             actions = []

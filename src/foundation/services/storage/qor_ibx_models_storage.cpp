@@ -35,12 +35,16 @@ void ReadServerRow(db::Database& database, std::string_view sql, Reader read) {
 TQorIbxModelsStorage::TQorIbxModelsStorage() : database_(std::make_unique<db::Database>()) {
   // Every kind of activity reaches the SQL monitor when the user turns the trace on.
   database_->SetMonitorFlags(db::AllTrace);
+  database_->SetIdleTimer(DatabaseIdleTimeout);
+  database_->SetOnIdleTimer([this](db::Database& sender) { DatabaseIdleTimer(&sender); });
   ApplySharedTransactionSettings(Transaction());
   Transaction().SetOnIdleTimer(
       [this](db::Transaction& sender, db::IdleTimeout& timeout) { TransactionIdleTimer(sender, timeout); });
 }
 
 TQorIbxModelsStorage::~TQorIbxModelsStorage() {
+  database_->SetIdleTimer(std::chrono::milliseconds(0));
+  database_->SetOnIdleTimer(nullptr);
   Transaction().SetAutoStopAction(db::TransactionAction::None);
   Transaction().SetIdleTimer(std::chrono::milliseconds(0));
   Transaction().SetOnIdleTimer(nullptr);
@@ -74,6 +78,10 @@ void TQorIbxModelsStorage::Open() {
 void TQorIbxModelsStorage::Close() {
   if (!database_->Connected()) return;
   database_->Disconnect();
+  ForgetConnectionFacts();
+}
+
+void TQorIbxModelsStorage::ForgetConnectionFacts() {
   connectionID_ = 0;
   userName_.clear();
   dateRead_ = false;
@@ -131,6 +139,19 @@ std::unique_ptr<db::Transaction> TQorIbxModelsStorage::GetNewTransaction() {
   auto transaction = std::make_unique<db::Transaction>(*database_);
   ApplySharedTransactionSettings(*transaction);
   return transaction;
+}
+
+void TQorIbxModelsStorage::DatabaseIdleTimer(db::Database* sender) {
+  ForgetConnectionFacts();
+  if (sender != nullptr) {
+    LogFmt("Database disconnected automatically due to Idel Timout.  Database Idle Timeout set to %lld ms",
+           static_cast<long long>(sender->IdleTimer().count()));
+  } else {
+    LogFmt(
+        "Database disconnected automatically due to Idel Timout.  TQorIbxModelsStorage Database Idle Timeout set to "
+        "%lld ms",
+        static_cast<long long>(database_->IdleTimer().count()));
+  }
 }
 
 void TQorIbxModelsStorage::TransactionIdleTimer(db::Transaction& sender, db::IdleTimeout& timeout) {

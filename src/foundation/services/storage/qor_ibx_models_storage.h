@@ -23,6 +23,9 @@
 class TQorIbxModelsStorage : public TCustomModelStorage {
  public:
   static constexpr std::chrono::milliseconds TransactionIdleTimeout{300000};
+  // The connection's own idle timer: the longest a timer waits, so that in
+  // practice it never fires.
+  static constexpr std::chrono::milliseconds DatabaseIdleTimeout{2147483647};
   // The cached server date is trusted until the server's time of day,
   // advanced by the elapsed time, reaches this fraction of a day.
   static constexpr double DateTrustedUntil = 0.97;
@@ -61,6 +64,10 @@ class TQorIbxModelsStorage : public TCustomModelStorage {
   std::unique_ptr<db::Transaction> GetNewTransaction();
 
  protected:
+  // Runs after the connection was disconnected for being idle for its
+  // timeout, and logs it. Sender is the database that fired, or nullptr for
+  // the storage's own.
+  virtual void DatabaseIdleTimer(db::Database* sender);
   // Runs when the shared transaction has been idle for its timeout. Work held
   // open by a procedure bracket or unit of work is never ended here; an idle
   // reading transaction is rolled back and the log says so.
@@ -71,6 +78,8 @@ class TQorIbxModelsStorage : public TCustomModelStorage {
   virtual std::chrono::steady_clock::time_point MonotonicNow() const;
 
  private:
+  void ForgetConnectionFacts();
+
   std::unique_ptr<db::Database> database_;
   int connectionID_ = 0;
   std::string userName_;

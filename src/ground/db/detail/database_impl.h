@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -49,11 +51,17 @@ struct DatabaseImpl {
   void NotifyUsers(void (ConnectionUser::*notice)());
   // Lets go of the objects kept for the connection; first when it closes.
   void DropConnectionObjects();
+  // Activity on the connection puts its idle timer off.
+  void Touch() { lastActivity = dispatcher.Now(); }
+  void ArmIdleTimer(EventDispatcher::Clock::time_point due);
+  void StopIdleTimer();
+  void IdleTimerFired();
 
   Database& self;
   EventDispatcher& dispatcher;
   std::string name;
   std::map<std::string, std::string> params;
+  bool restoreGateChecked = true;
   Firebird::IAttachment* attachment = nullptr;
   // This process's claim on a local database file while it is open.
   std::shared_ptr<EngineFileClaim> engineClaim;
@@ -68,6 +76,10 @@ struct DatabaseImpl {
   TraceFlags traceFlags = NoTrace;
   TraceFlags monitorFlags = NoTrace;
   TraceHook traceHook;
+  std::chrono::milliseconds idleTimeout{0};
+  Database::IdleHandler onIdle;
+  EventDispatcher::Clock::time_point lastActivity;
+  std::optional<EventDispatcher::TimerId> idleTimer;
 };
 
 }  // namespace db::detail

@@ -18,7 +18,10 @@ struct TransactionImpl final : ConnectionUser {
   DatabaseImpl& Database() const;          // raises when the Database object is gone
   Firebird::ITransaction* Handle() const;  // raises when not active
   void EnsureStarted();
-  void Touch() { lastActivity = Now(); }
+  void Touch() {
+    lastActivity = Now();
+    if (database) database->Touch();
+  }
   // The dispatcher's now, which its timers follow.
   EventDispatcher::Clock::time_point Now() const;
 

@@ -81,7 +81,7 @@ TAsciiImportFile::TEncoding TAsciiImportFile::DetectEncoding() const {
   const bool failed = std::ferror(whole) != 0;
   std::fclose(whole);
   if (failed) throw EQorFileError("Cannot read file \"" + fileName_ + "\".");
-  return detector.IsUtf8() ? TEncoding::Utf8 : TEncoding::Latin1;
+  return detector.MeantAsUtf8() ? TEncoding::Utf8 : TEncoding::Latin1;
 }
 
 std::string TAsciiImportFile::ReadLine() {

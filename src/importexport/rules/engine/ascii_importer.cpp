@@ -109,9 +109,17 @@ int64_t TAsciiImporter::Import() {
       location_ = BaseName(FileName) + ", line " + std::to_string(lineNbr_ + 1);
       RunGuardedLine();
       if (!file_.LineEnded()) ReportUnendedLine();
+      // A refused last line never reached its commit: the lines before it are committed here.
+      if (FileEOF() && !lineCommitted_) CommitWork();
       if (OnProgress && (FileEOF() || lineNbr_ % kProgressEveryLines == 0)) OnProgress(*this, bytesProcessed_);
     }
   } catch (...) {
+    // A run that fails (a cancel, the error limit, a failed commit) keeps
+    // nothing it has not committed.
+    try {
+      RollbackWork();
+    } catch (...) {
+    }
     UpdateBytesProcessed();
     FileClose();
     ImportEnd();
@@ -124,6 +132,7 @@ int64_t TAsciiImporter::Import() {
 }
 
 void TAsciiImporter::RunGuardedLine() {
+  lineCommitted_ = false;
   try {
     StartLine();
     // Counted before the reading: a line refused while it is read keeps its
@@ -134,7 +143,10 @@ void TAsciiImporter::RunGuardedLine() {
     if (!file_.LineRefusal().empty()) throw std::runtime_error(file_.LineRefusal());
     RefuseControlCharacters(currentLine_, TabsSeparateFields());
     ImportRow(currentLine_);
-    if (FileEOF() || (CommitEvery > 0 && lineNbr_ % CommitEvery == 0)) CommitWork();
+    if (FileEOF() || (CommitEvery > 0 && lineNbr_ % CommitEvery == 0)) {
+      CommitWork();
+      lineCommitted_ = true;
+    }
     return;
   } catch (const EAbort&) {
     RollbackWork();

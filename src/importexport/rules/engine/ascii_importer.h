@@ -51,7 +51,8 @@ struct TAsciiImportError {
 //
 // Every line runs in a savepoint: a line that fails drops only its own rows
 // and is reported, and the reading goes on with the next line. The rows are
-// committed at the end of the file (or every CommitEvery lines). A line is
+// committed at the end of the file, whichever line ends it (or every
+// CommitEvery lines); a run that fails rolls back what it has not committed. A line is
 // refused when it holds a control character, or, in a UTF-8 file, a
 // character ISO-8859-1 cannot hold; a last line the file ends inside,
 // shorter than a whole line, is named as a critical warning (the file may
@@ -149,6 +150,7 @@ class TAsciiImporter {
   std::unique_ptr<db::Statement> savepoint_;
   std::unique_ptr<db::Statement> rollbackToSavepoint_;
   bool lineSavepoint_ = false;  // the current line has a savepoint
+  bool lineCommitted_ = false;  // the current line ended in a commit
   int64_t lineNbr_ = 0;
   int64_t linePos_ = 0;
   int64_t bytesProcessed_ = 0;

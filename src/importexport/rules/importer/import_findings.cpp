@@ -135,17 +135,31 @@ void TVNSImportFindings::XFerImpErrorsToLogger(TStringList* errorParcels) {
                       "select PARCELNBR, SOURCEFILE, SOURCELINE, SEVERITY, DESCRIPTION, SOURCEERROR, DELINQUENTID,"
                       " TAXBILLID from QV_IMPORT_ERRORS",
                       &FShared);
-  bool any = false;
+  std::vector<TVNSImportErrorRow> rows;
   for (query.Execute(); !query.Eof(); query.Next()) {
-    any = true;
-    const std::string parcel = query.FieldByName("PARCELNBR").AsString();
-    const int severity = query.FieldByName("SEVERITY").AsInteger();
-    if (FLogger) LogBySeverity(severity, BuildLoggerMsg(parcel, query.FieldByName("DESCRIPTION").AsString()));
-    if (errorParcels && severity >= kErrorSeverity && !Trim(parcel).empty()) errorParcels->Add(parcel);
+    const auto integer = [&query](const char* name) {
+      return query.FieldByName(name).IsNull() ? 0 : query.FieldByName(name).AsInteger();
+    };
+    TVNSImportErrorRow row;
+    row.ParcelNbr = query.FieldByName("PARCELNBR").AsString();
+    row.SourceFile = query.FieldByName("SOURCEFILE").AsString();
+    row.SourceLine = integer("SOURCELINE");
+    row.Severity = integer("SEVERITY");
+    row.Description = query.FieldByName("DESCRIPTION").AsString();
+    row.SourceError = query.FieldByName("SOURCEERROR").AsString();
+    row.DelinquentID = integer("DELINQUENTID");
+    row.TaxBillID = integer("TAXBILLID");
+    if (FLogger) LogBySeverity(row.Severity, BuildLoggerMsg(row.ParcelNbr, row.Description));
+    if (errorParcels && row.Severity >= kErrorSeverity && !Trim(row.ParcelNbr).empty())
+      errorParcels->Add(row.ParcelNbr);
+    rows.push_back(std::move(row));
   }
   query.Close();
-  if (any && FLogger) FLogger->Commit();
+  ProcPostProcess(FLogger.get(), rows);
+  if (!rows.empty() && FLogger) FLogger->Commit();
 }
+
+void TVNSImportFindings::ProcPostProcess(TStorageTrxLogger*, const std::vector<TVNSImportErrorRow>&) {}
 
 void TVNSImportFindings::CountLoggedFindings() {
   if (!FLogger) return;

@@ -24,6 +24,18 @@ struct TVNSCustomImporterror {
   bool IsWarning = false;
 };
 
+// One row of the stored procedures' findings (QV_IMPORT_ERRORS).
+struct TVNSImportErrorRow {
+  std::string ParcelNbr;
+  std::string SourceFile;
+  int64_t SourceLine = 0;
+  int Severity = 0;
+  std::string Description;
+  std::string SourceError;
+  int32_t DelinquentID = 0;
+  int32_t TaxBillID = 0;
+};
+
 // Raised when an import step reaches its error limit.
 class EVNSImportExceptionMaxError : public std::runtime_error {
  public:
@@ -79,6 +91,9 @@ class TVNSImportFindings {
 
  protected:
   virtual std::unique_ptr<TStorageTrxLogger> CreateLoggerObject();
+  // Called with the rows XFerImpErrorsToLogger moved, before the log is
+  // committed; the base does nothing.
+  virtual void ProcPostProcess(TStorageTrxLogger* logger, const std::vector<TVNSImportErrorRow>& rows);
 
  private:
   void LogBySeverity(int severity, const std::string& text);

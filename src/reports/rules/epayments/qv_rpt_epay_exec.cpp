@@ -81,6 +81,11 @@ void TVNSQVRptEPayExec::AddRangesData() {
   RangesTable.first();
 }
 
+void TVNSQVRptEPayExec::ReFilterReport(bool& goOn) {
+  const TStringList kept = StartValues;
+  RefilterWith(goOn, &kept);
+}
+
 void TVNSQVRptEPayExec::SetParameters() {
   const std::string batch = Trim(BatchNumber);
   if (!batch.empty() && !IsWholeNumber(batch))

@@ -29,6 +29,9 @@ class TVNSQVRptEPayExec : public TVNSQVRptMainCommonExec, public TReportFilterHo
   // not a whole number.
   void SetParameters() override;
   void OverrideColumnSelectList() override { ColumnSelectList = "*"; }
+  // The e-payment dialog again, preset from the starting values kept from
+  // the first request.
+  void ReFilterReport(bool& goOn) override;
 
   std::string TaxPeriod;
   std::string AgentCode;

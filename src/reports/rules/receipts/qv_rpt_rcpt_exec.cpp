@@ -14,8 +14,8 @@ namespace {
 
 using report::ColumnType;
 
-const char* const TotalColumns[] = {"TotalChecks", "TotalCash", "TotalCC", "ChangeReturned", "Overpayment",
-                                    "NetTotalWithRefund"};
+const char* const TotalColumns[] = {"TotalChecks",    "TotalCash",   "TotalCC",           "TotalOther",
+                                    "ChangeReturned", "Overpayment", "NetTotalWithRefund"};
 
 std::string ReplacedAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "framework/rules/business_rule_errors.h"
 #include "ground/values/tdatetime.h"
@@ -20,9 +21,15 @@ struct TAccountingDateCheck {
   std::string Message;
 };
 
-TAccountingDateCheck CheckAccountingDate(TDateTime date, TDateTime today);
+// What a far date's question asks of a posting.
+inline constexpr const char* PostOnDateQuestion = "Post the receipts on that date?";
+// ... and of a void.
+inline constexpr const char* VoidOnDateQuestion = "Void the receipt on that date?";
+// Within a year means up to the same day of the next (or previous) year.
+TAccountingDateCheck CheckAccountingDate(TDateTime date, TDateTime today,
+                                         const std::string& question = PostOnDateQuestion);
 // Against the server's date.
-TAccountingDateCheck CheckAccountingDate(TDateTime date);
+TAccountingDateCheck CheckAccountingDate(TDateTime date, const std::string& question = PostOnDateQuestion);
 
 // An accounting date not taken: none given, more than a year from today, or
 // one far from today that the clerk did not confirm.
@@ -42,8 +49,11 @@ class EAccountingDateRefused : public EVNSBRException {
 // the clerk confirms. Raises EAccountingDateRefused.
 class TAccountingDateGuard {
  public:
+  // `question` ends the far date's question: what the date is taken for.
+  explicit TAccountingDateGuard(std::string question = PostOnDateQuestion) : FQuestion(std::move(question)) {}
   void Require(TDateTime date);
 
  private:
+  std::string FQuestion;
   TDateTime FConfirmed = 0;
 };

@@ -17,6 +17,12 @@ class EPayListException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The clerk answered No before a posting: nothing was posted, the list stays.
+class EPostingDeclined : public EVNSBRException {
+ public:
+  using EVNSBRException::EVNSBRException;
+};
+
 // An under-payment larger than the minimum the procedure allows.
 class EQVPayAdjustmentError3 : public EVNSBRException {
  public:

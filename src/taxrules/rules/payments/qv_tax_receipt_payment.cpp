@@ -136,6 +136,7 @@ void TQVTaxReceiptPayment::Refresh() {
 }
 
 TDateTime TQVTaxReceiptPayment::ListPayoffDate() const {
+  if (HasOwnPayoffDate()) return PayoffDate;
   return GetTaxReceiptPayments() ? GetTaxReceiptPayments()->GetPayoffDate() : PayoffDate;
 }
 

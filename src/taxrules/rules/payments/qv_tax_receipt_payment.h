@@ -53,5 +53,6 @@ class TQVTaxReceiptPayment : public TTaxReceiptPayment {
   void LoadPartial(const TPayRow& row);
   // The parcel's owner name and property address; empty when not found.
   void ReadParcelNames();
+  // The entry's own payoff date when it has one, else its list's.
   TDateTime ListPayoffDate() const;
 };

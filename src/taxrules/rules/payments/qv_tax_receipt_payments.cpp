@@ -16,11 +16,13 @@
 #include "ground/db/statement.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/date_texts.h"
+#include "ground/values/money_texts.h"
 #include "ground/values/null_values.h"
 #include "ground/values/text_basics.h"
 #include "taxrules/rules/lookups/tax_utilities.h"
 #include "taxrules/rules/payments/pay_list_batch_reads.h"
 #include "taxrules/rules/payments/pay_list_types.h"
+#include "taxrules/rules/payments/payment_method.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "taxrules/rules/taxbills/concurrent_change.h"
@@ -37,10 +39,10 @@ std::optional<TControlRowDates> BillControlRow(const TTaxReceiptPayments& list, 
   return ReadControlRowDates(entry.TaxPeriod, entry.TaxUnit, entry.VillageCode);
 }
 
-// "S" when the bill has no control row.
+// As of the entry's payoff date; "S" when the bill has no control row.
 std::string CreatedForCycle(const TTaxReceiptPayments& list, const TQVTaxReceiptPayment& entry) {
   const std::optional<TControlRowDates> control = BillControlRow(list, entry);
-  return control ? SPBillingCycleCode(control->CycleOn(list.GetPayoffDate())) : "S";
+  return control ? SPBillingCycleCode(control->CycleOn(entry.GetPayoffDate())) : "S";
 }
 
 // The bill's checks when its batch read them ahead; null otherwise.
@@ -60,9 +62,19 @@ void RefuseBeforeTaxRoll(TDateTime taxRollDate, TDateTime payoffDate) {
 
 TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPayment(const std::string& parcelNbr, const std::string& taxPeriod,
                                                         bool& alreadyInList) {
+  return AddPaymentAsOf(parcelNbr, taxPeriod, alreadyInList, GetPayoffDate(), false);
+}
+
+TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPayment(const std::string& parcelNbr, const std::string& taxPeriod,
+                                                        bool& alreadyInList, TDateTime ownPayoffDate) {
+  return AddPaymentAsOf(parcelNbr, taxPeriod, alreadyInList, ownPayoffDate, true);
+}
+
+TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPaymentAsOf(const std::string& parcelNbr, const std::string& taxPeriod,
+                                                            bool& alreadyInList, TDateTime payoffDate, bool ownDate) {
   std::unique_ptr<TQVTaxReceiptPayment> entry;
   try {
-    entry = TQVTaxReceiptPayment::RetrieveTaxBill(parcelNbr, taxPeriod, GetPayoffDate(), this);
+    entry = TQVTaxReceiptPayment::RetrieveTaxBill(parcelNbr, taxPeriod, payoffDate, this);
   } catch (const std::exception& e) {
     // A refusal that names the parcel first is not made to name it again.
     std::string reason = e.what();
@@ -70,10 +82,15 @@ TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPayment(const std::string& parce
     if (reason.rfind(named, 0) == 0) reason.erase(0, named.size());
     throw EInvalidTaxReceipt("Retrieve Tax Bill Error: " + named + reason);
   }
+  entry->SetOwnPayoffDate(ownDate);
   alreadyInList = false;
   for (int i = 0; i < GetCount(); ++i) {
     auto* found = static_cast<TQVTaxReceiptPayment*>(GetPayments(i));
     if (!found->Matches(*entry)) continue;
+    if (DateOf(found->GetPayoffDate()) != DateOf(payoffDate))
+      throw EInvalidTaxReceipt("Parcel #" + parcelNbr + ". The bill is in the list already, paid as of " +
+                               DateToString(found->GetPayoffDate()) + "; it cannot be paid as of " +
+                               DateToString(payoffDate) + " on the same receipt.");
     alreadyInList = true;
     found->SetSelected(true);
     return found;
@@ -114,7 +131,7 @@ void TQVTaxReceiptPayments::ValidateTaxBill(const TQVTaxReceiptPayment& entry) {
 
 void TQVTaxReceiptPayments::ValidateSelectPayment(const TTaxReceiptPayment& entry) {
   if (const TPayBillChecks* ahead = BillChecksReadAhead(*this, entry.GetBillID())) {
-    RefuseBeforeTaxRoll(ahead->TaxRollDate, GetPayoffDate());
+    RefuseBeforeTaxRoll(ahead->TaxRollDate, entry.GetPayoffDate());
     return;
   }
   TPreparedRead read(
@@ -126,7 +143,7 @@ void TQVTaxReceiptPayments::ValidateSelectPayment(const TTaxReceiptPayment& entr
   read.Param("TAXBILLID").SetInt32(entry.GetBillID());
   read.Run();
   if (!read.HasRow()) return;
-  RefuseBeforeTaxRoll(read.Field(0).AsDateTime(), GetPayoffDate());
+  RefuseBeforeTaxRoll(read.Field(0).AsDateTime(), entry.GetPayoffDate());
 }
 
 namespace {
@@ -141,9 +158,30 @@ void MarkOneAmountList(const std::string& receiptIDs, int32_t headerReceiptID) {
 
 }  // namespace
 
+void TQVTaxReceiptPayments::RequireTendersShown() {
+  if (GetMode() != pay_list_mode::OneBill && GetMode() != pay_list_mode::Cashier) return;
+  std::string unseen;
+  const int selected = CountSelected();
+  for (int n = 0; n < selected; ++n) {
+    const auto& entry = static_cast<const TQVTaxReceiptPayment&>(*GetSelectedPayment(n));
+    if (entry.GetTenderShown()) continue;
+    const TTblPaymentMethod* method = entry.GetPayMethod();
+    unseen += "\n" + entry.BillName() + ": " + (method ? method->GetPaymentMethodCodeAndDesc() : "no method") + ", " +
+              CurToString(entry.GetCashAmount()) + " cash, " + CurToString(entry.GetCheckAmount()) + " checks" +
+              (entry.GetCheckNumber().empty() ? std::string() : " (check " + entry.GetCheckNumber() + ")");
+  }
+  if (unseen.empty()) return;
+  const std::string question = "The payment method and money of these receipts were never shown:" + unseen +
+                               "\nPost the list with them as they stand?";
+  if (DoAskQuestion(question, TMsgDlgButtons{mbYes, mbNo}) == mrNo)
+    throw EPostingDeclined("Nothing was posted: the payment of " +
+                           std::string(selected > 1 ? "each receipt" : "the receipt") + " is to be looked at first.");
+}
+
 void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
   SetReceiptIDs({});
   RequireAccountingDate();
+  RequireTendersShown();
   const int selected = CountSelected();
   for (int n = 0; n < selected; ++n) {
     const TTaxReceiptPayment& entry = *GetSelectedPayment(n);
@@ -172,7 +210,7 @@ void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
           [&] {
             return storage.JxTaxpayPostpaymentExecUi(
                 entry.TaxBillID, "R", entry.ParcelNbr, entry.TaxPeriod, CreatedForCycle(*this, entry),
-                GetAccountingDate(), GetPayoffDate(), entry.Nameline1, entry.Nameline2, entry.Nameline3,
+                GetAccountingDate(), entry.GetPayoffDate(), entry.Nameline1, entry.Nameline2, entry.Nameline3,
                 entry.Nameline4, entry.GetComments(), entry.Totalpayment, entry.GetBasePay(), entry.Totaladminfee,
                 entry.Totalpenalty, entry.Totalinterest, entry.Totalpayment, entry.GetOtherPayment(),
                 entry.Totalpayment + entry.GetOtherPayment(), entry.Taxyetdue, entry.GetAmountReceived(),

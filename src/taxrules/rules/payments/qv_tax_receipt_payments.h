@@ -14,8 +14,13 @@ class TQVTaxReceiptPayments : public TTaxReceiptPayments {
   // the list (reselected, `alreadyInList` true). Null when the clerk
   // declined a post-settlement payment.
   TQVTaxReceiptPayment* AddPayment(const std::string& parcelNbr, const std::string& taxPeriod, bool& alreadyInList);
+  // The same, the bill paid as of `ownPayoffDate` whatever the list's payoff
+  // date is or becomes. A bill in the list already as of another date is
+  // refused (EInvalidTaxReceipt): one receipt is paid as of one date.
+  TQVTaxReceiptPayment* AddPayment(const std::string& parcelNbr, const std::string& taxPeriod, bool& alreadyInList,
+                                   TDateTime ownPayoffDate);
 
-  // The payoff date must not be before the tax-roll date of the bill.
+  // The entry's payoff date must not be before the tax-roll date of its bill.
   void ValidateSelectPayment(const TTaxReceiptPayment& entry) override;
   // Posts inside its own procedure transaction.
   void CommitPayments() override { CommitPayments(true); }
@@ -26,9 +31,18 @@ class TQVTaxReceiptPayments : public TTaxReceiptPayments {
   // failure rolls back the whole run (with `ownTransaction`; else the caller
   // does), keeps the list and leaves ReceiptIDs empty.
   void CommitPayments(bool ownTransaction);
+  // At the counter (modes 0 and 1) a selected entry whose tender the clerk
+  // was never shown is named, with the method and money it would post, and
+  // the clerk asked whether to post; No raises EPostingDeclined. Nothing
+  // to ask in the other modes, whose tender is the list's or the agent's.
+  void RequireTendersShown();
 
  protected:
   // False when the clerk declined a post-settlement payment.
   bool ValidateAdd(const TQVTaxReceiptPayment& entry);
   void ValidateTaxBill(const TQVTaxReceiptPayment& entry);
+
+ private:
+  TQVTaxReceiptPayment* AddPaymentAsOf(const std::string& parcelNbr, const std::string& taxPeriod, bool& alreadyInList,
+                                       TDateTime payoffDate, bool ownDate);
 };

@@ -95,7 +95,7 @@ const TPropTable& TTaxReceiptPayment::PropTable() const {
 void TTaxReceiptPayment::SetTaxReceiptPayments(TTaxReceiptPayments* list) {
   FList = list;
   if (!list) return;
-  PayoffDate = list->GetPayoffDate();
+  if (!FOwnPayoffDate) PayoffDate = list->GetPayoffDate();
   PaymentListChange();
   TTblPaymentMethods* methods = list->PaymentMethods();
   int32_t method = methods->GetDefaultCashDrawerMethodID();

@@ -45,6 +45,11 @@ class TTaxReceiptPayment : public TCustomModel {
   virtual void Refresh() {}
   virtual std::string GetWarnings() { return {}; }
   virtual void SetPayoffDate(TDateTime value) { PayoffDate = value; }
+  // Paid as of a date of its own (an agent's line dated by the agent): the
+  // list's payoff date, and a change of it, leave the entry's date alone.
+  bool HasOwnPayoffDate() const { return FOwnPayoffDate; }
+  // Before the entry joins its list.
+  void SetOwnPayoffDate(bool value) { FOwnPayoffDate = value; }
 
   // Loaded and computed amounts.
   const std::string& GetParcelNbr() const { return ParcelNbr; }
@@ -108,6 +113,10 @@ class TTaxReceiptPayment : public TCustomModel {
   void SetPaymentMethodID(int32_t value);
   bool GetSelected() const { return FSelected; }
   void SetSelected(bool value);
+  // The clerk was shown this entry's tender: its payment method, money and
+  // check number. The screen that shows it says so.
+  bool GetTenderShown() const { return FTenderShown; }
+  void MarkTenderShown() { FTenderShown = true; }
 
   // Over and under payment.
   Currency GetAdjustment() const { return FAdjustment; }
@@ -186,10 +195,12 @@ class TTaxReceiptPayment : public TCustomModel {
   std::string FCheckNumber, FComments;
   int32_t FPaymentMethodID = 0;
   bool FSelected = true;
+  bool FTenderShown = false;
   Currency FAdjustment;
   TPayDifferentialType FAdjustmentType = TPayDifferentialType::dtAdjustment;
   TPayDifferentialTypes FValidAdjustmentTypes;
   bool FCustomTotals = false;
+  bool FOwnPayoffDate = false;
   // 0 not yet known, 1 cash allowed, -1 not allowed.
   int FCashAllowed = 0;
 };

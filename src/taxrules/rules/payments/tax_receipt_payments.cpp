@@ -239,8 +239,27 @@ void TTaxReceiptPayments::SetPayoffDate(TDateTime value) {
     throw EVNSBRException("The payoff date entered of " + DateToString(value) + " may not be greater than " +
                           DateToString(maximum) + ".");
   FPayoffDate = value;
-  for (const auto& entry : FBillPayments) entry->SetPayoffDate(value);
+  for (const auto& entry : FBillPayments)
+    if (!entry->HasOwnPayoffDate()) entry->SetPayoffDate(value);
   Refresh();
+}
+
+void TTaxReceiptPayments::ResetDatesToToday() {
+  const TDateTime today = PayListToday();
+  FAccountingDate = today;
+  if (DateOf(FPayoffDate) == today) return;
+  FPayoffDate = today;
+  for (const auto& entry : FBillPayments)
+    if (!entry->HasOwnPayoffDate()) entry->SetPayoffDate(today);
+  Refresh();
+}
+
+void TTaxReceiptPayments::StartAfresh() {
+  Clear();
+  FMode = pay_list_mode::Cashier;
+  FPILTPayList = false;
+  FBatchNumber = 0;
+  ResetDatesToToday();
 }
 
 void TTaxReceiptPayments::SetAccountingDate(TDateTime value) {

@@ -94,6 +94,12 @@ class TTaxReceiptPayments : public TPersistent {
   // December 14, 2035 without one.
   virtual TDateTime GetMaxPayoffDate();
   TDateTime GetAccountingDate() const { return FAccountingDate; }
+  // Paid and accounted as of today, as the database tells it; the entries
+  // that follow the list's date are read again when it moves.
+  void ResetDatesToToday();
+  // Empty, and the counter's own again whoever borrowed it: the cashier's
+  // mode, no PILT, no batch, and today's dates.
+  void StartAfresh();
   // Refuses none and a date more than a year from today; a date more than a
   // month away is taken when the clerk confirms it (EAccountingDateRefused).
   void SetAccountingDate(TDateTime value);

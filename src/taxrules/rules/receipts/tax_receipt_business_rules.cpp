@@ -12,6 +12,7 @@
 #include "ground/db/field.h"
 #include "ground/db/param.h"
 #include "ground/db/statement.h"
+#include "ground/values/date_texts.h"
 #include "ground/values/null_values.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
@@ -31,7 +32,8 @@ std::vector<TReversedReceipt> StandingListMates(int32_t receiptID) {
   std::vector<TReversedReceipt> mates;
   auto query = RequiredStorage().GetNewQuery();
   query->SetSql(
-      "select R.TAXRECEIPTID, R.UIRECEIPTNBR, R.PARCELNBR, R.TAXPERIOD, R.TAXBILLPAID from TAXRECEIPTINFO I join "
+      "select R.TAXRECEIPTID, R.UIRECEIPTNBR, R.PARCELNBR, R.TAXPERIOD, R.TAXBILLPAID, R.ACCOUNTINGDATE from "
+      "TAXRECEIPTINFO I join "
       "QV_JXTAXRECEIPTS R on R.TAXRECEIPTID = I.TAXRECEIPTID where I.ONEAMOUNTRECEIPTID = (select ONEAMOUNTRECEIPTID "
       "from TAXRECEIPTINFO where TAXRECEIPTID = :ID) and R.TAXRECEIPTID <> :SELF and R.HASBEENVOIDEDYN = 'N' order by "
       "R.TAXRECEIPTID");
@@ -39,7 +41,7 @@ std::vector<TReversedReceipt> StandingListMates(int32_t receiptID) {
   query->ParamByName("SELF").SetInt32(receiptID);
   for (query->Execute(); !query->Eof(); query->Next())
     mates.push_back({query->Fields(0).AsInteger(), query->Fields(1).AsString(), query->Fields(2).AsString(),
-                     query->Fields(3).AsString(), query->Fields(4).AsCurrency()});
+                     query->Fields(3).AsString(), query->Fields(4).AsCurrency(), query->Fields(5).AsDateTime()});
   query->Close();
   return mates;
 }
@@ -124,10 +126,20 @@ bool TTaxReceiptBusinessRules::CanVoidReceipt() {
   return FReceipt && ReceiptMayBeVoided(*FReceipt);
 }
 
+void TTaxReceiptBusinessRules::RequireNotBeforeReversed(TDateTime accountingDate,
+                                                        const std::vector<TReversedReceipt>& reversed) const {
+  if (accountingDate == 0 || IsNullDate(accountingDate)) return;
+  for (const TReversedReceipt& receipt : reversed)
+    if (DateOf(accountingDate) < DateOf(receipt.AccountingDate))
+      throw EVNSBRException("Receipt " + receipt.UIReceiptNbr + " is dated " + DateToString(receipt.AccountingDate) +
+                            ": its void cannot be dated " + DateToString(accountingDate) + ", before it.");
+}
+
 int32_t TTaxReceiptBusinessRules::VoidReceipt(const std::string& comment, const std::string& reason,
                                               TDateTime accountingDate) {
-  // The clerk is asked before the transaction opens; the question is not
+  // Refused or asked before the transaction opens; the question is not
   // asked again below.
+  if (FReceipt) RequireNotBeforeReversed(accountingDate, ReceiptsReversed());
   FAccountingDateGuard.Require(accountingDate);
   TProcedureWork work(RequiredStorage(), false);
   const int32_t voidingID = VoidReceiptWithoutTrx(comment, reason, accountingDate);
@@ -139,22 +151,30 @@ int32_t TTaxReceiptBusinessRules::VoidReceiptWithoutTrx(const std::string& comme
                                                         TDateTime accountingDate) {
   if (!FReceipt) throw std::logic_error("No receipt to void");
   if (!CanVoidReceipt()) throw EVNSBRException("Receipt " + FReceipt->GetUireceiptnbr() + " cannot be voided.");
+  FReversals.clear();
+  const std::vector<TReversedReceipt> reversed = ReceiptsReversed();
+  RequireNotBeforeReversed(accountingDate, reversed);
   FAccountingDateGuard.Require(accountingDate);
   int32_t voidingID = -1;
-  const std::vector<TReversedReceipt> together = StandingListMates(FReceipt->GetTaxreceiptid());
   TStorage& storage = RequiredStorage();
   const std::string voidReason = reason.substr(0, reason.empty() ? 0 : 1);
-  RunExplainingRefusals([&] {
+  std::vector<std::string> reversals;
+  const auto voidOne = [&](const TReversedReceipt& receipt) {
     const TJxReceiptVoidExecResult* result =
-        storage.JxReceiptVoidExec(FReceipt->GetTaxreceiptid(), "N", accountingDate, comment, voidReason);
-    if (result) voidingID = result->VOIDINGTAXRECEIPTID;
+        storage.JxReceiptVoidExec(receipt.TaxReceiptID, "N", accountingDate, comment, voidReason);
+    if (result)
+      reversals.push_back("Receipt " + receipt.UIReceiptNbr + " is voided by reversing receipt " +
+                          result->UIRECEIPTNBR + ".");
+    return result;
+  };
+  RunExplainingRefusals([&] {
+    if (const TJxReceiptVoidExecResult* result = voidOne(reversed.front())) voidingID = result->VOIDINGTAXRECEIPTID;
   });
   // The clerk chose this receipt; a refusal on another of its list names
   // the bill it stands on.
-  for (const TReversedReceipt& mate : together)
-    RunExplainingRefusals(
-        [&] { storage.JxReceiptVoidExec(mate.TaxReceiptID, "N", accountingDate, comment, voidReason); },
-        mate.BillName());
+  for (size_t i = 1; i < reversed.size(); ++i)
+    RunExplainingRefusals([&] { voidOne(reversed[i]); }, reversed[i].BillName());
+  FReversals = std::move(reversals);
   return voidingID;
 }
 
@@ -170,7 +190,7 @@ std::vector<TReversedReceipt> TTaxReceiptBusinessRules::ReceiptsReversed() {
   std::vector<TReversedReceipt> receipts;
   if (!FReceipt) return receipts;
   receipts.push_back({FReceipt->GetTaxreceiptid(), FReceipt->GetUireceiptnbr(), FReceipt->GetParcelnbr(),
-                      FReceipt->GetTaxperiod(), FReceipt->GetTaxbillpaid()});
+                      FReceipt->GetTaxperiod(), FReceipt->GetTaxbillpaid(), FReceipt->GetAccountingdate()});
   for (TReversedReceipt& mate : StandingListMates(FReceipt->GetTaxreceiptid())) receipts.push_back(std::move(mate));
   return receipts;
 }

@@ -60,6 +60,7 @@ struct TReversedReceipt {
   std::string ParcelNbr;
   std::string TaxPeriod;
   Currency TaxBillPaid;
+  TDateTime AccountingDate = 0;
   // "Parcel #12-345-1 (W24)", as refusals name a bill.
   std::string BillName() const { return "Parcel #" + ParcelNbr + " (" + TaxPeriod + ")"; }
 };
@@ -91,10 +92,17 @@ class TTaxReceiptBusinessRules : public TVNSTaxReceiptBusinessRules {
   // Every receipt a void of this one reverses: this one first, then the
   // rest of its one-amount list still standing, by receipt id.
   std::vector<TReversedReceipt> ReceiptsReversed();
+  // What the last void made, a sentence a receipt voided, in void order:
+  // "Receipt E0000012 is voided by reversing receipt E0000015."
+  const std::vector<std::string>& Reversals() const { return FReversals; }
 
   TTaxReceipt* Receipt() const { return FReceipt; }
 
  private:
+  // A void dated before a receipt it reverses is refused, naming the receipt.
+  void RequireNotBeforeReversed(TDateTime accountingDate, const std::vector<TReversedReceipt>& reversed) const;
+
   TTaxReceipt* FReceipt;
-  TAccountingDateGuard FAccountingDateGuard;
+  TAccountingDateGuard FAccountingDateGuard{VoidOnDateQuestion};
+  std::vector<std::string> FReversals;
 };

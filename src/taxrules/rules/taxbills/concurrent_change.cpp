@@ -35,7 +35,9 @@ void RethrowNamingConflicts(const std::string& bill) {
   try {
     throw;
   } catch (const db::EDatabaseError& error) {
-    if (error.IsUpdateConflict()) RaiseRefusal(error, bill);
+    // The receipt counter held by a posting elsewhere meets the edit as the
+    // bill's rows do.
+    if (error.IsUpdateConflict() || error.IsException("E_RECEIPT_NUMBERS_BUSY")) RaiseRefusal(error, bill);
     throw;
   }
 }

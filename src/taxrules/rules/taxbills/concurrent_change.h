@@ -18,7 +18,8 @@ std::string RefusalSentence(const db::EDatabaseError& error);
 
 // Called while an error is being handled: the engine's conflict over the
 // bill's rows (another workstation holding them past the lock timeout, or
-// changing them meanwhile) comes out as RaiseRefusal gives it; every other
+// changing them meanwhile) and the receipt counter held by another
+// workstation's posting come out as RaiseRefusal gives them; every other
 // error is rethrown unchanged.
 [[noreturn]] void RethrowNamingConflicts(const std::string& bill);
 

@@ -118,6 +118,9 @@ class TQVTaxBill : public TVNSTaxBill {
   void BO_SetHomesteadPercentCurrent(Currency value);
   void BO_SetTaxexemptionidcurrent(int16_t value);
   void BO_SetPropertyclass(const std::string& value);
+  // The class stored as given, not looked up: no class row, so not an
+  // IFT/CFT class; the certificate defaults run again.
+  void SetPropertyclassWithoutLookup(const std::string& value);
   void BO_SetSchooldistrict(const std::string& value);
   void BO_SetTaxUnit(const std::string& value);
   void BO_SetTaxperiod(const std::string& value);
@@ -296,6 +299,8 @@ class TQVTaxBill : public TVNSTaxBill {
   bool FLevyLinesChanged = false;
 
  private:
+  // The class with its IFT/CFT answer, after the setter's checks.
+  void ApplyPropertyclass(const std::string& propertyClass, bool isIFTCFT);
   TQVTaxBillMode FMode = TQVTaxBillMode::tbmView;
   bool FDataInitialized = false;
   bool FIsIFTCFTClass = false;

@@ -96,8 +96,16 @@ void TQVTaxBill::BO_SetPropertyclass(const std::string& value) {
   const TCustomViewClasse* row = RequiredStorage().TViewClasses_ByPK(propertyClass);
   if (row == nullptr) throw EQVTaxBillException(this, "Invalid class specified.", true);
   const auto* classe = dynamic_cast<const TClasse*>(row);
-  const bool isIFTCFT = classe != nullptr && classe->GetIsIFTCFT();
-  if (isIFTCFT != FIsIFTCFTClass) {
+  ApplyPropertyclass(propertyClass, classe != nullptr && classe->GetIsIFTCFT());
+}
+
+void TQVTaxBill::SetPropertyclassWithoutLookup(const std::string& value) {
+  ApplyPropertyclass(value.substr(0, 3), false);
+}
+
+void TQVTaxBill::ApplyPropertyclass(const std::string& propertyClass, bool isIFTCFT) {
+  const bool flagChanged = isIFTCFT != FIsIFTCFTClass;
+  if (flagChanged) {
     FIsIFTCFTClass = isIFTCFT;
     if (GetMode() == TQVTaxBillMode::tbmNew) {
       SetUIChange(tbuiValues);
@@ -110,6 +118,8 @@ void TQVTaxBill::BO_SetPropertyclass(const std::string& value) {
   }
   SetPropertyclass(propertyClass);
   DefaultIFTCertTypeNew();
+  // A new bill's levies are reckoned with the certificate type of its class.
+  if (flagChanged && GetMode() == TQVTaxBillMode::tbmNew) RecalcDetails();
   NotifyChangesToUI();
 }
 

@@ -39,7 +39,7 @@ void TQVTaxBillNewInfo::LoadFromParcelNbr() {
     return;
   }
   const std::string newClass = TSysOption().GetDefaultNewClass();
-  if (Trim(newClass) != "Parent") FBill.SetPropertyclass(newClass.substr(0, 3));
+  if (Trim(newClass) != "Parent") FBill.SetPropertyclassWithoutLookup(newClass);
 }
 
 void TQVTaxBillNewInfo::SetParcelnbr(const std::string& parcelNbr) {

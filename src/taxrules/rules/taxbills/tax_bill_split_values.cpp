@@ -45,13 +45,12 @@ void TQVTaxBill::SetAssessedSplit(int32_t value) {
     throw std::runtime_error("Assessed value too large. New equalized value would exceed parent.");
   SetAssessedCurrent(AssessedBeforeSplit - value);
   SetUIChange(tbuiValues);
-  if (value == AssessedBeforeSplit) {
-    EqFactorSplit = EqFactorBeforeSplit;
-    SetTaxableSplit(TaxableBeforeSplit);
-  } else {
-    BO_SetEqualizedCurrent(EqualizedBeforeSplit - GetEqualizedSplit());
-    FEqualizedChanged = true;
-  }
+  // The whole assessed value moves at the parent's factor; the equalized
+  // value follows it in either case, so the parent keeps none of it then.
+  if (value == AssessedBeforeSplit) EqFactorSplit = EqFactorBeforeSplit;
+  BO_SetEqualizedCurrent(EqualizedBeforeSplit - GetEqualizedSplit());
+  FEqualizedChanged = true;
+  if (value == AssessedBeforeSplit) SetTaxableSplit(TaxableBeforeSplit);
   NotifyChangesToUI();
 }
 

@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QVariant>
 #include <algorithm>
 
 namespace {
@@ -12,20 +16,46 @@ namespace {
 // minimise, maximise and close buttons.
 constexpr int TitleBarChrome = 150;
 
-// Widens a window too narrow for its title (as title bars draw it, in bold)
-// as far as its screen allows.
+const char* const TitleStrutProperty = "titleStrut";
+
+// Widens a window too narrow for its title (as title bars draw it, in bold,
+// with the application's name) as far as its screen allows.
 void WidenForTitle(QWidget* window) {
-  const QString title = window->windowTitle().remove(QStringLiteral("[*]"));
+  const QString title = TitleBarText(window);
   if (title.isEmpty()) return;
   QFont font = window->font();
   font.setBold(true);
   int wanted = QFontMetrics(font).horizontalAdvance(title) + TitleBarChrome;
   if (const QScreen* screen = window->screen()) wanted = std::min(wanted, screen->availableGeometry().width());
-  wanted = std::min(wanted, window->maximumWidth());
-  if (window->width() < wanted) window->resize(wanted, window->height());
+  // A window its layout holds to its contents' size gets a strut of the
+  // title's width among them, so that it stays wide enough as they change.
+  if (QLayout* layout = window->layout(); layout && layout->sizeConstraint() == QLayout::SetFixedSize) {
+    const QMargins margins = layout->contentsMargins();
+    const int strutWidth = wanted - margins.left() - margins.right();
+    auto* strut = reinterpret_cast<QSpacerItem*>(window->property(TitleStrutProperty).value<quintptr>());
+    if (strut == nullptr) {
+      strut = new QSpacerItem(strutWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+      layout->addItem(strut);
+      window->setProperty(TitleStrutProperty, QVariant::fromValue(reinterpret_cast<quintptr>(strut)));
+    }
+    strut->changeSize(strutWidth, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout->invalidate();
+    layout->activate();
+    return;
+  }
+  if (window->width() >= wanted) return;
+  if (window->maximumWidth() < wanted) window->setMaximumWidth(wanted);
+  window->resize(wanted, window->height());
 }
 
 }  // namespace
+
+QString TitleBarText(const QWidget* window) {
+  QString title = window->windowTitle().remove(QStringLiteral("[*]"));
+  const QString application = QGuiApplication::applicationDisplayName();
+  if (title.isEmpty() || application.isEmpty() || title.endsWith(application)) return title;
+  return title + QLatin1Char(' ') + QChar(0x2014) + QLatin1Char(' ') + application;
+}
 
 const QEvent::Type TQORCustomForm::FormCreatedEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -55,9 +85,17 @@ bool TQORCustomForm::event(QEvent* event) {
   return true;
 }
 
+void TQORCustomForm::setVisible(bool visible) {
+  if (visible && isWindow() && !isVisible()) {
+    // As showing would size it, so that the title's width is measured against its own.
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
+    WidenForTitle(this);
+  }
+  QDialog::setVisible(visible);
+}
+
 void TQORCustomForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (isWindow()) WidenForTitle(this);
   if (!FDesignSizeFixed) {
     // The size the form first shows at is its design size.
     FDesignSizeFixed = true;

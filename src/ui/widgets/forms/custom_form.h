@@ -3,6 +3,10 @@
 #include <QDialog>
 #include <QEvent>
 
+// The title a window's title bar shows: its own title, then a dash and
+// the application's display name, as the platform adds them.
+QString TitleBarText(const QWidget* window);
+
 // The base of every window: its design size is its minimum size, and its
 // start-up and update actions run once, from the event loop, after the form
 // has been created and shown.
@@ -32,6 +36,8 @@ class TQORCustomForm : public QDialog {
 
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // A window is widened for its title before it first shows.
+  void setVisible(bool visible) override;
   // A form placed inside another window leaves Escape to its host instead
   // of hiding itself.
   void keyPressEvent(QKeyEvent* event) override;

@@ -4,12 +4,16 @@
 //   backup_restore_run restore CONTAINER DATAFOLDER
 // Every disk asked for is refused. On a server the run logs in as
 // RUN_USER with RUN_PASSWORD and finds the server's aliases in the database
-// RUN_METADATA (as that user), when those are set. Writes "S", or "E" and
-// the message, to standard output; exits 0 or 1.
+// RUN_METADATA (as that user), when those are set. With RUN_HOLD_MARK set,
+// a restore holding the database it replaces, just before the restored one
+// takes its place, writes that file and waits there to be killed. Writes
+// "S", or "E" and the message, to standard output; exits 0 or 1.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "admin/rules/backup_data.h"
 
@@ -35,6 +39,11 @@ int main(int argc, char** argv) {
   TRestoreDataSettings settings;
   if (!Environment("RUN_METADATA").empty())
     settings.Metadata = {Environment("RUN_METADATA"), login.user, login.password};
+  if (const std::string mark = Environment("RUN_HOLD_MARK"); !mark.empty())
+    settings.BeforeReplace = [mark](db::Database&) {
+      std::ofstream{mark} << "held\n";
+      for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    };
   try {
     if (command == "backup") {
       BackupData(argv[2], argv[3], login, medium, noDisks);

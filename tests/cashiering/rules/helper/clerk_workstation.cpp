@@ -10,11 +10,16 @@
 //   batch AGENT NBR  loads the agent's e-payment batch into a pay list and
 //                    posts it: "P" and the number of receipts
 //   edit PARCEL ZONE sets the parcel's zone as the parcel screen saves it: "P"
+//   bill PARCEL TAXABLE  sets the taxable value of the parcel's bill of W24 as
+//                    the tax bill screen saves it: "P"
 //   changed          waits up to 30 seconds for word that the rights were
 //                    changed: "Y" when it came, "N" otherwise
 // A refusal in the clerk's words is "R" and the words, any other error "E"
-// and its text.
+// and its text; the engine watch's verdict (the program then ends) is "R"
+// and its words. TAX_TEST_LOCK_TIMEOUT, when set, is the lock timeout in
+// seconds, TAX_TEST_ENGINE_WATCH ("STUCK,DEAD") the engine watch's times.
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -27,7 +32,9 @@
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database.h"
+#include "ground/db/engine_watch.h"
 #include "ground/db/event_dispatcher.h"
+#include "ground/db/transaction.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/tdatetime.h"
 #include "taxrules/rules/parcels/tbl_parcel.h"
@@ -35,6 +42,8 @@
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
+#include "taxrules/rules/taxbills/qv_tax_bill.h"
+#include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "workstation_session.h"
 
 namespace {
@@ -98,6 +107,27 @@ std::string Edit(const std::string& parcelNbr, const std::string& zone) {
   return "P";
 }
 
+std::string EditBill(const std::string& parcelNbr, int64_t taxable) {
+  TStorage& storage = *Storage();
+  storage.ClearModels();
+  auto query = storage.GetNewQuery();
+  query->SetSql("select TAXBILLID from TAXBILLS where PARCELNBR = :PARCELNBR and TAXPERIOD = 'W24'");
+  query->ParamByName("PARCELNBR").SetString(parcelNbr);
+  query->Execute();
+  const int32_t billID = query->Eof() ? 0 : query->Fields(0).AsInteger();
+  query->Close();
+  auto* bill = dynamic_cast<TQVTaxBill*>(storage.TViewTaxbillsDenials_ByPK(billID));
+  if (!bill) return "Eno bill of " + parcelNbr;
+  TQVTaxBillBusinessRules edit(bill);
+  edit.OnAskQuestion = [](TQORCustomBusinessRules&, const std::string&, TMsgDlgButtons, int& answer) {
+    answer = mrYes;
+  };
+  edit.BeginEdit();
+  bill->BO_SetTaxableCurrent(taxable);
+  edit.Commit();
+  return "P";
+}
+
 bool AwaitRightsChanged(const bool& changed) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!changed && std::chrono::steady_clock::now() < until) {
@@ -117,6 +147,7 @@ std::string Answer(const std::string& line, TQorIbxAuthDataModule& rights, const
     if (command == "void") return Void(std::stoi(first));
     if (command == "batch") return Batch(first, std::stoi(second));
     if (command == "edit") return Edit(first, second);
+    if (command == "bill") return EditBill(first, std::stoll(second));
     if (command == "changed") return AwaitRightsChanged(changed) ? "Y" : "N";
     return "Eunknown command " + command;
   } catch (const EVNSBRException& error) {
@@ -129,6 +160,15 @@ std::string Answer(const std::string& line, TQorIbxAuthDataModule& rights, const
 }
 
 int Run(char** argv) {
+  if (const char* timeout = std::getenv("TAX_TEST_LOCK_TIMEOUT"))
+    db::SetDefaultLockTimeout(std::chrono::seconds(std::stoi(timeout)));
+  if (const char* watch = std::getenv("TAX_TEST_ENGINE_WATCH")) {
+    const std::string times = watch;
+    db::SetEngineWatchTimes(
+        {std::chrono::seconds(std::stoi(times)), std::chrono::seconds(std::stoi(times.substr(times.find(',') + 1)))});
+  }
+  // The engine watch's verdict is the program's last answer.
+  db::SetEngineStuckHandler([](const std::string& text) { std::cout << "R" << text << std::endl; });
   std::unique_ptr<TQorIbxAuthDataModule> rights = OpenWorkstation(argv[1], argv[2], argv[3]);
   Storage()->SetTestDate(Counter);
   bool changed = false;

@@ -20,6 +20,7 @@
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/values/qor_exceptions.h"
+#include "support/foundation/services/security_database.h"
 #include "users_of_one_database.h"
 
 namespace {
@@ -162,6 +163,241 @@ TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
   EXPECT_EQ(Column("select count(*) from RDB$USER_PRIVILEGES p where p.RDB$USER = 'PUBLIC' "
                    "and p.RDB$RELATION_NAME in ('SY_ATH_GROUPS_USERS', 'TAXBILLDETAILS', 'PLANTED_ROLE')"),
             std::vector<std::string>{"0"});
+}
+
+// A session that used a plant (ran a write through it and rolled it back, or
+// only prepared one) before a save or a schema update took it back keeps the
+// access the engine gave it: it is refused at its next commit, in the words a
+// demoted user's session gets, and nothing is stored; so is every other
+// session then open. The saving administrator's session goes on; a fresh
+// session finds the plant gone.
+TEST_F(PlantedGrantsTest, ASessionThatUsedAPlantWritesNothingOnceTheRunTookItBack) {
+  NoteEngine();
+  const std::string rightsChanged =
+      "Your rights were changed by an administrator: nothing was saved. Log in again to go on with your new rights.";
+  std::string lower = Viewer;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (Server) Execute(Owner(), {"create user \"" + lower + "\" password '" + Password + "'"});
+  struct Plant {
+    const char* what;
+    std::vector<std::string> made;  // by the planter, N the case's number
+    std::string user;               // the session that uses it
+    std::string role;
+    std::string promotion;  // its write
+  };
+  const std::string promoteViewer =
+      "insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" + Viewer + "')";
+  const std::vector<Plant> plants = {
+      {"a grant to PUBLIC", {"grant insert on SY_ATH_GROUPS_USERS to public"}, Viewer, "", promoteViewer},
+      {"a grant to a role PUBLIC holds",
+       {"create role PLANTED_ROLE_N", "grant insert on SY_ATH_GROUPS_USERS to PLANTED_ROLE_N",
+        "grant PLANTED_ROLE_N to public"},
+       Viewer,
+       "PLANTED_ROLE_N",
+       promoteViewer},
+      {"a procedure PUBLIC may run",
+       {"create procedure PLANTED_PROMOTION_N (WHO varchar(63)) as begin "
+        "insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', :WHO); end",
+        "grant insert on SY_ATH_GROUPS_USERS to procedure PLANTED_PROMOTION_N",
+        "grant execute on procedure PLANTED_PROMOTION_N to public"},
+       Viewer,
+       "",
+       "execute procedure PLANTED_PROMOTION_N ('" + Viewer + "')"},
+      {"a look-alike account",
+       {"grant insert on SY_ATH_GROUPS_USERS to user \"" + lower + "\""},
+       "\"" + lower + "\"",
+       "",
+       promoteViewer},
+  };
+  const auto numbered = [](std::string text, int number) {
+    for (std::size_t at = text.find("_N"); at != std::string::npos; at = text.find("_N", at + 1))
+      text.replace(at, 2, "_" + std::to_string(number));
+    return text;
+  };
+  const std::string clerksWrite =
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('TEST.CLERK', 'x') matching (OPTIONNAME)";
+  const std::string saversWrite = "update SY_ATH_USERS set FIRST_NAME = FIRST_NAME where USER_CODE = '" + AdminB + "'";
+  const auto refusal = [](db::Database& session, const std::string& sql) -> std::string {
+    try {
+      db::Transaction transaction(session);
+      transaction.SetParams({"read_committed", "rec_version", "nowait"});
+      db::Statement statement(session, sql, &transaction);
+      statement.Execute();
+      transaction.Commit();
+      return {};
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+  };
+  int number = 0;
+  for (const char* road : {"a save", "a schema update"})
+    for (const bool prepared : {false, true})
+      for (const Plant& plant : plants) {
+        SCOPED_TRACE(std::string(plant.what) + (prepared ? ", prepared" : ", run") + ", taken back by " + road);
+        ++number;
+        std::vector<std::string> made;
+        for (const std::string& sql : plant.made) made.push_back(numbered(sql, number));
+        Execute(Planter, made, "RDB$ADMIN");
+        const std::string promotion = numbered(plant.promotion, number);
+        auto session = Connect(plant.user, numbered(plant.role, number));
+        if (prepared) {
+          db::Transaction transaction(*session);
+          db::Statement statement(*session, promotion, &transaction);
+          statement.Prepare();
+        } else {
+          ASSERT_TRUE(MayRun(*session, promotion)) << "the plant, before the run";
+        }
+        auto clerk = Connect(Clerk);
+        ASSERT_EQ(refusal(*clerk, "select 1 from RDB$DATABASE"), "");
+        auto saver = Connect(road == std::string("a save") ? AdminB : Owner());
+        if (road == std::string("a save")) {
+          Module(*saver)->SaveAuthDefs();
+        } else {
+          db::Transaction update(*saver);
+          update.SetParams({"read_committed", "rec_version", "nowait"});
+          update.Start();
+          CheckSchemaUpdatePrivilegeGrants(*saver, update);
+          ApplySchemaUpdatePrivilegeGrants(*saver, update);
+          update.Commit();
+        }
+        EXPECT_NE(refusal(*session, promotion).find(rightsChanged), std::string::npos) << "the session that used it";
+        EXPECT_NE(refusal(*clerk, clerksWrite).find(rightsChanged), std::string::npos) << "another open session";
+        if (road == std::string("a save")) EXPECT_EQ(refusal(*saver, saversWrite), "") << "the saver goes on";
+        EXPECT_EQ(Column("select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
+                         Viewer + "'"),
+                  std::vector<std::string>{"0"});
+        session.reset();
+        clerk.reset();
+        session = Connect(plant.user, numbered(plant.role, number));
+        EXPECT_NE(refusal(*session, promotion), "") << "a fresh session";
+        clerk = Connect(Clerk);
+        EXPECT_EQ(refusal(*clerk, clerksWrite), "") << "a clerk's fresh session writes";
+      }
+  if (Server) Execute(Owner(), {"drop user \"" + lower + "\""});
+}
+
+// No user holds USAGE on a generator, so that no session keeps it: keys are
+// drawn through the schema's procedure, which a session whose user lost a
+// right since it was made may no longer run. A clerk who drew keys and is
+// then demoted moves no generator from his open session.
+TEST_F(PlantedGrantsTest, NoUserMovesAGeneratorAndADemotedClerksOpenSessionDrawsNoKey) {
+  NoteEngine();
+  const std::string rightsChanged = "Your rights were changed by an administrator";
+  const std::vector<std::string> generators = {"JX_TAXES_ID", "JX_TAXRECEIPTS_ID", "JX_EPAYMENTBATCH_ID",
+                                               "jx_parcels_uniqueid"};
+  const auto draw = [](db::Database& session, const std::string& generator) -> std::string {
+    try {
+      db::Transaction transaction(session);
+      db::Statement query(session, "select key_value from sy_key_new('" + generator + "')", &transaction);
+      query.Execute();
+      const std::string key = query.Fields(0).AsString();
+      query.Close();
+      transaction.Commit();
+      return key;
+    } catch (const std::exception& error) {
+      return std::string("refused: ") + error.what();
+    }
+  };
+  const auto current = [&](const std::string& generator) {
+    return Column("select gen_id(" + generator + ", 0) from rdb$database").at(0);
+  };
+  auto clerk = Connect(Clerk);
+  for (const std::string& generator : generators) {
+    const std::string key = draw(*clerk, generator);
+    EXPECT_EQ(key, current(generator)) << generator << ": the clerk draws a key";
+    const std::string next = draw(*clerk, generator);
+    EXPECT_EQ(next, current(generator)) << generator << ": a key each";
+    for (const std::string& user : {Clerk, AdminB, Viewer})
+      EXPECT_NE(Refusal(user, "select gen_id(" + generator + ", -1000) from rdb$database"), "")
+          << user << " moved " << generator;
+    EXPECT_NE(draw(*Connect(Viewer), generator).find("refused"), std::string::npos) << "a look-only user draws";
+  }
+  EXPECT_NE(draw(*clerk, "SY_ATH_RIGHTS_TAKEN_MARK").find("E_KEY_GENERATOR"), std::string::npos);
+
+  {
+    auto connection = Connect(AdminB);
+    auto module = Module(*connection);
+    module->SetUserGroupsByUser(Clerk, TStringList{Clerk + "=QV_PUBLIC"});
+    module->SaveAuthDefs();
+  }
+  for (const std::string& generator : generators) {
+    const std::string before = current(generator);
+    EXPECT_NE(draw(*clerk, generator).find(rightsChanged), std::string::npos) << generator << ": his open session";
+    EXPECT_NE(Refusal(Clerk, "select gen_id(" + generator + ", -1000) from rdb$database"), "") << generator;
+    EXPECT_EQ(current(generator), before) << generator;
+    EXPECT_NE(draw(*Connect(Clerk), generator).find("refused"), std::string::npos) << "a fresh session of his";
+  }
+  EXPECT_EQ(
+      Column(
+          "select trim(RDB$USER) || ' ' || trim(RDB$RELATION_NAME) from RDB$USER_PRIVILEGES "
+          "where RDB$OBJECT_TYPE = 14 and RDB$PRIVILEGE = 'G' and RDB$USER_TYPE = 8 and RDB$USER not in ('SYSDBA', '" +
+          Owner() + "')"),
+      std::vector<std::string>{})
+      << "USAGE on a generator held by a user";
+}
+
+// The server's right to create databases (which a restore needs, and with
+// which a user restores any backup into a database of his own) follows the
+// security administrators: a save that demotes one takes it back, and one
+// that adds one gives it. What the saving administrator may not change on the
+// server is said in words, naming the command that does it.
+TEST_F(PlantedGrantsTest, TheServersRightToCreateDatabasesFollowsTheSecurityAdministrators) {
+  if (!Server) GTEST_SKIP() << "the embedded engine creates a database for anyone who may write its folder";
+  const auto creates = [&](const std::string& user) {
+    const std::string path = Folder.File("made-by-" + user + ".fdb");
+    auto made = Server->Connect(path, user, user == Owner() ? Server->login.password : Password, false);
+    try {
+      made->CreateDatabase();
+    } catch (const std::exception&) {
+      return false;
+    }
+    made->DropDatabase();
+    return true;
+  };
+  struct Case {
+    const char* what;
+    std::string saver;
+    bool taken;        // the demoted administrator's right
+    const char* said;  // the words of the save; null: none
+  } cases[] = {
+      {"saved by SYSDBA", Owner(), true, nullptr},
+      {"saved by another security administrator", AdminB, false, "scripts/server-setup --not-administrator "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Execute(Owner(),
+            {Promote(Planter), "grant create database to user " + Planter, "grant create database to user " + AdminB});
+    GrantAs(Owner());
+    Reconnect();
+    ASSERT_TRUE(creates(Planter)) << "an administrator restores";
+    std::vector<std::string> said;
+    {
+      auto connection = Connect(c.saver);
+      connection->ExecuteImmediate("delete from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
+                                   Planter + "'");
+      TQorIbxAuthDataModule module(*connection, "qv", [](db::Database&) { return std::unique_ptr<IServerAccounts>(); });
+      module.SetErrorReporter([&](const std::exception& error) { said.push_back(error.what()); });
+      module.SaveAuthDefs();
+    }
+    EXPECT_EQ(creates(Planter), !c.taken) << "the demoted administrator";
+    EXPECT_TRUE(creates(AdminB)) << "an administrator the save kept";
+    if (c.said == nullptr) {
+      EXPECT_EQ(said, std::vector<std::string>{});
+    } else {
+      ASSERT_EQ(said.size(), 1u);
+      EXPECT_NE(said[0].find(std::string(c.said) + Planter), std::string::npos) << said[0];
+    }
+    Execute(Owner(), {"revoke create database from user " + Planter});
+  }
+  // One made an administrator (in SQL, as the README says) is given it.
+  Execute(Owner(), {Promote(Viewer)});
+  ASSERT_FALSE(creates(Viewer));
+  {
+    auto connection = Connect(Owner());
+    Module(*connection)->SaveAuthDefs();
+  }
+  EXPECT_TRUE(creates(Viewer)) << "an administrator the save added";
+  Execute(Owner(), {"revoke create database from user " + Viewer, "revoke create database from user " + AdminB});
 }
 
 // The save that demotes a security administrator ends his sessions that
@@ -634,6 +870,16 @@ TEST_F(PlantedGrantsTest, RoutinesADemotedAdministratorHookedIntoTablesAndDomain
 
   const std::string isAdministrator =
       "select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" + Planter + "'";
+  // The session open as the run took the hooks away changes nothing more (a
+  // read passes); a new one runs none of them.
+  for (const Hook& hook : hooks) {
+    const std::string refused = Refusal(AdminB, hook.fire);
+    EXPECT_TRUE(refused.empty() ? std::string(hook.fire).starts_with("select")
+                                : refused.find("Your rights were changed by an administrator") != std::string::npos)
+        << hook.what << ": " << refused;
+    EXPECT_EQ(Column(isAdministrator), std::vector<std::string>{"0"}) << hook.what;
+  }
+  Reconnect();
   for (const Hook& hook : hooks) {
     EXPECT_EQ(Refusal(AdminB, hook.fire), "") << hook.what;
     EXPECT_EQ(Column(isAdministrator), std::vector<std::string>{"0"}) << hook.what;
@@ -1041,7 +1287,10 @@ TEST_F(PlantedGrantsTest, ALookOnlyUserRunsNoRoutineThatWritesWithItsOwnPrivileg
              "and w.RDB$PRIVILEGE in ('I', 'U', 'D', 'G') "
              "and w.RDB$RELATION_NAME not in ('SY_RPT_PARAMS', 'SY_TEMP_DATA', 'VNS_REPORTFILTERS', "
              "'SY_RPT_FILTERS_DETAIL') order by 1"),
-      (std::vector<std::string>{// Draw and save the work lists; free a claim whose holder is gone.
+      (std::vector<std::string>{// Ask whether a restore holds the database, by a change undone at once.
+                                "SY_RESTORE_UNDER_WAY G E_RESTORE_GATE_FREE",
+                                "SY_RESTORE_UNDER_WAY G E_RESTORE_UNDER_WAY", "SY_RESTORE_UNDER_WAY U SY_RESTORE_GATE",
+                                // Draw and save the work lists; free a claim whose holder is gone.
                                 "SY_RPT_FILTERS_IU G SY_RPT_FILTERS_ID", "SY_WORK_LIST_NEW D SY_ATH_WORK_OWNERS",
                                 "SY_WORK_LIST_NEW G E_WORK_LIST_KIND", "SY_WORK_LIST_NEW G GEN_SY_RPT_PARAM_USER_IDS",
                                 "SY_WORK_LIST_NEW G SY_RPT_FILTERS_ID", "SY_WORK_LIST_NEW G SY_TEMP_DATA_ID",
@@ -1209,6 +1458,58 @@ TEST_F(PlantedGrantsTest, AMappingOfTheDatabaseGivesADemotedAdministratorNothing
   Reconnect();
   EXPECT_NE(Refusal(Viewer, Promote(Viewer)), "") << cases[2].what;
   Reconnect();
+}
+
+// SET GENERATOR changes no row, so the commit check lets it through. A right
+// to alter sequences planted for PUBLIC, a role PUBLIC holds or a user, and
+// used by a session before a save took it back, sets no generator from that
+// session after; a trigger planted on the engine's statements is made
+// inactive, and the owner still sets one.
+TEST_F(PlantedGrantsTest, ASessionThatAlteredASequenceThroughAPlantSetsNoGeneratorOnceTheRunTookItBack) {
+  NoteEngine();
+  Execute(
+      Planter,
+      {"grant alter any sequence to public", "create role PLANTED_SEQUENCES",
+       "grant alter any sequence to PLANTED_SEQUENCES", "grant PLANTED_SEQUENCES to public",
+       "grant alter any sequence to user " + Clerk, "create trigger PLANTED_DDL before any ddl statement as begin end"},
+      "RDB$ADMIN");
+  const auto current = [&] { return Column("select gen_id(JX_TAXES_ID, 0) from rdb$database").at(0); };
+  const std::string before = current();
+  const std::string restart = "alter sequence JX_TAXES_ID restart with " + before;
+  struct Session {
+    const char* what;
+    std::string user;
+    std::string role;
+  };
+  const std::vector<Session> sessions = {
+      {"through PUBLIC", Viewer, ""}, {"through a role", Viewer, "PLANTED_SEQUENCES"}, {"a user's own", Clerk, ""}};
+  const auto committed = [](db::Database& session, const std::string& sql) {
+    try {
+      db::Transaction transaction(session);
+      db::Statement statement(session, sql, &transaction);
+      statement.Execute();
+      transaction.Commit();
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  std::vector<std::unique_ptr<db::Database>> open;
+  for (const Session& session : sessions) {
+    open.push_back(Connect(session.user, session.role));
+    EXPECT_TRUE(MayRun(*open.back(), restart)) << session.what << ", before the save";
+  }
+  Module(*Connect(AdminB))->SaveAuthDefs();
+  for (std::size_t i = 0; i < sessions.size(); ++i) {
+    for (const std::string& sql : {std::string("alter sequence JX_TAXES_ID restart with 1000000"),
+                                   std::string("set generator JX_TAXES_ID to 1000000"),
+                                   std::string("create or alter sequence JX_TAXES_ID start with 1000000")})
+      EXPECT_FALSE(committed(*open[i], sql)) << sessions[i].what << ": " << sql;
+    EXPECT_EQ(current(), before) << sessions[i].what;
+  }
+  EXPECT_EQ(Column("select rdb$trigger_inactive from rdb$triggers where rdb$trigger_name = 'PLANTED_DDL'"),
+            std::vector<std::string>{"1"});
+  EXPECT_TRUE(committed(*Connect(Owner()), restart)) << "the owner sets a generator";
 }
 
 }  // namespace

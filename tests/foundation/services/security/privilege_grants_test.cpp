@@ -70,7 +70,7 @@ TEST_F(PrivilegeGrantsTest, AUserLeftInNoGroupLosesThePrivileges) {
 
 // A security administrator whom no save made the database's administrator
 // cannot take away what SYSDBA granted: his save fails in words saying what
-// to do, and every privilege stays as it was.
+// to do, and neither the tables nor any privilege change; his edit stays.
 TEST_F(PrivilegeGrantsTest, ASaveWhoseRevokeIsRefusedFailsInWordsAndKeepsThePrivileges) {
   Execute({"insert into sy_ath_users values ('BOSS', 'Bo', 'Boss')",
            "insert into sy_ath_groups_users values ('sy_admins', 'BOSS')"});
@@ -88,7 +88,13 @@ TEST_F(PrivilegeGrantsTest, ASaveWhoseRevokeIsRefusedFailsInWordsAndKeepsThePriv
         << error.DetailText();
   }
   EXPECT_TRUE(CanRun("CLERK1", "update PARCELS set PARCELNBR = PARCELNBR")) << "the clerk keeps what he held";
-  Module(*Connect("SYSDBA"))->GrantDbRights();
+  EXPECT_EQ(Column("select count(*) from sy_ath_groups_users where user_code = 'CLERK1'").front(), "1")
+      << "the tables keep the clerk's group";
+  EXPECT_TRUE(module->UsersCDS.Locate("CLERK1")->IsChanged) << "the edit stays for another try";
+  auto admin = Connect("SYSDBA");
+  auto sysdba = Module(*admin);
+  sysdba->SetUserGroupsByUser("CLERK1", TStringList{});
+  sysdba->SaveAuthDefs();
   EXPECT_FALSE(CanRun("CLERK1", "select count(*) from PARCELS")) << "until SYSDBA saves";
 }
 

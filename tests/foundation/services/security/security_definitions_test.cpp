@@ -159,6 +159,14 @@ TEST_F(SecurityDefinitionsTest, AFailedSaveChangesNothing) {
   EXPECT_THROW(Auth->SaveAuthDefs(), std::exception);
   EXPECT_EQ(Joined("select group_code from sy_ath_groups order by 1"), "AB_STAFF,QV_CLERKS,qv_Staff,sy_admins");
   EXPECT_EQ(Joined("select right_code from sy_ath_groups_rights where group_code = 'QV_CLERKS'"), "QV_Cashier");
+  // The edits stay, still marked, so that the save can be tried again.
+  EXPECT_EQ(Auth->GroupsCDS.Locate("QV_STAFF"), nullptr);
+  ASSERT_NE(Auth->GroupsCDS.Locate("QV_CLERKS"), nullptr);
+  EXPECT_TRUE(Auth->GroupsCDS.Locate("QV_CLERKS")->IsChanged);
+  Auth->SetGroupRightsByGroup("QV_CLERKS", TStringList{"QV_CLERKS=QV_Void_Receipt"});
+  Auth->SaveAuthDefs();
+  EXPECT_EQ(Joined("select group_code from sy_ath_groups order by 1"), "AB_STAFF,QV_CLERKS,sy_admins");
+  EXPECT_EQ(Joined("select right_code from sy_ath_groups_rights where group_code = 'QV_CLERKS'"), "QV_Void_Receipt");
 }
 
 }  // namespace

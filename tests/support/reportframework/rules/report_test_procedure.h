@@ -46,8 +46,10 @@ begin
   end
 end)";
 
-// Adds the sequence and the procedure to a database.
+// Adds the sequence and the procedure to a database. No user holds a
+// generator, so the procedure holds its own right to count.
 inline void AddReportTestProcedure(db::Database& database) {
   database.ExecuteImmediate("create sequence TEST_RPT_CALLS");
   database.ExecuteImmediate(ReportTestProcedure);
+  database.ExecuteImmediate("grant usage on sequence TEST_RPT_CALLS to procedure TEST_RPT_EXEC");
 }

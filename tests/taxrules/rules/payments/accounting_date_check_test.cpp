@@ -27,9 +27,13 @@ TEST(AccountingDateCheckTest, ADateFarFromTodayIsAskedAboutAndAnImplausibleOneRe
       {EncodeDate(2025, 3, 13), S::Near, ""},
       {EncodeDate(2025, 1, 9), S::Far,
        "The accounting date 01/09/2025 is 32 days before today (02/10/2025). Post the receipts on that date?"},
-      {EncodeDate(2026, 2, 11), S::Far,
-       "The accounting date 02/11/2026 is 366 days after today (02/10/2025). Post the receipts on that date?"},
-      {EncodeDate(2026, 2, 12), S::Implausible, refused("02/12/2026")},
+      {EncodeDate(2026, 2, 10), S::Far,
+       "The accounting date 02/10/2026 is 365 days after today (02/10/2025). Post the receipts on that date?"},
+      {EncodeDate(2024, 2, 10), S::Far,
+       "The accounting date 02/10/2024 is 366 days before today (02/10/2025). Post the receipts on that date?"},
+      // A year and a day is more than a year, whatever the days count.
+      {EncodeDate(2026, 2, 11), S::Implausible, refused("02/11/2026")},
+      {EncodeDate(2024, 2, 9), S::Implausible, refused("02/09/2024")},
       {EncodeDate(1, 1, 1), S::Implausible, refused("01/01/0001")},
       {EncodeDate(1899, 12, 31), S::Implausible, refused("12/31/1899")},
       {EncodeDate(9999, 12, 31), S::Implausible, refused("12/31/9999")},
@@ -39,6 +43,17 @@ TEST(AccountingDateCheckTest, ADateFarFromTodayIsAskedAboutAndAnImplausibleOneRe
     EXPECT_EQ(check.Standing, c.standing) << c.message;
     EXPECT_EQ(check.Message, c.message);
   }
+}
+
+// A year from February 29 ends on February 28; a void asks its own question.
+TEST(AccountingDateCheckTest, AYearFromALeapDayEndsOnTheTwentyEighthAndTheQuestionSaysWhatItAsks) {
+  const TDateTime leapDay = EncodeDate(2024, 2, 29);
+  EXPECT_EQ(CheckAccountingDate(EncodeDate(2025, 2, 28), leapDay).Standing, TAccountingDateStanding::Far);
+  EXPECT_EQ(CheckAccountingDate(EncodeDate(2025, 3, 1), leapDay).Standing, TAccountingDateStanding::Implausible);
+  EXPECT_EQ(CheckAccountingDate(EncodeDate(2023, 2, 28), leapDay).Standing, TAccountingDateStanding::Far);
+  EXPECT_EQ(CheckAccountingDate(EncodeDate(2023, 2, 27), leapDay).Standing, TAccountingDateStanding::Implausible);
+  EXPECT_EQ(CheckAccountingDate(EncodeDate(2025, 1, 9), EncodeDate(2025, 2, 10), VoidOnDateQuestion).Message,
+            "The accounting date 01/09/2025 is 32 days before today (02/10/2025). Void the receipt on that date?");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/models/prefixed_tables/qv_taxreceiptdetails.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "framework/rules/business_rule_errors.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
@@ -77,6 +79,43 @@ TEST_F(ReceiptRulesTest, VoidingAPaymentReversesItOnce) {
     EXPECT_STREQ(e.what(), "Receipt E0001041 cannot be voided.");
   }
   EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "2");
+}
+
+// A void gives the money back on its own day: dated before the receipt it
+// reverses it would take money off a deposit the money never reached. The
+// rules refuse it naming the receipt and its date, and so does the procedure
+// for a caller that goes round them; the same day or later voids, and the
+// clerk is told the reversing receipt's number.
+TEST_F(ReceiptRulesTest, AVoidIsNeverDatedBeforeTheReceiptItReverses) {
+  const int32_t id = PostBillOne();
+  const std::string refusal = "Receipt E0001041 is dated 02/10/2025: its void cannot be dated 02/09/2025, before it.";
+  {
+    TProcedureWork work(Store());
+    try {
+      Store().JxReceiptVoidExec(id, "N", EncodeDate(2025, 2, 9), "", "");
+      ADD_FAILURE() << "the procedure refuses it whoever calls it";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(refusal), std::string::npos) << e.what();
+    }
+  }
+  TTaxReceiptBusinessRules rules(&Receipt(id));
+  for (const bool ownTransaction : {true, false}) {
+    try {
+      if (ownTransaction)
+        rules.VoidReceipt("", "", EncodeDate(2025, 2, 9));
+      else
+        rules.VoidReceiptWithoutTrx("", "", EncodeDate(2025, 2, 9));
+      ADD_FAILURE() << "a day before the receipt";
+    } catch (const EVNSBRException& e) {
+      EXPECT_EQ(e.what(), refusal);
+    }
+  }
+  EXPECT_EQ(Lookup("select count(*) || '/' || max(HASBEENVOIDEDYN) from QV_JXTAXRECEIPTS"), "1/N") << "nothing voided";
+  EXPECT_TRUE(rules.Reversals().empty());
+
+  rules.VoidReceipt("", "", EncodeDate(2025, 2, 10));
+  EXPECT_EQ(rules.Reversals(), std::vector<std::string>{"Receipt E0001041 is voided by reversing receipt E0001042."});
+  EXPECT_EQ(Lookup("select ACCOUNTINGDATE from QV_JXTAXRECEIPTS where UIRECEIPTNBR = 'E0001042'"), "2025-02-10");
 }
 
 TEST_F(ReceiptRulesTest, WithoutTheVoidRightNothingIsVoided) {

@@ -8,6 +8,7 @@
 #include "ground/values/string_list.h"
 #include "support/taxrules/rules/tax_bill_commit_fixture.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_exceptions.h"
 #include "taxrules/rules/taxbills/tax_bill_new_info.h"
@@ -100,6 +101,29 @@ TEST_F(TaxBillNewTest, ANewBillForAMissingParcelImportsTheParcel) {
                    std::to_string(bill)),
             "12-345-9/W24/50000");
   EXPECT_EQ(StoredLevies(bill), "0.00/225.62 0.00/47.56 0.00/2.73") << "added after the roll";
+}
+
+// A parcel not on file takes the default class as it stands, not the class
+// (and the certificate) of the parcel typed before it.
+TEST_F(TaxBillNewTest, AParcelNotOnFileAfterAnIFTParcelIsBilledInFullUnderTheDefaultClass) {
+  Commit("update CLASSES set TAXROLLCODE = 'IFT' where PROPERTYCLASS = '201'");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE) values ('401', 'Residential', 'R')");
+  TSysOption().SetSystemOption("VNS.PARCEL.DEFAULT_NEW_CLASS", "401", "");
+  NewBill("12-345-2");
+  ASSERT_TRUE(Bill->GetIsIFTCFTClass()) << "the parcel on file is of an IFT class";
+  Bill->BO_SetTaxableCurrent(50000);
+  Bill->AddLevy(101);
+  Bill->AddLevy(103);
+  EXPECT_EQ(Lines(), "CNTY=112.81 FEE=1.37 TWP=23.78") << "an IFT-N bill pays half";
+
+  Bill->GetNewInfo().SetParcelnbr("12-345-9");
+  EXPECT_EQ(Bill->GetPropertyclass(), "401");
+  EXPECT_FALSE(Bill->GetIsIFTCFTClass());
+  EXPECT_EQ(Bill->TaxBillIFTCertType(), "");
+  EXPECT_EQ(Lines(), "CNTY=225.62 FEE=2.73 TWP=47.56") << "the levies follow the class at once";
+  Rules->CommitNew("New parcel", "m");
+  EXPECT_EQ(Lookup("select PROPERTYCLASS from PARCELS where PARCELNBR = '12-345-9'"), "401");
+  EXPECT_EQ(Lookup("select count(*) from PARCELIFTCFTS where PARCELNBR = '12-345-9'"), "0");
 }
 
 TEST_F(TaxBillNewTest, ANewBillForAParcelOnFileIsNotImported) {

@@ -146,18 +146,34 @@ TEST_F(TaxBillSplitModeTest, SplitValueLimits) {
             "Equalization factor too large. New equalized value would exceed parent amount.");
   EXPECT_EQ(Bill->GetEqualizationFactorSplit(), 1.5);
 
-  // The whole assessed value takes the whole taxable value and the parent's factor.
+  // The whole assessed value takes the whole taxable and equalized values and the parent's factor.
   Bill->SetEqualizationFactorSplit(1);
   Bill->SetAssessedSplit(90000);
   EXPECT_EQ(Bill->GetTaxableSplit(), 83217);
   EXPECT_EQ(Bill->GetTaxableCurrent(), 0);
   EXPECT_EQ(Bill->GetEqualizationFactorSplit(), 1.0);
+  EXPECT_EQ(Bill->GetEqualizedSplit(), 90000);
+  EXPECT_EQ(Bill->GetEqualizedCurrent(), 0) << "the parent keeps no equalized value on no assessed value";
 
   TStringList messages;
   EXPECT_TRUE(Bill->ValidateValues(messages));
   Bill->SetEqualizationFactorSplit(0.5);
   EXPECT_FALSE(Bill->ValidateValues(messages));
   EXPECT_EQ(messages.Text(), "taxable=Taxable value is greater than the Equalized Value.\r\n");
+}
+
+// The whole assessed value moved at once leaves the parent nothing:
+// assessed, equalized and taxable all 0 (after a part moved first: above).
+TEST_F(TaxBillSplitModeTest, TheWholeAssessedValueMovesTheWholeEqualizedValue) {
+  Commit("update TAXBILLS set ASSESSED_CURRENT = 90000, EQUALIZED_CURRENT = 90000 where TAXBILLID = 1");
+  SplitBill();
+  Bill->GetSplitInfo().SetParcelnbr("12-345-2");
+  Bill->SetAssessedSplit(90000);
+  EXPECT_EQ(Bill->GetAssessedCurrent(), 0);
+  EXPECT_EQ(Bill->GetEqualizedCurrent(), 0);
+  EXPECT_EQ(Bill->GetTaxableCurrent(), 0);
+  EXPECT_EQ(Bill->GetEqualizedSplit(), 90000);
+  EXPECT_EQ(Bill->GetTaxableSplit(), 83217);
 }
 
 TEST_F(TaxBillSplitModeTest, ChildParcelAndCommentRefusals) {

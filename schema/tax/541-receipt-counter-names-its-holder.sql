@@ -1,0 +1,42 @@
+-- The counter's holder row, and the hold that writes its name there.
+INSERT INTO JX_RECEIPTCOUNTER_HOLDER (COUNTERID) VALUES (1)#
+
+CREATE OR ALTER PACKAGE TAX_RECEIPT_NUMBERS AS
+BEGIN
+  PROCEDURE HOLD (WORKSTATION VARCHAR(255) = NULL, PROCESSID INTEGER = NULL);
+END#
+
+-- A refusal names the holder last written; what is not known of it is left
+-- out of the words. Writing the name is never worth a refusal: a holder row
+-- that cannot be written keeps the name before it.
+RECREATE PACKAGE BODY TAX_RECEIPT_NUMBERS AS
+BEGIN
+  PROCEDURE HOLD (WORKSTATION VARCHAR(255), PROCESSID INTEGER)
+  AS
+  DECLARE LASTNBR INTEGER;
+  DECLARE HELDAT VARCHAR(255);
+  DECLARE HELDBY VARCHAR(63);
+  DECLARE NAMED VARCHAR(340);
+  BEGIN
+    BEGIN
+      SELECT LASTSEQUENCENBR FROM JX_RECEIPTCOUNTER WHERE COUNTERID = 1 WITH LOCK INTO :LASTNBR;
+      WHEN GDSCODE deadlock, GDSCODE update_conflict, GDSCODE lock_conflict, GDSCODE lock_timeout DO
+      BEGIN
+        SELECT WORKSTATION, HOLDERUSER FROM JX_RECEIPTCOUNTER_HOLDER WHERE COUNTERID = 1 INTO :HELDAT, :HELDBY;
+        NAMED = COALESCE(', ' || NULLIF(TRIM(HELDAT), ''), '') ||
+          COALESCE(' (user ' || NULLIF(TRIM(HELDBY), '') || ')', '');
+        EXCEPTION E_RECEIPT_NUMBERS_BUSY 'Receipt numbers are being drawn by a posting at another workstation' ||
+          NAMED || '; try again once it is done.';
+      END
+    END
+    BEGIN
+      IN AUTONOMOUS TRANSACTION DO
+        UPDATE JX_RECEIPTCOUNTER_HOLDER SET ATTACHMENTID = CURRENT_CONNECTION, WORKSTATION = :WORKSTATION,
+            HOLDERUSER = CURRENT_USER, PROCESSID = :PROCESSID, HELDSINCE = CURRENT_TIMESTAMP
+          WHERE COUNTERID = 1;
+      WHEN ANY DO
+      BEGIN
+      END
+    END
+  END
+END#

@@ -1,0 +1,60 @@
+-- The engine keeps, in each attachment, the access it has already used: a
+-- privilege taken back goes on working there. The grant run notes, for each
+-- holder it takes something back from, whose attachments made before may
+-- change nothing more (the commit trigger refuses them):
+--   a user by his own name (his name as the security tables write it):
+--     that user's;
+--   PUBLIC, a role, a group of the server's users, a routine, trigger or
+--     view, or a name written otherwise (its case, a blank): every open
+--     attachment's, as any of them may have used it.
+-- The runner's own attachments and SYSDBA's are never noted.
+CREATE PROCEDURE SY_ATH_NOTE_PRIVILEGES_TAKEN (HOLDER VARCHAR(63), HOLDER_TYPE SMALLINT)
+AS
+  DECLARE VARIABLE NAME VARCHAR(63);
+  DECLARE VARIABLE MARK BIGINT;
+  DECLARE VARIABLE SEES_ALL BOOLEAN;
+  DECLARE VARIABLE MADE TIMESTAMP;
+BEGIN
+  SEES_ALL = CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE = 'RDB$ADMIN'
+          OR EXISTS (SELECT 1 FROM RDB$RELATIONS R
+                      WHERE R.RDB$RELATION_NAME = 'RDB$DATABASE' AND TRIM(R.RDB$OWNER_NAME) = CURRENT_USER);
+  MADE = (SELECT D.MON$CREATION_DATE FROM MON$DATABASE D);
+  HOLDER = TRIM(TRAILING FROM HOLDER);
+  FOR SELECT DISTINCT U.NAME FROM (
+        SELECT :HOLDER AS NAME FROM RDB$DATABASE
+         WHERE :HOLDER_TYPE = 8 AND :HOLDER <> 'PUBLIC' AND :HOLDER = UPPER(TRIM(:HOLDER))
+        UNION ALL
+        SELECT TRIM(TRAILING FROM A.MON$USER) FROM MON$ATTACHMENTS A
+         WHERE NOT (:HOLDER_TYPE = 8 AND :HOLDER <> 'PUBLIC' AND :HOLDER = UPPER(TRIM(:HOLDER)))
+           AND A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND A.MON$USER IS NOT NULL
+        UNION ALL
+        -- Who cannot see the others' attachments notes every user of the
+        -- security tables.
+        SELECT UPPER(TRIM(GU.USER_CODE)) FROM SY_ATH_GROUPS_USERS GU
+         WHERE NOT (:HOLDER_TYPE = 8 AND :HOLDER <> 'PUBLIC' AND :HOLDER = UPPER(TRIM(:HOLDER)))
+           AND NOT :SEES_ALL) U
+       WHERE U.NAME <> CURRENT_USER AND U.NAME <> 'SYSDBA'
+      INTO :NAME DO
+  BEGIN
+    MARK = (SELECT MAX(A.MON$ATTACHMENT_ID) FROM MON$ATTACHMENTS A
+             WHERE TRIM(TRAILING FROM A.MON$USER) = :NAME AND A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION);
+    IF (NOT SEES_ALL) THEN
+      MARK = MAXVALUE(COALESCE(MARK, 0), CURRENT_CONNECTION - 1);
+    IF (MARK IS NOT NULL) THEN
+    BEGIN
+      UPDATE OR INSERT INTO SY_ATH_RIGHTS_TAKEN (USER_NAME, BEFORE_ATTACHMENT, TAKEN_AT, DATABASE_MADE)
+        VALUES (:NAME,
+                MAXVALUE(:MARK, COALESCE((SELECT T.BEFORE_ATTACHMENT FROM SY_ATH_RIGHTS_TAKEN T
+                                           WHERE T.USER_NAME = :NAME AND T.DATABASE_MADE = :MADE), 0)),
+                CURRENT_TIMESTAMP, :MADE)
+        MATCHING (USER_NAME);
+      IF (GEN_ID(SY_ATH_RIGHTS_TAKEN_MARK, 0) < MARK) THEN
+        MARK = GEN_ID(SY_ATH_RIGHTS_TAKEN_MARK, MARK - GEN_ID(SY_ATH_RIGHTS_TAKEN_MARK, 0));
+    END
+  END
+  POST_EVENT 'sy_ath_rights_changed';
+END#
+
+GRANT SELECT, INSERT, UPDATE ON SY_ATH_RIGHTS_TAKEN TO PROCEDURE SY_ATH_NOTE_PRIVILEGES_TAKEN#
+GRANT USAGE ON SEQUENCE SY_ATH_RIGHTS_TAKEN_MARK TO PROCEDURE SY_ATH_NOTE_PRIVILEGES_TAKEN#
+GRANT SELECT ON SY_ATH_GROUPS_USERS TO PROCEDURE SY_ATH_NOTE_PRIVILEGES_TAKEN#
