@@ -758,7 +758,7 @@ bool TIncCombo::ListMouse(QMouseEvent* event) {
     case QEvent::MouseButtonRelease:
       if (event->button() != Qt::LeftButton) return true;
       StopScrollTimer();
-      if (FDragging && onRow) SetItemIndex(row);
+      if (!isReadOnly() && onRow) SetItemIndex(row);
       FDragging = false;
       if (inside) CloseUp();
       return true;
