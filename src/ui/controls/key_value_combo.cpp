@@ -215,6 +215,12 @@ void TQorKeyValueComboBase::SetHint(const std::string& hint) {
 }
 
 void TQorKeyValueComboBase::SetReadOnly(bool value) {
+  // The first call while the form is still being built (its window not yet
+  // made for showing) fixes the style to return to.
+  if (!FStyleFixedAtLoad && !window()->testAttribute(Qt::WA_WState_Created)) {
+    FRememberedStyle = csDropDownList;
+    FStyleFixedAtLoad = true;
+  }
   if (value == FReadOnly) return;
   FReadOnly = value;
   if (value) {

@@ -417,6 +417,24 @@ TEST_F(KeyValueComboTest, ReadOnlyComboIgnoresInputAndIsSkippedByTab) {
   EXPECT_EQ(Plain->focusPolicy(), editablePolicy);
 }
 
+TEST_F(KeyValueComboTest, ReadOnlySetWhileTheFormIsBuiltFixesTheStyleOnceAndStillReturnsToTheFormerStyle) {
+  EXPECT_FALSE(Plain->StyleFixedAtLoad()) << "a shown form is built";
+  Plain->SetReadOnly(false);
+  EXPECT_FALSE(Plain->StyleFixedAtLoad());
+
+  QWidget building;
+  auto* combo = new TQORComboBox(&building);
+  EXPECT_FALSE(combo->StyleFixedAtLoad());
+  combo->SetReadOnly(false);
+  EXPECT_TRUE(combo->StyleFixedAtLoad()) << "the stored value is set even when it does not change";
+  EXPECT_FALSE(combo->ReadOnly());
+  combo->SetSimpleWhenReadOnly(true);
+  combo->SetReadOnly(true);
+  EXPECT_EQ(combo->Style(), csSimple);
+  combo->SetReadOnly(false);
+  EXPECT_EQ(combo->Style(), csDropDown) << "the style it had, not the one fixed at load";
+}
+
 TEST_F(KeyValueComboTest, BeforeExitFiresOncePerVisitBeforeExit) {
   std::string events;
   QObject::connect(Combo, &TTestQORComboBox::OnBeforeExit, [&] { events += "B"; });
