@@ -15,6 +15,7 @@
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
 #include "taxrules/rules/sysoptions/sys_options_table.h"
+#include "ui/widgets/screen_lock.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool TJXSysPrefsDenialsPanelForm::Permits() {
 }
 
 std::unique_ptr<TQORBusinessRules> TJXSysPrefsDenialsPanelForm::CreateBusinessRules() {
-  return std::make_unique<TJXSysOptionsDenialsBusinessRules>();
+  return std::make_unique<TJXSysOptionsDenialsBusinessRules>([] { ScreenLock().ForceUnlock(); });
 }
 
 void TJXSysPrefsDenialsPanelForm::BRStartUpdates() {
