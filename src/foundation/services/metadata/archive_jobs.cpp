@@ -742,7 +742,7 @@ class TRestoreGate {
       write.Close();
       transaction.Commit();
     } catch (const db::EDatabaseError& error) {
-      // A gate of before its holder row holds all the same, naming nobody.
+      // The gate holds all the same; the words name no one new.
       Log("The restore holding " + name_ + " could not write its name there: " + error.what());
     }
   }
