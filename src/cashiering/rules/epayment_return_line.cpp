@@ -69,7 +69,9 @@ std::string EPayReturnLine(const TJxRptEpayExecResult& row, int lineLength, cons
   AddtoLine(line, row.AFTERDUE, 'R', 288, 11);
   AddtoLine(line, row.OVERAGE, 'R', 299, 11);
   AddtoLine(line, row.UNDERAGE, 'R', 310, 11);
-  AddtoLine(line, row.DATEPAID, 'R', 321, 11);
+  // The date the line was paid: the agent's, else the batch's; blank while none is known.
+  const TDateTime paidOn = row.DATEPAID > 0 ? row.DATEPAID : row.PAYOFFDATE;
+  if (paidOn > 0) AddtoLine(line, paidOn, 'R', 321, 11);
   AddtoLine(line, row.UIRECEIPTNBR, 'R', 332, 8);
   AddtoLine(line, paidInFull, 'L', 340, 1);
   AddtoLine(line, row.COMMENT_PAYMENT, 'L', 341, 45);

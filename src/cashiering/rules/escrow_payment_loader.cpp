@@ -110,6 +110,21 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
       if (row.TENDERED > Currency()) later[row.PARCELNBR] = true;
     }
   }
+  // The date each parcel is paid as of: one receipt pays a bill as of one
+  // date, its earliest line's (a line without a date is the batch's), so no
+  // money of the parcel is charged for a day after it came.
+  struct TParcelDate {
+    TDateTime AsOf = 0;
+    bool Own = false;
+  };
+  std::map<std::string, TParcelDate> parcelDates;
+  for (int i = 0; i < count; ++i) {
+    const TJxRptEpayExecResult& row = *rows->GetItem(i);
+    const bool own = row.DATEPAID > 0;
+    const TDateTime date = DateOf(own ? row.DATEPAID : payList.GetPayoffDate());
+    const auto found = parcelDates.find(row.PARCELNBR);
+    if (found == parcelDates.end() || date < found->second.AsOf) parcelDates[row.PARCELNBR] = {date, own};
+  }
   // What the loaded lines of each parcel gave its payment so far, and its
   // last loaded line.
   struct TParcelLoaded {
@@ -138,9 +153,9 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
         throw std::runtime_error("The amount paid " + EscrowMoneyText(row.TENDERED) + " is not above 0.00.");
       if (!payList.BatchReads()->ParcelNames(row.PARCELNBR).Found)
         throw std::runtime_error("Not a valid parcel number.");
-      const bool dated = row.DATEPAID > 0;
-      payment = dated ? payList.AddPayment(row.PARCELNBR, request.TaxPeriod, again, DateOf(row.DATEPAID))
-                      : payList.AddPayment(row.PARCELNBR, request.TaxPeriod, again);
+      const TParcelDate& asOf = parcelDates[row.PARCELNBR];
+      payment = asOf.Own ? payList.AddPayment(row.PARCELNBR, request.TaxPeriod, again, asOf.AsOf)
+                         : payList.AddPayment(row.PARCELNBR, request.TaxPeriod, again);
       if (!payment) throw std::runtime_error("The bill cannot be added to the pay list.");
       if (!again) {
         payment->SetPaymentMethodID(request.PaymentMethodID);
@@ -150,9 +165,13 @@ bool TEscrowPaymentLoader::Load(TQVTaxReceiptPayments& payList, const TEscrowLoa
       }
       ApplyTendered(*payment, tendered, request.RefundPerBill, again);
       if (payment->Totalpayment <= Currency()) throw std::runtime_error("Nothing of the payment applies to the bill.");
-      if (dated && DateOf(row.DATEPAID) != DateOf(payList.GetPayoffDate()))
+      const TDateTime lineDate = DateOf(row.DATEPAID > 0 ? row.DATEPAID : payList.GetPayoffDate());
+      if (lineDate != asOf.AsOf)
         warnings.push_back(
-            EscrowReplaced("Bill paid as of its own payment date (%1), not the batch's.", DateToString(row.DATEPAID)));
+            EscrowReplaced("Paid with the parcel's line of %1, as of that date.", DateToString(asOf.AsOf)));
+      else if (asOf.Own && asOf.AsOf != DateOf(payList.GetPayoffDate()))
+        warnings.push_back(
+            EscrowReplaced("Bill paid as of its own payment date (%1), not the batch's.", DateToString(asOf.AsOf)));
 
       // The parcel's over and under amounts after this line.
       Currency over, under;

@@ -227,6 +227,24 @@ TEST(EPaymentReturnLines, MortgageEscrowLinesMatchTheGoldenFile) {
   EXPECT_EQ(full.substr(220, 11), "14 Feb 2025");
 }
 
+// The paid-on column of a line the agent sent without a date is the date its
+// batch paid it as of, and blank while the batch has none; never the day
+// before the calendar's first.
+TEST(EPaymentReturnLines, ALineWithoutItsOwnDateReadsItsBatchsDate) {
+  const struct {
+    TDateTime Own, Batch;
+    const char* PaidOn;
+  } cases[] = {{EncodeDate(2025, 2, 3), EncodeDate(2025, 2, 10), "03 Feb 2025"},
+               {0, EncodeDate(2025, 2, 10), "10 Feb 2025"},
+               {0, 0, "           "}};
+  for (const auto& c : cases) {
+    TJxRptEpayExecResult row = ReturnRows()[0];
+    row.DATEPAID = c.Own;
+    row.PAYOFFDATE = c.Batch;
+    EXPECT_EQ(EPayReturnLine(row, 530, ReturnAddress).substr(320, 11), c.PaidOn);
+  }
+}
+
 TEST(EPaymentReturnLines, LockBoxLinesAppendAfterTheirFortyTwoBlanks) {
   const std::string text = ReturnFile(42);
   EXPECT_EQ(text, FileText(EPayFixture("lock_box_return.txt")));

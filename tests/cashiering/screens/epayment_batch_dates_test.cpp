@@ -246,6 +246,39 @@ TEST_P(EPaymentBatchLineDatesTest, EachLineIsChargedAsOfItsOwnDate) {
   }
 }
 
+// A parcel the file pays on two lines of two dates (or one line undated) is
+// paid whole on one receipt, as of its earliest line's date, whichever comes
+// first in the file: the second line's money was dropped, its line left
+// unposted and the bill due, when the two dates could not share a receipt.
+TEST_P(EPaymentBatchLineDatesTest, AParcelPaidOnTwoLinesIsPaidWholeAsOfItsEarliestLine) {
+  const char* const agent = GetParam();
+  const struct {
+    int bill;
+    const char* first;
+    const char* second;
+    const char* paidAsOf;
+  } cases[] = {{1, ",02/03/2025,700.00", ",02/05/2025,711.95", "2025-02-03"},
+               {2, ",02/05/2025,711.95", ",02/03/2025,700.00", "2025-02-03"},
+               {3, ",02/03/2025,700.00", ",,711.95", "2025-02-03"}};
+  std::string lines = "Parcel,Date,Amount\r\n";
+  for (const auto& c : cases) lines += Parcel(c.bill) + c.first + "\r\n" + Parcel(c.bill) + c.second + "\r\n";
+  ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
+  Import(lines, agent, mrNone);
+  PostFromTheSummary(*ReviewNewestBatch(agent));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bill);
+    const std::string bill = std::to_string(c.bill);
+    EXPECT_EQ(Lookup("select sum(LEVY_CURRENT - PAID_CURRENT) from TAXBILLDETAILS where TAXBILLID = " + bill), "0");
+    EXPECT_EQ(Lookup("select list(cast(PAYOFFDATE as date)) || '|' || sum(TAXBILLPAID) from QV_JXTAXRECEIPTS "
+                     "where TAXBILLID = " +
+                     bill),
+              std::string(c.paidAsOf) + "|1411.9500");
+    EXPECT_EQ(Lookup("select count(*) from EPAYMENTS where TAXBILLID = " + bill + " and AFTERSTATUS is null"), "0")
+        << "every line of the parcel posted";
+  }
+  ProgramPayList().reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(AgentKinds, EPaymentBatchLineDatesTest, ::testing::Values("R", "B"),
                          [](const auto& info) { return std::string(info.param) == "R" ? "PerBill" : "AgainstBatch"; });
 
