@@ -277,6 +277,7 @@ TQVPaymentMethodPanelForm::TQVPaymentMethodPanelForm()
                            "Y", "N",
                            {{"Cash", "1"}, {"Credit Card", "2"}, {"EPayment Payment", "3"}, {"Miscellaneous", "0"}}}}) {
   EditFocusColumn = "PAYMENTMETHODDESC";
+  SortedList = true;
   for (QPushButton* button : {sbFirst, sbPrior, sbNext, sbLast}) button->hide();
 }
 

@@ -146,10 +146,10 @@ void TQVListDetailPanel::SyncList() {
   for (std::size_t row = 0; row < FRecords.size(); ++row) {
     if (Listed(FRecords[row])) FListed.push_back(static_cast<int>(row));
   }
+  // Case-blind in the program's Latin-1 letters, as its other sorted lists.
   if (SortedList)
     std::stable_sort(FListed.begin(), FListed.end(), [this](int a, int b) {
-      return QString::compare(ToQString(ItemText(FRecords[a])), ToQString(ItemText(FRecords[b])), Qt::CaseInsensitive) <
-             0;
+      return UpperCase(ItemText(FRecords[a])) < UpperCase(ItemText(FRecords[b]));
     });
   for (int row : FListed) lbCodes->addItem(ToQString(ItemText(FRecords[row])));
   if (lvName != nullptr) {

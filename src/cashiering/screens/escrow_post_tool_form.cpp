@@ -219,6 +219,10 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
 }
 
 TQVPostEscrowToolForm::~TQVPostEscrowToolForm() {
+  // The pay list frame leaves the list's subscribers before the list goes
+  // (given back below, or with the members), not after it with the children.
+  delete framePayList;
+  framePayList = nullptr;
   // The counter gets its own list back: nothing of the batch stays with it.
   if (ProgramPayList() || FOwnPayList) PayList().StartAfresh();
   if (FLentPayList && ProgramPayList().get() == FLentPayList) ProgramPayList() = std::move(FSetAsidePayList);

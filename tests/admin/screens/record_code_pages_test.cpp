@@ -346,6 +346,63 @@ TEST_F(RecordCodePagesTest, PaymentMethodsTakeTemporaryIdsAndAreStoredWithRealOn
   EXPECT_EQ(Value("select count(*) from PAYMENTMETHODS where PAYMENTMETHODID > 0"), "2");
 }
 
+// The methods list in the order of its texts: a saved method is sorted in
+// and stays the one shown, and each button and click works on the row its
+// item shows, wherever sorting put it.
+TEST_F(RecordCodePagesTest, PaymentMethodsListInTextOrderAndEachItemWorksOnItsOwnRow) {
+  Commit("delete from PAYMENTMETHODS");
+  for (const char* row : {"7, 'WIRE', 'Wire'", "8, 'CASH', 'Cash'", "9, 'CHK', 'Check'"})
+    Commit(std::string("insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, "
+                       "CASHDRAWERYN, INHERENTYN, PAYMENTCATEGORYID) values (") +
+           row + ", 'N', 'N', 1)");
+  auto page = Shown<TQVPaymentMethodPanelForm>();
+  auto items = [&page] {
+    std::string texts;
+    for (int i = 0; i < page->lbCodes->count(); ++i)
+      texts += (i ? "|" : "") + page->lbCodes->item(i)->text().toStdString();
+    return texts;
+  };
+  auto shown = [&page] {
+    return page->lbCodes->currentItem()->text().toStdString() + "/" +
+           Control<QLineEdit>(page->Form, "PAYMENTMETHODDESC")->text().toStdString() + "/" +
+           page->Records()[page->Current()].at("PAYMENTMETHODDESC");
+  };
+  auto add = [&page](const char* code, const char* description) {
+    page->btnNew->click();
+    Type(page->Form, "PAYMENTMETHODCODE", code);
+    Type(page->Form, "PAYMENTMETHODDESC", description);
+    page->btnSave->click();
+  };
+  auto clickItem = [&page](int row) {
+    QListWidget* list = page->lbCodes;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+  };
+  EXPECT_EQ(items(), "CASH - Cash|CHK - Check|WIRE - Wire");
+  add("ACH", "Bank Transfer");  // before every stored one
+  add("MO", "Money Order");     // between two
+  EXPECT_EQ(items(), "ACH - Bank Transfer|CASH - Cash|CHK - Check|MO - Money Order|WIRE - Wire");
+  EXPECT_EQ(page->lbCodes->currentRow(), 3);
+  EXPECT_EQ(shown(), "MO - Money Order/Money Order/Money Order");
+  page->btnEdit->click();
+  Type(page->Form, "PAYMENTMETHODDESC", "Postal Order");
+  page->btnSave->click();
+  EXPECT_EQ(shown(), "MO - Postal Order/Postal Order/Postal Order");
+  clickItem(0);
+  EXPECT_EQ(shown(), "ACH - Bank Transfer/Bank Transfer/Bank Transfer");
+  page->btnNew->click();
+  page->btnCancel->click();  // the unsaved one goes; the item chosen is shown again
+  EXPECT_EQ(shown(), "ACH - Bank Transfer/Bank Transfer/Bank Transfer");
+  clickItem(1);
+  Dialogs.QueueMessageAnswer(mrYes);
+  page->btnDelete->click();
+  EXPECT_EQ(items(), "ACH - Bank Transfer|CHK - Check|MO - Postal Order|WIRE - Wire");
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  page->ApplyUpdates();
+  EXPECT_EQ(Value("select list(PAYMENTMETHODCODE || '=' || PAYMENTMETHODDESC, ',') from "
+                  "(select * from PAYMENTMETHODS order by PAYMENTMETHODCODE)"),
+            "ACH=Bank Transfer,CHK=Check,MO=Postal Order,WIRE=Wire");
+}
+
 // A list page in its dialog: Escape, viewing or editing, leaves the page
 // shown with its entry; closing is refused, with the page's words, only
 // while an entry is open.

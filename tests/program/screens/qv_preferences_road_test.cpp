@@ -405,6 +405,12 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
     TypeField(methods->Form, "PAYMENTMETHODCODE", "MO");
     TypeField(methods->Form, "PAYMENTMETHODDESC", "Money Order");
     methods->btnSave->click();
+    // Sorted in among the stored methods, and the one shown.
+    ASSERT_NE(methods->lbCodes->currentItem(), nullptr);
+    EXPECT_EQ(methods->lbCodes->currentItem()->text().toStdString(), "MO - Money Order");
+    for (int i = 1; i < methods->lbCodes->count(); ++i)
+      EXPECT_LE(methods->lbCodes->item(i - 1)->text().toUpper().toStdString(),
+                methods->lbCodes->item(i)->text().toUpper().toStdString());
     SaveScreenshot(&dialog, "preferences_payment_methods");
     auto* disburse = dynamic_cast<TQVSysPrefDisburseToPanelForm*>(ShowCategoryPage(dialog, "Disburse To"));
     ASSERT_NE(disburse, nullptr);
