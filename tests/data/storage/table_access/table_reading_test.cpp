@@ -140,13 +140,16 @@ TEST_F(TableReadingTest, DateTimesReadAsWholeDaysAndTheStoredTimeStaysUntilTheDa
   EXPECT_EQ(note->GetCreatedate(), 45000.0);
   EXPECT_EQ(note->GetAutoexpiredate(), 45001.0);
   const auto stored = [this] {
-    db::Statement query(Db(), "select CREATEDATE from PARCELNOTES where RECORDID = 1");
+    db::Transaction transaction(Db());  // its own, to see the last commit
+    db::Statement query(Db(), "select CREATEDATE from PARCELNOTES where RECORDID = 1", &transaction);
     query.Execute();
     return query.FieldByName("CREATEDATE").AsString();
   };
   note->SetCreatedate(45000.5);  // the same day: nothing to write
   storage->ApplyUpdates();
   EXPECT_EQ(stored(), "2023-03-15 18:00:00.0000");
+  note = ReadNotes()[0];  // applying the updates let go of the rows
+  EXPECT_EQ(note->GetCreatedate(), 45000.0);
   note->SetCreatedate(45001.5);
   storage->ApplyUpdates();
   EXPECT_EQ(stored(), "2023-03-16 00:00:00.0000");
