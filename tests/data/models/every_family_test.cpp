@@ -115,4 +115,44 @@ TEST(EveryFamily, CreatesClonesComparesAndValidatesARow) {
   }
 }
 
+// Every date column keeps whole days, whatever its domain; a setter compares
+// the given value with the kept one, so a time of day, or a text longer than
+// a column of four characters or more keeps, is a change every time.
+TEST(EveryFamily, KeepsWholeDaysAndComparesTheGivenValue) {
+  TTestCacheOwner owner;
+  const TDateTime afternoon = 45000.75;
+  int dates = 0;
+  for (const TTableModelInfo& table : TableModelRegistry()) {
+    SCOPED_TRACE(std::string(table.Table));
+    std::unique_ptr<TTableModels> rows = table.CreateCollection(table.DefaultRowClass());
+    TPersistent& row = *rows->Add();
+    int changes = 0;
+    rows->OnChangeItem = [&changes](TCustomModels&, TCustomModel* item) {
+      if (item) ++changes;
+    };
+    for (const TPropInfo* property : row.PropTable().Properties()) {
+      SCOPED_TRACE(std::string(property->Name));
+      const int before = changes;
+      if (property->Kind == TPropKind::Date || property->Kind == TPropKind::DateTime) {
+        ++dates;
+        property->Set(row, Variant::FromDate(afternoon));
+        EXPECT_EQ(property->Get(row).AsDouble(), 45000.0);
+        property->Set(row, Variant::FromDate(afternoon));
+        property->Set(row, Variant::FromDate(45000.0));
+        EXPECT_EQ(changes - before, 2);
+      } else if (property->Kind == TPropKind::String && property->MaxLength > 0) {
+        const int width = property->MaxLength;
+        const std::string longer = std::string(width, 'x') + "yz";
+        property->Set(row, longer);
+        EXPECT_EQ(property->Get(row).AsString(), std::string(width, 'x'));
+        property->Set(row, longer);
+        property->Set(row, std::string(width, 'x'));
+        // A text accessor takes at most 255 characters.
+        EXPECT_EQ(changes - before, width <= 3 || width >= 255 ? 1 : 2);
+      }
+    }
+  }
+  EXPECT_GT(dates, 30);
+}
+
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(RowModelsTest, NewParcelnoteTakesItsDefaults) {
   EXPECT_EQ(note->GetTaxyear(), NullInteger);
   EXPECT_EQ(note->GetCreateuser(), TTestCacheOwner::User);
   EXPECT_EQ(note->GetLastedituser(), TTestCacheOwner::User);
-  EXPECT_EQ(note->GetLasteditdate(), Owner.Now());  // a time stamp keeps its time of day
+  EXPECT_EQ(note->GetLasteditdate(), Today);  // now, kept as the whole day
   EXPECT_EQ(note->GetCreatedate(), 0.0);
   EXPECT_EQ(note->GetText(), "");
   EXPECT_EQ(note->GetParcelnbr(), "");
@@ -69,7 +69,7 @@ TEST_F(RowModelsTest, NewParcelTakesItsDefaultsAndLeavesTheRestEmpty) {
                                                    {"Isowneroccupiedyn", "N"},
                                                    {"Issecureyn", "N"},
                                                    {"Coordinates", NullString},
-                                                   {"Lasteditdate", Variant::FromDate(Owner.Now())},
+                                                   {"Lasteditdate", Variant::FromDate(Today)},
                                                    {"Lastedituser", TTestCacheOwner::User}};
   for (const TPropInfo* property : parcel->PropTable().Properties()) {
     SCOPED_TRACE(std::string(property->Name));
@@ -125,7 +125,7 @@ TEST_F(RowModelsTest, NewImportBatchFailsWithSixteenMessages) {
   EXPECT_EQ(messages.Count(), 0);
 }
 
-TEST_F(RowModelsTest, SettersStoreFirstAndReportOnlyRealChanges) {
+TEST_F(RowModelsTest, SettersCompareTheGivenValueWithTheKeptOne) {
   TParcelnotes notes;
   TCustomParcelnote* note = notes.Add();
   ChangeCounter changes(notes);
@@ -134,19 +134,31 @@ TEST_F(RowModelsTest, SettersStoreFirstAndReportOnlyRealChanges) {
   note->SetParcelnbr(thirtyCharacters);
   EXPECT_EQ(note->GetParcelnbr(), thirtyCharacters.substr(0, 25));
   EXPECT_EQ(changes.Count, 1);
-  note->SetParcelnbr(thirtyCharacters);  // the stored text stays the same
-  EXPECT_EQ(changes.Count, 1);
-
-  note->SetAutoexpiredate(Today + 0.75);
-  EXPECT_EQ(note->GetAutoexpiredate(), Today);
+  note->SetParcelnbr(thirtyCharacters);  // the given text is longer than the kept one
   EXPECT_EQ(changes.Count, 2);
-  note->SetAutoexpiredate(Today + 0.25);  // same day, another time
+  note->SetParcelnbr(thirtyCharacters.substr(0, 25));
   EXPECT_EQ(changes.Count, 2);
-  note->SetAutoexpiredate(Today + 1.25);
-  EXPECT_EQ(changes.Count, 3);
 
-  note->SetIssecureyn("N");  // already the default
+  note->SetLasteditdate(EncodeDateTime(2024, 3, 12, 15, 30, 0, 0));
+  EXPECT_EQ(note->GetLasteditdate(), EncodeDate(2024, 3, 12));
   EXPECT_EQ(changes.Count, 3);
+  note->SetLasteditdate(EncodeDateTime(2024, 3, 12, 15, 30, 0, 0));  // a time of day never equals the kept day
+  EXPECT_EQ(changes.Count, 4);
+  note->SetLasteditdate(EncodeDate(2024, 3, 12));
+  EXPECT_EQ(changes.Count, 4);
+
+  note->SetAutoexpiredate(-1.5);
+  EXPECT_EQ(note->GetAutoexpiredate(), -1.0);
+  note->SetAutoexpiredate(NullDate);
+  EXPECT_EQ(note->GetAutoexpiredate(), NullDate);
+  EXPECT_EQ(changes.Count, 6);
+
+  note->SetIssecureyn("N");   // already the default
+  note->SetIssecureyn("NO");  // a text of up to three characters is cut first
+  EXPECT_EQ(changes.Count, 6);
+  note->SetIssecureyn("n");
+  EXPECT_EQ(note->GetIssecureyn(), "n");
+  EXPECT_EQ(changes.Count, 7);
 }
 
 TEST_F(RowModelsTest, TemporaryIdsCountDownPerTableAndMirroringDrawsTwice) {
@@ -250,7 +262,7 @@ TEST_F(RowModelsTest, InsertExistsInTwoTablesAndDrawsNoKeyOfItsOwn) {
   EXPECT_EQ(values.GetItem(1)->GetParcelnbr(), "SECOND");
 }
 
-TEST_F(RowModelsTest, FindItemPKComparesTheWholeKey) {
+TEST_F(RowModelsTest, FindItemPKCutsTextKeysAndComparesDatesExactly) {
   TTaxreceiptvoidreasons reasons;
   EXPECT_EQ(reasons.FindItemPK("A"), nullptr);
   TCustomTaxreceiptvoidreason* a = reasons.Add();
@@ -264,12 +276,21 @@ TEST_F(RowModelsTest, FindItemPKComparesTheWholeKey) {
   EXPECT_EQ(reasons.FindItemPK("A"), a) << "the first of two equal keys";
   EXPECT_EQ(reasons.FindItemPK(*secondA), a);
   EXPECT_EQ(reasons.FindItemPK("a"), nullptr);
-  EXPECT_EQ(reasons.FindItemPK("AB"), nullptr) << "a longer key is not cut to the width";
+  EXPECT_EQ(reasons.FindItemPK("AB"), a) << "a longer key is cut to the column's width";
+  EXPECT_EQ(reasons.FindItemPK("BA"), b);
 
   TParcels parcels;
-  parcels.Add()->SetParcelnbr(std::string(25, '1'));
-  EXPECT_EQ(parcels.FindItemPK(std::string(30, '1')), nullptr);
-  EXPECT_NE(parcels.FindItemPK(std::string(25, '1')), nullptr);
+  TCustomParcel* parcel = parcels.Add();
+  parcel->SetParcelnbr(std::string(25, '1'));
+  EXPECT_EQ(parcels.FindItemPK(std::string(30, '1')), parcel);
+  EXPECT_EQ(parcels.FindItemPK(std::string(24, '1')), nullptr);
+
+  TAssessmentyearcontrol controls;
+  TCustomAssessmentyearcontrol* control = controls.Add();
+  control->SetAssessmentyear(2026);
+  control->SetTaxunit("ABC");
+  EXPECT_EQ(controls.FindItemPK(2026, "ABCD"), control);
+  EXPECT_EQ(controls.FindItemPK(2026, "abc"), nullptr);
 
   TParcellegals legals;
   TCustomParcellegal* legal = legals.Add();
@@ -277,7 +298,7 @@ TEST_F(RowModelsTest, FindItemPKComparesTheWholeKey) {
   EXPECT_EQ(legals.FindItemPK("P", Today), legal);
   EXPECT_EQ(legals.FindItemPK("P", Today + 0.5), nullptr);
 
-  parcels.DeletePK(std::string(25, '1'));
+  parcels.DeletePK(std::string(30, '1'));
   EXPECT_EQ(parcels.Count(), 0);
   parcels.DeletePK("none");  // nothing to delete, nothing happens
 }

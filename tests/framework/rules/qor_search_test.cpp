@@ -7,6 +7,7 @@
 #include "data/models/rows/assessmentyear.h"
 #include "data/models/rows/parcelnotes.h"
 #include "data/models/rows/rzfactorratios.h"
+#include "data/models/views/view_parcel_notes.h"
 #include "framework/rules/qor_search.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/tdatetime.h"
@@ -129,13 +130,16 @@ TEST(QorSearchWhereTest, LiteralsAreLocaleFree) {
   auto notePtr = Note("01-001", 2020);
   TDefaultParcelnote& note = *notePtr;
   note.SetAutoexpiredate(EncodeDate(2026, 3, 9));
-  note.SetCreatedate(EncodeDateTime(2026, 3, 9, 14, 5, 7, 250));
+  note.SetCreatedate(EncodeDateTime(2026, 3, 9, 14, 5, 7, 250));  // the base table keeps the whole day
+  TDefaultViewParcelNote viewNote;
+  viewNote.SetCreatedate(EncodeDateTime(2026, 3, 9, 14, 5, 7, 250));
   TDefaultAssessmentyear year;
   year.SetStatecpi(Currency::Parse("1.025"));
   TDefaultRzfactorratio ratio;
   ratio.SetStudyfactor(1.0 / 3.0);
   EXPECT_EQ(TQORSearch::PropToString(note, "Autoexpiredate"), "'2026-03-09'");
-  EXPECT_EQ(TQORSearch::PropToString(note, "Createdate"), "'2026-03-09 14:05:07.2500'");
+  EXPECT_EQ(TQORSearch::PropToString(note, "Createdate"), "'2026-03-09 00:00:00.0000'");
+  EXPECT_EQ(TQORSearch::PropToString(viewNote, "Createdate"), "'2026-03-09 14:05:07.2500'");
   EXPECT_EQ(TQORSearch::PropToString(note, "taxyear"), "2020");
   EXPECT_EQ(TQORSearch::PropToString(year, "Statecpi"), "1.025");
   EXPECT_EQ(TQORSearch::PropToString(ratio, "Studyfactor"), "0.3333333333333333");

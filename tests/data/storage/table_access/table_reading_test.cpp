@@ -134,16 +134,25 @@ TEST_F(TableReadingTest, ARowTheProgramKeyedBetweenTwoRecordsIsYieldedForItsKey)
   }
 }
 
-TEST_F(TableReadingTest, DateTimesKeepTheirTimeOfDayAndDatesWholeDays) {
+TEST_F(TableReadingTest, DateTimesReadAsWholeDaysAndTheStoredTimeStaysUntilTheDayChanges) {
   Execute("update PARCELNOTES set CREATEDATE = '2023-03-15 18:00:00', AUTOEXPIREDATE = '2023-03-16'");
   TCustomParcelnote* note = ReadNotes()[0];
-  EXPECT_EQ(note->GetCreatedate(), 45000.75);
+  EXPECT_EQ(note->GetCreatedate(), 45000.0);
   EXPECT_EQ(note->GetAutoexpiredate(), 45001.0);
-  note->SetCreatedate(45000.5);
+  const auto stored = [this] {
+    db::Transaction transaction(Db());  // its own, to see the last commit
+    db::Statement query(Db(), "select CREATEDATE from PARCELNOTES where RECORDID = 1", &transaction);
+    query.Execute();
+    return query.FieldByName("CREATEDATE").AsString();
+  };
+  note->SetCreatedate(45000.5);  // the same day: nothing to write
   storage->ApplyUpdates();
-  db::Statement query(Db(), "select CREATEDATE from PARCELNOTES where RECORDID = 1");
-  query.Execute();
-  EXPECT_EQ(query.FieldByName("CREATEDATE").AsString(), "2023-03-15 12:00:00.0000");
+  EXPECT_EQ(stored(), "2023-03-15 18:00:00.0000");
+  note = ReadNotes()[0];  // applying the updates let go of the rows
+  EXPECT_EQ(note->GetCreatedate(), 45000.0);
+  note->SetCreatedate(45001.5);
+  storage->ApplyUpdates();
+  EXPECT_EQ(stored(), "2023-03-16 00:00:00.0000");
 }
 
 TEST_F(TableReadingTest, AKeyedPageStartsPastItsBoundaryWhateverTheWhereHolds) {

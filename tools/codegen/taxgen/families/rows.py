@@ -63,23 +63,40 @@ def state_name(table):
     return f"T{stem(table)}EntryState" if collection(table) == f"T{stem(table)}" else f"T{stem(table)}State"
 
 
+# Text accessors of the base tables take at most this many characters.
+SHORT_TEXT = 255
+
+
 def is_date(member):
-    """Columns of a date domain keep whole days; every other date-time keeps its time."""
+    """Columns of a date domain keep whole days; in the prefixed tables and
+    views every other date-time keeps its time."""
     return member.domain.sql == "date"
 
 
-def member_values(member):
-    """The values of one column that the row templates are filled with."""
+def member_values(member, whole_days=False):
+    """The values of one column that the row templates are filled with;
+    `whole_days` keeps every date-time column (the base tables') as whole days."""
     domain = member.domain
     if domain.base_type == "text":
         store = f"CutText(value, {domain.width})"
-    elif is_date(member):
+    elif is_date(member) or (whole_days and domain.base_type == "datetime"):
         store = "DateOf(value)"
     else:
         store = "value"
     return {"prop": property_name(member), "type": domain.name, "param": parameter(domain), "store": store,
-            "getter": getter_name(member), "setter": setter_name(member), "domain": domain.name,
-            "caption": caption(member)}
+            "unchanged": unchanged_test(member), "getter": getter_name(member), "setter": setter_name(member),
+            "domain": domain.name, "caption": caption(member)}
+
+
+def unchanged_test(member):
+    """When a base-table row setter changes nothing: the kept value equals the
+    given value as it is passed, a text of up to three characters first cut
+    to its width, any longer one to a short text (so a longer text than the
+    column keeps, or a date with a time of day, counts as a change every time)."""
+    prop, domain = property_name(member), member.domain
+    if domain.base_type != "text":
+        return f"FState->Get{prop}() == value"
+    return f"SameCutText(FState->Get{prop}(), value, {domain.width if 1 <= domain.width <= 3 else SHORT_TEXT})"
 
 
 def default_value(table, member):
@@ -179,12 +196,16 @@ class _Family:
         self.templates = templates
         self.common = {"table": table.name, "stem": stem(table), "collection": collection(table),
                        "state": state_name(table)}
-        self.members = [dict(self.common, **member_values(m)) for m in table.members]
+        self.members = [dict(self.common, **member_values(m, whole_days=True)) for m in table.members]
         self.keys = key_members(table)
-        key_values = [dict(self.common, **member_values(m)) for m in self.keys]
+        key_values = [dict(self.common, **member_values(m, whole_days=True)) for m in self.keys]
         self.common["key_params"] = ", ".join(f"{v['param']} {parameter_name(m)}"
                                               for v, m in zip(key_values, self.keys))
         self.common["key_args"] = ", ".join(parameter_name(m) for m in self.keys)
+        # A text key is cut to its column's width before it is looked up.
+        self.common["find_args"] = ", ".join(
+            f"CutText({parameter_name(m)}, {m.domain.width})" if m.domain.base_type == "text" else parameter_name(m)
+            for m in self.keys)
         self.common["row_keys"] = ", ".join(f"row.{v['getter']}()" for v in key_values)
 
     def _options(self, file, prefix=""):
@@ -226,15 +247,14 @@ class _Family:
         if "temp" in table.attributes:
             first = table.members[0]
             temporary = source.snippet("temporary_id", **dict(self.members[0], value=_temporary_value(first)))
-        first_key = dict(self.common, **member_values(self.keys[0]))
+        first_key = dict(self.common, **member_values(self.keys[0], whole_days=True))
         get_collection = source.snippet("get_collection", **self.common) \
             if "getcollection" in table.flags else ""
         options = self._options(source, "\n")
         return source.snippet(
             "family",
             row_accessors="".join(
-                source.snippet("key_row_accessor", **values) if member in self.keys
-                else self.parts.snippet("row_accessor", **values)
+                source.snippet("key_row_accessor" if member in self.keys else "row_accessor", **values)
                 for member, values in zip(table.members, self.members)),
             row_methods=row_methods(self.parts, table, self.members, self.common),
             property_table=property_table(self.templates, table, f"TCustom{self.common['stem']}"),

@@ -103,7 +103,7 @@ def _key_value(member):
     """A key column of the record, as a cached row holds it."""
     base = member.domain.base_type
     value = _cut(member, _record_value(member))
-    if member.domain.sql == "date":
+    if base == "datetime":  # the rows keep every date-time as a whole day
         value = f"DateOf({value})"
     if base == "int16":
         value = f"static_cast<int16_t>({value})"
