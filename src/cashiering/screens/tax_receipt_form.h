@@ -68,6 +68,9 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
   // A reread starts after the top receipt's id less 1 (the current
   // receipt's while inserting).
   void SaveTopItemKeyValue(QTreeWidgetItem* item) override;
+  // The list read again with the screen locked; the quick search renews its
+  // parcel-number mask.
+  void ReloadAfterToolWindowUpdate() override;
   void InternalApplyUpdates() override {}
   void InternalCancelUpdates() override {}
 
@@ -98,6 +101,8 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
  protected:
   void FormShow() override;
   void RolloutExpand() override;
+  // Both levy lists in the colour map's row colours, their text black.
+  void PaintLevyLists();
 
  private:
   TQVTaxReceiptViewService* ReceiptService() const;

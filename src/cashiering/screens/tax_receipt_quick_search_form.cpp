@@ -18,9 +18,12 @@
 #include "ground/values/text_basics.h"
 #include "reportframework/rules/search_filters.h"
 #include "reportframework/rules/temp_data_business_rules.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/lookups/tax_utilities.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "ui/controls/calendar_edit.h"
+#include "ui/controls/mask_edit.h"
 #include "ui/controls/upper_case_input.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/forms/gradients.h"
@@ -47,7 +50,7 @@ TQVTaxReceiptsQuickSearchForm::TQVTaxReceiptsQuickSearchForm(QWidget* parent) : 
   edtEndAcntDate->setObjectName(QStringLiteral("edtEndAcntDate"));
   edtBeginReceiptNbr = NewUpperCaseEdit(panel, "edtBeginReceiptNbr");
   edtEndReceiptNbr = NewUpperCaseEdit(panel, "edtEndReceiptNbr");
-  edtParcelNbr = NewUpperCaseEdit(panel, "edtParcelNbr");
+  edtParcelNbr = NewPartialParcelNbrEdit(panel, "edtParcelNbr");
   const TPeriodSearchCombos periodCombos = NewPeriodSearchCombos(panel);
   cbSeason = periodCombos.Season;
   cbYear = periodCombos.Year;
@@ -78,12 +81,13 @@ TQVTaxReceiptsQuickSearchForm::TQVTaxReceiptsQuickSearchForm(QWidget* parent) : 
   connect(btnAdvanced, &QPushButton::clicked, this, [this] { btnAdvancedClick(); });
 
   for (QLineEdit* edit : {static_cast<QLineEdit*>(edtBeginAcntDate), static_cast<QLineEdit*>(edtEndAcntDate),
-                          edtBeginReceiptNbr, edtEndReceiptNbr, edtParcelNbr})
+                          edtBeginReceiptNbr, edtEndReceiptNbr, static_cast<QLineEdit*>(edtParcelNbr)})
     connect(edit, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
   for (QComboBox* combo : {cbSeason, cbYear})
     connect(combo, &QComboBox::editTextChanged, this, [this] { MarkChanged(); });
   for (QLineEdit* edit : {edtBeginReceiptNbr, edtEndReceiptNbr})
     connect(edit, &QLineEdit::editingFinished, this, [edit] { PackReceiptEdit(edit); });
+  UpdateParcelNbrEditMask();
   FChanged = false;
 }
 
@@ -128,7 +132,8 @@ TTaxReceiptSearchCriteria TQVTaxReceiptsQuickSearchForm::Criteria() const {
   criteria.EndAcntDate = ToLatin1(edtEndAcntDate->text());
   criteria.BeginReceiptNbr = ToLatin1(edtBeginReceiptNbr->text());
   criteria.EndReceiptNbr = ToLatin1(edtEndReceiptNbr->text());
-  criteria.ParcelNbr = ToLatin1(edtParcelNbr->text());
+  criteria.ParcelNbr = ToLatin1(edtParcelNbr->displayText());
+  criteria.BlankParcelNbr = gGlobalSysOption.GetBlankParcelNbr();
   criteria.Season = ToLatin1(cbSeason->currentText());
   criteria.Year = TaxPeriodYearOf(cbYear);
   return criteria;
@@ -158,11 +163,27 @@ void TQVTaxReceiptsQuickSearchForm::btnSearchClick() {
   FChanged = false;
 }
 
+void TQVTaxReceiptsQuickSearchForm::FilterWithoutFocus() {
+  Validate();
+  auto* screen = dynamic_cast<TQVTaxReceiptForm*>(RelatedForm());
+  if (!screen) throw EAssertionFailed("The related form of the receipts quick search is not the Tax Receipts screen");
+  screen->SetSearchWhere(FLastWhere);
+}
+
+void TQVTaxReceiptsQuickSearchForm::UpdateParcelNbrEditMask() {
+  SetPartialParcelNbrMask(edtParcelNbr);
+}
+
+void TQVTaxReceiptsQuickSearchForm::ClearFilterParameters() {
+  SetParcelNbr("");
+  SetTaxPeriod("");
+}
+
 std::string TQVTaxReceiptsQuickSearchForm::GetParcelNbr() const {
-  return ToLatin1(edtParcelNbr->text());
+  return GetPartialParcelNbr(ToLatin1(edtParcelNbr->displayText()), gGlobalSysOption.GetBlankParcelNbr());
 }
 void TQVTaxReceiptsQuickSearchForm::SetParcelNbr(std::string value) {
-  edtParcelNbr->setText(ToQString(value));
+  ShowParcelNbr(*edtParcelNbr, value);
 }
 std::string TQVTaxReceiptsQuickSearchForm::GetTaxPeriod() const {
   return Trim(ToLatin1(cbSeason->currentText()) + TaxPeriodYearOf(cbYear));

@@ -93,7 +93,7 @@ TJXParcelNotesManageForm::TJXParcelNotesManageForm(TTblParcel& parcel, int32_t r
   EditCaption = QStringLiteral("Enter details then click Save or Cancel to continue");
 
   frameHeader = new TVNSTaxpayerHeaderframe(pnlHeader);
-  frameHeader->SetShowTaxPeriod(false);
+  frameHeader->SetTaxPeriodVisible(false);
   auto* header = new QVBoxLayout(pnlHeader);
   header->setContentsMargins(0, 0, 0, 0);
   header->addWidget(frameHeader);
