@@ -38,7 +38,10 @@ void TaxReceiptColumnSort(int column, std::string& fields, std::string& propName
 
 // "Property Tax Receipts": pages of receipts, one in full below, its void
 // and its print.
-class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClient, public IVNSViewClickForm {
+class TQVTaxReceiptForm : public TQORBusinessRollupForm,
+                          public IVNSMainFormClient,
+                          public IVNSViewClickForm,
+                          public IQORParamsForm {
  public:
   explicit TQVTaxReceiptForm(QWidget* owner = nullptr);
   ~TQVTaxReceiptForm() override;
@@ -52,6 +55,10 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
   // they name none).
   void InitializeFilter() override;
   void ReloadDataIntoObjects() override { DoFilter(); }
+  // The main window's parameters ("parcelnbr", "taxperiod", "BeginAcntDate",
+  // "EndAcntDate"): the first page is read with them, or, once the list is
+  // shown, the quick search takes them and the list is filtered again.
+  void SetQORParams(const QORStringParams& params) override;
   void DisplayItemInList(QTreeWidgetItem* item) override;
   void DisplayDataBind() override;
   void DisplayDataEmpty() override;
@@ -116,4 +123,3 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
   IVNSMainForm* FVNSMainForm = nullptr;
   std::string FWhereWithoutType;
 };
-

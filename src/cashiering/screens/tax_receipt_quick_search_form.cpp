@@ -12,6 +12,8 @@
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/values/assertion_failed.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/null_values.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/string_list.h"
 #include "ground/values/tdatetime.h"
@@ -37,6 +39,15 @@ const TFormClassRegistration receiptQuickSearchRegistration(
 void PackReceiptEdit(QLineEdit* edit) {
   const std::string packed = PackReceiptNbr(ToLatin1(edit->text()));
   if (packed != ToLatin1(edit->text())) edit->setText(ToQString(packed));
+}
+
+// The null date (01/01/0100) given for a date stands for no date.
+std::string WithoutNullDate(const std::string& value) {
+  const std::string typed = Trim(value);
+  TDateTime date = 0;
+  const bool isNull = typed == DateToString(NullDate) || typed == "01/01/0100" ||
+                      (TryTypedTextToDate(typed, CurrentYear(), date) && IsNullDate(date));
+  return isNull ? std::string() : value;
 }
 
 }  // namespace
@@ -196,13 +207,13 @@ std::string TQVTaxReceiptsQuickSearchForm::GetBeginAcntDate() const {
   return ToLatin1(edtBeginAcntDate->text());
 }
 void TQVTaxReceiptsQuickSearchForm::SetBeginAcntDate(std::string value) {
-  edtBeginAcntDate->setText(ToQString(value));
+  edtBeginAcntDate->setText(ToQString(WithoutNullDate(value)));
 }
 std::string TQVTaxReceiptsQuickSearchForm::GetEndAcntDate() const {
   return ToLatin1(edtEndAcntDate->text());
 }
 void TQVTaxReceiptsQuickSearchForm::SetEndAcntDate(std::string value) {
-  edtEndAcntDate->setText(ToQString(value));
+  edtEndAcntDate->setText(ToQString(WithoutNullDate(value)));
 }
 
 const TPropTable& TQVTaxReceiptsQuickSearchForm::PropTable() const {

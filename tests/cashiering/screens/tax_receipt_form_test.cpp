@@ -14,6 +14,7 @@
 #include "data/storage/storage.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/values/qor_params.h"
 #include "parcels/screens/taxpayer_header_frame.h"
 #include "support/framework/screens/recording_main_form.h"
 #include "support/framework/screens/ui_test_support.h"
@@ -369,6 +370,22 @@ TEST_F(TaxReceiptFormTest, AReloadAfterAToolWindowRenewsTheParcelMaskWithTheScre
   form.ReloadAfterToolWindowUpdate();
   EXPECT_EQ(Search->edtParcelNbr->displayText().toStdString(), "  -  ");
   EXPECT_EQ(ScreenLock().LockCount(), 0);
+}
+
+TEST_F(TaxReceiptFormTest, TheMainWindowsParametersOpenTheScreenOnTheBillsParcelAndPeriod) {
+  Post({1, 2});
+  auto screen = std::make_unique<TQVTaxReceiptForm>();
+  screen->SetQORParams(QORParams(
+      {"taxperiod", "W24", "parcelnbr", "12-345-2", "BeginAcntDate", "01/01/2000", "EndAcntDate", "12/31/2099"}));
+  auto& form = Show(std::move(screen), true);
+  EXPECT_EQ(Numbers(), (Numbers_t{"E0001042"}));
+  EXPECT_EQ(Search->GetParcelNbr(), "12-345-2");
+  EXPECT_EQ(Search->GetTaxPeriod(), "W24");
+
+  // Handed over again once shown: the parcel typed before gives way.
+  form.SetQORParams(QORParams({"parcelnbr", "12-345-1"}));
+  EXPECT_EQ(Numbers(), (Numbers_t{"E0001041"}));
+  EXPECT_EQ(Search->GetTaxPeriod(), "");
 }
 
 }  // namespace

@@ -132,6 +132,8 @@ TEST_F(TaxReceiptQuickSearchTest, ClearingTheFilterParametersEmptiesTheParcelAnd
   Search->SetParcelNbrtoFilter("12-345-1");
   Search->SetTaxPeriodtoFilter("W24");
   Search->SetBeginAcntDate("02/10/2025");
+  Search->SetEndAcntDate("01/01/0100");
+  EXPECT_EQ(Search->GetEndAcntDate(), "") << "the null date is no date";
   EXPECT_EQ(Search->GetFilterParameter("ParcelNbr"), "12-345-1");
   EXPECT_EQ(Search->GetFilterParameter("TaxPeriod"), "W24");
   Search->ClearFilterParameters();
