@@ -194,7 +194,8 @@ std::optional<std::string> OtherUsersMessage(int attachments) {
   if (attachments < 2) return std::nullopt;
   const std::string others =
       attachments == 2 ? std::string("1 user is still ") : std::to_string(attachments - 1) + " users are still ";
-  return "Currently " + others + " in the data.  All other users must be out of the database before you may backup "
+  return "Currently " + others +
+         " in the data.  All other users must be out of the database before you may backup "
          "your data.";
 }
 
@@ -226,9 +227,9 @@ void BackupData(const std::string& databaseName, const std::string& containerNam
   const fs::path backup = folder.File(fs::path(location.path).filename().replace_extension(".gdk").string());
   TStepTeller tell(progress);
   tell("Backing up the database...", -1);
-  WriteBackup(databaseName, login, backup, database.Size);
   TQorArchiveTarget target;
   SetArchiveTarget(target, location, login);
+  BackUpUnlessRestoring(target, location.path, [&] { WriteBackup(databaseName, login, backup, database.Size); });
   if (!location.server.empty()) {
     // The backup is a file of this computer: this computer's engine checks
     // it, in the temporary folder or beside the backup, and a killed check

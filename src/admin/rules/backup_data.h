@@ -36,7 +36,8 @@ std::string BackupContainerName(const std::string& typed);
 // meanwhile writes it into the container, which records the database's
 // size, takes the database's own mode and replaces an earlier one of that
 // name only when complete, read back whole and the trial passed. Progress
-// is told on the caller's thread only.
+// is told on the caller's thread only. While a restore of the database is
+// under way it is refused in the restore gate's words (BackUpUnlessRestoring).
 void BackupData(const std::string& databaseName, const std::string& containerName, const db::ServiceLogin& login,
                 TBackupMedium& medium, TBackupPrompts& prompts, const TBackupProgress& progress = {});
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "foundation/services/dialogs/message_dialogs.h"
 #include "ground/values/qor_typinfo.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 
@@ -43,14 +44,29 @@ std::string DenialCollectionAuthCode(TDenialCollectionAuthList value) {
   return value == dcaCounty ? "C" : "L";
 }
 
-TJXSysOptionsDenialsBusinessRules::TJXSysOptionsDenialsBusinessRules()
-    : TJXSysOptionsDenialsBusinessRules(std::make_unique<TJXSysOptionsDenials>()) {}
+TDenialCollectionAuthList ReadDenialCollectionAuth(const std::function<std::string()>& Read,
+                                                   const std::function<void()>& ReleaseScreen) {
+  std::string stored;
+  try {
+    stored = Read();
+    return DenialCollectionAuthFromCode(stored);
+  } catch (const std::exception&) {
+    if (ReleaseScreen) ReleaseScreen();
+    MsgWarning("Invalid denied by reason in db: " + stored);
+    return dcaLocal_Unit;
+  }
+}
 
-TJXSysOptionsDenialsBusinessRules::TJXSysOptionsDenialsBusinessRules(std::unique_ptr<TJXSysOptionsDenials> denials)
+TJXSysOptionsDenialsBusinessRules::TJXSysOptionsDenialsBusinessRules(std::function<void()> ReleaseScreen)
+    : TJXSysOptionsDenialsBusinessRules(std::make_unique<TJXSysOptionsDenials>(), ReleaseScreen) {}
+
+TJXSysOptionsDenialsBusinessRules::TJXSysOptionsDenialsBusinessRules(std::unique_ptr<TJXSysOptionsDenials> denials,
+                                                                     const std::function<void()>& ReleaseScreen)
     : TQORBusinessRules(denials.get()), FDenials(std::move(denials)) {
   FDenials->SetMinAdmin(gGlobalSysOption.GetDenialMinAdmin());
   FDenials->SetAdminFeeRate(gGlobalSysOption.GetDenialAdminFeeRate());
-  FDenials->SetDeniedCollectionAuth(DenialCollectionAuthFromCode(gGlobalSysOption.GetDenialCollectionAuth()));
+  FDenials->SetDeniedCollectionAuth(
+      ReadDenialCollectionAuth([] { return gGlobalSysOption.GetDenialCollectionAuth(); }, ReleaseScreen));
 }
 
 TJXSysOptionsDenialsBusinessRules::~TJXSysOptionsDenialsBusinessRules() = default;

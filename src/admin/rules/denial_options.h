@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,13 +38,20 @@ class TJXSysOptionsDenials : public TCustomModel {
 // "C" is the county; anything else the local unit.
 TDenialCollectionAuthList DenialCollectionAuthFromCode(const std::string& code);
 std::string DenialCollectionAuthCode(TDenialCollectionAuthList value);
+// The collection authority read by Read. When reading fails, ReleaseScreen
+// runs, the warning "Invalid denied by reason in db: " with what was read is
+// shown and the local unit is taken.
+TDenialCollectionAuthList ReadDenialCollectionAuth(const std::function<std::string()>& Read,
+                                                   const std::function<void()>& ReleaseScreen);
 
 // Reads the options through the cached reader when made; Validate refuses
 // negative amounts; Save writes them through an accessor without a
 // transaction of its own, so the writes join the caller's work.
 class TJXSysOptionsDenialsBusinessRules : public TQORBusinessRules {
  public:
-  TJXSysOptionsDenialsBusinessRules();
+  // ReleaseScreen unlocks the screen before the warning of an unreadable
+  // collection authority.
+  explicit TJXSysOptionsDenialsBusinessRules(std::function<void()> ReleaseScreen = {});
   ~TJXSysOptionsDenialsBusinessRules() override;
 
   TJXSysOptionsDenials& Denials() { return *FDenials; }
@@ -53,7 +61,8 @@ class TJXSysOptionsDenialsBusinessRules : public TQORBusinessRules {
   void Delete() override {}
 
  private:
-  explicit TJXSysOptionsDenialsBusinessRules(std::unique_ptr<TJXSysOptionsDenials> denials);
+  TJXSysOptionsDenialsBusinessRules(std::unique_ptr<TJXSysOptionsDenials> denials,
+                                    const std::function<void()>& ReleaseScreen);
 
   std::unique_ptr<TJXSysOptionsDenials> FDenials;
 };

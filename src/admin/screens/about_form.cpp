@@ -81,7 +81,7 @@ bool IsSingleMailAddress(const std::string& text) {
 
 TQorAboutForm::TQorAboutForm(QWidget* parent) : TQorSecondaryForm(parent) {
   setObjectName("TQorAboutForm");
-  setWindowTitle(QString("About %1").arg(QApplication::applicationName()));
+  setWindowTitle(QString("About %1").arg(QApplication::applicationDisplayName()));
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
   AppImageBox = new QLabel(this);
   AppImageBox->setObjectName("AppImageBox");

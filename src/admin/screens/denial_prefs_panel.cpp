@@ -8,13 +8,14 @@
 
 #include "admin/rules/denial_options.h"
 #include "admin/screens/panel_helpers.h"
-#include "ui/controls/currency_edits.h"
-#include "foundation/services/security/permits.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/security/permits.h"
 #include "taxrules/rules/sysoptions/sys_options_table.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/screen_lock.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool TJXSysPrefsDenialsPanelForm::Permits() {
 }
 
 std::unique_ptr<TQORBusinessRules> TJXSysPrefsDenialsPanelForm::CreateBusinessRules() {
-  return std::make_unique<TJXSysOptionsDenialsBusinessRules>();
+  return std::make_unique<TJXSysOptionsDenialsBusinessRules>([] { ScreenLock().ForceUnlock(); });
 }
 
 void TJXSysPrefsDenialsPanelForm::BRStartUpdates() {

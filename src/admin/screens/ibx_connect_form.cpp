@@ -74,6 +74,7 @@ TQorIbxConnectForm::TQorIbxConnectForm(QWidget* parent) : TQorSecondaryForm(pare
   PasswordLabel = ConnectFormControl(new QLabel("&Password", this), "PasswordLabel");
   PasswordEdit = ConnectFormControl(new QLineEdit(this), "PasswordEdit");
   PasswordEdit->setEchoMode(QLineEdit::Password);
+  // Kept as typed: the user screens set passwords with their capitals.
   PasswordLabel->setBuddy(PasswordEdit);
   OkButton = ConnectFormControl(new QPushButton("OK", this), "OkButton");
   OkButton->setDefault(true);

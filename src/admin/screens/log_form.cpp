@@ -40,9 +40,10 @@ std::unique_ptr<report::Device> MakePrintDevice() {
   return std::make_unique<report::PrinterDevice>();
 }
 
-void PrintPages(const std::vector<report::Page>& pages) {
+void PrintPages(const std::vector<report::Page>& pages, const std::string& title) {
   std::unique_ptr<report::Device> device = MakePrintDevice();
   report::DeviceJob job;
+  job.title = title;
   device->begin(job);
   try {
     for (const report::Page& page : pages) device->page(page);
@@ -166,7 +167,8 @@ void TQorLogForm::EmptyButtonClick() {
 void TQorLogForm::PrintButtonClick() {
   THourglassScope busy;
   const std::string selected = ToLatin1(LogMemo->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'));
-  PrintPages(PlainTextPages(Trim(selected).empty() ? ToLatin1(LogMemo->toPlainText()) : selected));
+  PrintPages(PlainTextPages(Trim(selected).empty() ? ToLatin1(LogMemo->toPlainText()) : selected),
+             Trim(ToLatin1(windowTitle())));
 }
 
 void TQorLogForm::IncludeFileInEmail() {

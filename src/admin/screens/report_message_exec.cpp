@@ -16,16 +16,17 @@
 
 void TVNSSysPrefReportMessageExec::LoadDataFromDb() {
   FRecords.clear();
+  FReports = TTblSyRptMsgReport::ReportsOfApp(SourceAppIs());
   std::vector<std::string> sorted;
   int number = 0;
-  for (const auto& report : TTblSyRptMsgReport::ReportsOfApp(SourceAppIs())) {
+  for (const auto& report : FReports) {
     ++number;
     if (!report->GetDoesReportExist()) continue;
     const std::string caption = report->GetTheReportCaption();
     // Folders, report and type are cut at "\", so a caption may hold dots.
     const std::string folders = Replace(Replace(report->GetTheDirectoryAlias(), "/", "\\"), ".", "\\");
     for (const TRptMessageDetail& detail : report->GetSyRptMsgDetails()) {
-      FRecords.push_back({caption, detail.MessageId, detail.MessageType, detail.MessageDesc});
+      FRecords.push_back({caption, detail.MessageId, detail.MessageType, detail.MessageDesc, report.get()});
       sorted.push_back(report->GetDirSortOrder() + "/" + folders + "\\" + caption + "\\" + detail.MessageType + "=" +
                 std::to_string(number));
     }
@@ -40,11 +41,13 @@ void TVNSSysPrefReportMessageExec::LoadDataFromDb() {
 void TVNSSysPrefReportMessageExec::SaveDataToDb(TStorage& storage) {
   TModelFrame frame(storage);
   TUnitOfWork work(storage);
+  std::vector<TTblSyRptMsgReport*> edited;
   for (const TRecord& record : FRecords) {
-    storage.TSyRptMsgDetails_ByCreateFirstPage(1, "Message_ID = " + std::to_string(record.MessageId), "");
-    if (TCustomSyRptMsgDetail* row = storage.SyRptMsgDetailsWorking->FindItemPK(record.MessageId))
-      row->SetMessageDesc(record.MessageDsc);
+    for (TRptMessageDetail& detail : record.Report->GetSyRptMsgDetails())
+      if (detail.MessageId == record.MessageId) detail.MessageDesc = record.MessageDsc;
+    if (std::find(edited.begin(), edited.end(), record.Report) == edited.end()) edited.push_back(record.Report);
   }
+  for (TTblSyRptMsgReport* report : edited) TVNSTblSyRptMsgReportsBusinessRules(report).Save();
   work.Apply();
 }
 

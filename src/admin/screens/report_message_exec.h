@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "reportframework/rules/report_messages.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -19,6 +22,7 @@ class TVNSSysPrefReportMessageExec {
     int32_t MessageId = 0;
     std::string MessageType;
     std::string MessageDsc;
+    TTblSyRptMsgReport* Report = nullptr;  // the record the line belongs to
   };
 
   explicit TVNSSysPrefReportMessageExec(QTreeWidget* tree) : FTree(tree) {}
@@ -26,7 +30,8 @@ class TVNSSysPrefReportMessageExec {
   // The records of the templates that exist, and the tree ordered by the
   // folders' sort order, folder, report and message type.
   void LoadDataFromDb();
-  // Every text into its detail row, one unit of work of the storage.
+  // Every text into its record's line, each record saved by its rules, in
+  // one unit of work of the storage.
   void SaveDataToDb(TStorage& storage);
   // The text of the node (the selected one when null); empty for none.
   std::string LoadMemo(const QTreeWidgetItem* node = nullptr) const;
@@ -45,5 +50,6 @@ class TVNSSysPrefReportMessageExec {
   int RecordOf(const QTreeWidgetItem* node) const;
 
   QTreeWidget* FTree;
+  std::vector<std::unique_ptr<TTblSyRptMsgReport>> FReports;
   std::vector<TRecord> FRecords;
 };

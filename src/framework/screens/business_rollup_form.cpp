@@ -11,10 +11,13 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <exception>
 
+#include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/model/custom_models.h"
+#include "framework/rules/business_rule_errors.h"
 #include "framework/rules/business_rules.h"
 #include "framework/rules/qor_search.h"
 #include "framework/rules/view_service.h"
@@ -711,8 +714,27 @@ void TQORBusinessRollupForm::BeforeSave() {
   Rollout->Header()->setText(CollapsedCaption);
 }
 
+namespace {
+
+// A save stopped by a check of what was typed (or by the clerk): the typed
+// values are there to be mended.
+bool RefusedInput(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EValidationException&) {
+    return true;
+  } catch (const EAbort&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
 void TQORBusinessRollupForm::actSaveExecute() {
   BeforeSave();
+  std::exception_ptr failure;
   {
     TScreenLockScope lock;
     try {
@@ -721,13 +743,21 @@ void TQORBusinessRollupForm::actSaveExecute() {
       AfterInternalApplyUpdates();
       Inserting = false;
     } catch (...) {
-      // The user's typed values stay; the form stays in edit with the error shown.
-      EnableControls(true);
-      Rollout->Header()->setText(EditCaption);
-      throw;
+      failure = std::current_exception();
+      if (StayInEditOnError || RefusedInput(failure)) {
+        // The typed values stay; the form stays in edit with the error shown.
+        EnableControls(true);
+        Rollout->Header()->setText(EditCaption);
+        throw;
+      }
     }
   }
   AfterSave();
+  if (failure) {
+    // The reload shows what is stored: a new row that was not written is gone.
+    Inserting = false;
+    std::rethrow_exception(failure);
+  }
 }
 
 void TQORBusinessRollupForm::AfterSave() {

@@ -191,7 +191,9 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
   std::string SortProperties;
   std::string Filter;
   bool Inserting = false;
-  // Kept for screens that ask for it; a failed save always stays in edit.
+  // A save the database refuses leaves the form in edit when set; when clear
+  // the form goes back to view and shows what is stored. A refused check of
+  // the typed values always stays in edit.
   bool StayInEditOnError = false;
   int InitialSortColumn = 0;
   Variant SavedTopKey;

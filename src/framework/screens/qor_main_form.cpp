@@ -41,6 +41,7 @@
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/metadata/metadata_backup_form.h"
 #include "ui/widgets/metadata/metadata_restore_form.h"
+#include "ui/widgets/open_forms.h"
 #include "ui/widgets/qt_main_dispatch.h"
 #include "ui/widgets/show_dialog.h"
 
@@ -90,6 +91,9 @@ TQORMainForm::TQORMainForm(QWidget* parent)
   // table's change) and idle timers reach the program on its own loop, not
   // only once some screen asked for them.
   DeliverMainDispatchOnQtLoop();
+  // An exception report names the windows open when it was written; the
+  // names come from the application, so the provider outlives this window.
+  SetOpenFormsProvider(OpenFormNames);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

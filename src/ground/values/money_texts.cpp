@@ -170,6 +170,28 @@ Currency StringtoCurr(std::string_view text) {
 }
 
 bool IsCurrencyString(std::string_view text) {
+  std::string reduced;
+  for (char c : text)
+    if (IsAsciiDigit(c) || c == '+' || c == '-' || c == '.') reduced += c;
+  // A number: one leading sign at most, digits with at most one point.
+  std::string_view rest = reduced;
+  if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) rest.remove_prefix(1);
+  bool point = false;
+  bool digit = false;
+  for (char c : rest) {
+    if (c == '.') {
+      if (point) return false;
+      point = true;
+    } else if (IsAsciiDigit(c)) {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+bool IsMoneyText(std::string_view text) {
   Currency ignored;
   return TryReadMoneyText(text, ignored);
 }

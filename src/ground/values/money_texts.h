@@ -20,9 +20,14 @@ std::string CurToString(Currency value);
 // raises EAssertionFailed.
 Currency StringtoCurr(std::string_view text);
 
+// Whether the text, reduced to its digits, "+", "-" and ".", is a number
+// ("$1,234.56" and "USD 12" are; "", "abc" and "1.2.3" are not). Other
+// characters are ignored, so StringtoCurr may still read such a text as 0.
+bool IsCurrencyString(std::string_view text);
+
 // Whether StringtoCurr reads the text as an amount (the same grammar: "$",
 // ",", "(" and ")" dropped, then a plain number).
-bool IsCurrencyString(std::string_view text);
+bool IsMoneyText(std::string_view text);
 
 // A number as a clerk types or pastes it into a box of money, a rate, a
 // percent or a count, as a plain number ("-1250.5"; the empty text for a

@@ -38,7 +38,7 @@ std::string Replace(std::string_view text, std::string_view oldText, std::string
 
 std::string LowerCase(std::string_view text) {
   std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(), Latin1Lower);
+  std::transform(result.begin(), result.end(), result.begin(), AsciiLower);
   return result;
 }
 

@@ -12,8 +12,8 @@
 // raises std::invalid_argument.
 std::string Replace(std::string_view text, std::string_view oldText, std::string_view newText);
 
-// Lower-cases the capital letters of the program's text (text_basics.h);
-// other characters are kept.
+// Lower-cases the letters A to Z; every other character, an accented
+// capital too, is kept (Latin1LowerCase of text_basics.h lowers those).
 std::string LowerCase(std::string_view text);
 // Removes every character of chars from text; returns the changed text.
 std::string StripChars(std::string& text, std::string_view chars);

@@ -16,6 +16,12 @@ std::string UpperCase(std::string_view text) {
   return result;
 }
 
+std::string Latin1LowerCase(std::string_view text) {
+  std::string result(text);
+  std::transform(result.begin(), result.end(), result.begin(), Latin1Lower);
+  return result;
+}
+
 bool SameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Latin1Upper(x) == Latin1Upper(y); });

@@ -13,6 +13,9 @@
 std::string Trim(std::string_view text);
 // Upper-cases the small letters; other characters are kept.
 std::string UpperCase(std::string_view text);
+// Lower-cases the capital letters, accented ones too; other characters are
+// kept. (LowerCase of qor_strings_chars.h touches A to Z only.)
+std::string Latin1LowerCase(std::string_view text);
 // Equal when the texts differ at most in the case of their letters.
 bool SameText(std::string_view a, std::string_view b);
 // The text inside one pair of matching single or double quotes that encloses

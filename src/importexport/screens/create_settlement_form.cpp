@@ -332,6 +332,15 @@ void TQVCreateTaxSettlementForm::PrepareRun(TSettlementExport& run) {
     pbRecords->setValue(0);
     QApplication::processEvents();
   };
+  // The archive's line names the folder the archive goes to.
+  run.OnArchiveChecked = [this](const std::string& archive) {
+    if (lbFiles->count() > 0) lbFiles->item(lbFiles->count() - 1)->setText(ToQString(SettlementArchiveLine(archive)));
+  };
+  run.OnPackProgress = [this](int percent) {
+    pbRecords->setMaximum(100);
+    pbRecords->setValue(percent);
+    QApplication::processEvents();
+  };
   run.OnXmlParcel = [this](int parcels) {
     lblRecord->setText(QString::number(parcels));
     QApplication::processEvents();

@@ -91,6 +91,7 @@ TJXParcelNotesManageForm::TJXParcelNotesManageForm(TTblParcel& parcel, int32_t r
   setWindowTitle(QStringLiteral("Manage Parcel Notes"));
   ListCaption = ListCaption.arg(QStringLiteral("Parcel Notes"), QStringLiteral("notes"));
   EditCaption = QStringLiteral("Enter details then click Save or Cancel to continue");
+  StayInEditOnError = true;
 
   frameHeader = new TVNSTaxpayerHeaderframe(pnlHeader);
   frameHeader->SetTaxPeriodVisible(false);

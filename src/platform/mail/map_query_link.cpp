@@ -25,10 +25,11 @@ std::string QueryPartEncode(const std::string& part) {
 
 std::string MapQueryLink(const std::string& base, const std::vector<std::string>& parts) {
   std::string query;
-  for (const std::string& part : parts) {
-    if (Trim(part).empty()) continue;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (Trim(parts[i]).empty()) continue;
     if (!query.empty()) query += ",";
-    query += QueryPartEncode(Trim(part));
+    // The street and the city are trimmed; "state zip" keeps its outer blanks.
+    query += QueryPartEncode(i < 2 ? Trim(parts[i]) : parts[i]);
   }
   return base + query;
 }

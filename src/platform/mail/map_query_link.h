@@ -13,7 +13,8 @@ std::string MapQueryBase();
 // One query part percent-encoded, blanks as "+": "&", "#" and "?" in it
 // cannot change the query.
 std::string QueryPartEncode(const std::string& part);
-// The base followed by the non-blank parts, each encoded, joined by ",".
+// The base followed by the non-blank parts, each encoded, joined by ","; the
+// first two parts are trimmed first, the others are not.
 std::string MapQueryLink(const std::string& base, const std::vector<std::string>& parts);
 
 // Opens the map search of the parts (street address, city, "state zip")

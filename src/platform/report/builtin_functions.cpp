@@ -82,8 +82,9 @@ void AddBuiltinFunctions(FunctionRegistry& r) {
         [](CallArgs& a, CallContext&) { return a[0].IsNull() ? Value() : Value::Text(Trim(a[0].AsText())); });
   r.add("Upper", Builtin, "function Upper(S: Text): Text",
         [](CallArgs& a, CallContext&) { return a[0].IsNull() ? Value() : Value::Text(UpperCase(a[0].AsText())); });
-  r.add("Lower", Builtin, "function Lower(S: Text): Text",
-        [](CallArgs& a, CallContext&) { return a[0].IsNull() ? Value() : Value::Text(LowerCase(a[0].AsText())); });
+  r.add("Lower", Builtin, "function Lower(S: Text): Text", [](CallArgs& a, CallContext&) {
+    return a[0].IsNull() ? Value() : Value::Text(Latin1LowerCase(a[0].AsText()));
+  });
   r.add("Copy", Builtin, "function Copy(S: Text; Index: Integer; Count: Integer): Text", [](CallArgs& a, CallContext&) {
     if (a[0].IsNull() || a[1].IsNull() || a[2].IsNull()) return Value();
     const std::string& s = a[0].AsText();

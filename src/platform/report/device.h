@@ -26,6 +26,7 @@ struct DeviceJob {
   std::string fileName;  // file devices
   int copies = 1;
   std::string creator;       // PDF: the program's description
+  std::string title;         // printers: the print job's name
   ReportRun* run = nullptr;  // the preview lays the run out again
 };
 

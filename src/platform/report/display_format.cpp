@@ -297,7 +297,7 @@ std::string FormatValue(const Value& value, std::string_view pattern) {
 
 std::string ApplyTextSwitches(std::string text, const TextSwitches& switches, int tag) {
   if (switches.upperCase) text = UpperCase(text);
-  if (switches.lowerCase) text = LowerCase(text);
+  if (switches.lowerCase) text = Latin1LowerCase(text);
   if (switches.switchNAtoBlank && UpperCase(text) == "N/A") text.clear();
   if (switches.switchToUnderscore) {
     bool zero;

@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <exception>
 #include <set>
 
 #include "foundation/services/files/file_names.h"
@@ -30,7 +32,32 @@ std::string EntryBaseName(const std::string& entryName) {
 
 }  // namespace
 
-void TZipArchive::Create(const std::string& archiveName, const std::vector<std::string>& fileNames) {
+namespace {
+
+// The packing progress as libzip reports it; an exception of the callback
+// is kept and raised once libzip has returned.
+struct TPackProgressState {
+  const TZipArchive::TPackProgress* Progress;
+  int Last = -1;
+  std::exception_ptr Error;
+};
+
+void ReportPackProgress(zip_t*, double done, void* data) {
+  auto* state = static_cast<TPackProgressState*>(data);
+  const int percent = std::clamp(static_cast<int>(done * 100 + 0.5), 0, 100);
+  if (state->Error || percent == state->Last) return;
+  state->Last = percent;
+  try {
+    (*state->Progress)(percent);
+  } catch (...) {
+    state->Error = std::current_exception();
+  }
+}
+
+}  // namespace
+
+void TZipArchive::Create(const std::string& archiveName, const std::vector<std::string>& fileNames,
+                         const TPackProgress& progress) {
   int code = 0;
   zip_t* archive = zip_open(archiveName.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (!archive) RaiseZipError("Unable to create the archive %1: %2", archiveName, ZipErrorText(code));
@@ -52,8 +79,11 @@ void TZipArchive::Create(const std::string& archiveName, const std::vector<std::
     if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9) != 0)
       fail(zip_strerror(archive));
   }
+  TPackProgressState state{&progress, -1, nullptr};
+  if (progress) zip_register_progress_callback_with_state(archive, 0.01, &ReportPackProgress, nullptr, &state);
   // libzip writes the archive under a temporary name and renames it when complete.
   if (zip_close(archive) != 0) fail(zip_strerror(archive));
+  if (state.Error) std::rethrow_exception(state.Error);
 }
 
 TZipArchive::TZipArchive(const std::string& archiveName) : archiveName_(archiveName) {

@@ -20,10 +20,14 @@ class TZipArchive {
   // entry's size; it may raise to cancel (the target file stays as it was).
   using TProgress = std::function<void(uint64_t done, uint64_t total)>;
 
+  // Called while an archive is written with the percent done (0 to 100).
+  using TPackProgress = std::function<void(int percent)>;
+
   // Packs the files into a new archive at compression level 9, each entry
   // named by its file name without folders. An existing archive is replaced
   // only when the new one is complete. Two files of one name raise EZipError.
-  static void Create(const std::string& archiveName, const std::vector<std::string>& fileNames);
+  static void Create(const std::string& archiveName, const std::vector<std::string>& fileNames,
+                     const TPackProgress& progress = {});
 
   // Opens an archive for reading; raises EZipError when it cannot be read.
   explicit TZipArchive(const std::string& archiveName);

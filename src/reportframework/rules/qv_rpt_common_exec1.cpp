@@ -152,8 +152,8 @@ void TVNSQVRptCommonExec1::SetParameters() {
   setParcel("BeginParcelNbr_In", BeginParcelNbr);
   setParcel("EndParcelNbr_In", EndParcelNbr);
   set("NameRange_CatCode", NameCategory);
-  set("BeginOwnerName_In", LowerCase(BeginOwnerName));
-  set("EndOwnerName_In", LowerCase(EndOwnerName));
+  set("BeginOwnerName_In", Latin1LowerCase(BeginOwnerName));
+  set("EndOwnerName_In", Latin1LowerCase(EndOwnerName));
   set("BeginPropStreetNbr_In", BeginPropStreetNbr);
   set("BeginPropDirection_In", BeginPropDirection);
   set("BeginPropStreetName_In", BeginPropStreetName);

@@ -4,8 +4,10 @@
 
 #include "foundation/services/database/data_folders.h"
 #include "foundation/services/files/file_names.h"
+#include "foundation/services/files/file_system.h"
 #include "foundation/services/files/program_info.h"
 #include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/options/option_file_places.h"
 #include "foundation/services/options/option_files.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/text_basics.h"
@@ -33,6 +35,12 @@ std::string ResolveReportPath(const std::string& stored, const std::string& fold
 std::string ListedReportFile(const std::string& stored) {
   const std::string standard = ResolveReportPath(stored, GetReportFilesPath());
   return IsStandardReport(standard, true) ? standard : ResolveReportPath(stored, GetReportMetadataPath());
+}
+
+std::string GetRBuilderIniStorageName() {
+  const std::string folder = DefaultUserFolder();
+  ForceDirectories(folder);
+  return folder + "RBuilder11.ini";
 }
 
 std::string GetReportFilesPath() {

@@ -16,6 +16,10 @@ std::string GetReportFilesPath();
 // and "/". Without such a folder, the base name under the data folder.
 std::string GetReportMetadataPath();
 
+// The file the report designer keeps its settings in: "RBuilder11.ini" in
+// the user's folder of the maker's programs, the folder made when missing.
+std::string GetRBuilderIniStorageName();
+
 // A stored path with "\" read as "/".
 std::string ReportPathFromStored(const std::string& stored);
 // A stored path resolved against folder unless it is absolute.

@@ -81,7 +81,7 @@ std::vector<std::unique_ptr<TTblSyRptMsgReport>> TTblSyRptMsgReport::ReportsOfAp
   return records;
 }
 
-const std::vector<TRptMessageDetail>& TTblSyRptMsgReport::GetSyRptMsgDetails() {
+std::vector<TRptMessageDetail>& TTblSyRptMsgReport::GetSyRptMsgDetails() {
   if (!FDetails) {
     std::vector<TRptMessageDetail> details;
     TModelFrame frame(*Storage());
@@ -177,7 +177,53 @@ void TVNSTblSyRptMsgReportsBusinessRules::CloneReport(const std::string& newFile
 }
 
 void TVNSTblSyRptMsgReportsBusinessRules::Save() {
-  if (FRecord != nullptr) FRecord->SourceApp = SourceAppIs();
+  if (FRecord == nullptr) return;
+  TStorage& store = *Storage();
+  if (store.UpdatesStarted()) {
+    PostRecord(store);
+    return;
+  }
+  TModelFrame frame(store);
+  TUnitOfWork work(store);
+  PostRecord(store);
+  work.Apply();
+}
+
+void TVNSTblSyRptMsgReportsBusinessRules::PostRecord(TStorage& store) {
+  const std::string code = SourceAppIs();
+  TCustomSyRptMsgReport* report = nullptr;
+  if (FRecord->ReportId != 0) {
+    store.TSyRptMsgReports_ByCreateFirstPage(1, "Report_ID = " + std::to_string(FRecord->ReportId), "");
+    report = store.SyRptMsgReportsWorking->FindItemPK(FRecord->ReportId);
+  } else {
+    FRecord->ReportId = store.GenID("sy_rpt_msg_reports_ids", 1);
+  }
+  if (report == nullptr) {
+    report = store.SyRptMsgReportsWorking->Add();
+    report->SetReportId(FRecord->ReportId);
+  }
+  FRecord->ReportFilenameUpper = UpperCase(FRecord->ReportFilename);
+  FRecord->SourceApp = code;
+  report->SetReportFilename(FRecord->ReportFilename);
+  report->SetReportFilenameUpper(FRecord->ReportFilenameUpper);
+  report->SetSourceapp(code);
+  if (!FRecord->FDetails) return;
+  for (TRptMessageDetail& detail : *FRecord->FDetails) {
+    TCustomSyRptMsgDetail* line = nullptr;
+    if (detail.MessageId != 0) {
+      store.TSyRptMsgDetails_ByCreateFirstPage(1, "Message_ID = " + std::to_string(detail.MessageId), "");
+      line = store.SyRptMsgDetailsWorking->FindItemPK(detail.MessageId);
+    } else {
+      detail.MessageId = store.GenID("sy_rpt_msg_details_ids", 1);
+    }
+    if (line == nullptr) {
+      line = store.SyRptMsgDetailsWorking->Add();
+      line->SetMessageId(detail.MessageId);
+    }
+    line->SetReportId(FRecord->ReportId);
+    line->SetMessageType(detail.MessageType);
+    line->SetMessageDesc(detail.MessageDesc);
+  }
 }
 
 void TVNSTblSyRptMsgReportsBusinessRules::Delete() {

@@ -8,10 +8,12 @@
 
 #include "platform/report/table.h"
 
+class TStorage;
+
 // One message line of a report template: its type (the column it fills in
 // the report's "ReportMessages" table) and its text.
 struct TRptMessageDetail {
-  int32_t MessageId = 0;
+  int32_t MessageId = 0;  // 0: a line not stored yet
   std::string MessageType;
   std::string MessageDesc;
 };
@@ -19,7 +21,8 @@ struct TRptMessageDetail {
 // The message record of a report template in SY_RPT_MSG_REPORTS, keyed by
 // the upper-case file name (relative to the report files path for a
 // standard report), with its message lines from SY_RPT_MSG_DETAILS loaded on
-// first use. The values are copies of the rows read.
+// first use. The values are copies of the rows read; the rules' Save writes
+// them back.
 class TTblSyRptMsgReport {
  public:
   // The one record of the file name for this program (by its base name when
@@ -29,8 +32,9 @@ class TTblSyRptMsgReport {
   // Every record of the source application, by upper-case file name.
   static std::vector<std::unique_ptr<TTblSyRptMsgReport>> ReportsOfApp(const std::string& sourceApp);
 
-  // The message lines in order of type.
-  const std::vector<TRptMessageDetail>& GetSyRptMsgDetails();
+  // The message lines in order of type. Lines may be edited and added; Save
+  // stores them under this record.
+  std::vector<TRptMessageDetail>& GetSyRptMsgDetails();
   // Drops the loaded lines; the next call reads them again.
   void ResetOwned() { FDetails.reset(); }
 
@@ -50,6 +54,7 @@ class TTblSyRptMsgReport {
   std::string SourceApp;
 
  private:
+  friend class TVNSTblSyRptMsgReportsBusinessRules;
   std::string TemplatePath() const;
   std::optional<std::vector<TRptMessageDetail>> FDetails;
 };
@@ -69,11 +74,15 @@ class TVNSTblSyRptMsgReportsBusinessRules {
   void LoadMessagesForReport(report::Table& table, bool& hasMessages);
   // Copies the record and its lines under new keys for the file, in one commit.
   void CloneReport(const std::string& newFileName);
-  // The record becomes this program's.
+  // Stores the record as this program's, and its lines when they were
+  // loaded: new ones (and a new record) get their keys. Inside the storage's
+  // work the rows join it; otherwise they are applied at once.
   void Save();
   // Deletes the record and its lines at once.
   void Delete();
 
  private:
+  void PostRecord(TStorage& store);
+
   TTblSyRptMsgReport* FRecord;
 };

@@ -12,11 +12,12 @@
 
 namespace {
 
-// The folder caption of a report line: up to and including its last "/" or
-// "\" before the "=" (empty when there is none).
+// The folder caption of a report line: up to and including its last "\"
+// before the "=" (empty when there is none). A "/" belongs to the report's
+// caption ("A/R Aging").
 std::string FolderOf(const std::string& reportLine) {
   const std::string caption = reportLine.substr(0, reportLine.find('='));
-  const size_t slash = caption.find_last_of("/\\");
+  const size_t slash = caption.rfind('\\');
   return slash == std::string::npos ? std::string() : caption.substr(0, slash + 1);
 }
 

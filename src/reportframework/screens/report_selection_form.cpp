@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "ui/controls/layout_routines.h"
@@ -161,7 +162,7 @@ void TQORReportSelectionForm::FormStartupActionExecute() {
       const std::string text = UserOptionsFile->ReadString(FindHistorySection(), "MRU" + std::to_string(number), "");
       if (!Trim(text).empty()) FFindHistory.push_back(text);
     }
-  for (const std::string& text : FFindHistory) cbFindReport->addItem(ToQString(text));
+  ShowFindHistory();
   cbFindReport->setEditText("");
   THourglassScope busy;
   InternalLoadReportTreeView(FLists);
@@ -256,11 +257,28 @@ bool TQORReportSelectionForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TQORReportSelectionForm::ExpandAllClick() {
   tvReports->expandAll();
-  if (QTreeWidgetItem* node = tvReports->currentItem()) {
+  QTreeWidgetItem* node = tvReports->currentItem();
+  if (node) {
     QTreeWidgetItem* folder = node->childCount() == 0 && node->parent() ? node->parent() : node;
     tvReports->scrollToItem(folder, QAbstractItemView::PositionAtTop);
   }
   tvReports->setFocus();
+  // Back to the report the selection label names when the tree moved away.
+  const QString shown = lblCurrentSelection->text();
+  if (node && node->text(0) == shown) return;
+  for (QTreeWidgetItemIterator it(tvReports); *it; ++it)
+    if ((*it)->text(0) == shown) {
+      tvReports->setCurrentItem(*it);
+      return;
+    }
+}
+
+void TQORReportSelectionForm::ShowFindHistory() {
+  // The items show sorted; the history keeps its own order for its keys.
+  QStringList items;
+  for (const std::string& text : FFindHistory) items << ToQString(text);
+  items.sort(Qt::CaseInsensitive);
+  cbFindReport->addItems(items);
 }
 
 void TQORReportSelectionForm::CollapseAllClick() {
@@ -283,7 +301,7 @@ void TQORReportSelectionForm::SaveFindHistory() {
   {
     QSignalBlocker block(cbFindReport);
     cbFindReport->clear();
-    for (const std::string& item : FFindHistory) cbFindReport->addItem(ToQString(item));
+    ShowFindHistory();
     cbFindReport->setEditText(ToQString(text));
   }
   if (!UserOptionsFile) return;

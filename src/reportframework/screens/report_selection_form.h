@@ -78,6 +78,8 @@ class TQORReportSelectionForm : public TQorSecondaryForm {
   void SelectPath(const std::string& path);
   void AddCustomReport(const std::string& path, const std::string& fileName);
   void SaveFindHistory();
+  // The history into the find combo, sorted.
+  void ShowFindHistory();
   bool IsCustomSelection() const;
   QTreeWidgetItem* SelectedReportNode() const;
 

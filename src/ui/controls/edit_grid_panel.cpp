@@ -118,10 +118,10 @@ void TQORTestEditGridComponentPanelv3::AddColumn(const TQORTestListColumnv3& col
     combo->SetShowComboButton(scFocused);
     combo->setFrame(false);
     auto& options = combo->DropDownOptions();
-    options.Titles = column.DropDownOptions.Titles;
-    options.TitleText = column.DropDownOptions.TitleText;
+    options.SetTitles(column.DropDownOptions.Titles);
+    options.SetTitleText(column.DropDownOptions.TitleText);
     if (!column.DropDownOptions.ColWidths.empty()) options.SetColWidths(column.DropDownOptions.ColWidths);
-    options.Width = column.DropDownOptions.Width;
+    options.SetWidth(column.DropDownOptions.Width);
     connect(combo, &TIncCombo::OnCloseUp, this, [this, combo] {
       if (auto* gridCombo = qobject_cast<TQORTestEditGridComboBoxv3*>(combo)) {
         const std::string text = ToLatin1(ToQString(gridCombo->Text()).trimmed());

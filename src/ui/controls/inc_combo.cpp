@@ -1,22 +1,35 @@
 #include "ui/controls/inc_combo.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 
 #include "ground/values/text_basics.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/qt_main_dispatch.h"
 #include "ui/widgets/window_shortcut.h"
 
+TDropDownOptions::TDropDownOptions()
+    : FColor(QApplication::palette().color(QPalette::Base)),
+      FTitleColor(QApplication::palette().color(QPalette::Button)) {}
+
 void TListBoxOptions::SetColWidths(const std::string& cells) {
   FColumnWidths = ParseColumnWidths(cells);
   FColWidths = cells;
+  Changed();
+}
+
+void TListBoxOptions::SetItemInformation(int colCount, std::vector<int> naturalWidths) {
+  FComputedColCount = colCount;
+  FNaturalWidths = std::move(naturalWidths);
 }
 
 TIncCombo::TIncCombo(QWidget* parent)
@@ -31,10 +44,12 @@ TIncCombo::TIncCombo(QWidget* parent)
   FList->verticalHeader()->hide();
   FList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FList->viewport()->installEventFilter(this);
+  FOptions.OnChange = [this] { OptionsChanged(); };
 }
 
 TIncCombo::~TIncCombo() {
   StopRefillTimer();
+  StopScrollTimer();
   if (FOwnsLookupSource) delete FLookupSource;
   delete FList;
 }
@@ -54,6 +69,7 @@ void TIncCombo::SetLookupSource(IIncLookupSource* source, bool owned) {
 
 void TIncCombo::SetTimerDispatcher(db::EventDispatcher& dispatcher) {
   StopRefillTimer();
+  StopScrollTimer();
   FTimerDispatcher = &dispatcher;
 }
 
@@ -101,7 +117,7 @@ void TIncCombo::RefillFor(const std::string& typedText) {
     throw;
   }
   const bool sortable = !FUseValues || FValues.Count() == FItems.Count() || FKeys.Count() == FItems.Count();
-  if (FOptions.Sorted && sortable) SortIncItems(FItems, FValues, FKeys);
+  if (FOptions.Sorted() && sortable) SortIncItems(FItems, FValues, FKeys);
   int index = -1;
   for (int i = 0; i < FItems.Count() && index < 0; ++i)
     if (SameText(FirstCell(FItems[i]), ToLatin1(shown))) index = i;
@@ -146,13 +162,23 @@ void TIncCombo::SetValues(const TStringList& values) {
 }
 
 void TIncCombo::SetSorted(bool value) {
-  FOptions.Sorted = value;
-  if (value) ItemsChanged();
+  FOptions.SetSorted(value);
+}
+
+void TIncCombo::OptionsChanged() {
+  if (FOptions.Sorted() != FSortedApplied) {
+    FSortedApplied = FOptions.Sorted();
+    if (FSortedApplied) ItemsChanged();
+  }
+  if (DroppedDown()) {
+    FillList();
+    SyncListRow();
+  }
 }
 
 void TIncCombo::ItemsChanged() {
   const bool sortable = !FUseValues || FValues.Count() == FItems.Count() || FKeys.Count() == FItems.Count();
-  if (FOptions.Sorted && sortable) SortIncItems(FItems, FValues, FKeys);
+  if (FOptions.Sorted() && sortable) SortIncItems(FItems, FValues, FKeys);
   // The selection follows the text (or, with values, the value).
   if (FUseValues && !FValue.empty()) {
     SetValue(FValue);
@@ -418,7 +444,7 @@ void TIncCombo::MoveSelection(int key) {
     return;
   }
   const int last = FItems.Count() - 1;
-  const int page = std::max(1, std::min(FOptions.MaxRows, FItems.Count()) - 1);
+  const int page = std::max(1, std::min(FOptions.MaxRows(), FItems.Count()) - 1);
   int index = FSearch.ItemIndex;
   switch (key) {
     case Qt::Key_Up: index = std::max(0, index - 1); break;
@@ -580,6 +606,8 @@ void TIncCombo::CancelListMoves() {
 
 void TIncCombo::CloseUp() {
   if (!DroppedDown()) return;
+  StopScrollTimer();
+  FDragging = false;
   FList->hide();
   FMovedInList = false;
   if (FValidator != nullptr) FValidator->Validate(this, Text());
@@ -587,54 +615,89 @@ void TIncCombo::CloseUp() {
   emit OnCloseUp();
 }
 
-void TIncCombo::FillList() {
-  int columns = FOptions.ColCount;
-  if (columns <= 0) {
-    columns = 1;
-    for (int i = 0; i < FItems.Count(); ++i) columns = std::max(columns, CellCount(FItems[i]));
+void TIncCombo::UpdateItemInformation() {
+  int columns = 1;
+  for (int i = 0; i < FItems.Count(); ++i) columns = std::max(columns, CellCount(FItems[i]));
+  const int shown = FOptions.ColCount() > 0 ? FOptions.ColCount() : columns;
+  const QFontMetrics metrics(FList->font());
+  const QFontMetrics titleMetrics(FOptions.TitleFont());
+  std::vector<int> widths(static_cast<size_t>(shown), 0);
+  for (int column = 0; column < shown; ++column) {
+    int& width = widths[static_cast<size_t>(column)];
+    std::string cell;
+    if (FOptions.Titles() && GetStringCell(FOptions.TitleText(), column, cell))
+      width = titleMetrics.horizontalAdvance(ToQString(cell)) + 8;
+    for (int row = 0; row < FItems.Count(); ++row)
+      if (GetStringCell(FItems[row], column, cell))
+        width = std::max(width, metrics.horizontalAdvance(ToQString(cell)) + 8);
   }
+  FOptions.SetItemInformation(columns, std::move(widths));
+}
+
+void TIncCombo::FillList() {
+  UpdateItemInformation();
+  const int columns = FOptions.ColCount() > 0 ? FOptions.ColCount() : FOptions.ComputedColCount();
   const int rows = std::max(1, FItems.Count());
   FList->clear();
   FList->setColumnCount(columns);
   FList->setRowCount(rows);
-  FList->setShowGrid(FOptions.ColLines || FOptions.RowLines);
-  FList->horizontalHeader()->setVisible(FOptions.Titles);
+  FList->setShowGrid(FOptions.ColLines() || FOptions.RowLines());
+  QPalette palette = FList->palette();
+  palette.setColor(QPalette::Base, FOptions.Color());
+  FList->setPalette(palette);
+  FList->setFrameShape(FOptions.Ctl3D() ? QFrame::StyledPanel : QFrame::Box);
+  FList->setFrameShadow(FOptions.Ctl3D() ? QFrame::Sunken : QFrame::Plain);
+  FList->verticalScrollBar()->setTracking(FOptions.ThumbTracking());
+  QHeaderView* titles = FList->horizontalHeader();
+  titles->setVisible(FOptions.Titles());
+  titles->setFont(FOptions.TitleFont());
+  QPalette titlePalette = titles->palette();
+  titlePalette.setColor(QPalette::Button, FOptions.TitleColor());
+  titlePalette.setColor(QPalette::Window, FOptions.TitleColor());
+  titles->setPalette(titlePalette);
   const QFontMetrics metrics(FList->font());
-  std::vector<int> widths(static_cast<size_t>(columns), 0);
   for (int column = 0; column < columns; ++column) {
     std::string title;
-    if (FOptions.Titles && GetStringCell(FOptions.TitleText, column, title)) {
+    if (FOptions.Titles() && GetStringCell(FOptions.TitleText(), column, title))
       FList->setHorizontalHeaderItem(column, new QTableWidgetItem(ToQString(title)));
-      widths[static_cast<size_t>(column)] = metrics.horizontalAdvance(ToQString(title)) + 8;
-    }
     for (int row = 0; row < FItems.Count(); ++row) {
       std::string cell;
-      if (!GetStringCell(FItems[row], column, cell)) continue;
-      FList->setItem(row, column, new QTableWidgetItem(ToQString(cell)));
-      widths[static_cast<size_t>(column)] =
-          std::max(widths[static_cast<size_t>(column)], metrics.horizontalAdvance(ToQString(cell)) + 8);
+      if (GetStringCell(FItems[row], column, cell)) FList->setItem(row, column, new QTableWidgetItem(ToQString(cell)));
     }
   }
   const std::vector<int>& given = FOptions.ColumnWidths();
+  const std::vector<int>& natural = FOptions.NaturalWidths();
   int total = 2;
   for (int column = 0; column < columns; ++column) {
-    const bool sized = static_cast<size_t>(column) < given.size() && given[static_cast<size_t>(column)] >= 0;
-    const int width = sized ? given[static_cast<size_t>(column)] * metrics.horizontalAdvance('0') + 4
-                            : widths[static_cast<size_t>(column)] + 4;
+    const auto at = static_cast<size_t>(column);
+    const bool sized = at < given.size() && given[at] >= 0;
+    const int width =
+        sized ? given[at] * metrics.horizontalAdvance('0') + 4 : (at < natural.size() ? natural[at] : 0) + 4;
     FList->setColumnWidth(column, width);
     total += width;
   }
-  const int rowHeight = metrics.height() + 3 + (FOptions.RowLines ? 1 : 0);
+  const int rowHeight = metrics.height() + 3 + (FOptions.RowLines() ? 1 : 0);
   for (int row = 0; row < rows; ++row) FList->setRowHeight(row, rowHeight);
-  const int shownRows = std::min(FOptions.MaxRows > 0 ? FOptions.MaxRows : 1, rows);
+  const int shownRows = std::min(FOptions.MaxRows() > 0 ? FOptions.MaxRows() : 1, rows);
   const bool scrolls = rows > shownRows;
   if (scrolls) total += FList->verticalScrollBar()->sizeHint().width();
-  int listWidth = FOptions.Width > 0 ? FOptions.Width : FOptions.Width == -1 ? width() : std::max(total, width());
-  FList->horizontalHeader()->setStretchLastSection(true);
+  const int listWidth = FOptions.Width() > 0     ? FOptions.Width()
+                        : FOptions.Width() == -1 ? width()
+                                                 : std::max(total, width());
+  titles->setStretchLastSection(true);
   int height = shownRows * rowHeight + 4;
-  if (FOptions.Titles) height += FList->horizontalHeader()->sizeHint().height();
+  if (FOptions.Titles()) height += titles->sizeHint().height();
   FList->resize(listWidth, height);
-  PlacePopup(this, FList, false);
+  PlaceList();
+}
+
+void TIncCombo::PlaceList() {
+  PlacePopup(this, FList, FOptions.AlignHorizontally() == daRight);
+  if (FOptions.AlignVertically() != daTop) return;
+  // Above the edit where it fits there.
+  const int above = mapToGlobal(QPoint(0, 0)).y() - FList->height();
+  const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr || above >= screen->availableGeometry().top()) FList->move(FList->x(), above);
 }
 
 void TIncCombo::SyncListRow() {
@@ -660,13 +723,85 @@ bool TIncCombo::event(QEvent* event) {
 
 bool TIncCombo::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FList->viewport()) {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) return true;
-    if (event->type() == QEvent::MouseButtonRelease) {
-      const int row = FList->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
-      if (!isReadOnly() && row >= 0 && row < FItems.Count()) SetItemIndex(row);
-      CloseUp();
-      return true;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease:
+        return ListMouse(static_cast<QMouseEvent*>(event));
+      case QEvent::MouseButtonDblClick:
+        return true;
+      default:
+        break;
     }
   }
   return TQorComboEdit::eventFilter(watched, event);
+}
+
+bool TIncCombo::ListMouse(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  const bool inside = FList->viewport()->rect().contains(at);
+  const int row = inside ? FList->rowAt(at.y()) : -1;
+  const bool onRow = row >= 0 && row < FItems.Count();
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      if (event->button() != Qt::LeftButton || isReadOnly()) return true;
+      FDragging = true;
+      FDragPos = at;
+      StartScrollTimer(ScrollInterval(0));
+      if (onRow) SetItemIndex(row);
+      return true;
+    case QEvent::MouseMove:
+      if (!FDragging || !(event->buttons() & Qt::LeftButton)) return false;
+      FDragPos = at;
+      if (onRow) SetItemIndex(row);
+      return true;
+    case QEvent::MouseButtonRelease:
+      if (event->button() != Qt::LeftButton) return true;
+      StopScrollTimer();
+      if (!isReadOnly() && onRow) SetItemIndex(row);
+      FDragging = false;
+      if (inside) CloseUp();
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::chrono::milliseconds TIncCombo::ScrollInterval(int distance) {
+  return std::chrono::milliseconds(distance > 2 ? std::max(0, 295 - 15 * distance) : 250);
+}
+
+void TIncCombo::StartScrollTimer(std::chrono::milliseconds interval) {
+  StopScrollTimer();
+  if (FTimerDispatcher == &db::MainDispatcher()) DeliverMainDispatchOnQtLoop();
+  QPointer<TIncCombo> alive(this);
+  FScrollTimer = FTimerDispatcher->StartTimer(FTimerDispatcher->Now() + interval, [alive] {
+    if (alive == nullptr) return;
+    alive->FScrollTimer.reset();
+    alive->ScrollTick();
+  });
+}
+
+void TIncCombo::StopScrollTimer() {
+  if (FScrollTimer) FTimerDispatcher->StopTimer(*FScrollTimer);
+  FScrollTimer.reset();
+}
+
+void TIncCombo::ScrollTick() {
+  if (!FDragging || !DroppedDown()) return;
+  const int height = FList->viewport()->height();
+  int distance = 0;
+  int step = 0;
+  if (FDragPos.y() < 0) {
+    distance = -FDragPos.y();
+    step = -1;
+  } else if (FDragPos.y() >= height) {
+    distance = FDragPos.y() - height + 1;
+    step = 1;
+  }
+  if (step != 0 && !FItems.IsEmpty()) {
+    const int from = FSearch.ItemIndex >= 0 ? FSearch.ItemIndex : FSearch.NearestIndex;
+    SetItemIndex(std::clamp(from + step, 0, FItems.Count() - 1));
+  }
+  StartScrollTimer(ScrollInterval(distance));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
+#include <QPoint>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -10,32 +13,111 @@
 #include "ui/controls/combo_edit.h"
 #include "ui/controls/inc_search.h"
 
+class QMouseEvent;
 class QTableWidget;
 
 enum TComboStyle { csIncSearch, csIncSearchEdit };
 enum TShowComboButton { scNever, scAlways, scFocused };
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
-// The drop-down list's options.
-struct TListBoxOptions {
-  bool Titles = false;
-  std::string TitleText;  // cells
-  bool ColLines = false;
-  bool RowLines = false;
-  int MaxRows = 7;
-  int ColCount = 0;  // 0: as many as the items have
-  int Width = 0;     // 0: computed, -1: the edit's width
-  bool Sorted = false;
+enum TDropDownAlign { daLeft, daRight, daTop, daBottom };
 
+// The drop-down list's look. Every setter keeps the value and hands it to an
+// open list at once (through OnChange).
+class TDropDownOptions {
+ public:
+  TDropDownOptions();
+  virtual ~TDropDownOptions() = default;
+
+  // daLeft or daRight: the list's edge that lines up with the edit's.
+  TDropDownAlign AlignHorizontally() const { return FAlignHorizontally; }
+  void SetAlignHorizontally(TDropDownAlign value) { Set(FAlignHorizontally, value); }
+  // daBottom: below the edit; daTop: above it (either way where it fits).
+  TDropDownAlign AlignVertically() const { return FAlignVertically; }
+  void SetAlignVertically(TDropDownAlign value) { Set(FAlignVertically, value); }
+  bool ColLines() const { return FColLines; }
+  void SetColLines(bool value) { Set(FColLines, value); }
+  QColor Color() const { return FColor; }
+  void SetColor(const QColor& value) { Set(FColor, value); }
+  // A sunken edge; off: a plain border.
+  bool Ctl3D() const { return FCtl3D; }
+  void SetCtl3D(bool value) { Set(FCtl3D, value); }
+  int MaxRows() const { return FMaxRows; }
+  void SetMaxRows(int value) { Set(FMaxRows, value); }
+  bool RowLines() const { return FRowLines; }
+  void SetRowLines(bool value) { Set(FRowLines, value); }
+  // Dragging the scroll bar's thumb scrolls as it moves; off: on release.
+  bool ThumbTracking() const { return FThumbTracking; }
+  void SetThumbTracking(bool value) { Set(FThumbTracking, value); }
+  bool Titles() const { return FTitles; }
+  void SetTitles(bool value) { Set(FTitles, value); }
+  QColor TitleColor() const { return FTitleColor; }
+  void SetTitleColor(const QColor& value) { Set(FTitleColor, value); }
+  QFont TitleFont() const { return FTitleFont; }
+  void SetTitleFont(const QFont& value) { Set(FTitleFont, value); }
+  // 0: computed, -1: the edit's width.
+  int Width() const { return FWidth; }
+  void SetWidth(int value) { Set(FWidth, value); }
+
+  // Run after every change; the combo applies the options to its open list.
+  std::function<void()> OnChange;
+
+ protected:
+  template <class T>
+  void Set(T& field, const T& value) {
+    field = value;
+    Changed();
+  }
+  void Changed() {
+    if (OnChange) OnChange();
+  }
+
+ private:
+  TDropDownAlign FAlignHorizontally = daLeft;
+  TDropDownAlign FAlignVertically = daBottom;
+  bool FColLines = false;
+  QColor FColor;
+  bool FCtl3D = true;
+  int FMaxRows = 7;
+  bool FRowLines = false;
+  bool FThumbTracking = true;
+  bool FTitles = false;
+  QColor FTitleColor;
+  QFont FTitleFont;
+  int FWidth = 0;
+};
+
+// The options of a multi-column list: its columns, titles and sorting, and
+// what the items gave (the column count and each column's natural width).
+class TListBoxOptions : public TDropDownOptions {
+ public:
+  // 0: as many as the items have.
+  int ColCount() const { return FColCount; }
+  void SetColCount(int value) { Set(FColCount, value); }
   const std::string& ColWidths() const { return FColWidths; }
   // Cells of whole numbers of characters; raises EInvalidColumnWidth and
   // keeps the old value.
   void SetColWidths(const std::string& cells);
   const std::vector<int>& ColumnWidths() const { return FColumnWidths; }
+  // Cells.
+  const std::string& TitleText() const { return FTitleText; }
+  void SetTitleText(const std::string& value) { Set(FTitleText, value); }
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool value) { Set(FSorted, value); }
+
+  int ComputedColCount() const { return FComputedColCount; }
+  // Per column: the widest title or cell text plus 8 pixels.
+  const std::vector<int>& NaturalWidths() const { return FNaturalWidths; }
+  void SetItemInformation(int colCount, std::vector<int> naturalWidths);
 
  private:
+  int FColCount = 0;
   std::string FColWidths;
   std::vector<int> FColumnWidths;
+  std::string FTitleText;
+  bool FSorted = false;
+  int FComputedColCount = 1;
+  std::vector<int> FNaturalWidths;
 };
 
 // The drop-down options an edit-grid column hands to its combo editor.
@@ -153,6 +235,10 @@ class TIncCombo : public TQorComboEdit {
   // The refill timer runs on this dispatcher's clock (the main one by default).
   void SetTimerDispatcher(db::EventDispatcher& dispatcher);
   bool RefillPending() const { return FRefillTimer.has_value(); }
+  // While the button is held outside the open list, it scrolls a row a tick:
+  // every 250 ms, or 295 - 15 d ms with the pointer d > 2 pixels above or below.
+  static std::chrono::milliseconds ScrollInterval(int distance);
+  bool ScrollPending() const { return FScrollTimer.has_value(); }
   // The whole text when it is all selected, else the text before the selection.
   std::string GetTypedText() const;
 
@@ -218,7 +304,18 @@ class TIncCombo : public TQorComboEdit {
   void CancelListMoves();
   void ItemsChanged();
   void FillList();
+  // Measures the columns the items and titles give into the options.
+  void UpdateItemInformation();
+  void PlaceList();
+  void OptionsChanged();
   void SyncListRow();
+  // The mouse on the open list: a press selects the row under it and starts
+  // the scroll timer, a move with the button down selects the row under it,
+  // the release selects it and, over the list, closes the list.
+  bool ListMouse(QMouseEvent* event);
+  void StartScrollTimer(std::chrono::milliseconds interval);
+  void StopScrollTimer();
+  void ScrollTick();
   void Beep();
   // Searches the items; restarts the refill timer with a lookup source.
   void DoSearch(const std::string& searchText);
@@ -256,4 +353,9 @@ class TIncCombo : public TQorComboEdit {
   std::optional<db::EventDispatcher::TimerId> FRefillTimer;
   bool FRefilling = false;
   bool FEnteredByUser = false;
+  bool FSortedApplied = false;
+  // The left button went down on the open list and is held.
+  bool FDragging = false;
+  QPoint FDragPos;  // in the list's viewport
+  std::optional<db::EventDispatcher::TimerId> FScrollTimer;
 };

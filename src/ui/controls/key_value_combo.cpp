@@ -215,6 +215,12 @@ void TQorKeyValueComboBase::SetHint(const std::string& hint) {
 }
 
 void TQorKeyValueComboBase::SetReadOnly(bool value) {
+  // The first call while the form is still being built (its window not yet
+  // made for showing) fixes the style to return to.
+  if (!FStyleFixedAtLoad && !window()->testAttribute(Qt::WA_WState_Created)) {
+    FRememberedStyle = csDropDownList;
+    FStyleFixedAtLoad = true;
+  }
   if (value == FReadOnly) return;
   FReadOnly = value;
   if (value) {
@@ -320,8 +326,14 @@ bool TQorKeyValueComboBase::PasteRefused(const QKeyEvent* key) {
 
 bool TQorKeyValueComboBase::PasteAsTyping(const QKeyEvent* key) {
   if (FReadOnly || !key->matches(QKeySequence::Paste) || (FDroppedDown && isEditable())) return false;
+  // One line: a tab or a line break inside the text is refused in words, never run together.
+  QString pasted = QApplication::clipboard()->text();
+  if (!TakeOneLineText(pasted)) {
+    ShowEntryRefusal(isEditable() ? static_cast<QWidget*>(lineEdit()) : this, OneLineRefusalWords());
+    return true;
+  }
   QString typed;
-  for (const QChar character : QApplication::clipboard()->text())
+  for (const QChar character : pasted)
     if (character.isPrint()) typed += character;
   if (isEditable()) {
     // A character the database cannot hold: the edit's own paste refuses it whole, in words.

@@ -79,6 +79,8 @@ class TQorKeyValueComboBase : public QComboBox {
   void SetReadOnly(bool value);
   bool SimpleWhenReadOnly() const { return FSimpleWhenReadOnly; }
   void SetSimpleWhenReadOnly(bool value);
+  // Whether ReadOnly was first set while the form was being built.
+  bool StyleFixedAtLoad() const { return FStyleFixedAtLoad; }
 
   bool DroppedDown() const { return FDroppedDown; }
 
@@ -143,6 +145,7 @@ class TQorKeyValueComboBase : public QComboBox {
   int FHorizontalExtent = 0;
   int FButtonWidth = 0;
   int FWidestItem = 0;
+  bool FStyleFixedAtLoad = false;
   bool FReadOnly = false;
   bool FSimpleWhenReadOnly = false;
   Qt::FocusPolicy FEditableFocusPolicy = Qt::StrongFocus;

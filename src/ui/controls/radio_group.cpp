@@ -1,5 +1,6 @@
 #include "ui/controls/radio_group.h"
 
+#include <QEvent>
 #include <QLabel>
 
 #include "ui/controls/read_only_buttons.h"
@@ -33,7 +34,7 @@ void TCustomQorRadioGroup::RebuildButtons() {
     colours = button->Colours();
     colours.Background = Shape_Brush().color();
     button->SetColours(colours);
-    button->SetReadOnly(!FGroupEnabled);
+    button->SetReadOnly(!ButtonsEditable());
     button->setChecked(i == remembered);
     connect(button, &QAbstractButton::clicked, this, [this, i] { ButtonClicked(i); });
     button->show();
@@ -94,6 +95,7 @@ void TCustomQorRadioGroup::SetItemIndex(int value) {
     CheckOnly(-1);
   }
   update();
+  ApplyEnabledState();
 }
 
 QStringList TCustomQorRadioGroup::ItemValuesProperty() const {
@@ -129,6 +131,16 @@ void TCustomQorRadioGroup::SetCaption(const std::string& caption) {
   ArrangeButtons();
 }
 
+QFont TCustomQorRadioGroup::CaptionFont() const {
+  return FCaptionLabel->font();
+}
+
+void TCustomQorRadioGroup::SetCaptionFont(const QFont& font) {
+  FCaptionLabel->setFont(font);
+  FCaptionLabel->adjustSize();
+  update();
+}
+
 void TCustomQorRadioGroup::SetCaptionLinesToSkip(int value) {
   FCaptionLinesToSkip = value;
   ArrangeButtons();
@@ -136,8 +148,18 @@ void TCustomQorRadioGroup::SetCaptionLinesToSkip(int value) {
 
 void TCustomQorRadioGroup::SetEnabled(bool value) {
   FGroupEnabled = value;
-  for (TTestQorRadioButtonv3* button : FButtons) button->SetReadOnly(!value);
+  ApplyEnabledState();
   ArrangeButtons();
+  update();
+}
+
+void TCustomQorRadioGroup::ApplyEnabledState() {
+  for (TTestQorRadioButtonv3* button : FButtons) button->SetReadOnly(!ButtonsEditable());
+}
+
+void TCustomQorRadioGroup::changeEvent(QEvent* event) {
+  TQorPanel::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange) ApplyEnabledState();
 }
 
 void TCustomQorRadioGroup::resizeEvent(QResizeEvent* event) {

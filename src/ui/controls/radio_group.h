@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,13 @@ class TCustomQorRadioGroup : public TQorPanel {
   std::string Caption() const;
   void SetCaption(const std::string& caption);
   QLabel* CaptionLabel() const { return FCaptionLabel; }
+  QFont CaptionFont() const;
+  void SetCaptionFont(const QFont& font);
   void SetCaptionLinesToSkip(int value);
 
   bool GroupEnabled() const { return FGroupEnabled; }
-  // The buttons become read-only while the group is disabled.
+  // The buttons become read-only while the group is disabled, here or as a
+  // widget (itself or with its parent).
   void SetEnabled(bool value);
 
   int ButtonCount() const { return static_cast<int>(FButtons.size()); }
@@ -59,8 +63,11 @@ class TCustomQorRadioGroup : public TQorPanel {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  bool ButtonsEditable() const { return FGroupEnabled && isEnabled(); }
+  void ApplyEnabledState();
   void RebuildButtons();
   void ArrangeButtons();
   void ButtonClicked(int index);

@@ -125,9 +125,12 @@ void TQorReadOnlyButton<QRadioButton>::PaintReadOnlyBox(QPainter& painter) {
   painter.setPen(FColours.ButtonBorder);
   painter.drawEllipse(circle.adjusted(0, 0, -1, -1));
   if (isChecked()) {
-    painter.setBrush(FColours.ButtonChecked);
-    painter.setPen(Qt::NoPen);
-    painter.drawRect(FAlignment == taRightJustify ? QRect(4, 6, 5, 5) : QRect(width() - 9, 6, 5, 5));
+    // A round dot of 5 x 5 pixels: its corners left out, row by row.
+    const QPoint dot = FAlignment == taRightJustify ? QPoint(4, 6) : QPoint(width() - 9, 6);
+    for (int row = 0; row < 5; ++row) {
+      const int inset = row == 0 || row == 4 ? 1 : 0;
+      painter.fillRect(dot.x() + inset, dot.y() + row, 5 - 2 * inset, 1, FColours.ButtonChecked);
+    }
   }
 }
 

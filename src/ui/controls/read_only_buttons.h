@@ -33,6 +33,17 @@ class TQorReadOnlyButton : public TButton {
   void SetReadOnly(bool value);
   const TQorReadOnlyColours& Colours() const { return FColours; }
   void SetColours(const TQorReadOnlyColours& colours);
+  // Each colour of the read-only paint; setting one repaints.
+  QColor ReadOnlyBackgroundColor() const { return FColours.Background; }
+  void SetReadOnlyBackgroundColor(const QColor& value) { SetColour(FColours.Background, value); }
+  QColor TextDisabledColor() const { return FColours.Text; }
+  void SetTextDisabledColor(const QColor& value) { SetColour(FColours.Text, value); }
+  QColor ReadOnlyButtonColor() const { return FColours.Button; }
+  void SetReadOnlyButtonColor(const QColor& value) { SetColour(FColours.Button, value); }
+  QColor ReadOnlyButtonCheckedColor() const { return FColours.ButtonChecked; }
+  void SetReadOnlyButtonCheckedColor(const QColor& value) { SetColour(FColours.ButtonChecked, value); }
+  QColor ReadOnlyButtonBorderColor() const { return FColours.ButtonBorder; }
+  void SetReadOnlyButtonBorderColor(const QColor& value) { SetColour(FColours.ButtonBorder, value); }
   TQorCaptionAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TQorCaptionAlignment value);
 
@@ -41,8 +52,13 @@ class TQorReadOnlyButton : public TButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  // The framed box with a drawn check mark, or the circle with a 5 x 5 dot.
+  // The framed box with a drawn check mark, or the circle with a round
+  // 5 x 5 dot.
   void PaintReadOnlyBox(QPainter& painter);
+  void SetColour(QColor& colour, const QColor& value) {
+    colour = value;
+    this->update();
+  }
   static const int BoxWidth;
 
   bool FReadOnly = false;
@@ -66,6 +82,11 @@ extern template class TQorReadOnlyButton<QRadioButton>;
 class TTestQorCheckBoxv3 : public TQorReadOnlyButton<QCheckBox> {
   Q_OBJECT
   Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
+  Q_PROPERTY(QColor readOnlyBackgroundColor READ ReadOnlyBackgroundColor WRITE SetReadOnlyBackgroundColor)
+  Q_PROPERTY(QColor textDisabledColor READ TextDisabledColor WRITE SetTextDisabledColor)
+  Q_PROPERTY(QColor readOnlyButtonColor READ ReadOnlyButtonColor WRITE SetReadOnlyButtonColor)
+  Q_PROPERTY(QColor readOnlyButtonCheckedColor READ ReadOnlyButtonCheckedColor WRITE SetReadOnlyButtonCheckedColor)
+  Q_PROPERTY(QColor readOnlyButtonBorderColor READ ReadOnlyButtonBorderColor WRITE SetReadOnlyButtonBorderColor)
 
  public:
   using TQorReadOnlyButton::TQorReadOnlyButton;
@@ -74,6 +95,11 @@ class TTestQorCheckBoxv3 : public TQorReadOnlyButton<QCheckBox> {
 class TTestQorRadioButtonv3 : public TQorReadOnlyButton<QRadioButton> {
   Q_OBJECT
   Q_PROPERTY(bool readOnly READ ReadOnly WRITE SetReadOnly)
+  Q_PROPERTY(QColor readOnlyBackgroundColor READ ReadOnlyBackgroundColor WRITE SetReadOnlyBackgroundColor)
+  Q_PROPERTY(QColor textDisabledColor READ TextDisabledColor WRITE SetTextDisabledColor)
+  Q_PROPERTY(QColor readOnlyButtonColor READ ReadOnlyButtonColor WRITE SetReadOnlyButtonColor)
+  Q_PROPERTY(QColor readOnlyButtonCheckedColor READ ReadOnlyButtonCheckedColor WRITE SetReadOnlyButtonCheckedColor)
+  Q_PROPERTY(QColor readOnlyButtonBorderColor READ ReadOnlyButtonBorderColor WRITE SetReadOnlyButtonBorderColor)
 
  public:
   using TQorReadOnlyButton::TQorReadOnlyButton;

@@ -39,6 +39,7 @@ void PrinterDevice::begin(const DeviceJob& job) {
   if (owned_ && InstalledPrinterNames().isEmpty()) throw DeviceError(NoPrinterInstalledMessage);
   pages_ = std::make_unique<PageStore>();
   copies_ = std::max(1, job.copies);
+  if (!job.title.empty()) printer_->setDocName(QString::fromLatin1(job.title));
 }
 
 void PrinterDevice::page(const Page& page) {

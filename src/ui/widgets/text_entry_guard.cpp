@@ -361,6 +361,15 @@ bool IsLatin1Text(const QString& text) {
   return true;
 }
 
+bool TakeOneLineText(QString& text) {
+  int pos = static_cast<int>(text.size());
+  return TakeOneLine(text, pos);
+}
+
+const char* OneLineRefusalWords() {
+  return OneLineRefusal;
+}
+
 void InstallTextEntryGuard() {
   static QPointer<TTextEntryGuard> installed;
   if (installed || QCoreApplication::instance() == nullptr) return;

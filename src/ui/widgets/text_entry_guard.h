@@ -31,3 +31,9 @@ int MemoMaxLength(const QWidget* memo);
 
 // Whether every character of the text is one ISO-8859-1 holds.
 bool IsLatin1Text(const QString& text);
+
+// A text brought into a one-line box as the guard takes it: line ends
+// closing it dropped; false when another control character stays, which
+// OneLineRefusalWords() refuses in words.
+bool TakeOneLineText(QString& text);
+const char* OneLineRefusalWords();

@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -1286,6 +1287,222 @@ TEST_F(BackupRestoreOnServer, AClerkLoggingInThroughTheAliasDuringAForcedRestore
   EXPECT_EQ(LiveState(), "new");
   auto restored = Server->Connect(AliasPath(), Server->login.user, Server->login.password);
   ExpectNothingLost(seen, *restored);
+}
+
+// A restore's run that hangs or is stopped while it holds the database: an
+// attachment of its own with the gate's row changed and uncommitted, and the
+// gate's holder row written as Holder sets it, committed. Let go when it goes.
+class THungRestore {
+ public:
+  THungRestore(std::unique_ptr<db::Database> database, const std::string& holder) : database_(std::move(database)) {
+    database_->SetRestoreGateChecked(false);
+    database_->Connect();
+    RunSql(*database_, "update SY_RESTORE_GATE_HOLDER set " + holder + " where GATE_ID = 1");
+    hold_ = std::make_unique<db::Transaction>(*database_);
+    hold_->Start();
+    db::Statement take(*database_, "update SY_RESTORE_GATE set HOLDER = current_connection where GATE_ID = 1",
+                       hold_.get());
+    take.Execute();
+    take.Close();
+  }
+  ~THungRestore() { hold_->Rollback(); }
+  THungRestore(const THungRestore&) = delete;
+  THungRestore& operator=(const THungRestore&) = delete;
+
+  std::string Attachment() const { return AttachmentOf(*database_); }
+
+  static std::string AttachmentOf(db::Database& database) {
+    db::Transaction transaction(database);
+    transaction.Start();
+    db::Statement query(database, "select current_connection from RDB$DATABASE", &transaction);
+    query.Execute();
+    const std::string id = std::to_string(query.Fields(0).AsInt64());
+    query.Close();
+    transaction.Commit();
+    return id;
+  }
+
+ private:
+  std::unique_ptr<db::Database> database_;
+  std::unique_ptr<db::Transaction> hold_;
+};
+
+// What an open of Database (not yet connected) is told: "opened", or the
+// gate's words with the time of "since" as T.
+std::string OpenTold(db::Database& database) {
+  try {
+    database.Connect();
+    database.Disconnect();
+    return "opened";
+  } catch (const db::EDatabaseError& error) {
+    if (!error.IsException("E_RESTORE_UNDER_WAY")) return std::string("not the gate's words: ") + error.what();
+    return std::regex_replace(std::string(error.what()),
+                              std::regex("since [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"), "since T");
+  }
+}
+
+// What a run is told, without the detail and with the time of "since" as
+// T; "done" when it ran.
+std::string RunTold(const std::function<void()>& run) {
+  try {
+    run();
+    return "done";
+  } catch (const std::exception& error) {
+    const std::string said = error.what();
+    return std::regex_replace(said.substr(0, said.find('\r')),
+                              std::regex("since [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"), "since T");
+  }
+}
+
+std::string HostName() {
+  char name[256] = {};
+  gethostname(name, sizeof name - 1);
+  return name;
+}
+
+std::string UnderWay(const std::string& named) {
+  return "A restore of this database is under way" + named + "; log in again once it is done.";
+}
+
+// What is written of a hung restore and what the words name of it (the
+// attachment as A).
+struct THolderCase {
+  std::string Name;
+  std::string Holder;
+  std::string Named;
+};
+
+const std::vector<THolderCase> HolderCases{
+    {"all known",
+     "ATTACHMENTID = current_connection, WORKSTATION = 'COUNTER9', HOLDERUSER = current_user, PROCESSID = 4242, "
+     "HELDSINCE = current_timestamp",
+     " (workstation COUNTER9, user SYSDBA, process 4242, attachment A, since T)"},
+    {"workstation and process unknown",
+     "ATTACHMENTID = current_connection, WORKSTATION = null, HOLDERUSER = current_user, PROCESSID = null, "
+     "HELDSINCE = current_timestamp",
+     " (user SYSDBA, attachment A, since T)"},
+    {"nothing known", "ATTACHMENTID = null, WORKSTATION = '', HOLDERUSER = null, PROCESSID = null, HELDSINCE = null",
+     ""},
+};
+
+std::string WithAttachment(std::string text, const std::string& attachment) {
+  const size_t at = text.find("attachment A");
+  if (at != std::string::npos) text.replace(at + 11, 1, attachment);
+  return text;
+}
+
+// A restore that hangs while it holds the database keeps everyone out and
+// names what is known of it; a backup is refused in those words, another
+// restore as another restore; once it ends the database opens. A file a
+// restore replaced sends whoever still reaches it to the alias, naming no
+// holder. A real restore names its own run.
+TEST_F(BackupRestoreFailures, AHungRestoreIsNamedToEveryoneItKeepsOut) {
+  const auto connection = [](const fs::path& file) {
+    auto database = std::make_unique<db::Database>();
+    db::testing::UseTestDatabase(*database, file.string());
+    return database;
+  };
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  const fs::path otherBackup = Backups / "other.bck";
+  for (const THolderCase& held : HolderCases) {
+    SCOPED_TRACE(held.Name);
+    THungRestore hung(connection(Live), held.Holder);
+    const std::string words = UnderWay(WithAttachment(held.Named, hung.Attachment()));
+    EXPECT_EQ(OpenTold(*connection(Live)), words);
+    EXPECT_EQ(RunTold([&] { BackupData(Live.string(), otherBackup.string(), db::ServiceLogin{}, medium, noDisks); }),
+              words);
+    EXPECT_FALSE(fs::exists(otherBackup));
+    if (&held == &HolderCases.front()) {
+      EXPECT_EQ(
+          RunTold([&] { RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks); }),
+          "Another restore of the database is under way.  Nothing was restored.");
+    }
+  }
+  EXPECT_EQ(OpenTold(*connection(Live)), "opened") << "the hung restore ended";
+  EXPECT_EQ(LiveState(), "old");
+
+  // The file a restore replaced, reached by an engine that had it open.
+  {
+    auto replaced = connection(OldCopy);
+    replaced->SetRestoreGateChecked(false);
+    replaced->Connect();
+    RunSql(*replaced,
+           "update SY_RESTORE_GATE_HOLDER set WORKSTATION = 'COUNTER9', PROCESSID = 4242, ALIASNAME = 'COUNTY'");
+    RunSql(*replaced, "update SY_RESTORE_GATE set HOLDER = -1");
+  }
+  EXPECT_EQ(OpenTold(*connection(OldCopy)),
+            "A restore has put another database in the place of this one; log in again through its alias COUNTY.");
+  {
+    auto replaced = connection(OldCopy);
+    replaced->SetRestoreGateChecked(false);
+    replaced->Connect();
+    RunSql(*replaced, "update SY_RESTORE_GATE_HOLDER set ALIASNAME = null");
+  }
+  EXPECT_EQ(OpenTold(*connection(OldCopy)),
+            "A restore has put another database in the place of this one; log in again through its alias.");
+
+  // A restore names its own run while it holds the database.
+  std::string told;
+  std::string attachment;
+  TRestoreDataSettings settings;
+  settings.BeforeReplace = [&](db::Database& replaced) {
+    attachment = THungRestore::AttachmentOf(replaced);
+    told = OpenTold(*connection(Live));
+  };
+  RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks, {}, settings);
+  EXPECT_EQ(told, UnderWay(" (workstation " + HostName() + ", user SYSDBA, process " + std::to_string(getpid()) +
+                           ", attachment " + attachment + ", since T)"));
+  EXPECT_EQ(LiveState(), "new");
+  EXPECT_EQ(OpenTold(*connection(Live)), "opened");
+}
+
+// The same on the server road; and a clerk who logs in by the path of a
+// database a restore replaced, whose file the run could not drop, is sent
+// to the alias by its name.
+TEST_F(BackupRestoreOnServer, AHungRestoreIsNamedToEveryoneItKeepsOutAndTheReplacedFileSendsToTheAlias) {
+  const auto connection = [&](const fs::path& file) {
+    return Server->Connect(file.string(), Server->login.user, Server->login.password, false);
+  };
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  const fs::path otherBackup = Backups / "other.bck";
+  {
+    const THolderCase& held = HolderCases.front();
+    THungRestore hung(connection(Live), held.Holder);
+    const std::string words = UnderWay(WithAttachment(held.Named, hung.Attachment()));
+    EXPECT_EQ(OpenTold(*connection(Live)), words);
+    EXPECT_EQ(RunTold([&] { BackupData(Name(Live), otherBackup.string(), Server->login, medium, noDisks); }), words);
+    EXPECT_FALSE(fs::exists(otherBackup));
+    EXPECT_EQ(RunTold([&] {
+                RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, Settings());
+              }),
+              "Another restore of the database is under way.  Nothing was restored.");
+  }
+  EXPECT_EQ(OpenTold(*connection(Live)), "opened") << "the hung restore ended";
+  EXPECT_EQ(LiveState(), "old");
+
+  std::string told;
+  std::string attachment;
+  std::unique_ptr<db::Database> stillIn;
+  TRestoreDataSettings settings = Settings();
+  settings.BeforeReplace = [&](db::Database& replaced) {
+    attachment = THungRestore::AttachmentOf(replaced);
+    told = OpenTold(*connection(Live));
+    // A program that keeps the old file open, so that it is not dropped.
+    stillIn = connection(Live);
+    stillIn->SetRestoreGateChecked(false);
+    stillIn->Connect();
+  };
+  RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
+  EXPECT_EQ(told, UnderWay(" (workstation " + HostName() + ", user " + Server->login.user + ", process " +
+                           std::to_string(getpid()) + ", attachment " + attachment + ", since T)"));
+  EXPECT_EQ(AliasPath(), Restored.string());
+  EXPECT_EQ(LiveState(), "new");
+  ASSERT_TRUE(fs::exists(Live)) << "the old file is held open";
+  EXPECT_EQ(OpenTold(*connection(Live)),
+            "A restore has put another database in the place of this one; log in again through its alias COUNTY.");
+  stillIn.reset();
 }
 
 }  // namespace backup_restore_failures

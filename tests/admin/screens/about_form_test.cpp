@@ -20,7 +20,9 @@ class AboutFormTest : public SupportToolsTest {
   void SetUp() override {
     SupportToolsTest::SetUp();
     FPreviousName = QApplication::applicationName();
+    FPreviousTitle = QApplication::applicationDisplayName();
     QApplication::setApplicationName("QV");
+    QApplication::setApplicationDisplayName("Tax Collection");
     SetProgramVersion("1.0.14.200", {{"ProductName", "QV Property Tax Collection"},
                                      {"CompanyName", "Mavrel Software"},
                                      {"CompanyAddress", "100 Main Street"},
@@ -32,16 +34,19 @@ class AboutFormTest : public SupportToolsTest {
   }
   void TearDown() override {
     QApplication::setApplicationName(FPreviousName);
+    QApplication::setApplicationDisplayName(FPreviousTitle);
     SupportToolsTest::TearDown();
   }
 
  private:
   QString FPreviousName;
+  QString FPreviousTitle;
 };
 
 TEST_F(AboutFormTest, TheBoxShowsTheProgramsVersionValuesAndBuild) {
   TQorAboutForm form;
-  EXPECT_EQ(form.windowTitle(), "About QV");
+  // The caption carries the application title, not the short program name.
+  EXPECT_EQ(form.windowTitle(), "About Tax Collection");
   EXPECT_EQ(form.AppProductNameLabel->text(), "QV Property Tax Collection");
   EXPECT_EQ(form.AppBuildLabel->text(), "Build 1.0.14.200");
   EXPECT_EQ(form.CompanyCityStateZipLabel->text(), "Lansing, MI 48933");

@@ -44,6 +44,25 @@ TEST_F(DenialOptionsPanelTest, LoadsEachStoredValueByItsRule) {
   }
 }
 
+// A collection authority that cannot be read is the local unit, after the
+// screen is released and the warning shown; a read value gives no warning.
+TEST_F(DenialOptionsPanelTest, AnUnreadableCollectionAuthorityIsTheLocalUnitWithAWarning) {
+  int released = 0;
+  const auto release = [&released] { ++released; };
+  EXPECT_EQ(ReadDenialCollectionAuth([] { return std::string("C"); }, release), dcaCounty);
+  EXPECT_EQ(ReadDenialCollectionAuth([] { return std::string("c"); }, release), dcaLocal_Unit);
+  EXPECT_EQ(released, 0);
+  EXPECT_TRUE(Dialogs.Messages().empty());
+
+  Dialogs.QueueMessageAnswer(mrOk);
+  const auto failing = []() -> std::string { throw std::runtime_error("lost connection"); };
+  EXPECT_EQ(ReadDenialCollectionAuth(failing, release), dcaLocal_Unit);
+  EXPECT_EQ(released, 1);
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Dialogs.Messages()[0].Message, "Invalid denied by reason in db: ");
+  EXPECT_EQ(Dialogs.Messages()[0].DialogType, mtWarning);
+}
+
 TEST_F(DenialOptionsPanelTest, ANegativeFeeIsRefusedWithTheFocusOnItsField) {
   TJXSysPrefsDenialsPanelForm panel;
   panel.resize(420, 200);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTextCursor>
 #include <filesystem>
@@ -9,14 +10,15 @@
 #include "admin/screens/log_form.h"
 #include "platform/report/device.h"
 #include "support/platform/mail/support_tools_fixture.h"
+#include "ui/report/printer_device.h"
 
 namespace {
 
 // Keeps the text of the pages it is given.
 class TRecordingDevice : public report::Device {
  public:
-  explicit TRecordingDevice(std::vector<std::string>& lines) : FLines(lines) {}
-  void begin(const report::DeviceJob&) override {}
+  TRecordingDevice(std::vector<std::string>& lines, std::string& title) : FLines(lines), FTitle(title) {}
+  void begin(const report::DeviceJob& job) override { FTitle = job.title; }
   void page(const report::Page& page) override {
     for (const report::DrawItem& item : page.items) FLines.push_back(item.text);
   }
@@ -25,13 +27,15 @@ class TRecordingDevice : public report::Device {
 
  private:
   std::vector<std::string>& FLines;
+  std::string& FTitle;
 };
 
 class LogFormTest : public SupportToolsTest {
  protected:
   void SetUp() override {
     SupportToolsTest::SetUp();
-    FPreviousMaker = SetLogPrintDeviceMaker([this] { return std::make_unique<TRecordingDevice>(PrintedLines); });
+    FPreviousMaker =
+        SetLogPrintDeviceMaker([this] { return std::make_unique<TRecordingDevice>(PrintedLines, PrintedTitle); });
   }
   void TearDown() override {
     SetLogPrintDeviceMaker(FPreviousMaker);
@@ -51,6 +55,7 @@ class LogFormTest : public SupportToolsTest {
   }
 
   std::vector<std::string> PrintedLines;
+  std::string PrintedTitle;
 
  private:
   TLogPrintDeviceMaker FPreviousMaker;
@@ -87,6 +92,22 @@ TEST_F(LogFormTest, PrintingPrintsTheSelectionOrTheWholeLogWhenOnlyBlanksAreSele
   Select(form.LogMemo, 24, 28);
   form.PrintButton->click();
   EXPECT_EQ(PrintedLines, (std::vector<std::string>{"first line", "second line", "      ", "last line"}));
+  EXPECT_EQ(PrintedTitle, "Log");
+}
+
+// The printer gets the window caption, trimmed, as the print job's name.
+TEST_F(LogFormTest, ThePrintJobIsNamedAfterTheCaption) {
+  WriteTextFile(LogFileName, "only line\n");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(LogFileName + ".pdf"));
+  SetLogPrintDeviceMaker([&printer] { return std::make_unique<report::PrinterDevice>(&printer); });
+  TQorLogForm form;
+  form.setWindowTitle("  Log  ");
+  form.PrintButton->click();
+  EXPECT_EQ(printer.docName(), "Log");
+  EXPECT_TRUE(std::filesystem::exists(LogFileName + ".pdf"));
+  std::filesystem::remove(LogFileName + ".pdf");
 }
 
 TEST_F(LogFormTest, LongTextIsLaidOutOnPagesOfSixtySixWrappedLines) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "cashiering/rules/epayment_business_rules.h"
 #include "cashiering/screens/escrow_agent_form.h"
@@ -103,10 +103,11 @@ class EPaymentBatchDatesTest : public PayListTest {
   // What the bill's receipt and its e-payment line keep: interest, the
   // county's fee, the date paid as of; "none" without a receipt.
   std::string Stored(int bill) {
-    return Lookup("select R.INTERESTPAID || '|' || R.COLLECTFEEPAID || '|' || cast(R.PAYOFFDATE as date) || '|' || "
-                  "E.INTEREST from QV_JXTAXRECEIPTS R join TAXRECEIPTINFO I on I.TAXRECEIPTID = R.TAXRECEIPTID "
-                  "join EPAYMENTS E on E.RECORDID = I.EPAYMENTRECORDID where R.TAXBILLID = " +
-                  std::to_string(bill))
+    return Lookup(
+               "select R.INTERESTPAID || '|' || R.COLLECTFEEPAID || '|' || cast(R.PAYOFFDATE as date) || '|' || "
+               "E.INTEREST from QV_JXTAXRECEIPTS R join TAXRECEIPTINFO I on I.TAXRECEIPTID = R.TAXRECEIPTID "
+               "join EPAYMENTS E on E.RECORDID = I.EPAYMENTRECORDID where R.TAXBILLID = " +
+               std::to_string(bill))
         .value_or("none");
   }
 
@@ -140,8 +141,7 @@ TEST_F(EPaymentBatchDatesTest, TheCounterOpenedAfterAnUnpostedBatchIsAsOfToday) 
     {
       auto wizard = ReviewNewestBatch("R");
       // The clerk also gives the batch an accounting date of its own.
-      TypeAndLeave(wizard->framePayList->edtAccountingDate, "02/12/2025",
-                   wizard->framePayList->lvTaxBillBatchListView);
+      TypeAndLeave(wizard->framePayList->edtAccountingDate, "02/12/2025", wizard->framePayList->lvTaxBillBatchListView);
       ASSERT_EQ(DateOf(wizard->framePayList->PayList()->GetAccountingDate()), EncodeDate(2025, 2, 12));
     }  // closed without posting
 
@@ -200,8 +200,7 @@ TEST_F(EPaymentBatchDatesTest, TheWizardLeavesTheCountersBillsAsTheyWere) {
   }
 }
 
-class EPaymentBatchLineDatesTest : public EPaymentBatchDatesTest, public ::testing::WithParamInterface<const char*> {
-};
+class EPaymentBatchLineDatesTest : public EPaymentBatchDatesTest, public ::testing::WithParamInterface<const char*> {};
 
 // A file of two lines, the second's date questioned: each line is paid as of
 // its own date, for either kind of agent. Taking the date charges that line
@@ -233,8 +232,8 @@ TEST_P(EPaymentBatchLineDatesTest, EachLineIsChargedAsOfItsOwnDate) {
     SCOPED_TRACE(c.what);
     const int questioned = dated + 1;
     ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
-    Import("Parcel,Date,Amount\r\n" + Parcel(dated) + ",02/10/2025,1411.95\r\n" + Parcel(questioned) +
-               c.questioned + "\r\n",
+    Import("Parcel,Date,Amount\r\n" + Parcel(dated) + ",02/10/2025,1411.95\r\n" + Parcel(questioned) + c.questioned +
+               "\r\n",
            agent, c.answer);
     auto wizard = ReviewNewestBatch(agent);
     EXPECT_EQ(wizard->framePayList->edtPayoffDate->text().toStdString(), "02/10/2025") << "the batch's date: today";

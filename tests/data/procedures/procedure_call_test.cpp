@@ -169,6 +169,48 @@ TEST_F(ProcedureCallTest, AOneRowCallRefusesNoRowAndASecondRowNamingTheProcedure
   EXPECT_FALSE(empty.HasRow()) << "a row set may be empty";
 }
 
+// A one-row call whose procedure gives no row reads as zeros; a second row
+// is still refused.
+TEST_F(ProcedureCallTest, AOneRowMethodWithNoRowGivesZeros) {
+  db::Statement ddl(Db());
+  ddl.ExecuteText(R"(CREATE OR ALTER PROCEDURE IMP_ERROR_COUNTS
+RETURNS (ERRORS INTEGER, WARNINGS INTEGER, CRITWARNINGS INTEGER)
+AS
+BEGIN
+  ERRORS = 7;
+  WARNINGS = 8;
+  CRITWARNINGS = 9;
+  IF (EXISTS(SELECT 1 FROM QV_SYSOPTIONS WHERE OPTIONNAME = 'ROWS')) THEN
+  BEGIN
+    SUSPEND;
+    IF (EXISTS(SELECT 1 FROM QV_SYSOPTIONS WHERE OPTIONNAME = 'ROWS' AND OPTIONVALUE = '2')) THEN SUSPEND;
+  END
+END)");
+  ddl.ExecuteText(R"(CREATE OR ALTER PROCEDURE WG_DENIAL_ADMINFEE_CALC (
+  IDENIALYEAR INTEGER, IPARCELNBR VARCHAR(25), IDENIALBASETAX NUMERIC(18,4))
+RETURNS (OADMINFEEAMOUNT NUMERIC(18,4))
+AS
+BEGIN
+  OADMINFEEAMOUNT = 3.5;
+  IF (EXISTS(SELECT 1 FROM QV_SYSOPTIONS WHERE OPTIONNAME = 'ROWS')) THEN SUSPEND;
+END)");
+  Db().DefaultTransaction().Commit();
+
+  const TImpErrorCountsResult* none = Store().ImpErrorCounts();
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->ERRORS + none->WARNINGS + none->CRITWARNINGS, 0);
+  EXPECT_TRUE(Store().WgDenialAdminfeeCalc(2024, "1", Currency()).IsZero());
+
+  Sql("insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('ROWS', '1')");
+  const TImpErrorCountsResult* one = Store().ImpErrorCounts();
+  EXPECT_EQ(one->ERRORS, 7);
+  EXPECT_EQ(one->CRITWARNINGS, 9);
+  EXPECT_EQ(Store().WgDenialAdminfeeCalc(2024, "1", Currency()), Currency::FromRaw(35000));
+
+  Sql("update QV_SYSOPTIONS set OPTIONVALUE = '2' where OPTIONNAME = 'ROWS'");
+  EXPECT_THROW(Store().ImpErrorCounts(), EProcedureRowCount);
+}
+
 TEST_F(ProcedureCallTest, SelectTextIsBuiltLineByLine) {
   const TProcedureShape* summary = nullptr;
   const TProcedureShape* names = nullptr;

@@ -16,6 +16,7 @@
 
 #include "data/models/rows/parcelnotes.h"
 #include "data/storage/storage.h"
+#include "framework/rules/business_rule_errors.h"
 #include "framework/screens/business_rollup_form.h"
 #include "framework/screens/list_view.h"
 #include "framework/screens/page_wizards.h"
@@ -63,6 +64,7 @@ class TNotesForm : public TQORBusinessRollupForm {
   }
   void InternalApplyUpdates() override {
     if (FailSave) throw std::runtime_error("the database refused the note");
+    if (RefuseCheck) throw EValidationException("You must enter a taxyear for this note.");
     FStorage.ApplyUpdates();
   }
   void InternalCancelUpdates() override { FStorage.CancelUpdates(); }
@@ -78,6 +80,7 @@ class TNotesForm : public TQORBusinessRollupForm {
 
   QLineEdit* edtText = nullptr;
   bool FailSave = false;
+  bool RefuseCheck = false;
   TNoteSearchProbe Probe;
 
  private:
@@ -230,19 +233,57 @@ TEST_F(BusinessRollupFormTest, NewOnAnEmptyListAndTheCloseWarnings) {
       "Cannot open a new task when editing a record.  Please save or cancel your changes before closing the form");
 }
 
-TEST_F(BusinessRollupFormTest, AFailedSaveStaysInEditWithTheTypedValues) {
+TEST_F(BusinessRollupFormTest, AFailedSaveStaysInEditOnlyWhenTheScreenAsksOrTheCheckRefused) {
+  struct {
+    const char* name;
+    bool stayInEdit;
+    bool refuseCheck;
+    bool staysInEdit;
+  } cases[] = {
+      {"refused by the database, stay asked", true, false, true},
+      {"refused by the database, stay not asked", false, false, false},
+      {"refused by a check of the typed values", false, true, true},
+  };
+  for (const auto& c : cases) {
+    TNotesForm& notes = Open(1024);
+    notes.StayInEditOnError = c.stayInEdit;
+    notes.SelectListViewItemByIndex(2);
+    notes.DoDisplayData();
+    const QString stored = notes.edtText->text();
+    notes.actEditExecute();
+    notes.edtText->setText("typed by the clerk");
+    notes.ListView()->topLevelItem(0)->setText(2, "marked");
+    notes.FailSave = !c.refuseCheck;
+    notes.RefuseCheck = c.refuseCheck;
+    EXPECT_THROW(notes.actSaveExecute(), std::runtime_error) << c.name;
+    EXPECT_EQ(context.Mode, c.staysInEdit ? 1 : 0) << c.name;
+    EXPECT_EQ(notes.actSave->isEnabled(), c.staysInEdit) << c.name;
+    EXPECT_EQ(notes.actEdit->isEnabled(), !c.staysInEdit) << c.name;
+    if (c.staysInEdit) EXPECT_TRUE(notes.edtText->isEnabled()) << c.name;
+    EXPECT_EQ(notes.edtText->text(), c.staysInEdit ? QString("typed by the clerk") : stored) << c.name;
+    EXPECT_EQ(notes.ListView()->topLevelItemCount(), 40) << c.name;
+    EXPECT_EQ(notes.ListView()->topLevelItem(0)->text(2) == "marked", c.staysInEdit)
+        << c.name << ": the list is read again only after going back to view";
+    EXPECT_EQ(notes.Selected(), 2) << c.name;
+    if (c.staysInEdit) notes.actCancelExecute();
+  }
+}
+
+TEST_F(BusinessRollupFormTest, ANewRowTheDatabaseRefusedIsGoneAndNewStartsAnother) {
   TNotesForm& notes = Open(1024);
-  notes.SelectListViewItemByIndex(2);
-  notes.DoDisplayData();
-  notes.actEditExecute();
-  notes.edtText->setText("typed by the clerk");
+  const int rows = notes.Search()->Models->Count();
+  notes.actNewExecute();
+  EXPECT_EQ(notes.Search()->Models->Count(), rows + 1);
   notes.FailSave = true;
   EXPECT_THROW(notes.actSaveExecute(), std::runtime_error);
-  EXPECT_EQ(context.Mode, 1);
-  EXPECT_TRUE(notes.actSave->isEnabled());
-  EXPECT_TRUE(notes.edtText->isEnabled());
-  EXPECT_EQ(notes.edtText->text(), "typed by the clerk");
-  EXPECT_EQ(notes.ListView()->topLevelItemCount(), 40) << "nothing was reloaded";
+  EXPECT_EQ(context.Mode, 0);
+  EXPECT_FALSE(notes.Inserting);
+  EXPECT_EQ(notes.Search()->Models->Count(), rows) << "the page is read again without the new row";
+  notes.FailSave = false;
+  notes.actNewExecute();
+  EXPECT_TRUE(notes.Inserting);
+  EXPECT_EQ(notes.Search()->Models->Count(), rows + 1) << "a fresh new row, not the stored one under it";
+  notes.actCancelExecute();
 }
 
 TEST_F(BusinessRollupFormTest, ColumnsWithoutASortSayWhy) {

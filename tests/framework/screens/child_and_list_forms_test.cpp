@@ -231,6 +231,8 @@ TEST(ListViewsTest, SyncNeedsBothListsAndFollowsKeysClicksAndWheel) {
   EXPECT_NE(master->verticalScrollBar()->value(), before);
   EXPECT_EQ(slave->verticalScrollBar()->value(), master->verticalScrollBar()->value()) << "the wheel is followed too";
   EXPECT_EQ(slave->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  master->verticalScrollBar()->setValue(5);  // the thumb dragged
+  EXPECT_EQ(slave->verticalScrollBar()->value(), 5);
 
   sync.StopSync();
   QTest::keyClick(master.get(), Qt::Key_Down);

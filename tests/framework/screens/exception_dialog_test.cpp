@@ -17,6 +17,7 @@
 #include "framework/screens/exception_handlers.h"
 #include "ground/db/database_error.h"
 #include "ground/values/qor_exceptions.h"
+#include "support/framework/screens/main_form_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
 
 namespace {
@@ -189,6 +190,31 @@ TEST_F(ErrorDialogTest, AnErrorWhileAnErrorIsShownDetachesTheHandler) {
   ASSERT_EQ(dialogs.Messages().size(), 2u);
   EXPECT_EQ(dialogs.Messages()[0].Message, "second");
   EXPECT_EQ(dialogs.Messages()[1].Message, "third");
+}
+
+// Once the main window exists, an error report names the open windows, the
+// active one first; a hidden window is not open.
+TEST_F(ErrorDialogTest, TheReportNamesTheOpenWindowsTheActiveOneFirst) {
+  TScriptedMainWindow main;
+  main.setObjectName("frmMain");
+  main.show();
+  QDialog payList;
+  payList.setObjectName("frmPayList");
+  QDialog hidden;
+  hidden.setObjectName("frmHidden");
+  hidden.show();
+  hidden.hide();
+  ShowActive(&payList);
+
+  LogException(std::runtime_error("posting failed"));
+  const std::string log = LogText();
+  const size_t line = log.find("Open Forms: ");
+  ASSERT_NE(line, std::string::npos) << log;
+  const std::string forms = log.substr(line, log.find('\n', line) - line);
+  EXPECT_EQ(forms.rfind("Open Forms: frmPayList,", 0), 0u) << forms;
+  EXPECT_NE(forms.find("frmMain"), std::string::npos) << forms;
+  EXPECT_EQ(forms.find("frmHidden"), std::string::npos) << forms;
+  EXPECT_EQ(forms.find("TQORExceptionDialogForm"), std::string::npos) << forms;
 }
 
 TEST_F(ErrorDialogTest, AnExceptionThrownInASlotReachesTheHandlerAndTheProgramGoesOn) {

@@ -79,34 +79,27 @@ TEST(MoneyTexts, StringtoCurrRefusesANegativeNumberInParentheses) {
   EXPECT_THROW(StringtoCurr("$(-1,234.50)"), EAssertionFailed);
 }
 
-TEST(MoneyTexts, IsCurrencyStringAgreesWithStringtoCurr) {
+// IsCurrencyString looks at the digits, signs and points alone; IsMoneyText
+// agrees with StringtoCurr.
+TEST(MoneyTexts, CurrencyStringsAndMoneyTexts) {
   const struct {
     const char* text;
-    bool expected;
+    bool currencyString;
+    bool moneyText;
   } cases[] = {
-      {"$1,234.56", true},
-      {"(5.00)", true},
-      {"-3", true},
-      {".5", true},
-      {"12 apples", false},
-      {"", false},
-      {"abc", false},
-      {"1.2.3", false},
-      {"+-5", false},
-      {"5-", false},
-      {".", false},
-      {"$", false},
-      {"1e5", false},
-      {"0x10", false},
-      {"inf", false},
-      {"nan", false},
-      {"0000000001234.56", true},
+      {"$1,234.56", true, true}, {"(5.00)", true, true},     {"-3", true, true},
+      {".5", true, true},        {"12 apples", true, false}, {"USD 1 234.50", true, false},
+      {"", false, false},        {"abc", false, false},      {"1.2.3", false, false},
+      {"+-5", false, false},     {"5-", false, false},       {".", false, false},
+      {"$", false, false},       {"1e5", true, false},       {"0x10", true, false},
+      {"inf", false, false},     {"nan", false, false},      {"0000000001234.56", true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(IsCurrencyString(c.text), c.expected);
+    EXPECT_EQ(IsCurrencyString(c.text), c.currencyString);
+    EXPECT_EQ(IsMoneyText(c.text), c.moneyText);
     // A text that is no amount reads as 0.
-    if (!c.expected) {
+    if (!c.moneyText) {
       EXPECT_EQ(StringtoCurr(c.text), Currency());
     }
   }

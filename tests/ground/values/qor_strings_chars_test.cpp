@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ground/values/assertion_failed.h"
+#include "ground/values/qor_strings_lists.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
 
@@ -56,11 +57,36 @@ TEST(QorStringsChars, CaseChangesEveryLatin1LetterThatHasTheOtherCase) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(UpperCase(c.text), c.upper);
-    EXPECT_EQ(LowerCase(c.text), c.lower);
+    EXPECT_EQ(Latin1LowerCase(c.text), c.lower);
     EXPECT_TRUE(SameText(c.upper, c.lower));
   }
   EXPECT_FALSE(SameText("M\xFCller", "Muller")) << "accents are not folded";
   EXPECT_FALSE(SameText("\xF7", "\xD7"));
+}
+
+// LowerCase touches A to Z only: accented capitals, digits and signs stay.
+TEST(QorStringsChars, LowerCaseLowersOnlyAToZ) {
+  const struct {
+    const char* text;
+    const char* lower;
+  } cases[] = {
+      {"JOS\xC9 PE\xD1"
+       "A",
+       "jos\xC9 pe\xD1"
+       "a"},
+      {"M\xDCLLER-\xC0\xDE", "m\xDCller-\xC0\xDE"},
+      {"@AZ[`az{", "@az[`az{"},  // the neighbours of both ranges stay
+      {"QV.EXE", "qv.exe"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(LowerCase(c.text), c.lower);
+    TStringList list{c.text, "\xC9MILE"};
+    LowerCase(list);
+    EXPECT_EQ(list[0], c.lower);
+    EXPECT_EQ(list[1], "\xC9mile");
+  }
 }
 
 // A sorted list that ignores duplicates keeps one line per name, whatever
@@ -84,7 +110,7 @@ TEST(QorStringsChars, CharacterFilters) {
     std::string ampersands;
     std::string stars;
   } cases[] = {
-      {"AbC\xC9", "abc\xE9", "AbC\xC9", "AbC\xC9", "AbC\xC9", "****"},
+      {"AbC\xC9", "abc\xC9", "AbC\xC9", "AbC\xC9", "AbC\xC9", "****"},
       {"1,234,567", "1,234,567", "1234567", "1,234,567", "1,234,567", "*********"},
       {"a&b", "a&b", "a&b", "a&b", "a&&b", "***"},
       {"\tline1\r\n\x7Fline2\x01", "\tline1\r\n\x7Fline2\x01", "\tline1\r\n\x7Fline2\x01", "line1 line2",

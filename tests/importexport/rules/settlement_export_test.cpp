@@ -151,7 +151,15 @@ TEST(SettlementFiles, TemplatesExpandForEachType) {
 TEST_F(SettlementExportTest, StandardSettlementPacksBothFilesAndDeletesThem) {
   TSettlementExport run;
   Configure(run, "QOR-DOS", "010");
+  std::vector<std::string> progress;
+  run.OnStep = [&progress](int step, int steps) {
+    progress.push_back("step " + std::to_string(step) + " of " + std::to_string(steps));
+  };
+  run.OnPackProgress = [&progress](int percent) {
+    if (percent == 100) progress.push_back("packed");
+  };
   ASSERT_TRUE(run.Run());
+  EXPECT_EQ(progress, (std::vector<std::string>{"step 1 of 3", "step 2 of 3", "step 3 of 3", "packed"}));
   EXPECT_EQ(FolderFiles(folder_), std::vector<std::string>{"W24-U010.zip"});
   EXPECT_EQ(made_, std::vector<std::string>{folder_ + "W24-U010.zip"});
   TZipArchive zip(folder_ + "W24-U010.zip");
@@ -270,8 +278,11 @@ TEST_F(SettlementExportTest, ChangingTheMissingFolderMovesOnlyTheArchive) {
     newFolder = moved;
     return TFolderNotFoundChoice::ChangeIt;
   };
+  std::vector<std::string> checked;
+  run.OnArchiveChecked = [&checked](const std::string& archive) { checked.push_back(archive); };
   ASSERT_TRUE(run.Run());
   EXPECT_EQ(asked, std::vector<std::string>{Folder().File("missing/")});
+  EXPECT_EQ(checked, std::vector<std::string>{moved + "/W24-U010.zip"}) << "before anything is written";
   EXPECT_EQ(run.Files.Archive, moved + "/W24-U010.zip");
   EXPECT_EQ(FolderFiles(moved), std::vector<std::string>{"W24-U010.zip"});
   EXPECT_TRUE(FolderFiles(folder_).empty());

@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -361,6 +364,51 @@ TEST_F(CreateSettlementFormTest, AMissingFolderIsCreatedOrChangedThroughItsDialo
     done->btnClose->click();
   });
   ShowCreateSettlementDoneForm(path);
+  EXPECT_FALSE(DropPendingModals());
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+// While the export runs: the archive's line names the folder chosen in
+// "Change Folder Location", and the packing fills the record bar in percent.
+TEST_F(CreateSettlementFormTest, TheRunShowsTheArchivesNewFolderAndThePackingInPercent) {
+  std::filesystem::remove_all(SettleFolder);
+  const std::string moved = Folder().File("moved/");
+  std::filesystem::create_directory(moved);
+  Dialogs.QueueMessageAnswer(mrYes);  // the exporter's question: make the text files' folder
+  TQVCreateTaxSettlementForm form;
+  Choose(form, "QOR-DOS", "W24", "N010");
+  std::vector<std::string> archiveLines;
+  std::vector<int> percents;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!form.pbRecords->isVisible()) return;
+    const std::string line = form.lbFiles->item(form.lbFiles->count() - 1)->text().toStdString();
+    if (archiveLines.empty() || archiveLines.back() != line) archiveLines.push_back(line);
+    if (form.pbRecords->maximum() == 100 && (percents.empty() || percents.back() != form.pbRecords->value()))
+      percents.push_back(form.pbRecords->value());
+  });
+  watch.start(0);
+  OnNextModal([&moved](QWidget* notFound) {
+    OnNextModal([&moved](QWidget* dialog) {
+      auto* change = static_cast<TQVChangeFolderForm*>(dialog);
+      change->chkUpdatePreferences->setChecked(false);
+      change->edtDirectory->setText(QString::fromStdString(moved));
+      change->btnOK->click();
+    });
+    static_cast<TQVFolderNotFoundForm*>(notFound)->btnChangeIt->click();
+  });
+  form.show();
+  form.btnCreate->click();
+  watch.stop();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.ResultPath(), moved + "W24-U010.zip");
+  EXPECT_EQ(archiveLines, (std::vector<std::string>{"Send to County: " + SettleFolder + "W24-U010.zip",
+                                                    "Send to County: " + moved + "W24-U010.zip"}))
+      << "the template's folder until the archive check, then the new one";
+  ASSERT_FALSE(percents.empty());
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_TRUE(FolderFiles().empty()) << "the text files were written to the template's folder and deleted";
   EXPECT_FALSE(DropPendingModals());
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }

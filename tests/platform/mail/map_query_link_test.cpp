@@ -14,6 +14,8 @@ TEST(MapQueryLink, EachPartIsEncodedSoThatNoCharacterChangesTheQuery) {
   EXPECT_EQ(MapQueryLink("https://maps.example/?q=", {"12 Main St", "Lansing", "MI 48933"}),
             "https://maps.example/?q=12+Main+St,Lansing,MI+48933");
   EXPECT_EQ(MapQueryLink("base:", {"", "Lansing", " "}), "base:Lansing");
+  // Street and city are trimmed, the state-and-zip part keeps its blanks.
+  EXPECT_EQ(MapQueryLink("base:", {" 12 Main St ", " Lansing ", " MI 48933 "}), "base:12+Main+St,Lansing,+MI+48933+");
 
   std::vector<std::string> opened;
   SetMailLinkOpener([&](const std::string& link) { opened.push_back(link); });

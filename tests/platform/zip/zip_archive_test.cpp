@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,7 +57,11 @@ TEST_F(ZipArchiveTest, PacksFilesAtTheRootAtLevelNineAndReadsThemBack) {
   const std::string detail = Write("work/b/TDETW24.010", "D\r\n");
   const std::string archive = folder_.File("out/W24-U010.zip");
   std::filesystem::create_directories(folder_.File("out"));
-  TZipArchive::Create(archive, {summary, detail});
+  std::vector<int> percents;
+  TZipArchive::Create(archive, {summary, detail}, [&percents](int percent) { percents.push_back(percent); });
+  ASSERT_FALSE(percents.empty());
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_EQ(percents.back(), 100) << "the progress ends complete";
 
   EXPECT_EQ(Entries(archive), (std::vector<std::string>{"TSUMW24.010", "TDETW24.010"}));
   TZipArchive zip(archive);

@@ -85,4 +85,37 @@ TEST_F(ReportMessagesTest, ACloneCopiesTheRecordAndItsMessagesUnderNewKeys) {
   EXPECT_EQ(Count("select count(*) from SY_RPT_MSG_DETAILS"), 2) << "the original's lines go with it";
 }
 
+// Save stores the edited and added lines under the record, and a new record
+// under a new key, all as this program's.
+TEST_F(ReportMessagesTest, SaveStoresTheRecordAndItsEditedAndAddedLines) {
+  AddRecord(6, "standard/Bill.rtm", "JX");
+  AddMessage(6, "TAXBILL", "Pay on time");
+  auto record = TTblSyRptMsgReport::FindByReportName("standard/Bill.rtm");
+  ASSERT_NE(record, nullptr);
+  std::vector<TRptMessageDetail>& lines = record->GetSyRptMsgDetails();
+  ASSERT_EQ(lines.size(), 1u);
+  lines[0].MessageDesc = "Pay by O'Hare's date";
+  lines.push_back({0, "FOOTER", "Thank you"});
+  TVNSTblSyRptMsgReportsBusinessRules(record.get()).Save();
+  EXPECT_EQ(Lookup("select SOURCEAPP from SY_RPT_MSG_REPORTS where REPORT_ID = 6"), "QV");
+  EXPECT_EQ(SortedColumn("select MESSAGE_TYPE || '=' || MESSAGE_DESC from SY_RPT_MSG_DETAILS where REPORT_ID = 6"),
+            (std::vector<std::string>{"FOOTER=Thank you", "TAXBILL=Pay by O'Hare's date"}));
+  EXPECT_NE(record->GetSyRptMsgDetails()[1].MessageId, 0) << "the added line has its key";
+
+  // Saved twice, nothing is doubled.
+  TVNSTblSyRptMsgReportsBusinessRules(record.get()).Save();
+  EXPECT_EQ(Count("select count(*) from SY_RPT_MSG_DETAILS where REPORT_ID = 6"), 2);
+
+  TTblSyRptMsgReport fresh;
+  fresh.ReportFilename = "standard/New.rtm";
+  fresh.GetSyRptMsgDetails().push_back({0, "TAXBILL", "New text"});
+  TVNSTblSyRptMsgReportsBusinessRules(&fresh).Save();
+  ASSERT_NE(fresh.ReportId, 0);
+  EXPECT_EQ(Lookup("select REPORT_FILENAME_UPPER || '|' || SOURCEAPP from SY_RPT_MSG_REPORTS where REPORT_ID = " +
+                   std::to_string(fresh.ReportId)),
+            "STANDARD/NEW.RTM|QV");
+  EXPECT_EQ(Lookup("select MESSAGE_DESC from SY_RPT_MSG_DETAILS where REPORT_ID = " + std::to_string(fresh.ReportId)),
+            "New text");
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "foundation/services/database/data_folders.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
@@ -31,6 +33,22 @@ TEST_F(TemplateFilesTest, TheReportFilesPathComesFromPathsReportsAndEndsInASlash
     SetOption("Paths", "Reports", c.stored);
     EXPECT_EQ(GetReportFilesPath(), c.path) << c.stored;
   }
+}
+
+TEST_F(TemplateFilesTest, TheDesignerSettingsFileLiesInTheUsersFolderWhichIsMade) {
+  const std::string config = Root() + "config";
+  const char* previous = std::getenv("XDG_CONFIG_HOME");
+  const std::optional<std::string> kept = previous ? std::optional<std::string>(previous) : std::nullopt;
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  EXPECT_FALSE(std::filesystem::exists(config + "/mavrel"));
+  const std::string name = GetRBuilderIniStorageName();
+  const bool made = std::filesystem::is_directory(config + "/mavrel");
+  if (kept)
+    setenv("XDG_CONFIG_HOME", kept->c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(name, config + "/mavrel/RBuilder11.ini");
+  EXPECT_TRUE(made);
 }
 
 TEST_F(TemplateFilesTest, WithoutAReportsFolderTheCustomPathLiesInTheDataFolder) {
@@ -107,8 +125,8 @@ TEST_F(TemplateFilesTest, AFailedCaptionSaveLeavesTheTemplateWhole) {
 }
 
 TEST_F(TemplateFilesTest, TheSortOrderSectionPicksAndOrdersTheFolders) {
-  TStringList reports{"Tax Bills/Bill List=/t/b.rtm", "Parcels/Parcel List=/t/p1.rtm", "Other/Odd=/t/o.rtm",
-                      "Parcels/Parcel Data=/t/p2.rtm"};
+  TStringList reports{"Tax Bills\\Bill List=/t/b.rtm", "Parcels\\Parcel List=/t/p1.rtm", "Other\\Odd=/t/o.rtm",
+                      "Parcels\\Parcel Data=/t/p2.rtm"};
   TStringList unsorted = reports;
   EXPECT_FALSE(SortReportDirectories(unsorted));
   EXPECT_EQ(Lines(unsorted), Lines(reports)) << "no section leaves the list as it was";
@@ -116,14 +134,21 @@ TEST_F(TemplateFilesTest, TheSortOrderSectionPicksAndOrdersTheFolders) {
   SetOption("ReportSortOrder", "1", "Parcels");
   SetOption("ReportSortOrder", "2", "Tax Bills");
   EXPECT_TRUE(SortReportDirectories(reports));
-  EXPECT_EQ(Lines(reports), (std::vector<std::string>{"Parcels/Parcel List=/t/p1.rtm", "Parcels/Parcel Data=/t/p2.rtm",
-                                                      "Tax Bills/Bill List=/t/b.rtm"}));
+  EXPECT_EQ(Lines(reports),
+            (std::vector<std::string>{"Parcels\\Parcel List=/t/p1.rtm", "Parcels\\Parcel Data=/t/p2.rtm",
+                                      "Tax Bills\\Bill List=/t/b.rtm"}));
 
   // Keys compare as text: 10 comes between 1 and 2.
   SetOption("ReportSortOrder", "10", "Other");
-  TStringList three{"Tax Bills/B=/b", "Other/O=/o", "Parcels/P=/p"};
+  TStringList three{"Tax Bills\\B=/b", "Other\\O=/o", "Parcels\\P=/p"};
   SortReportDirectories(three);
-  EXPECT_EQ(Lines(three), (std::vector<std::string>{"Parcels/P=/p", "Other/O=/o", "Tax Bills/B=/b"}));
+  EXPECT_EQ(Lines(three), (std::vector<std::string>{"Parcels\\P=/p", "Other\\O=/o", "Tax Bills\\B=/b"}));
+
+  // Only "\\" ends a folder: a "/" in a report's caption keeps it in its folder.
+  TStringList slashed{"Tax Bills\\A/R Aging=/t/a.rtm", "Parcels\\Liens w/ Fees=/t/l.rtm"};
+  EXPECT_TRUE(SortReportDirectories(slashed));
+  EXPECT_EQ(Lines(slashed),
+            (std::vector<std::string>{"Parcels\\Liens w/ Fees=/t/l.rtm", "Tax Bills\\A/R Aging=/t/a.rtm"}));
 }
 
 TEST_F(TemplateFilesTest, ReportsOfAFolderComeByTagThenAlphabetically) {
@@ -131,14 +156,15 @@ TEST_F(TemplateFilesTest, ReportsOfAFolderComeByTagThenAlphabetically) {
   const std::string two = Write("f/two.rtm", Template("", "2"));
   const std::string none = Write("f/none.rtm", Template("", "0"));
   const std::string other = Write("g/a.rtm", Template("", "1"));
-  const TStringList reports{"F/Untagged=" + none, "F/Ten=" + ten, "G/A=" + other, "F/Gone=" + Root() + "gone.rtm",
-                            "F/Two=" + two};
+  const TStringList reports{"F\\Untagged=" + none, "F\\Ten=" + ten,
+                            "G\\A=" + other,       "F\\Gone=" + Root() + "gone.rtm",
+                            "F\\Two=" + two,       "F\\1/2 Year=" + none};
   struct Case {
     bool padTags;
     std::vector<std::string> order;
   } cases[] = {
-      {true, {"F/Two=" + two, "F/Ten=" + ten, "F/Untagged=" + none, "G/A=" + other}},
-      {false, {"F/Ten=" + ten, "F/Two=" + two, "F/Untagged=" + none, "G/A=" + other}},
+      {true, {"F\\Two=" + two, "F\\Ten=" + ten, "F\\1/2 Year=" + none, "F\\Untagged=" + none, "G\\A=" + other}},
+      {false, {"F\\Ten=" + ten, "F\\Two=" + two, "F\\1/2 Year=" + none, "F\\Untagged=" + none, "G\\A=" + other}},
   };
   for (const Case& c : cases) {
     TStringList sorted = reports;

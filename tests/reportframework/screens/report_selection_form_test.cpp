@@ -164,7 +164,28 @@ TEST_F(ReportSelectionFormTest, FindSelectsMatchesInListOrderAndKeepsFiveSearche
   for (int number = 1; number <= 6; ++number)
     stored.push_back(UserOptionsFile->ReadString("TQVReportSelectionForm", "MRU" + std::to_string(number), "-"));
   EXPECT_EQ(stored, (std::vector<std::string>{"six", "five", "four", "three", "two", "-"}));
-  EXPECT_EQ(Started()->cbFindReport->count(), 5);
+  auto again = Started();
+  std::vector<std::string> items;
+  for (int i = 0; i < again->cbFindReport->count(); ++i) items.push_back(ToLatin1(again->cbFindReport->itemText(i)));
+  EXPECT_EQ(items, (std::vector<std::string>{"five", "four", "six", "three", "two"})) << "the items show sorted";
+}
+
+// Expand All goes back to the report the selection label names when the
+// tree's selection moved away from it.
+TEST_F(ReportSelectionFormTest, ExpandAllSelectsTheReportTheLabelNames) {
+  Standard("receipts/r1.rtm", "Receipt Form");
+  Standard("trans/t1.rtm", "Transactions");
+  auto form = Started();
+  ASSERT_TRUE(Select(*form, "Receipts\\Receipt Form"));
+  EXPECT_EQ(form->lblCurrentSelection->text(), "Receipt Form");
+  {
+    QSignalBlocker quiet(form->tvReports);
+    form->tvReports->setCurrentItem(form->tvReports->topLevelItem(1));
+  }
+  form->btnExpandAll->click();
+  ASSERT_NE(form->tvReports->currentItem(), nullptr);
+  EXPECT_EQ(form->tvReports->currentItem()->text(0), "Receipt Form");
+  EXPECT_TRUE(form->tvReports->topLevelItem(1)->isExpanded());
 }
 
 TEST_F(ReportSelectionFormTest, TheDefaultFolderOpensInAnyCase) {

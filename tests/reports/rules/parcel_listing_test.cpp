@@ -236,6 +236,49 @@ TEST_F(ParcelListingTest, TheCriteriaBindTheirParametersAndDescribeTheFilter) {
   EXPECT_THROW(report.SetParameters(), std::invalid_argument);
 }
 
+// A re-run describes the criteria it is given: the exclusions, the activity
+// types, the class choice and the exemption status of the first run go
+// when the dialog no longer names them.
+TEST_F(ParcelListingTest, ARerunDescribesOnlyItsOwnCriteria) {
+  const std::string file = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
+  TVNSQVRptParcelExec report(file);
+  report.AssignUnitProperties(TStringList{"CKEXCLUDERETIRED=TRUE", "CKBBLLS=TRUE", "RBALLCLASSES=Y", "RBALLACTVTYPES=N",
+                                          "EDITDATETYPES=A", "Filter_HomesteadStatus=P", "Filter_ClassesList=201"});
+  EXPECT_EQ(report.GetPropertyClasses(), "Exclude Retired, BLL & LHI Classes");
+  EXPECT_EQ(report.GetExemptionPercent(), "Partial");
+  EXPECT_FALSE(report.AllActivityTypes);
+
+  report.AssignUnitProperties(TStringList{"CKEXCLUDERETIRED=FALSE", "CKBBLLS=FALSE", "RBALLCLASSES=N",
+                                          "RBALLACTVTYPES=Y", "Filter_ClassesList=201"});
+  EXPECT_EQ(report.GetPropertyClasses(), "201");
+  EXPECT_EQ(report.GetExemptionPercent(), "");
+  EXPECT_TRUE(report.AllActivityTypes);
+  EXPECT_EQ(report.GetActivityTypes(), "");
+
+  report.AssignUnitProperties(TStringList{"CKEXCLUDERETIRED=TRUE", "Filter_ClassesList=201"});
+  EXPECT_EQ(report.GetPropertyClasses(), "201") << "no class choice given: the class list";
+}
+
+// The header names the one unit of the filter by its description, and keeps
+// its text for an unknown unit or several units.
+TEST_F(ParcelListingTest, TheHeaderNamesASingleKnownUnit) {
+  const std::string file = Program->Write("REPORTS/t.rtm", "object R: Report\nend\n");
+  StartStorageUnit();
+  db::testing::UseTestDatabase(Storage()->Database(), DatabasePath());
+  Storage()->Open();
+  for (const auto& [units, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"010", "010 - Sample Township"}, {"999", ""}, {"010,020", ""}}) {
+    TVNSQVRptParcelExec report(file);
+    report.TaxUnitList = units;
+    report.AddRangesData();
+    ASSERT_EQ(report.RangesTable.size(), 1u);
+    const report::Value value = report.RangesTable.value(0, "TaxUnit");
+    EXPECT_EQ(value.IsNull() ? std::string() : value.AsText(), shown) << units;
+  }
+  Storage()->Close();
+  EndStorageUnit();
+}
+
 // The listing of 2024's certified values from the menu, and of unit 010
 // alone with the unit named in the header.
 TEST_F(ParcelListingTest, TheParcelListingPrintsTheParcelsAndTheirTotals) {

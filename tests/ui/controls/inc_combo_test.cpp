@@ -1,5 +1,9 @@
+#include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest/QTest>
 #include <chrono>
@@ -103,6 +107,57 @@ TEST_F(IncComboTest, SortedItemsKeepTheirValues) {
   EXPECT_EQ(Combo->Value(), "vC");
   Combo->SetValue("vb");
   EXPECT_EQ(Combo->Text(), "b");
+}
+
+TEST_F(IncComboTest, ListOptionsStartAsDefinedAndReachAnOpenListAtOnce) {
+  TListBoxOptions& options = Combo->DropDownOptions();
+  EXPECT_EQ(options.AlignHorizontally(), daLeft);
+  EXPECT_EQ(options.AlignVertically(), daBottom);
+  EXPECT_EQ(options.Color(), QApplication::palette().color(QPalette::Base));
+  EXPECT_EQ(options.TitleColor(), QApplication::palette().color(QPalette::Button));
+  EXPECT_TRUE(options.Ctl3D());
+  EXPECT_TRUE(options.ThumbTracking());
+  EXPECT_EQ(options.MaxRows(), 7);
+  EXPECT_EQ(options.Width(), 0);
+  EXPECT_THROW(options.SetColWidths("4;x"), EInvalidColumnWidth);
+  EXPECT_EQ(options.ColWidths(), "");
+
+  TStringList many;
+  for (int i = 0; i < 20; ++i) many.Add("Item " + std::to_string(100 + i) + "\tA long second column");
+  Combo->SetItems(many);
+  Form.resize(600, 400);
+  Combo->setGeometry(300, 200, 80, Combo->height());
+  Combo->DropDown();
+  QTableWidget* list = Combo->List();
+  EXPECT_EQ(options.ComputedColCount(), 2);
+  ASSERT_EQ(options.NaturalWidths().size(), 2u);
+  EXPECT_GT(options.NaturalWidths()[1], options.NaturalWidths()[0]);
+  const QPoint comboTopLeft = Combo->mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(list->x(), comboTopLeft.x());
+  EXPECT_EQ(list->y(), comboTopLeft.y() + Combo->height()) << "below the edit";
+  const int sevenRows = list->height();
+  options.SetMaxRows(3);
+  EXPECT_LT(list->height(), sevenRows) << "the open list takes the rows at once";
+  options.SetAlignHorizontally(daRight);
+  EXPECT_EQ(list->geometry().right(), comboTopLeft.x() + Combo->width() - 1) << "right edges lined up";
+  options.SetAlignVertically(daTop);
+  EXPECT_EQ(list->geometry().bottom(), comboTopLeft.y() - 1) << "above the edit";
+  options.SetThumbTracking(false);
+  EXPECT_FALSE(list->verticalScrollBar()->hasTracking());
+  options.SetColor(QColor(Qt::yellow));
+  EXPECT_EQ(list->palette().color(QPalette::Base), QColor(Qt::yellow));
+  options.SetCtl3D(false);
+  EXPECT_EQ(list->frameShape(), QFrame::Box);
+  options.SetTitles(true);
+  options.SetTitleText("Code\tDescription");
+  EXPECT_TRUE(list->horizontalHeader()->isVisible());
+  EXPECT_EQ(list->horizontalHeaderItem(1)->text(), "Description");
+  EXPECT_TRUE(Combo->DroppedDown());
+  Combo->CloseUp();
+
+  Combo->SetItems(TStringList{"b", "C", "a"});
+  options.SetSorted(true);
+  EXPECT_EQ(Combo->Items().Text(), "a\r\nb\r\nC\r\n") << "sorted through the options too";
 }
 
 TEST_F(IncComboTest, LeavingWithANewTextAsksOnNewItem) {
@@ -421,6 +476,93 @@ TEST(ComboReload, TableChangeReachesEveryClientOnceAndLocalAdditionsSkipOneReloa
   EXPECT_FALSE(added.GetAnyAdded());
   configure.Reload(nullptr, &added);
   EXPECT_EQ(configure.Configured, 2);
+}
+
+class IncComboDragTest : public IncComboTest {
+ protected:
+  void SetUp() override {
+    IncComboTest::SetUp();
+    Combo->SetTimerDispatcher(Dispatcher);
+    TStringList many;
+    for (int i = 0; i < 20; ++i) many.Add("Item " + std::to_string(100 + i));
+    Combo->SetItems(many);
+    Combo->DropDown();
+  }
+  void TearDown() override {
+    delete Combo;  // before the clock it uses
+    Combo = nullptr;
+    IncComboTest::TearDown();
+  }
+  void Wait(std::chrono::milliseconds step) {
+    Now += step;
+    Dispatcher.DispatchPending();
+  }
+  QPoint RowPoint(int row) const { return Combo->List()->visualRect(Combo->List()->model()->index(row, 0)).center(); }
+  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QWidget* viewport = Combo->List()->viewport();
+    QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+  }
+
+  db::EventDispatcher::Clock::time_point Now{};
+  db::EventDispatcher Dispatcher{[this] { return Now; }};
+};
+
+TEST_F(IncComboDragTest, DraggingSelectsTheRowUnderThePointerAndScrollsPastTheEdge) {
+  ASSERT_TRUE(Combo->DroppedDown());
+  Mouse(QEvent::MouseButtonPress, RowPoint(1), Qt::LeftButton);
+  EXPECT_EQ(Combo->ItemIndex(), 1) << "the press selects";
+  EXPECT_TRUE(Combo->ScrollPending());
+  Mouse(QEvent::MouseMove, RowPoint(4), Qt::LeftButton);
+  EXPECT_EQ(Combo->ItemIndex(), 4);
+  EXPECT_EQ(Combo->Text(), "Item 104");
+  EXPECT_TRUE(Combo->DroppedDown());
+
+  // Held just below the list: a row every 250 ms.
+  const int bottom = Combo->List()->viewport()->height();
+  Mouse(QEvent::MouseMove, QPoint(5, bottom + 1), Qt::LeftButton);
+  Wait(std::chrono::milliseconds(249));
+  EXPECT_EQ(Combo->ItemIndex(), 4);
+  Wait(std::chrono::milliseconds(1));
+  EXPECT_EQ(Combo->ItemIndex(), 5);
+  Wait(std::chrono::milliseconds(250));
+  EXPECT_EQ(Combo->ItemIndex(), 6);
+  // Farther away it runs faster: 10 pixels out, 145 ms.
+  Mouse(QEvent::MouseMove, QPoint(5, bottom + 9), Qt::LeftButton);
+  Wait(std::chrono::milliseconds(250));
+  EXPECT_EQ(Combo->ItemIndex(), 7);
+  Wait(std::chrono::milliseconds(145));
+  EXPECT_EQ(Combo->ItemIndex(), 8);
+  EXPECT_EQ(Combo->List()->currentRow(), 8);
+
+  // Released outside: the list stays open on the row reached.
+  Mouse(QEvent::MouseButtonRelease, QPoint(5, bottom + 9), Qt::NoButton);
+  EXPECT_FALSE(Combo->ScrollPending());
+  EXPECT_TRUE(Combo->DroppedDown());
+  Wait(std::chrono::milliseconds(1000));
+  EXPECT_EQ(Combo->ItemIndex(), 8) << "no scrolling once released";
+
+  // A click over the list chooses its row and closes the list.
+  Mouse(QEvent::MouseButtonPress, RowPoint(8), Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, RowPoint(8), Qt::NoButton);
+  EXPECT_FALSE(Combo->DroppedDown());
+  EXPECT_EQ(Combo->Text(), "Item 108");
+
+  EXPECT_EQ(TIncCombo::ScrollInterval(0), std::chrono::milliseconds(250));
+  EXPECT_EQ(TIncCombo::ScrollInterval(2), std::chrono::milliseconds(250));
+  EXPECT_EQ(TIncCombo::ScrollInterval(3), std::chrono::milliseconds(250));
+  EXPECT_EQ(TIncCombo::ScrollInterval(10), std::chrono::milliseconds(145));
+  EXPECT_EQ(TIncCombo::ScrollInterval(40), std::chrono::milliseconds(0));
+}
+
+TEST_F(IncComboDragTest, AReadOnlyComboTakesNoPressOnItsList) {
+  Combo->SetItemIndex(2);
+  Combo->setReadOnly(true);
+  Mouse(QEvent::MouseButtonPress, RowPoint(5), Qt::LeftButton);
+  Mouse(QEvent::MouseMove, RowPoint(6), Qt::LeftButton);
+  EXPECT_EQ(Combo->ItemIndex(), 2);
+  EXPECT_FALSE(Combo->ScrollPending());
 }
 
 }  // namespace

@@ -300,6 +300,42 @@ TEST_F(KeyValueComboTest, APasteLongerThanTheEditIsRefusedWhole) {
   SetEntryRefusalListener(previous);
 }
 
+// A combo's box holds one line: a paste with a tab or a line break inside is
+// refused in words, its parts never run together into another choice; a
+// closing line end (a copied cell) is dropped and the rest taken.
+TEST_F(KeyValueComboTest, APasteOverSeveralLinesIsRefusedInWords) {
+  std::vector<std::string> told;
+  const TEntryRefusalListener previous =
+      SetEntryRefusalListener([&](QWidget*, const std::string& words) { told.push_back(words); });
+  const struct {
+    TComboBoxStyle Style;
+    const char* Pasted;
+    const char* Shown;  // the box's text after the paste
+    bool Refused;
+  } cases[] = {{csDropDown, "Wal\tnut", "ABC", true},
+               {csDropDown, "Wal\nnut", "ABC", true},
+               {csDropDown, "Walnut\r\n", "Walnut", false},
+               {csDropDownList, "Wal\tnut", "ABC", true},
+               {csDropDownList, "Walnut\n", "Walnut", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.Style == csDropDown ? "edit" : "no edit") << ", " << c.Pasted);
+    told.clear();
+    Plain->SetAutoDropDown(false);
+    Plain->SetStyle(c.Style);
+    Plain->SetItemIndex(1);
+    Plain->setFocus();
+    if (Plain->isEditable()) Plain->lineEdit()->selectAll();
+    QApplication::clipboard()->setText(QString::fromLatin1(c.Pasted));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QTest::qWait(1);
+    EXPECT_EQ(Plain->currentText().toStdString(), c.Shown);
+    EXPECT_EQ(told.size(), c.Refused ? 1u : 0u);
+    if (c.Refused && !told.empty()) EXPECT_NE(told[0].find("holds one line"), std::string::npos) << told[0];
+    if (Plain->DroppedDown()) Plain->hidePopup();
+  }
+  SetEntryRefusalListener(previous);
+}
+
 TEST_F(KeyValueComboTest, EachDownOnAClosedListReportsOneSelection) {
   Combo->SetItemIndex(0);
   int changes = 0;
@@ -379,6 +415,24 @@ TEST_F(KeyValueComboTest, ReadOnlyComboIgnoresInputAndIsSkippedByTab) {
   Plain->SetReadOnly(false);
   EXPECT_EQ(Plain->Style(), csDropDown);
   EXPECT_EQ(Plain->focusPolicy(), editablePolicy);
+}
+
+TEST_F(KeyValueComboTest, ReadOnlySetWhileTheFormIsBuiltFixesTheStyleOnceAndStillReturnsToTheFormerStyle) {
+  EXPECT_FALSE(Plain->StyleFixedAtLoad()) << "a shown form is built";
+  Plain->SetReadOnly(false);
+  EXPECT_FALSE(Plain->StyleFixedAtLoad());
+
+  QWidget building;
+  auto* combo = new TQORComboBox(&building);
+  EXPECT_FALSE(combo->StyleFixedAtLoad());
+  combo->SetReadOnly(false);
+  EXPECT_TRUE(combo->StyleFixedAtLoad()) << "the stored value is set even when it does not change";
+  EXPECT_FALSE(combo->ReadOnly());
+  combo->SetSimpleWhenReadOnly(true);
+  combo->SetReadOnly(true);
+  EXPECT_EQ(combo->Style(), csSimple);
+  combo->SetReadOnly(false);
+  EXPECT_EQ(combo->Style(), csDropDown) << "the style it had, not the one fixed at load";
 }
 
 TEST_F(KeyValueComboTest, BeforeExitFiresOncePerVisitBeforeExit) {

@@ -105,13 +105,38 @@ TEST_F(ReadOnlyButtonsTest, ReadOnlyPaintShowsAFramedBoxWithACheckMarkAndTheCapt
   EXPECT_EQ(CountPixels(Check->grab().toImage(), QRect(106, 3, 13, 12), Red), 0);
 }
 
-TEST_F(ReadOnlyButtonsTest, ReadOnlyRadioButtonShowsAFiveByFiveDot) {
+TEST_F(ReadOnlyButtonsTest, ReadOnlyRadioButtonShowsARoundFiveByFiveDot) {
   Radio->setChecked(true);
   Radio->SetReadOnly(true);
   const QImage image = Radio->grab().toImage();
-  EXPECT_EQ(CountPixels(image, QRect(0, 0, 20, 20), Red), 25);
-  EXPECT_EQ(image.pixel(4, 6), Red);
-  EXPECT_EQ(image.pixel(8, 10), Red);
+  const int dot = CountPixels(image, QRect(4, 6, 5, 5), Red);
+  EXPECT_EQ(CountPixels(image, QRect(0, 0, 20, 20), Red), dot) << "nothing red outside the dot's square";
+  EXPECT_EQ(dot, 21) << "a dot, not a square";
+  EXPECT_EQ(image.pixel(6, 8), Red);
+  for (const QPoint corner : {QPoint(4, 6), QPoint(8, 6), QPoint(4, 10), QPoint(8, 10)})
+    EXPECT_NE(image.pixel(corner), Red) << corner.x() << "," << corner.y();
+}
+
+TEST_F(ReadOnlyButtonsTest, EachReadOnlyColourIsAPropertyOfItsOwnThatRepaints) {
+  Radio->setChecked(true);
+  Radio->SetReadOnly(true);
+  Check->setChecked(true);
+  Check->SetReadOnly(true);
+  constexpr QRgb Blue = 0xff0000ff;
+  Radio->SetReadOnlyButtonCheckedColor(QColor(Blue));
+  EXPECT_EQ(Radio->ReadOnlyButtonCheckedColor(), QColor(Blue));
+  EXPECT_EQ(Radio->Colours().ButtonChecked, QColor(Blue));
+  EXPECT_EQ(PixelAt(Radio, 6, 8), Blue);
+  Check->SetReadOnlyBackgroundColor(QColor(White));
+  EXPECT_EQ(PixelAt(Check, 110, 18), White);
+  Check->SetReadOnlyButtonBorderColor(QColor(Blue));
+  EXPECT_EQ(PixelAt(Check, 0, 2), Blue);
+  Check->SetReadOnlyButtonColor(QColor(Yellow));
+  EXPECT_EQ(Check->Colours().Button, QColor(Yellow));
+  Check->SetTextDisabledColor(QColor(Red));
+  EXPECT_EQ(Check->TextDisabledColor(), QColor(Red));
+  EXPECT_GT(CountPixels(Check->grab().toImage(), QRect(16, 2, 100, 16), Red), 0) << "the caption in its colour";
+  EXPECT_EQ(Check->property("readOnlyButtonBorderColor").value<QColor>(), QColor(Blue));
 }
 
 TEST_F(ControlsFormTest, FirstVersionsLayACaptionPanelOverTheirText) {
@@ -290,6 +315,33 @@ TEST_F(RadioGroupTest, DisabledGroupShowsReadOnlyButtons) {
   Group->SetEnabled(true);
   QTest::mouseClick(Group->Button(0), Qt::LeftButton, {}, QPoint(6, 8));
   EXPECT_EQ(Group->ItemIndex(), 0);
+}
+
+TEST_F(RadioGroupTest, AGroupDisabledAsAWidgetShowsReadOnlyButtonsToo) {
+  SetItems({"Yes", "No"});
+  Group->setEnabled(false);
+  EXPECT_TRUE(Group->Button(0)->ReadOnly());
+  Group->SetItems(TStringList({"Yes", "No", "Maybe"}));
+  EXPECT_TRUE(Group->Button(2)->ReadOnly()) << "rebuilt buttons keep the state";
+  Group->setEnabled(true);
+  EXPECT_FALSE(Group->Button(0)->ReadOnly());
+  Group->SetEnabled(false);
+  Group->SetItemIndex(1);
+  EXPECT_TRUE(Group->Button(1)->ReadOnly());
+  QTest::mouseClick(Group->Button(0), Qt::LeftButton, {}, QPoint(6, 8));
+  EXPECT_EQ(Group->ItemIndex(), 1);
+}
+
+TEST_F(RadioGroupTest, CaptionFontIsTheLabelsFont) {
+  Group->SetCaption("Kind of bill");
+  const int plainWidth = Group->CaptionLabel()->width();
+  QFont bold = Group->CaptionFont();
+  bold.setBold(true);
+  bold.setPointSize(bold.pointSize() + 4);
+  Group->SetCaptionFont(bold);
+  EXPECT_TRUE(Group->CaptionLabel()->font().bold());
+  EXPECT_TRUE(Group->CaptionFont().bold());
+  EXPECT_GT(Group->CaptionLabel()->width(), plainWidth) << "the label grows to show its caption whole";
 }
 
 TEST_F(ControlsFormTest, PanelDrawsASilverRectangleWithABlackBorder) {

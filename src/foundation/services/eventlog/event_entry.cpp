@@ -8,6 +8,11 @@ namespace {
 
 constexpr const char* InsertSql =
     "INSERT INTO SY_EVT_ENTRIES (ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_SUBCATEGORY, "
+    "ENTRY_DESCRIPTION) VALUES (:PROCESS, :ENTRY_TYPE, :SOURCE, :CATEGORY, :SUBCATEGORY, :DESCRIPTION)";
+
+// An entry with sub-data names the column; without, the column's default holds.
+constexpr const char* InsertWithSubDataSql =
+    "INSERT INTO SY_EVT_ENTRIES (ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_SUBCATEGORY, "
     "ENTRY_DESCRIPTION, ENTRY_SUBDATA) VALUES (:PROCESS, :ENTRY_TYPE, :SOURCE, :CATEGORY, :SUBCATEGORY, "
     ":DESCRIPTION, :SUBDATA)";
 
@@ -18,13 +23,14 @@ std::string_view Cut(const std::string& value, size_t width) {
 }  // namespace
 
 void InsertEventEntry(db::Database& database, db::Transaction& transaction, const TEventEntry& entry) {
-  db::Statement insert(database, InsertSql, &transaction);
+  const bool withSubData = !entry.SubData.empty();
+  db::Statement insert(database, withSubData ? InsertWithSubDataSql : InsertSql, &transaction);
   insert.ParamByName("PROCESS").SetString(Cut(entry.Process, TEventEntryWidths::Process));
   insert.ParamByName("ENTRY_TYPE").SetString(std::string(1, entry.EntryType));
   insert.ParamByName("SOURCE").SetString(Cut(entry.Source, TEventEntryWidths::Source));
   insert.ParamByName("CATEGORY").SetString(Cut(entry.Category, TEventEntryWidths::Category));
   insert.ParamByName("SUBCATEGORY").SetString(Cut(entry.SubCategory, TEventEntryWidths::SubCategory));
   insert.ParamByName("DESCRIPTION").SetString(Cut(entry.Description, TEventEntryWidths::Description));
-  insert.ParamByName("SUBDATA").SetString(Cut(entry.SubData, TEventEntryWidths::SubData));
+  if (withSubData) insert.ParamByName("SUBDATA").SetString(Cut(entry.SubData, TEventEntryWidths::SubData));
   insert.Execute();
 }

@@ -29,6 +29,7 @@ struct TEventEntryWidths {
 };
 
 // Inserts the entry in `transaction` with bound parameters, each value cut
-// to its column's width. The table's trigger sets ENTRY_ID, ENTRY_STAMP and
+// to its column's width; an empty sub-data leaves ENTRY_SUBDATA to its
+// default. The table's trigger sets ENTRY_ID, ENTRY_STAMP and
 // ENTRY_USER. Raises db::EDatabaseError.
 void InsertEventEntry(db::Database& database, db::Transaction& transaction, const TEventEntry& entry);

@@ -21,11 +21,30 @@ TStorageTrxLogger::~TStorageTrxLogger() {
 
 void TStorageTrxLogger::AltTrxBegin() {
   if (FTransaction) throw std::runtime_error("Logger alt transaction already exists");
-  auto transaction = std::make_unique<db::Transaction>(FDatabase);
-  transaction->SetAutoStopAction(db::TransactionAction::None);
-  transaction->SetDefaultAction(db::TransactionAction::Rollback);
-  transaction->SetIdleTimer(std::chrono::milliseconds(0));
+  std::unique_ptr<db::Transaction> transaction;
+  try {
+    transaction = MakeTransaction(FDatabase);
+    transaction->SetAutoStopAction(db::TransactionAction::None);
+    transaction->SetDefaultAction(db::TransactionAction::Rollback);
+    transaction->SetIdleTimer(std::chrono::milliseconds(0));
+  } catch (const std::exception& error) {
+    // A transaction that could not be set up is dropped; the logger stays
+    // without one and the next entry tries again.
+    ::LogException(error);
+    if (transaction) {
+      try {
+        if (transaction->Active()) transaction->Rollback();
+      } catch (const std::exception& rollbackError) {
+        ::LogException(rollbackError);
+      }
+    }
+    return;
+  }
   FTransaction = std::move(transaction);
+}
+
+std::unique_ptr<db::Transaction> TStorageTrxLogger::MakeTransaction(db::Database& database) {
+  return std::make_unique<db::Transaction>(database);
 }
 
 void TStorageTrxLogger::AltTrxCommit() {
@@ -40,14 +59,15 @@ void TStorageTrxLogger::AltTrxRollback() {
   if (transaction->Active()) transaction->Rollback();
 }
 
-void TStorageTrxLogger::EnsureTransaction() {
+db::Transaction& TStorageTrxLogger::EnsureTransaction() {
   if (!FTransaction) AltTrxBegin();
+  if (!FTransaction) throw std::runtime_error("Logger alt transaction could not be started");
+  return *FTransaction;
 }
 
 void TStorageTrxLogger::Log(char entryType, const std::string& description) {
   try {
-    EnsureTransaction();
-    InsertEventEntry(FDatabase, *FTransaction, NewEntry(entryType, description));
+    InsertEventEntry(FDatabase, EnsureTransaction(), NewEntry(entryType, description));
   } catch (const std::exception& error) {
     ::LogException(error);
   }
@@ -66,12 +86,12 @@ void TStorageTrxLogger::CountsByProcess(int& infos, int& errors, int& warnings, 
                                         const std::string& process, bool keep) {
   if (!keep) infos = errors = warnings = criticals = 0;
   try {
-    EnsureTransaction();
+    db::Transaction& transaction = EnsureTransaction();
     db::Statement query(FDatabase,
                         "select entry_type, count(entry_type) as cnt from sy_evt_entries "
                         "where entry_process = :process and entry_type in ('I','E','W','C') "
                         "group by entry_type",
-                        FTransaction.get());
+                        &transaction);
     query.ParamByName("process").SetString(process.empty() ? GetProcess() : process);
     for (query.Execute(); !query.Eof(); query.Next()) {
       const std::string type = query.FieldByName("entry_type").AsString();

@@ -31,7 +31,8 @@ class TStorageTrxLogger : public TVNSCustomLogger {
 
   // Creates the logger's transaction (started by its first statement);
   // raises std::runtime_error "Logger alt transaction already exists" when
-  // the logger holds one.
+  // the logger holds one. A failure to set it up goes to the log file and
+  // leaves the logger without a transaction.
   void AltTrxBegin();
   // Commit or roll back the logger's transaction when it holds one, and free it.
   void AltTrxCommit();
@@ -39,8 +40,12 @@ class TStorageTrxLogger : public TVNSCustomLogger {
 
   bool HasTransaction() const { return FTransaction != nullptr; }
 
+ protected:
+  // Makes the transaction AltTrxBegin sets up.
+  virtual std::unique_ptr<db::Transaction> MakeTransaction(db::Database& database);
+
  private:
-  void EnsureTransaction();
+  db::Transaction& EnsureTransaction();
 
   db::Database& FDatabase;
   std::unique_ptr<db::Transaction> FTransaction;

@@ -1,6 +1,7 @@
 #include "foundation/services/metadata/archive_jobs.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -505,8 +506,24 @@ bool AgreeToShutOut(const TQorRestoreJob& job, const std::vector<db::AttachmentI
 // programs and log in again once the restore is done.
 void ShutOut(const TQorArchiveTarget& target, const std::string& path) {
   const std::string name = ServerDatabaseName(target.ServerName, path);
-  AdministratorServices(target).Shutdown(name, 0, db::ShutdownMode::Forced);
-  AdministratorServices(target).BringOnline(name);
+  try {
+    AdministratorServices(target).Shutdown(name, 0, db::ShutdownMode::Forced);
+  } catch (const std::exception&) {
+    // A shutdown that failed part of the way is not left in force.
+    try {
+      AdministratorServices(target).BringOnline(name);
+    } catch (const std::exception&) {
+      // It never took effect.
+    }
+    throw;
+  }
+  // The database is never left shut down: a second try, then the error.
+  try {
+    AdministratorServices(target).BringOnline(name);
+  } catch (const std::exception&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    AdministratorServices(target).BringOnline(name);
+  }
 }
 
 // Shuts the database at Path down while it is replaced, and brings it on
@@ -531,16 +548,17 @@ class TAliasShutdown {
         AgreeToShutOut(job_, others);
       }
     }
-    services.Shutdown(Name(), 0, db::ShutdownMode::Forced, state);
+    try {
+      services.Shutdown(Name(), 0, db::ShutdownMode::Forced, state);
+    } catch (const std::exception&) {
+      // The destructor of a constructor that raised does not run.
+      BringOnline();
+      throw;
+    }
     shutDown_ = true;
   }
   ~TAliasShutdown() {
-    if (!shutDown_) return;
-    try {
-      AdministratorServices(job_).BringOnline(Name());
-    } catch (const std::exception&) {
-      // The run's own error is what the user needs to see.
-    }
+    if (shutDown_) BringOnline();
   }
   TAliasShutdown(const TAliasShutdown&) = delete;
   TAliasShutdown& operator=(const TAliasShutdown&) = delete;
@@ -550,6 +568,14 @@ class TAliasShutdown {
 
  private:
   std::string Name() const { return ServerDatabaseName(job_.ServerName, path_); }
+
+  void BringOnline() noexcept {
+    try {
+      AdministratorServices(job_).BringOnline(Name());
+    } catch (const std::exception&) {
+      // The run's own error is what the user needs to see.
+    }
+  }
 
   const TQorRestoreJob& job_;
   std::string path_;
@@ -599,6 +625,7 @@ class TRestoreGate {
         const bool taken = take.RowsAffected() == 1;
         take.Close();
         if (!taken) throw db::EDatabaseError("The gate of " + name_ + " has no row.");
+        WriteHolder();
         return;
       } catch (const db::EDatabaseError& error) {
         hold_.reset();
@@ -653,9 +680,20 @@ class TRestoreGate {
   }
 
   // Marks the database replaced, once another stands in its place: an
-  // engine that still reaches its file is refused for good.
-  void MarkReplaced() {
+  // engine that still reaches its file is refused for good, told to log in
+  // through Alias (empty when the run knows none).
+  void MarkReplaced(const std::string& alias) {
     if (!hold_) return;
+    try {
+      db::Statement name(database_, "update SY_RESTORE_GATE_HOLDER set ALIASNAME = :ALIAS where GATE_ID = 1",
+                         hold_.get());
+      name.ParamByName("ALIAS").SetString(alias.substr(0, 30));
+      name.Execute();
+      name.Close();
+    } catch (const db::EDatabaseError& error) {
+      // A gate without its holder row: the words leave the alias out.
+      Log("The alias of " + name_ + " could not be written beside its mark: " + error.what());
+    }
     db::Statement mark(database_, "update SY_RESTORE_GATE set HOLDER = -1 where GATE_ID = 1", hold_.get());
     mark.Execute();
     mark.Close();
@@ -683,6 +721,32 @@ class TRestoreGate {
   }
 
  private:
+  // Writes who holds the gate on its holder row, committed at once in a
+  // transaction of its own, once the gate is taken: an open refused while
+  // the run holds it names the run, and one that comes after it names none.
+  void WriteHolder() {
+    try {
+      char host[256] = {};
+      if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+      db::Transaction transaction(database_);
+      transaction.SetParams({"read_committed", "rec_version", "nowait"});
+      transaction.Start();
+      db::Statement write(database_,
+                          "update SY_RESTORE_GATE_HOLDER set ATTACHMENTID = current_connection, WORKSTATION = "
+                          ":WORKSTATION, HOLDERUSER = current_user, PROCESSID = :PROCESSID, HELDSINCE = "
+                          "current_timestamp, ALIASNAME = null where GATE_ID = 1",
+                          &transaction);
+      write.ParamByName("WORKSTATION").SetString(std::string(host).substr(0, 255));
+      write.ParamByName("PROCESSID").SetInt32(static_cast<int32_t>(getpid()));
+      write.Execute();
+      write.Close();
+      transaction.Commit();
+    } catch (const db::EDatabaseError& error) {
+      // The gate holds all the same; the words name no one new.
+      Log("The restore holding " + name_ + " could not write its name there: " + error.what());
+    }
+  }
+
   std::string name_;
   db::Database database_;
   std::unique_ptr<db::Transaction> hold_;
@@ -709,8 +773,9 @@ std::optional<TDatabaseKind> ReadHeldKind(TRestoreGate& gate) {
 }
 
 // The restore of the local server: the trial staged beside the alias's
-// database takes its place in one rename.
-void RestoreOnThisComputer(const TQorRestoreJob& job) {
+// database takes its place in one rename. Alias: the alias that names the
+// database, empty when none does.
+void RestoreOnThisComputer(const TQorRestoreJob& job, const std::string& alias) {
   const std::string folder = std::filesystem::path(job.AliasPath).parent_path().string();
   std::optional<TRestoreGate> gate;
   if (std::filesystem::exists(job.AliasPath)) gate.emplace(job, job.AliasPath);
@@ -729,7 +794,7 @@ void RestoreOnThisComputer(const TQorRestoreJob& job) {
     }
     trial.Release();
     try {
-      gate->MarkReplaced();
+      gate->MarkReplaced(alias);
     } catch (const std::exception& error) {
       Log("The database " + job.AliasPath + " was replaced, but its old file could not be marked so: " + error.what());
     }
@@ -762,13 +827,12 @@ void RestoreOnThisComputer(const TQorRestoreJob& job) {
 // whole every alias of the database moves to it in one transaction of the
 // metadata database; the old file is dropped. Until the aliases move, the
 // old database is what they name, whole and on line, whatever becomes of
-// the run.
-void RestoreOnServer(const TQorRestoreJob& given) {
+// the run. Alias: the alias that names the database.
+void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias) {
   TQorRestoreJob job = given;
   job.AliasPath = NamedDatabasePath(job, given.AliasPath);
   const std::string live = job.AliasPath;
   const std::string shown = ServerDatabaseName(job.ServerName, live);
-  DropLeftoversBeside(job, live);
   bool there = ServerDatabaseExists(job, live);
   if (there) {
     const std::optional<int> aliases = AliasesNaming(job, live);
@@ -801,6 +865,9 @@ void RestoreOnServer(const TQorRestoreJob& given) {
       ShutOut(job, live);
     }
   }
+  // Only once the gate is held: the files beside it of a restore that holds
+  // it are that restore's.
+  DropLeftoversBeside(job, live);
   const std::string restored = there ? OtherDatabasePath(live) : live;
   TTrialDatabase trial(job, {}, restored);
   trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, RestoreNoRoomMessage, job.BackupOnThisComputer);
@@ -823,7 +890,7 @@ void RestoreOnServer(const TQorRestoreJob& given) {
     trial.Release();
     // Named by no alias now: what the drop leaves, the next open or run drops.
     try {
-      gate->MarkReplaced();
+      gate->MarkReplaced(alias);
       gate->DropDatabase();
     } catch (const std::exception& error) {
       Log("The database " + shown + " was replaced by " + ServerDatabaseName(job.ServerName, restored) +
@@ -880,12 +947,37 @@ void WriteDbArchiveRow(const TQorBackupJob& job) {
   database.Disconnect();
 }
 
+// Refuses, in the words of the gate, a run on the database at Path while a
+// restore of it is under way.
+static void RefuseWhileRestoring(const TQorArchiveTarget& target, const std::string& path) {
+  db::Database database;
+  try {
+    ConnectAsAdministrator(database, target, path);
+  } catch (const db::EDatabaseError& error) {
+    if (error.IsException("E_RESTORE_UNDER_WAY")) throw;
+    // Whatever else keeps it from opening, the run itself tells.
+    return;
+  }
+  database.Disconnect();
+}
+
+void BackUpUnlessRestoring(const TQorArchiveTarget& target, const std::string& path,
+                           const std::function<void()>& backup) {
+  RefuseWhileRestoring(target, path);
+  try {
+    backup();
+  } catch (...) {
+    RefuseWhileRestoring(target, path);
+    throw;
+  }
+}
+
 void RunBackupJob(const TQorBackupJob& job) {
   namespace fs = std::filesystem;
   // A backup file on another computer is the engine's to write: it gets the
   // engine's mode and no checksum file.
   const auto byTheServer = [&job] {
-    Runner(job, job.AliasPath, job.BackupFile).BackupDB();
+    BackUpUnlessRestoring(job, job.AliasPath, [&job] { Runner(job, job.AliasPath, job.BackupFile).BackupDB(); });
     CheckBackupByTrialRestore(job, job.BackupFile);
     WriteDbArchiveRow(job);
   };
@@ -906,9 +998,8 @@ void RunBackupJob(const TQorBackupJob& job) {
     return byTheServer();
   }
   const std::string staged = staging->File(fs::path(*here).filename().string());
-  if (IsLocal(job)) {
-    Runner(job, job.AliasPath, staged).BackupDB();
-  } else {
+  BackUpUnlessRestoring(job, job.AliasPath, [&] {
+    if (IsLocal(job)) return Runner(job, job.AliasPath, staged).BackupDB();
     // Through the service's output, so that the file is this program's to
     // give the database's mode.
     try {
@@ -919,7 +1010,7 @@ void RunBackupJob(const TQorBackupJob& job) {
     } catch (const std::exception& error) {
       throw failed(error);
     }
-  }
+  });
   if (!fs::is_regular_file(staged))
     throw TQorBackupRestoreException(BackupFailedMessage, "No backup file was written to " + job.BackupFile + ".");
   unsigned mode = 0600;
@@ -971,10 +1062,9 @@ static void CheckBackupChecksum(const TQorRestoreJob& job) {
     throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
   }
   if (actual != job.ExpectedSha256)
-    throw TQorBackupRestoreException(
-        "The backup file is damaged: it changed after it was made. Nothing was restored.",
-        "The SHA-256 of " + job.BackupFile + " is " + actual + "; " + ChecksumFileName(job.BackupFile) +
-            " recorded " + job.ExpectedSha256 + ".");
+    throw TQorBackupRestoreException("The backup file is damaged: it changed after it was made. Nothing was restored.",
+                                     "The SHA-256 of " + job.BackupFile + " is " + actual + "; " +
+                                         ChecksumFileName(job.BackupFile) + " recorded " + job.ExpectedSha256 + ".");
 }
 
 // Whether an error tells that the server can no longer be reached.
@@ -1001,11 +1091,12 @@ void RunRestoreJob(const TQorRestoreJob& given) {
       AliasNamesOf(job, IsLocal(job) ? job.AliasPath : NamedDatabasePath(job, job.AliasPath));
   if (!aliases.empty() && std::find(aliases.begin(), aliases.end(), job.AliasName) == aliases.end())
     job.AliasName = aliases.front();
+  const std::string alias = aliases.empty() ? std::string() : job.AliasName;
   try {
     if (IsLocal(job))
-      RestoreOnThisComputer(job);
+      RestoreOnThisComputer(job, alias);
     else
-      RestoreOnServer(job);
+      RestoreOnServer(job, alias);
   } catch (const TQorBackupRestoreException& error) {
     if (!IsLocal(job) && TellsServerLost(error.DetailText())) throw ServerLost(job, error.DetailText());
     throw;

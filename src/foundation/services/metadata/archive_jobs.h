@@ -71,8 +71,17 @@ struct TQorRestoreJob : TQorArchiveTarget {
 // trial path (dropped again), and only then records it in DB_ARCHIVES. On
 // the local server the backup gets the database's own permissions and a
 // checksum file beside it. A failure raises TQorBackupRestoreException and
-// records nothing.
+// records nothing. While a restore of the database is under way it is
+// refused as BackUpUnlessRestoring refuses it.
 void RunBackupJob(const TQorBackupJob& job);
+
+// Runs Backup, a backup of the target's database at Path, unless a restore
+// of that database is under way: then, and when Backup failed because one
+// began meanwhile (it shut the backup out), the run is refused in the words
+// of an open refused then (db::EDatabaseError of the exception
+// E_RESTORE_UNDER_WAY, naming the restore's holder), not the engine's.
+void BackUpUnlessRestoring(const TQorArchiveTarget& target, const std::string& path,
+                           const std::function<void()>& backup);
 
 // Checks a backup by restoring it to the target's trial path, seeing that
 // the result opens, and dropping it again. The backup file is a path as the

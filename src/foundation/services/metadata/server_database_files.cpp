@@ -128,6 +128,9 @@ std::optional<std::string> ServerFileHere(const std::string& serverName, const s
 bool ServerDatabaseExists(const TServerAccess& access, const std::string& path) {
   try {
     db::Database database;
+    // Whether it is there, also while a restore holds it: that restore is
+    // told by the caller's own hold of it.
+    database.SetRestoreGateChecked(false);
     ConnectOnServer(database, access, path);
     database.Disconnect();
     return true;

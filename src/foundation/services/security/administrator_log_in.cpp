@@ -33,6 +33,9 @@ TAdministratorStanding AdministratorStanding(const std::string& databaseName, co
   if (Trim(userName).empty()) return TAdministratorStanding::NotAdministrator;
   try {
     db::Database database;
+    // Only the log-in's rights are read: a restore under way refuses the
+    // work itself, in its own words.
+    database.SetRestoreGateChecked(false);
     database.SetDatabaseName(databaseName);
     database.SetParam("user_name", Trim(userName));
     if (!password.empty()) database.SetParam("password", password);

@@ -29,7 +29,8 @@ Variant NoEditBound() {
 
 }  // namespace
 
-void PackTaxRollFiles(const std::string& archive, const std::vector<std::string>& files) {
+void PackTaxRollFiles(const std::string& archive, const std::vector<std::string>& files,
+                      const TZipArchive::TPackProgress& progress) {
   // The old archive stays until the new one is complete, then is replaced.
   if (!MayReplaceFile(archive))
     throw std::runtime_error(
@@ -39,7 +40,7 @@ void PackTaxRollFiles(const std::string& archive, const std::vector<std::string>
   for (const std::string& file : files)
     if (!Trim(file).empty() && PathExists(Trim(file))) packed.push_back(Trim(file));
   try {
-    TZipArchive::Create(archive, packed);
+    TZipArchive::Create(archive, packed, progress);
   } catch (const EZipError& error) {
     throw EZipError(std::string("Unable to create zip file: ") + error.what());
   }

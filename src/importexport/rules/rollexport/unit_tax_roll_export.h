@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "importexport/rules/exporter/ascii_exporter.h"
+#include "platform/zip/zip_archive.h"
 
 namespace db {
 class Database;
@@ -73,7 +74,8 @@ class TUnitTaxRollExport {
 };
 
 // Packs the files that exist into the archive (a new one in place of an
-// older) and deletes them once packed.
-void PackTaxRollFiles(const std::string& archive, const std::vector<std::string>& files);
+// older) and deletes them once packed; progress has the percent packed.
+void PackTaxRollFiles(const std::string& archive, const std::vector<std::string>& files,
+                      const TZipArchive::TPackProgress& progress = {});
 // The refusal of an export file that cannot take the place of the one there.
 std::string UnableToCreateFileMessage(const std::string& fileName);

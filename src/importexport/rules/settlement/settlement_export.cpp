@@ -154,11 +154,12 @@ bool TSettlementExport::CheckArchive() {
     }
   }
   Files.Archive = folder + ExtractFileName(Files.Archive);
+  if (OnArchiveChecked) OnArchiveChecked(Files.Archive);
   return true;
 }
 
 void TSettlementExport::PackArchive(const std::vector<std::string>& files) {
-  PackTaxRollFiles(Files.Archive, files);
+  PackTaxRollFiles(Files.Archive, files, OnPackProgress);
 }
 
 void TSettlementExport::DeleteFiles(const std::vector<std::string>& files) {

@@ -56,6 +56,10 @@ class TSettlementExport {
   std::function<void(int step, int steps)> OnStep;
   // Each parcel written to the XML file: the parcels written so far.
   std::function<void(int parcels)> OnXmlParcel;
+  // The archive check passed: the archive's path in its (possibly new) folder.
+  std::function<void(const std::string& archive)> OnArchiveChecked;
+  // The packing of the archive: the percent packed.
+  std::function<void(int percent)> OnPackProgress;
 
   TAsciiExporter& Exporter() { return exporter_; }
 

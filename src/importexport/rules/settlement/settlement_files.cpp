@@ -60,12 +60,16 @@ TSettlementFiles ExpandSettlementFiles(const std::vector<std::string>& fileTempl
   return files;
 }
 
+std::string SettlementArchiveLine(const std::string& archive) {
+  return "Send to County: " + archive;
+}
+
 std::vector<std::string> SettlementFileListLines(const TSettlementFiles& files) {
   std::vector<std::string> lines;
   for (const std::string& file : files.Files) lines.push_back("File Names: " + file);
   if (!files.Archive.empty()) {
     lines.emplace_back();
-    lines.push_back("Send to County: " + files.Archive);
+    lines.push_back(SettlementArchiveLine(files.Archive));
   }
   return lines;
 }

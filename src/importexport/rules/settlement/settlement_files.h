@@ -34,6 +34,9 @@ struct TSettlementFiles {
 TSettlementFiles ExpandSettlementFiles(const std::vector<std::string>& fileTemplate, const std::string& folder,
                                        const std::string& period, const std::string& unitCode, bool isVillage);
 
+// The archive's line of "Files that will be created:".
+std::string SettlementArchiveLine(const std::string& archive);
+
 // The lines of "Files that will be created:": "File Names: " and each file,
 // then an empty line and "Send to County: " and the archive.
 std::vector<std::string> SettlementFileListLines(const TSettlementFiles& files);

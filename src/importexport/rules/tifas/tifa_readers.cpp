@@ -55,7 +55,7 @@ void TVNSTIFAReader::ImportRow(const std::string& line) {
   FieldTexts(line, parcelText, codeText, amountText);
   const std::string code = UpperCase(Trim(codeText));
   amountText = Trim(amountText);
-  if (!amountText.empty() && !IsCurrencyString(amountText))
+  if (!amountText.empty() && !IsMoneyText(amountText))
     throw std::runtime_error("'" + amountText + "' is not a valid amount");
   Currency amount = TruncCurrency(2, StringtoCurr(amountText));
   const std::string parcel = Trim(importer.MaskParcelNbrConditional(Trim(parcelText)));

@@ -49,9 +49,10 @@ void TParcelCriteria::ReadParcelCriteria(const TStringList& criteria) {
   LastEditDateLower = read("EDTBEGINLASTEDITDATE");
   LastEditDateUpper = read("EDTENDLASTEDITDATE");
   LastEditDateTypes = read("EDITDATETYPES");
+  // The captions describe this run's criteria: nothing of an earlier run stays.
   ExcludeRetired = read("CKEXCLUDERETIRED") == "TRUE" ? "TRUE" : "";
   ExcludeBLLLHI = read("CKBBLLS") == "TRUE" ? "TRUE" : "";
-  if (!read("RBALLCLASSES").empty()) AllClasses = read("RBALLCLASSES");
+  AllClasses = read("RBALLCLASSES");
   AllActivityTypes = read("RBALLACTVTYPES") != "N";
 }
 
@@ -59,7 +60,7 @@ void TParcelCriteria::ReadExemptionCriteria(const TStringList& criteria) {
   HomesteadStatus = criteria.Values("Filter_HomesteadStatus");
   TaxExemptionIDList = criteria.Values("Filter_TaxExemptionID_List");
   SwampCode = criteria.Values("FRAMESWAMP");
-  if (!HomesteadStatus.empty()) ExemptionStatus = HomesteadStatus;
+  ExemptionStatus = HomesteadStatus;
 }
 
 std::string ExemptionStatusText(const std::string& status) {

@@ -116,8 +116,8 @@ void TJXRptDistrictExec::SetParameters(TReportStatement& query, const TJXRptDist
   text("GetNames_In", p.GetNames_In);
   parcel("BeginParcelNbr_In", p.BeginParcelNbr_In);
   parcel("EndParcelNbr_In", p.EndParcelNbr_In);
-  text("BeginOwnerName_In", LowerCase(p.BeginOwnerName_In));
-  text("EndOwnerName_In", LowerCase(p.EndOwnerName_In));
+  text("BeginOwnerName_In", Latin1LowerCase(p.BeginOwnerName_In));
+  text("EndOwnerName_In", Latin1LowerCase(p.EndOwnerName_In));
   text("BeginPropStreetNbr_In", p.BeginPropStreetNbr_In);
   text("BeginPropDirection_In", p.BeginPropDirection_In);
   text("BeginPropStreetName_In", p.BeginPropStreetName_In);

@@ -37,14 +37,14 @@ void TVNSQVRptParcel::AssignUnitProperties(const TStringList& criteria) {
 
 void TVNSQVRptParcel::AddRangesData() {
   TVNSQVRptCommonExec1::AddRangesData();
-  // One unit is named in the header by its description, when it has one.
+  // One unit is named in the header by its description; an unknown unit
+  // leaves the header's text as it is.
   const std::string unit = Trim(TaxUnitList);
   if (unit.empty() || unit.find(',') != std::string::npos || RangesTable.size() == 0) return;
-  std::string description = unit;
   TStorage* storage = Storage();
-  if (storage && unit.size() <= static_cast<size_t>(TSystaxunitcodeDomain_Width))
-    if (const TCustomViewTaxunit* found = storage->TViewTaxunits_ByPK(unit)) description = found->GetUidescription();
-  RangesTable.edit(0).set("TaxUnit", report::Value::Text(description.substr(0, 200))).post();
+  if (!storage || unit.size() > static_cast<size_t>(TSystaxunitcodeDomain_Width)) return;
+  if (const TCustomViewTaxunit* found = storage->TViewTaxunits_ByPK(unit))
+    RangesTable.edit(0).set("TaxUnit", report::Value::Text(found->GetUidescription().substr(0, 200))).post();
 }
 
 void TVNSQVRptParcel::SetParameters() {

@@ -12,7 +12,7 @@ std::string ProperCaseAfter(std::string_view prefix, std::string_view word) {
   std::string result(prefix);
   if (word.empty()) return result;
   result += Latin1Upper(word.front());
-  result += LowerCase(word.substr(1));
+  result += Latin1LowerCase(word.substr(1));
   return result;
 }
 
@@ -45,7 +45,7 @@ void TProperCase::ProperCase(std::string& text) const {
     for (const TParserWordList::TEntry& entry : FProperCase2.Entries()) {
       const std::string& key = entry.Key;
       if (word.size() >= key.size() && word.compare(0, key.size(), UpperCase(key)) == 0) {
-        word = key + LowerCase(std::string_view(word).substr(key.size()));
+        word = key + Latin1LowerCase(std::string_view(word).substr(key.size()));
         found = true;
       }
     }

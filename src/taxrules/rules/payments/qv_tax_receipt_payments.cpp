@@ -180,6 +180,7 @@ void TQVTaxReceiptPayments::RequireTendersShown() {
 
 void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
   SetReceiptIDs({});
+  SetReceiptNbrs({});
   RequireAccountingDate();
   RequireTendersShown();
   const int selected = CountSelected();
@@ -193,6 +194,7 @@ void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
   const TTaxReceiptPayment* header = GetBatchPayReceipt();
   const bool piltCheck = GetPILTPayList() && header && !header->GetCheckNumber().empty();
   std::string receiptIDs;
+  std::string receiptNbrs;
   // A list paid as one amount: each receipt names the one holding it.
   const bool oneAmount = pay_list_mode::IsBatch(GetMode()) && header && header->GetSelected();
   int32_t headerReceiptID = 0;
@@ -222,11 +224,13 @@ void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
       if (!rows || rows->Count() != 1)
         throw EAssertionFailed("JX_TAXPAY_POSTPAYMENT_EXEC_UI must return exactly one row");
       receiptIDs += (receiptIDs.empty() ? "" : ", ") + std::to_string(rows->GetItem(0)->TAXRECEIPTID);
+      receiptNbrs += (receiptNbrs.empty() ? "" : ", ") + rows->GetItem(0)->UIRECEIPTNBR;
       if (&entry == header) headerReceiptID = rows->GetItem(0)->TAXRECEIPTID;
     }
     if (oneAmount && selected > 1) MarkOneAmountList(receiptIDs, headerReceiptID);
     if (work) work->Apply();
   });
   SetReceiptIDs(receiptIDs);
+  SetReceiptNbrs(receiptNbrs);
   if (ownTransaction) Clear();
 }

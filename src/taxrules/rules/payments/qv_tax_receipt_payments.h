@@ -29,7 +29,7 @@ class TQVTaxReceiptPayments : public TTaxReceiptPayments {
   // transaction is committed: a failure of the caller's keeps the list to
   // post again). The accounting date is held to its window first. Any
   // failure rolls back the whole run (with `ownTransaction`; else the caller
-  // does), keeps the list and leaves ReceiptIDs empty.
+  // does), keeps the list and leaves ReceiptIDs and ReceiptNbrs empty.
   void CommitPayments(bool ownTransaction);
   // At the counter (modes 0 and 1) a selected entry whose tender the clerk
   // was never shown is named, with the method and money it would post, and

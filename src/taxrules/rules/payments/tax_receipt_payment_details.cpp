@@ -1,6 +1,7 @@
 #include "taxrules/rules/payments/tax_receipt_payment_details.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "ground/values/assertion_failed.h"
 #include "ground/values/money_texts.h"
@@ -151,6 +152,23 @@ std::string TTaxReceiptPaymentDetails::GetPaymentDetailsText() const {
 
 void TTaxReceiptPaymentDetails::SetCustomPenaltyInterest(bool interestOnAdminFee, bool penaltyOnAdminFee,
                                                          Currency penalty, Currency interest) {
+  // A spread that cannot reach the totals leaves the shares as they were.
+  std::vector<std::pair<Currency, Currency>> before;
+  before.reserve(FItems.size());
+  for (const auto& item : FItems) before.emplace_back(item->CustomPenalty, item->CustomInterest);
+  try {
+    SpreadCustomPenaltyInterest(interestOnAdminFee, penaltyOnAdminFee, penalty, interest);
+  } catch (...) {
+    for (size_t i = 0; i < FItems.size(); ++i) {
+      FItems[i]->CustomPenalty = before[i].first;
+      FItems[i]->CustomInterest = before[i].second;
+    }
+    throw;
+  }
+}
+
+void TTaxReceiptPaymentDetails::SpreadCustomPenaltyInterest(bool interestOnAdminFee, bool penaltyOnAdminFee,
+                                                            Currency penalty, Currency interest) {
   const bool anyOnAdmin = interestOnAdminFee || penaltyOnAdminFee;
   Currency sumPenalty, sumInterest, base;
   for (auto& item : FItems) {

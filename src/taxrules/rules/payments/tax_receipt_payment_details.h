@@ -54,9 +54,13 @@ class TTaxReceiptPaymentDetails {
   // "/" without lines.
   std::string GetPaymentDetailsText() const;
   // Spreads the new penalty and interest totals over the lines in
-  // proportion to their pay, handing out the leftover cents.
+  // proportion to their pay, handing out the leftover cents. When the
+  // totals cannot be reached it raises and the shares stay as they were.
   void SetCustomPenaltyInterest(bool interestOnAdminFee, bool penaltyOnAdminFee, Currency penalty, Currency interest);
 
  private:
+  void SpreadCustomPenaltyInterest(bool interestOnAdminFee, bool penaltyOnAdminFee, Currency penalty,
+                                   Currency interest);
+
   std::vector<std::unique_ptr<TTaxReceiptPaymentDetail>> FItems;
 };

@@ -116,6 +116,9 @@ class TTaxReceiptPayments : public TPersistent {
   int32_t GetBatchNumber() const { return FBatchNumber; }
   void SetBatchNumber(int32_t value) { FBatchNumber = value; }
   const std::string& GetReceiptIDs() const { return FReceiptIDs; }
+  // The receipt numbers (UIRECEIPTNBR) of the last posting, in posting order,
+  // joined by ", ".
+  const std::string& GetReceiptNbrs() const { return FReceiptNbrs; }
 
   void Refresh();
   bool GetCopyFromPreviousPaymentAllowed() const;
@@ -141,6 +144,7 @@ class TTaxReceiptPayments : public TPersistent {
   // header entry.
   void Append(std::unique_ptr<TTaxReceiptPayment> entry);
   void SetReceiptIDs(std::string value) { FReceiptIDs = std::move(value); }
+  void SetReceiptNbrs(std::string value) { FReceiptNbrs = std::move(value); }
 
  private:
   template <class Value>
@@ -155,6 +159,7 @@ class TTaxReceiptPayments : public TPersistent {
   uint8_t FMode = 0;
   bool FPILTPayList = false;
   std::string FReceiptIDs;
+  std::string FReceiptNbrs;
   TPayListPublisher FPublisher;
   std::shared_ptr<TQVTaxBillPaymentProxyUpdater> FProxyUpdater;
   friend class TPayListBatch;

@@ -11,6 +11,9 @@
 // grants only the allowance.
 class TTblExemptionCode : public TCustomExemptioncode {
  public:
+  // The columns with the flag's readings between them, in list order.
+  const TPropTable& PropTable() const override;
+
   bool GetFullAssessedBool() const;
   void SetFullAssessedBool(bool value);
   bool GetAllowanceOnlyBool() const { return !GetFullAssessedBool(); }
@@ -23,6 +26,8 @@ class TTblExemptionCode : public TCustomExemptioncode {
 
 class TTblExemptionAllowance : public TCustomExemptionallowance {
  public:
+  const TPropTable& PropTable() const override;
+
   std::string GetTaxYearStr() const { return std::to_string(GetTaxyear()); }
   // Dollars with two decimals ("$1,250.00").
   std::string GetExemptionAllowanceStr() const;

@@ -1,5 +1,7 @@
 #include "taxrules/rules/reference/street_index.h"
 
+#include "ground/values/qor_typinfo.h"
+
 namespace {
 
 std::string TrimmedRange(const std::string& text) {
@@ -13,6 +15,22 @@ std::string PaddedRange(const std::string& text) {
 }
 
 }  // namespace
+
+const TPropTable& TStreetIndex::PropTable() const {
+  using T = TStreetIndex;
+  static const TPropInfo properties[] = {
+      MakeProp<TPropKind::Boolean, &T::GetIsOdd, nullptr>("IsOdd"),
+      MakeProp<TPropKind::Boolean, &T::GetIsEven, nullptr>("IsEven"),
+      MakeProp<TPropKind::Boolean, &T::GetIsBoth, nullptr>("IsBoth"),
+      MakeProp<TPropKind::String, &T::GetOddEvenBothStr, nullptr>("OddEvenBothStr"),
+      MakeProp<TPropKind::String, &T::GetLowerAddressRangeStr, nullptr>("LoweraddressrangeStr"),
+      MakeProp<TPropKind::String, &T::GetUpperAddressRangeStr, nullptr>("UpperaddressrangeStr"),
+      MakeProp<TPropKind::String, &T::GetLowerAddressRangePad, nullptr>("LoweraddressrangePad"),
+      MakeProp<TPropKind::String, &T::GetUpperAddressRangePad, nullptr>("UpperaddressrangePad"),
+  };
+  static const TPropTable table("TStreetIndex", &TCustomQvStreetindex::PropTable(), properties);
+  return table;
+}
 
 std::string TStreetIndex::GetOddEvenBothStr() const {
   if (GetOddevenboth() == "E") return "Even";

@@ -7,6 +7,8 @@
 // A street-index row with its odd/even side and address ranges for lists.
 class TStreetIndex : public TCustomQvStreetindex {
  public:
+  const TPropTable& PropTable() const override;
+
   bool GetIsOdd() const { return GetOddevenboth() == "O"; }
   bool GetIsEven() const { return GetOddevenboth() == "E"; }
   bool GetIsBoth() const { return GetOddevenboth() == "B"; }

@@ -20,6 +20,12 @@ TEST(ValueParsersFuzz, MoneyTextsAgreeWithEachOther) {
       if (!IsCurrencyString(text)) {
         EXPECT_EQ(value, Currency());
       }
+      if (!IsMoneyText(text)) {
+        EXPECT_EQ(value, Currency());
+      }
+      if (IsMoneyText(text)) {
+        EXPECT_TRUE(IsCurrencyString(text));
+      }
     } catch (const EAssertionFailed&) {
       // A negative number inside parentheses.
     }

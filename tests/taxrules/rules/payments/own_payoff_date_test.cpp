@@ -31,10 +31,11 @@ class OwnPayoffDateTest : public PayListTest {
   }
   // The receipt of the bill: interest, collection fee, payoff date, cycle.
   std::string Receipt(int bill) {
-    return Lookup("select R.INTERESTPAID || '|' || R.COLLECTFEEPAID || '|' || cast(R.PAYOFFDATE as date) || '|' || "
-                  "I.CREATEDFORCYCLE from QV_JXTAXRECEIPTS R join TAXRECEIPTINFO I on I.TAXRECEIPTID = "
-                  "R.TAXRECEIPTID where R.TAXBILLID = " +
-                  std::to_string(bill))
+    return Lookup(
+               "select R.INTERESTPAID || '|' || R.COLLECTFEEPAID || '|' || cast(R.PAYOFFDATE as date) || '|' || "
+               "I.CREATEDFORCYCLE from QV_JXTAXRECEIPTS R join TAXRECEIPTINFO I on I.TAXRECEIPTID = "
+               "R.TAXRECEIPTID where R.TAXBILLID = " +
+               std::to_string(bill))
         .value_or("none");
   }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ TEST_F(PayListPostingTest, SelectedEntriesPostInListOrderWithTheirChecks) {
   EXPECT_EQ(Lookup("select list(TAXRECEIPTID, ', ') from (select TAXRECEIPTID from QV_JXTAXRECEIPTS order by "
                    "TAXRECEIPTID)"),
             ids);
+  EXPECT_EQ(Lookup("select list(UIRECEIPTNBR, ', ') from (select UIRECEIPTNBR from QV_JXTAXRECEIPTS order by "
+                   "TAXRECEIPTID)"),
+            List->GetReceiptNbrs());
+  EXPECT_EQ(std::count(List->GetReceiptNbrs().begin(), List->GetReceiptNbrs().end(), ','), 1);
   EXPECT_EQ(Lookup("select list(TAXBILLID) from (select TAXBILLID from QV_JXTAXRECEIPTS order by TAXRECEIPTID)"),
             "1,3");
   EXPECT_EQ(Lookup("select CHECKNBR || '=' || cast(CHECKAMOUNT as numeric(18,2)) from TAXRECEIPTCHECKS"), "101=12.50");
@@ -96,6 +101,7 @@ TEST_F(PayListPostingTest, AFailedPostingLeavesNothingBehind) {
     EXPECT_NE(PostingError([&] { List->CommitPayments(); }), "accepted");
     EXPECT_EQ(CommittedState(), before);
     EXPECT_EQ(List->GetReceiptIDs(), "");
+    EXPECT_EQ(List->GetReceiptNbrs(), "");
     EXPECT_EQ(List->GetCount(), 3);
   }
 }

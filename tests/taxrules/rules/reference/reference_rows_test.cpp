@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "ground/values/qor_typinfo.h"
 #include "taxrules/rules/reference/classe.h"
 #include "taxrules/rules/reference/exemption_rows.h"
 #include "taxrules/rules/reference/street_index.h"
@@ -94,6 +96,52 @@ TEST(ExemptionRowsTest, FullAssessedFlagAndItsInverse) {
   allowance.SetExemptionallowance(1250);
   EXPECT_EQ(allowance.GetTaxYearStr(), "2024");
   EXPECT_EQ(allowance.GetExemptionAllowanceStr(), "$1,250.00");
+}
+
+// Each published property in order, with "=" and its text, "(ro)" when read-only.
+std::vector<std::string> Published(const TPersistent& row) {
+  std::vector<std::string> lines;
+  for (const TPropInfo* property : row.PropTable().Properties())
+    lines.push_back(std::string(property->Name) + "=" + GetPropAsString(&row, property, false) +
+                    (property->IsReadOnly() ? " (ro)" : ""));
+  return lines;
+}
+
+TEST(ReferenceRowsTest, DerivedPropertiesArePublishedInListOrder) {
+  TStreetIndex street;
+  street.SetStreetname("MAIN");
+  street.SetOddevenboth("O");
+  street.SetLoweraddressrange(" 12");
+  street.SetUpperaddressrange("98 ");
+  const std::vector<std::string> streetProperties = Published(street);
+  ASSERT_EQ(streetProperties.size(), 22u);
+  EXPECT_EQ(streetProperties[4], "Streetname=MAIN");
+  EXPECT_EQ(std::vector<std::string>(streetProperties.begin() + 13, streetProperties.end()),
+            (std::vector<std::string>{"Villagecode=", "IsOdd=True (ro)", "IsEven=False (ro)", "IsBoth=False (ro)",
+                                      "OddEvenBothStr=Odd (ro)", "LoweraddressrangeStr=12 (ro)",
+                                      "UpperaddressrangeStr=98 (ro)", "LoweraddressrangePad=      12 (ro)",
+                                      "UpperaddressrangePad=     98  (ro)"}));
+
+  TTblExemptionCode code;
+  code.SetExemptioncode("PRE");
+  code.SetFullassessedyn("Y");
+  code.SetExemptiondescription("Principal residence");
+  EXPECT_EQ(Published(code), (std::vector<std::string>{
+                                 "Exemptioncode=PRE", "Fullassessedyn=Y", "FullAssessedBool=True",
+                                 "AllowanceOnlyBool=False", "Exemptiondescription=Principal residence",
+                                 "FullAssessedYesNo=Yes (ro)", "ExemptionCodeAndDesc=PRE - Principal residence (ro)"}));
+  SetPropValue(code, "AllowanceOnlyBool", Variant(true));
+  EXPECT_EQ(code.GetFullassessedyn(), "N") << "the allowance flag writes the stored flag";
+  SetPropValue(code, "FullAssessedBool", Variant(true));
+  EXPECT_EQ(code.GetFullassessedyn(), "Y");
+  EXPECT_THROW(SetPropValue(code, "FullAssessedYesNo", Variant(std::string("No"))), EPropertyError);
+
+  TTblExemptionAllowance allowance;
+  allowance.SetTaxyear(2024);
+  allowance.SetExemptionallowance(1250);
+  EXPECT_EQ(Published(allowance),
+            (std::vector<std::string>{"Taxyear=2024", "Exemptionallowance=1250", "TaxYearStr=2024 (ro)",
+                                      "ExemptionAllowanceStr=$1,250.00 (ro)"}));
 }
 
 }  // namespace
