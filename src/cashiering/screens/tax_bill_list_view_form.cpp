@@ -30,7 +30,7 @@ QPushButton* ListCommand(QWidget* parent, const char* name, const char* caption)
 TQVTaxBillListViewForm::TQVTaxBillListViewForm(QWidget* owner) : TVNSListViewForm(owner) {
   setObjectName(QStringLiteral("QVTaxBillListViewForm"));
   frameHeader = new TVNSTaxpayerHeaderframe(pnlTop);
-  frameHeader->SetShowTaxPeriod(true);
+  frameHeader->SetTaxPeriodVisible(true);
   auto* top = new QVBoxLayout(pnlTop);
   top->setContentsMargins(0, 0, 0, 0);
   top->addWidget(frameHeader);

@@ -141,7 +141,7 @@ TQVTaxBillViewForm::TQVTaxBillViewForm(QWidget* owner) : TQORBusinessRollupForm(
   barLayout->addWidget(cbFilter);
 
   frameHeader = new TVNSTaxpayerHeaderframe(this);
-  frameHeader->SetShowTaxPeriod(true);
+  frameHeader->SetTaxPeriodVisible(true);
   // An alert is only shown here.
   frameHeader->SetOnAlertDblClick([](QObject*) {});
   pgcTaxBills = new QStackedWidget(this);

@@ -14,6 +14,7 @@
 #include "cashiering/screens/tax_receipt_void_form.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/security/permits.h"
 #include "framework/screens/list_view.h"
@@ -32,6 +33,8 @@
 #include "ui/controls/qor_panel.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/qt_cursor_display.h"
+#include "ui/widgets/screen_lock.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ class TQVTaxReceiptListViewForm : public TVNSListViewForm {
     for (int column = 0; column < 5; ++column) SetListColumnWeight(lvDisplay, column, weights[column]);
     frameHeader = new TVNSTaxpayerHeaderframe(pnlTop);
     frameHeader->setObjectName(QStringLiteral("frameListHeader"));
+    frameHeader->SetTaxPeriodVisible(true);
     auto* top = new QVBoxLayout(pnlTop);
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(frameHeader);
@@ -115,6 +119,21 @@ class TReceiptFilterParams : public IQorDefaultFilterParams {
   std::string FDefaultTaxPeriod;
 };
 
+// The parameters the main window opens the screen with.
+class TReceiptParamList : public IQorDefaultFilterParams {
+ public:
+  explicit TReceiptParamList(const QORStringParams& params) {
+    for (int i = 0; params && i < params->GetCount(); ++i)
+      FPairs.emplace_back(params->GetName(i), params->GetValueFromIndex(i));
+  }
+  int Count() const override { return static_cast<int>(FPairs.size()); }
+  std::string Name(int index) const override { return FPairs[index].first; }
+  std::string Value(int index) const override { return FPairs[index].second; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> FPairs;
+};
+
 }  // namespace
 
 TQVTaxReceiptSearch::TQVTaxReceiptSearch(TStorage& storage) : TQORKeyedSearch(storage, TaxReceiptFinders(storage)) {}
@@ -176,6 +195,7 @@ TQVTaxReceiptForm::TQVTaxReceiptForm(QWidget* owner) : TQORBusinessRollupForm(ow
   barLayout->addWidget(cbReceiptType);
 
   frameHeader = new TVNSTaxpayerHeaderframe(this);
+  frameHeader->SetTaxPeriodVisible(true);
   frameReceipt = new TQVTaxReceiptFrame(this);
   auto* layout = static_cast<QVBoxLayout*>(this->layout());
   layout->insertWidget(2, bar);
@@ -228,6 +248,21 @@ void TQVTaxReceiptForm::InitializeFilter() {
   FWhereWithoutType = search->LastWhereWithoutType();
 }
 
+void TQVTaxReceiptForm::SetQORParams(const QORStringParams& params) {
+  auto given = std::make_shared<TReceiptParamList>(params);
+  auto* search = dynamic_cast<TQVTaxReceiptsQuickSearchForm*>(QuickSearchForm());
+  if (!ListForm() || !search) {
+    // The list reads its first page with them when the screen shows.
+    SetDefaultFilterParams(std::move(given));
+    return;
+  }
+  search->ClearFilterParameters();
+  search->SetFilterParameters(TReceiptFilterParams(*given, Trim(TQvUserOptions().GetDefaultTaxPeriod())));
+  std::string where;
+  search->CreateSQL(where);
+  SetSearchWhere(search->LastWhereWithoutType());
+}
+
 void TQVTaxReceiptForm::SetSearchWhere(const std::string& whereWithoutType) {
   FWhereWithoutType = whereWithoutType == "1=1" ? std::string() : whereWithoutType;
   SetFilter(WithTaxReceiptType(FWhereWithoutType, ToLatin1(cbReceiptType->currentData().toString())));
@@ -236,6 +271,11 @@ void TQVTaxReceiptForm::SetSearchWhere(const std::string& whereWithoutType) {
 void TQVTaxReceiptForm::SetReceiptType(const std::string& type) {
   const int index = cbReceiptType->findData(ToQString(type));
   if (index >= 0) cbReceiptType->setCurrentIndex(index);
+  if (auto* search = dynamic_cast<TQVTaxReceiptsQuickSearchForm*>(QuickSearchForm())) {
+    search->SetReceiptType(type);
+    search->FilterWithoutFocus();
+    return;
+  }
   SetFilter(WithTaxReceiptType(FWhereWithoutType, type));
 }
 
@@ -311,6 +351,18 @@ void TQVTaxReceiptForm::FormShow() {
   TQORBusinessRollupForm::FormShow();
   // Showing the screen gave every edit, the list's header too, the standard colours.
   if (TVNSTaxpayerHeaderframe* header = ListHeader()) EditModeSetter().SetControls(header, false);
+  PaintLevyLists();
+}
+
+void TQVTaxReceiptForm::PaintLevyLists() {
+  PaintRowsInColourMap(frameReceipt->lvLevies);
+  PaintRowsInColourMap(frameReceipt->lvAuthorities);
+}
+
+void TQVTaxReceiptForm::ReloadAfterToolWindowUpdate() {
+  TScreenLockScope lock;
+  TQORBusinessRollupForm::ReloadAfterToolWindowUpdate();
+  if (auto* search = dynamic_cast<TQVTaxReceiptsQuickSearchForm*>(QuickSearchForm())) search->UpdateParcelNbrEditMask();
 }
 
 void TQVTaxReceiptForm::ListOnSelectItem(QTreeWidgetItem* item, bool selected) {
@@ -419,9 +471,16 @@ void TQVTaxReceiptForm::btnVoidClick() {
   SavePosition();
   TTaxReceiptBusinessRules* rules = ReceiptService()->GetTaxReceiptBusinessRules();
   if (!rules || !rules->Receipt() || !rules->CanVoidReceipt()) return;
+  THourglassScope busy;
   TQVTaxReceiptVoidForm dialog(this);
   dialog.DisplayData(*rules);
-  if (dialog.exec() != QDialog::Accepted) {
+  int answer = QDialog::Rejected;
+  {
+    // The clerk types the comment and reason under the ordinary cursor.
+    TModalCursorScope modal;
+    answer = dialog.exec();
+  }
+  if (answer != QDialog::Accepted) {
     dialog.RaiseVoidError();
     return;
   }
@@ -433,6 +492,7 @@ void TQVTaxReceiptForm::btnVoidClick() {
   if (!reversals.empty()) {
     std::string text;
     for (const std::string& reversal : reversals) text += (text.empty() ? "" : "\n") + reversal;
+    TModalCursorScope modal;
     MsgDlg(text, mtInformation, TMsgDlgButtons{mbOK}, 0);
   }
 }

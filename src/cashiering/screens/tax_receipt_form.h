@@ -38,7 +38,10 @@ void TaxReceiptColumnSort(int column, std::string& fields, std::string& propName
 
 // "Property Tax Receipts": pages of receipts, one in full below, its void
 // and its print.
-class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClient, public IVNSViewClickForm {
+class TQVTaxReceiptForm : public TQORBusinessRollupForm,
+                          public IVNSMainFormClient,
+                          public IVNSViewClickForm,
+                          public IQORParamsForm {
  public:
   explicit TQVTaxReceiptForm(QWidget* owner = nullptr);
   ~TQVTaxReceiptForm() override;
@@ -52,6 +55,10 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
   // they name none).
   void InitializeFilter() override;
   void ReloadDataIntoObjects() override { DoFilter(); }
+  // The main window's parameters ("parcelnbr", "taxperiod", "BeginAcntDate",
+  // "EndAcntDate"): the first page is read with them, or, once the list is
+  // shown, the quick search takes them and the list is filtered again.
+  void SetQORParams(const QORStringParams& params) override;
   void DisplayItemInList(QTreeWidgetItem* item) override;
   void DisplayDataBind() override;
   void DisplayDataEmpty() override;
@@ -68,6 +75,9 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
   // A reread starts after the top receipt's id less 1 (the current
   // receipt's while inserting).
   void SaveTopItemKeyValue(QTreeWidgetItem* item) override;
+  // The list read again with the screen locked; the quick search renews its
+  // parcel-number mask.
+  void ReloadAfterToolWindowUpdate() override;
   void InternalApplyUpdates() override {}
   void InternalCancelUpdates() override {}
 
@@ -98,6 +108,8 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
  protected:
   void FormShow() override;
   void RolloutExpand() override;
+  // Both levy lists in the colour map's row colours, their text black.
+  void PaintLevyLists();
 
  private:
   TQVTaxReceiptViewService* ReceiptService() const;
@@ -111,4 +123,3 @@ class TQVTaxReceiptForm : public TQORBusinessRollupForm, public IVNSMainFormClie
   IVNSMainForm* FVNSMainForm = nullptr;
   std::string FWhereWithoutType;
 };
-

@@ -14,14 +14,15 @@
 #include <QVBoxLayout>
 
 #include "cashiering/screens/tax_receipt_amounts.h"
-#include "ui/controls/currency_edits.h"
-#include "ui/controls/layout_routines.h"
+#include "data/procedures/procedure_results.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/money_texts.h"
-#include "ui/widgets/latin1_text.h"
-#include "data/procedures/procedure_results.h"
 #include "taxrules/rules/payments/payment_method.h"
 #include "taxrules/rules/receipts/tax_receipt.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/layout_routines.h"
+#include "ui/widgets/latin1_text.h"
+#include "ui/widgets/screen_lock.h"
 
 namespace {
 
@@ -259,6 +260,8 @@ void TQVTaxReceiptFrame::DisplayDataEmpty() {
 }
 
 void TQVTaxReceiptFrame::DisplayPaymentLevyInfo(const TTaxReceipt& receipt) {
+  // The lists are rebuilt unseen; the lock goes whatever the levy lines raise.
+  TScreenLockScope lock;
   lblLevyReceiptNbr->setText(ToQString("Receipt Number: " + receipt.GetUireceiptnbr()));
   lvLevies->clear();
   lvAuthorities->clear();

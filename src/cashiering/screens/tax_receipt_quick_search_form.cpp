@@ -12,15 +12,20 @@
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/values/assertion_failed.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/null_values.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/string_list.h"
 #include "ground/values/tdatetime.h"
 #include "ground/values/text_basics.h"
 #include "reportframework/rules/search_filters.h"
 #include "reportframework/rules/temp_data_business_rules.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/lookups/tax_utilities.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "ui/controls/calendar_edit.h"
+#include "ui/controls/mask_edit.h"
 #include "ui/controls/upper_case_input.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/forms/gradients.h"
@@ -36,6 +41,15 @@ void PackReceiptEdit(QLineEdit* edit) {
   if (packed != ToLatin1(edit->text())) edit->setText(ToQString(packed));
 }
 
+// The null date (01/01/0100) given for a date stands for no date.
+std::string WithoutNullDate(const std::string& value) {
+  const std::string typed = Trim(value);
+  TDateTime date = 0;
+  const bool isNull = typed == DateToString(NullDate) || typed == "01/01/0100" ||
+                      (TryTypedTextToDate(typed, CurrentYear(), date) && IsNullDate(date));
+  return isNull ? std::string() : value;
+}
+
 }  // namespace
 
 TQVTaxReceiptsQuickSearchForm::TQVTaxReceiptsQuickSearchForm(QWidget* parent) : TVNSQuickSearchForm(parent) {
@@ -47,7 +61,7 @@ TQVTaxReceiptsQuickSearchForm::TQVTaxReceiptsQuickSearchForm(QWidget* parent) : 
   edtEndAcntDate->setObjectName(QStringLiteral("edtEndAcntDate"));
   edtBeginReceiptNbr = NewUpperCaseEdit(panel, "edtBeginReceiptNbr");
   edtEndReceiptNbr = NewUpperCaseEdit(panel, "edtEndReceiptNbr");
-  edtParcelNbr = NewUpperCaseEdit(panel, "edtParcelNbr");
+  edtParcelNbr = NewPartialParcelNbrEdit(panel, "edtParcelNbr");
   const TPeriodSearchCombos periodCombos = NewPeriodSearchCombos(panel);
   cbSeason = periodCombos.Season;
   cbYear = periodCombos.Year;
@@ -78,12 +92,13 @@ TQVTaxReceiptsQuickSearchForm::TQVTaxReceiptsQuickSearchForm(QWidget* parent) : 
   connect(btnAdvanced, &QPushButton::clicked, this, [this] { btnAdvancedClick(); });
 
   for (QLineEdit* edit : {static_cast<QLineEdit*>(edtBeginAcntDate), static_cast<QLineEdit*>(edtEndAcntDate),
-                          edtBeginReceiptNbr, edtEndReceiptNbr, edtParcelNbr})
+                          edtBeginReceiptNbr, edtEndReceiptNbr, static_cast<QLineEdit*>(edtParcelNbr)})
     connect(edit, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
   for (QComboBox* combo : {cbSeason, cbYear})
     connect(combo, &QComboBox::editTextChanged, this, [this] { MarkChanged(); });
   for (QLineEdit* edit : {edtBeginReceiptNbr, edtEndReceiptNbr})
     connect(edit, &QLineEdit::editingFinished, this, [edit] { PackReceiptEdit(edit); });
+  UpdateParcelNbrEditMask();
   FChanged = false;
 }
 
@@ -128,7 +143,8 @@ TTaxReceiptSearchCriteria TQVTaxReceiptsQuickSearchForm::Criteria() const {
   criteria.EndAcntDate = ToLatin1(edtEndAcntDate->text());
   criteria.BeginReceiptNbr = ToLatin1(edtBeginReceiptNbr->text());
   criteria.EndReceiptNbr = ToLatin1(edtEndReceiptNbr->text());
-  criteria.ParcelNbr = ToLatin1(edtParcelNbr->text());
+  criteria.ParcelNbr = ToLatin1(edtParcelNbr->displayText());
+  criteria.BlankParcelNbr = gGlobalSysOption.GetBlankParcelNbr();
   criteria.Season = ToLatin1(cbSeason->currentText());
   criteria.Year = TaxPeriodYearOf(cbYear);
   return criteria;
@@ -158,11 +174,27 @@ void TQVTaxReceiptsQuickSearchForm::btnSearchClick() {
   FChanged = false;
 }
 
+void TQVTaxReceiptsQuickSearchForm::FilterWithoutFocus() {
+  Validate();
+  auto* screen = dynamic_cast<TQVTaxReceiptForm*>(RelatedForm());
+  if (!screen) throw EAssertionFailed("The related form of the receipts quick search is not the Tax Receipts screen");
+  screen->SetSearchWhere(FLastWhere);
+}
+
+void TQVTaxReceiptsQuickSearchForm::UpdateParcelNbrEditMask() {
+  SetPartialParcelNbrMask(edtParcelNbr);
+}
+
+void TQVTaxReceiptsQuickSearchForm::ClearFilterParameters() {
+  SetParcelNbr("");
+  SetTaxPeriod("");
+}
+
 std::string TQVTaxReceiptsQuickSearchForm::GetParcelNbr() const {
-  return ToLatin1(edtParcelNbr->text());
+  return GetPartialParcelNbr(ToLatin1(edtParcelNbr->displayText()), gGlobalSysOption.GetBlankParcelNbr());
 }
 void TQVTaxReceiptsQuickSearchForm::SetParcelNbr(std::string value) {
-  edtParcelNbr->setText(ToQString(value));
+  ShowParcelNbr(*edtParcelNbr, value);
 }
 std::string TQVTaxReceiptsQuickSearchForm::GetTaxPeriod() const {
   return Trim(ToLatin1(cbSeason->currentText()) + TaxPeriodYearOf(cbYear));
@@ -175,13 +207,13 @@ std::string TQVTaxReceiptsQuickSearchForm::GetBeginAcntDate() const {
   return ToLatin1(edtBeginAcntDate->text());
 }
 void TQVTaxReceiptsQuickSearchForm::SetBeginAcntDate(std::string value) {
-  edtBeginAcntDate->setText(ToQString(value));
+  edtBeginAcntDate->setText(ToQString(WithoutNullDate(value)));
 }
 std::string TQVTaxReceiptsQuickSearchForm::GetEndAcntDate() const {
   return ToLatin1(edtEndAcntDate->text());
 }
 void TQVTaxReceiptsQuickSearchForm::SetEndAcntDate(std::string value) {
-  edtEndAcntDate->setText(ToQString(value));
+  edtEndAcntDate->setText(ToQString(WithoutNullDate(value)));
 }
 
 const TPropTable& TQVTaxReceiptsQuickSearchForm::PropTable() const {

@@ -9,6 +9,7 @@
 class QComboBox;
 class QLineEdit;
 class TQORCalendarEdit;
+class TQORMaskEdit;
 class TTblSyTempDataBusinessRules;
 struct TTaxReceiptSearchCriteria;
 
@@ -25,9 +26,19 @@ class TQVTaxReceiptsQuickSearchForm : public TVNSQuickSearchForm {
   // Packs both receipt numbers as leaving their edits does.
   void RunOnExitevents();
   void SetReceiptType(const std::string& type) { FReceiptType = type; }
+  // The Tax Receipts screen filters with the last search's criteria and the
+  // current receipt type; the focus stays where it is.
+  void FilterWithoutFocus();
+  // The system's partial parcel-number mask on the parcel edit.
+  void UpdateParcelNbrEditMask();
+  // Empties the parcel and the tax period.
+  void ClearFilterParameters();
+  void SetParcelNbrtoFilter(const std::string& parcelNbr) { SetParcelNbr(parcelNbr); }
+  void SetTaxPeriodtoFilter(const std::string& taxPeriod) { SetTaxPeriod(taxPeriod); }
   const std::string& LastWhereWithoutType() const { return FLastWhere; }
   bool Changed() const { return FChanged; }
 
+  // The typed part of the parcel edit.
   std::string GetParcelNbr() const;
   void SetParcelNbr(std::string value);
   std::string GetTaxPeriod() const;
@@ -42,7 +53,7 @@ class TQVTaxReceiptsQuickSearchForm : public TVNSQuickSearchForm {
   TQORCalendarEdit* edtEndAcntDate;
   QLineEdit* edtBeginReceiptNbr;
   QLineEdit* edtEndReceiptNbr;
-  QLineEdit* edtParcelNbr;
+  TQORMaskEdit* edtParcelNbr;
   QComboBox* cbSeason;
   QComboBox* cbYear;
 

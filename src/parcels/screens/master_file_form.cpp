@@ -90,7 +90,7 @@ TQVMasterFileForm::TQVMasterFileForm(QWidget* owner) : TVNSDevExBusinessRollupFo
   barLayout->addWidget(cbFilter);
 
   frameTaxPayerHeader = new TVNSTaxpayerHeaderframe(this);
-  frameTaxPayerHeader->SetShowTaxPeriod(false);
+  frameTaxPayerHeader->SetTaxPeriodVisible(false);
   frameTaxPayerHeader->SetShowImageIndicator(true);
   frameMasterFile = new TQVMasterFileFrame(this);
   auto* layout = static_cast<QVBoxLayout*>(this->layout());

@@ -81,6 +81,10 @@ TQVMasterFileFrame::TQVMasterFileFrame(QWidget* parent) : TQORFrame(parent) {
   QWidget* levyXs = AddPage(pgcValues, "tsLevyXs", "Lev&y Exemptions");
   frameLevyXs = new TVNSParcelLevyxEditFrame(levyXs);
   (new QVBoxLayout(levyXs))->addWidget(frameLevyXs);
+  AddPage(pgcValues, "tsExemptions", "Exemptions");
+  AddPage(pgcValues, "tsParcelDistricts", "Parcel Districts");
+  pgcValues->setTabVisible(Exemptions, false);
+  pgcValues->setTabVisible(ParcelDistricts, false);
   // Switching sub-pages is refused while the exemptions are edited.
   for (TParcelEditingPage* page : EditingPages())
     page->OnEditingChanged = [this](bool editing) { SetAllowSwitch(!editing); };
@@ -221,9 +225,11 @@ void TQVMasterFileFrame::LoadDataForActivePage(const std::string& parcelNbr) {
       btnCancel->setEnabled(false);
       break;
     case Names:
-      if (pcNames->currentIndex() == CurrentNames)
+      if (pcNames->currentIndex() == CurrentNames) {
         frameAssocNames->LoadParcelContacts(*parcel);
-      else
+        QWidget* list = frameAssocNames->lvMasterFileList;
+        if (list->isVisible() && list->isEnabled() && list->focusPolicy() != Qt::NoFocus) list->setFocus();
+      } else
         frameNamesHist->LoadParcelContactsHist(parcelNbr);
       break;
     default:
@@ -253,9 +259,10 @@ void TQVMasterFileFrame::EditImages() {
 }
 
 void TQVMasterFileFrame::SaveImages() {
+  // Stored first: a save that fails leaves Save and Cancel to try again or give up.
+  frameImages->UpdateData();
   btnSave->setEnabled(false);
   btnCancel->setEnabled(false);
-  frameImages->UpdateData();
 }
 
 void TQVMasterFileFrame::CancelImages() {

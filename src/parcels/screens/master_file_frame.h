@@ -30,7 +30,8 @@ class TQVMasterFileNamesHistFrame;
 class TQVMasterFileFrame : public TQORFrame {
  public:
   enum TPage { General, Assessment, Legal, Names, Notes, Deeds, DistrictGraph, Images, TaxBillGraph, PageCount };
-  enum TValuesPage { GeneralValues, TIFAs, TaxableExemptions, LevyExemptions };
+  // The last two sub-pages are hidden and empty.
+  enum TValuesPage { GeneralValues, TIFAs, TaxableExemptions, LevyExemptions, Exemptions, ParcelDistricts };
   enum TLegalPage { Descriptions, SplitsHistory };
   enum TNamesPage { CurrentNames, HistoricNames };
   using TParcelLinkEvent = std::function<void(const std::string& parcelNbr)>;

@@ -32,7 +32,7 @@ TQVMasterFileListViewFrame::TQVMasterFileListViewFrame(QWidget* parent) : TQORFr
 TQVMasterFileListViewForm::TQVMasterFileListViewForm(QWidget* owner) : TQORChildForm(owner) {
   setObjectName(QStringLiteral("QVMasterFileListViewForm"));
   frameTaxPayerHeader = new TVNSTaxpayerHeaderframe(this);
-  frameTaxPayerHeader->SetShowTaxPeriod(false);
+  frameTaxPayerHeader->SetTaxPeriodVisible(false);
   frameTaxPayerHeader->SetShowImageIndicator(true);
   frameList = new TQVMasterFileListViewFrame(this);
   auto* gotoLabel = new QLabel(QStringLiteral("Goto :"), this);

@@ -82,7 +82,7 @@ TQVMPRListViewForm::TQVMPRListViewForm(QWidget* owner)
       FExec(cxgDisplay) {
   setObjectName(QStringLiteral("QVMPRListViewForm"));
   frameTaxPayerHeader = new TVNSTaxpayerHeaderframe(pnlTop);
-  frameTaxPayerHeader->SetShowTaxPeriod(false);
+  frameTaxPayerHeader->SetTaxPeriodVisible(false);
   frameTaxPayerHeader->SetShowImageIndicator(true);
   auto* top = new QVBoxLayout(pnlTop);
   top->setContentsMargins(0, 0, 0, 0);

@@ -108,7 +108,7 @@ TVNSParcelNameAddEditTransferForm::TVNSParcelNameAddEditTransferForm(QWidget* pa
   };
 
   frameHeader = new TVNSTaxpayerHeaderframe(this);
-  frameHeader->SetShowTaxPeriod(false);
+  frameHeader->SetTaxPeriodVisible(false);
   frameParcelNameLookup = new TVNSParcelNameLookupFrame(this);
 
   pnlFind = new QWidget(this);
@@ -400,7 +400,7 @@ void TVNSParcelNameAddEditTransferForm::FormUpdateUI() {
   if (FEditing) return;
   btnEdit->setEnabled(mayEdit && !edtNametoFind->text().trimmed().isEmpty() && contactID != FCurrentContactID);
   btnNew->setEnabled(mayEdit);
-  btnCloneOwner->setEnabled(mayEdit && !frameHeader->edtParcelNbr->text().trimmed().isEmpty());
+  btnCloneOwner->setEnabled(mayEdit && !frameHeader->lblParcel->text().trimmed().isEmpty());
   bool transferable = true;
   if (FStyle == TStyle::AddTransfer)
     transferable = selected && !frameParcelNameLookup->cbTypeofName->currentText().trimmed().isEmpty() &&
@@ -474,7 +474,7 @@ void TVNSParcelNameAddEditTransferForm::CloneOwner() {
 }
 
 void TVNSParcelNameAddEditTransferForm::ShowOwner() {
-  const std::string parcelNbr = Trim(ToLatin1(frameHeader->edtParcelNbr->text()));
+  const std::string parcelNbr = Trim(ToLatin1(frameHeader->lblParcel->text()));
   if (parcelNbr.empty()) return;
   TParcels* parcels = Storage()->TParcels_ByPK(parcelNbr);
   auto* parcel = parcels != nullptr && parcels->Count() > 0 ? dynamic_cast<TTblParcel*>(parcels->GetItem(0)) : nullptr;
@@ -555,7 +555,7 @@ void TVNSParcelNameAddEditTransferForm::DropStorageRows() {
 }
 
 bool TVNSParcelNameAddEditTransferForm::SaveParcelContactData() {
-  const std::string parcelNbr = FParcel != nullptr ? FParcel->GetParcelnbr() : ToLatin1(frameHeader->edtParcelNbr->text());
+  const std::string parcelNbr = FParcel != nullptr ? FParcel->GetParcelnbr() : ToLatin1(frameHeader->lblParcel->text());
   const std::string category = frameParcelNameLookup->SelectedCategory();
   int32_t newHolder = -1;
   if (TContactBusinessRules* rules = FViewService->GetContactBusinessRules(); rules != nullptr && rules->Contact()) {
@@ -627,7 +627,7 @@ int32_t SelectParcelContact(const std::string& name, bool callerTransactionOpen,
   form.SetCallerTransactionOpen(callerTransactionOpen);
   form.LookupName(name, contactID);
   form.SetFormStyle(TVNSParcelNameAddEditTransferForm::TStyle::Select);
-  if (!parcelNbr.empty()) form.frameHeader->edtParcelNbr->setText(ToQString(parcelNbr));
+  if (!parcelNbr.empty()) form.frameHeader->lblParcel->setText(ToQString(parcelNbr));
   // Either Ctrl key: Qt does not tell the left one from the right.
   if ((QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) && form.GetContactid() > 0)
     form.EnableControls(true);

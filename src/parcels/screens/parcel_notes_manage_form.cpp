@@ -94,7 +94,7 @@ TJXParcelNotesManageForm::TJXParcelNotesManageForm(TTblParcel& parcel, int32_t r
   StayInEditOnError = true;
 
   frameHeader = new TVNSTaxpayerHeaderframe(pnlHeader);
-  frameHeader->SetShowTaxPeriod(false);
+  frameHeader->SetTaxPeriodVisible(false);
   auto* header = new QVBoxLayout(pnlHeader);
   header->setContentsMargins(0, 0, 0, 0);
   header->addWidget(frameHeader);

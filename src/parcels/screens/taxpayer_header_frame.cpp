@@ -4,11 +4,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 
 #include "data/dictionary/domain_renderers.h"
 #include "data/models/views/view_parcel_notes.h"
-#include "ui/widgets/latin1_text.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "taxrules/rules/billviews/tax_bill_parcel_owner_view.h"
@@ -17,6 +18,8 @@
 #include "taxrules/rules/receipts/tax_receipt.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "taxrules/rules/taxperiods/tax_period.h"
+#include "ui/widgets/latin1_text.h"
+#include "ui/widgets/os_version.h"
 
 namespace {
 
@@ -34,69 +37,103 @@ QLabel* HeaderCaption(QWidget* parent, const char* name, const char* caption) {
   return label;
 }
 
+// A grey paper clip, 10 by 20 pixels.
+QPixmap PaperClipPixmap() {
+  QPixmap pixmap(10, 20);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0x50, 0x50, 0x50), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  QPainterPath clip(QPointF(6.5, 6));
+  clip.lineTo(6.5, 15);
+  clip.arcTo(QRectF(3.5, 13, 3, 4), 0, -180);
+  clip.lineTo(3.5, 4);
+  clip.arcTo(QRectF(3.5, 1.5, 5, 5), 180, -180);
+  clip.lineTo(8.5, 16);
+  clip.arcTo(QRectF(1.5, 13, 7, 6), 0, -180);
+  clip.lineTo(1.5, 6);
+  painter.drawPath(clip);
+  return pixmap;
+}
+
 }  // namespace
 
 TVNSTaxpayerHeaderframe::TVNSTaxpayerHeaderframe(QWidget* parent) : TQORFrame(parent) {
   setObjectName(QStringLiteral("frameTaxpayerHeader"));
-  edtParcelNbr = HeaderField(this, "edtParcelNbr");
-  edtOwner = HeaderField(this, "edtOwner");
-  edtPropertyAddress = HeaderField(this, "edtPropertyAddress");
-  edtTaxPeriod = HeaderField(this, "edtTaxPeriod");
+  lbParcelNumber = HeaderCaption(this, "lbParcelNumber", "Parcel Number:");
   lbPropertyOwner = HeaderCaption(this, "lbPropertyOwner", "Property Owner:");
-  lblTaxPeriod = HeaderCaption(this, "lbTaxPeriod", "Tax Period:");
-  imgAlert = HeaderCaption(this, "lbAlerts", "Alerts !!");
-  imgAlert->setStyleSheet(QStringLiteral("QLabel { background: red; color: white; font-weight: bold; padding: 1px 4px; }"));
-  imgAlert->setToolTip(QStringLiteral("This parcel has an alert."));
-  imgAlert->installEventFilter(this);
-  imgAlert->hide();
+  lbPropertyAddrHeader = HeaderCaption(this, "lbPropertyAddrHeader", "Property Address:");
+  lbTaxPeriod = HeaderCaption(this, "lbTaxPeriod", "Tax Period:");
+  lblParcel = HeaderField(this, "lblParcel");
+  lbPropertyOwnerValue = HeaderField(this, "lbPropertyOwnerValue");
+  lblPropertyAddress = HeaderField(this, "lblPropertyAddress");
+  lblTaxPeriod = HeaderField(this, "lblTaxPeriod");
+  shpAlertsBanner = new QWidget(this);
+  shpAlertsBanner->setObjectName(QStringLiteral("shpAlertsBanner"));
+  shpAlertsBanner->setAttribute(Qt::WA_StyledBackground);
+  shpAlertsBanner->setStyleSheet(QStringLiteral("background: red; border-radius: 3px;"));
+  shpAlertsBanner->hide();
+  lbAlerts = HeaderCaption(this, "lbAlerts", "Alerts !!");
+  lbAlerts->setStyleSheet(
+      QStringLiteral("QLabel { background: red; color: white; font-weight: bold; padding: 1px 4px; }"));
+  lbAlerts->setToolTip(QStringLiteral("This parcel has an alert."));
+  lbAlerts->installEventFilter(this);
+  lbAlerts->hide();
   imgPaperClip = HeaderCaption(this, "imgPaperClip", "");
-  imgPaperClip->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16));
+  imgPaperClip->setPixmap(PaperClipPixmap());
   imgPaperClip->setToolTip(QStringLiteral("Images exist for this Parcel"));
   imgPaperClip->hide();
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
-  layout->addWidget(HeaderCaption(this, "lbParcelNumber", "Parcel Number:"), 0, 0);
-  layout->addWidget(edtParcelNbr, 0, 1);
-  layout->addWidget(imgAlert, 1, 1, Qt::AlignLeft);
+  layout->addWidget(lbParcelNumber, 0, 0);
+  layout->addWidget(lblParcel, 0, 1);
+  layout->addWidget(shpAlertsBanner, 1, 0, 1, 2);
+  layout->addWidget(lbAlerts, 1, 1, Qt::AlignLeft);
   layout->addWidget(imgPaperClip, 1, 1, Qt::AlignRight);
   layout->addWidget(lbPropertyOwner, 0, 3);
-  layout->addWidget(edtOwner, 0, 4);
-  layout->addWidget(lblTaxPeriod, 0, 5);
-  layout->addWidget(edtTaxPeriod, 0, 6);
-  layout->addWidget(HeaderCaption(this, "lbPropertyAddrHeader", "Property Address:"), 1, 3);
-  layout->addWidget(edtPropertyAddress, 1, 4);
+  layout->addWidget(lbPropertyOwnerValue, 0, 4);
+  layout->addWidget(lbTaxPeriod, 0, 5);
+  layout->addWidget(lblTaxPeriod, 0, 6);
+  layout->addWidget(lbPropertyAddrHeader, 1, 3);
+  layout->addWidget(lblPropertyAddress, 1, 4);
   layout->setColumnStretch(4, 1);
-  setTabOrder(edtParcelNbr, edtOwner);
+  // The banner lies behind the marker.
+  shpAlertsBanner->lower();
+  SetTaxPeriodVisible(false);
+  setTabOrder(lblParcel, lbPropertyOwnerValue);
 }
 
 void TVNSTaxpayerHeaderframe::ClearFields() {
-  edtParcelNbr->clear();
-  edtOwner->clear();
-  edtPropertyAddress->clear();
-  edtTaxPeriod->clear();
+  lblParcel->clear();
+  lbPropertyOwnerValue->clear();
+  lblPropertyAddress->clear();
+  lblTaxPeriod->clear();
   SetAlert(false);
 }
 
 void TVNSTaxpayerHeaderframe::DisplayData(const std::string& parcelNbr, const std::string& taxPeriod,
                                           const TCustomQvParcel* parcel) {
   ClearFields();
-  edtParcelNbr->setText(ToQString(parcelNbr));
-  edtTaxPeriod->setText(ToQString(taxPeriod));
+  lblParcel->setText(ToQString(parcelNbr));
+  lblTaxPeriod->setText(ToQString(taxPeriod));
+  FParcelHasImages = false;
   imgPaperClip->hide();
   if (const auto* row = dynamic_cast<const TParcel*>(parcel)) {
-    edtOwner->setText(ToQString(row->OwnerName()));
-    edtPropertyAddress->setText(ToQString(row->PropertyAddress()));
-    if (FShowImageIndicator) imgPaperClip->setVisible(row->GetAnyImages());
+    lbPropertyOwnerValue->setText(ToQString(row->OwnerName()));
+    lblPropertyAddress->setText(ToQString(row->PropertyAddress()));
+    FParcelHasImages = row->GetAnyImages();
+    imgPaperClip->setVisible(FShowImageIndicator && FParcelHasImages);
   }
 }
 
 void TVNSTaxpayerHeaderframe::DisplayData(TTblParcel* parcel) {
   ClearFields();
+  FParcelHasImages = false;
   imgPaperClip->hide();
   if (parcel == nullptr) return;
-  edtParcelNbr->setText(ToQString(parcel->GetParcelnbr()));
-  edtOwner->setText(ToQString(parcel->GetOwnerName()));
-  edtPropertyAddress->setText(ToQString(parcel->GetPropertyAddress()));
+  lblParcel->setText(ToQString(parcel->GetParcelnbr()));
+  lbPropertyOwnerValue->setText(ToQString(parcel->GetOwnerName()));
+  lblPropertyAddress->setText(ToQString(parcel->GetPropertyAddress()));
   ShowImageIndicatorFor(parcel->GetParcelnbr());
 }
 
@@ -110,64 +147,66 @@ void TVNSTaxpayerHeaderframe::DisplayData(const TCustomQvJxtaxreceipt* receipt) 
 void TVNSTaxpayerHeaderframe::DisplayData(const TQVTaxBillParcelOwnerView* bill) {
   ClearFields();
   if (!bill) return;
-  edtParcelNbr->setText(ToQString(bill->GetParcelnbr()));
+  lblParcel->setText(ToQString(bill->GetParcelnbr()));
   ShowBillName(bill->GetOwnersortname(), bill->GetTbillsortname());
-  edtPropertyAddress->setText(ToQString(bill->GetPropertyAddress()));
-  edtTaxPeriod->setText(ToQString(TaxPeriodWithDenialCheck(bill->GetParcelnbr(), bill->GetTaxperiod())));
+  lblPropertyAddress->setText(ToQString(bill->GetPropertyAddress()));
+  lblTaxPeriod->setText(ToQString(TaxPeriodWithDenialCheck(bill->GetParcelnbr(), bill->GetTaxperiod())));
 }
 
 void TVNSTaxpayerHeaderframe::displayTBIllData(const std::string& parcelNbr, const std::string& taxPeriod,
                                                const std::string& name, const std::string& propertyAddress) {
-  edtParcelNbr->setText(ToQString(parcelNbr));
-  edtTaxPeriod->setText(ToQString(TaxPeriodWithDenialCheck(parcelNbr, taxPeriod)));
+  lblParcel->setText(ToQString(parcelNbr));
+  lblTaxPeriod->setText(ToQString(TaxPeriodWithDenialCheck(parcelNbr, taxPeriod)));
   ShowBillName(name, name);
-  edtPropertyAddress->setText(ToQString(propertyAddress));
+  lblPropertyAddress->setText(ToQString(propertyAddress));
 }
 
 void TVNSTaxpayerHeaderframe::ShowBillName(const std::string& ownerSortName, const std::string& billSortName) {
   const bool ownerNames = TCachedSysOption().GetTaxBillNameSearchPref() == "O";
   lbPropertyOwner->setText(ownerNames ? QStringLiteral("Owner Name") : QStringLiteral("TBill Name"));
-  edtOwner->setText(ToQString(ownerNames ? ownerSortName : billSortName));
+  lbPropertyOwnerValue->setText(ToQString(ownerNames ? ownerSortName : billSortName));
 }
 
 void TVNSTaxpayerHeaderframe::SetAlert(bool alert) {
-  imgAlert->setVisible(alert);
-  imgAlert->setCursor(alert ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  lbAlerts->setVisible(alert);
+  lbAlerts->setCursor(alert ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  shpAlertsBanner->setVisible(alert && IsWinVistaOrWin7());
 }
 
 void TVNSTaxpayerHeaderframe::SetAlertsIndicator(const std::string& parcelNbr) {
   SetAlert(false);
   if (parcelNbr.empty()) return;
   SetAlert(Storage()->CountRows("VIEW_PARCEL_NOTES",
-                                "PARCELNBR = " + TSysparcelnbrDomain_AsSqlString(parcelNbr) + " and ALERT = 'Y'", true) > 0);
+                                "PARCELNBR = " + TSysparcelnbrDomain_AsSqlString(parcelNbr) + " and ALERT = 'Y'",
+                                true) > 0);
 }
 
-void TVNSTaxpayerHeaderframe::SetShowTaxPeriod(bool show) {
-  lblTaxPeriod->setVisible(show);
-  edtTaxPeriod->setVisible(show);
+void TVNSTaxpayerHeaderframe::SetTaxPeriodVisible(bool visible) {
+  lbTaxPeriod->setVisible(visible);
+  lblTaxPeriod->setVisible(visible);
 }
 
 void TVNSTaxpayerHeaderframe::ShowImageIndicatorFor(const std::string& parcelNbr) {
-  imgPaperClip->setVisible(
-      FShowImageIndicator &&
-      Storage()->CountRows("PARCELIMAGES", "PARCELNBR = " + TSysparcelnbrDomain_AsSqlString(parcelNbr), true) > 0);
+  FParcelHasImages =
+      Storage()->CountRows("PARCELIMAGES", "PARCELNBR = " + TSysparcelnbrDomain_AsSqlString(parcelNbr), true) > 0;
+  imgPaperClip->setVisible(FShowImageIndicator && FParcelHasImages);
 }
 
 void TVNSTaxpayerHeaderframe::displayTaxPeriodArea(const std::string& text) {
-  lblTaxPeriod->setText(ToQString(text));
-  lblTaxPeriod->adjustSize();
-  lblTaxPeriod->show();
+  lbTaxPeriod->setText(ToQString(text));
+  lbTaxPeriod->adjustSize();
+  lbTaxPeriod->show();
 }
 
 void TVNSTaxpayerHeaderframe::SetBoldTaxPeriodArea(bool bold) {
-  QFont font = lblTaxPeriod->font();
+  QFont font = lbTaxPeriod->font();
   font.setBold(bold);
-  lblTaxPeriod->setFont(font);
+  lbTaxPeriod->setFont(font);
 }
 
 void TVNSTaxpayerHeaderframe::SetShowImageIndicator(bool on) {
   FShowImageIndicator = on;
-  if (!on) imgPaperClip->hide();
+  imgPaperClip->setVisible(on && FParcelHasImages);
 }
 
 std::string TVNSTaxpayerHeaderframe::TaxPeriodWithDenialCheck(const std::string& parcelNbr,
@@ -182,8 +221,8 @@ std::string TVNSTaxpayerHeaderframe::TaxPeriodWithDenialCheck(const std::string&
 }
 
 bool TVNSTaxpayerHeaderframe::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == imgAlert && event->type() == QEvent::MouseButtonDblClick && FOnAlertDblClick) {
-    FOnAlertDblClick(imgAlert);
+  if (watched == lbAlerts && event->type() == QEvent::MouseButtonDblClick && FOnAlertDblClick) {
+    FOnAlertDblClick(lbAlerts);
     return true;
   }
   return TQORFrame::eventFilter(watched, event);

@@ -45,7 +45,8 @@ class TVNSTaxpayerHeaderframe : public TQORFrame {
   void SetAlertsIndicator(const std::string& parcelNbr);
   // Called with the marker when the shown marker is double-clicked.
   void SetOnAlertDblClick(TAlertDblClickEvent handler) { FOnAlertDblClick = std::move(handler); }
-  void SetShowTaxPeriod(bool show);
+  // Shows or hides the "Tax Period:" caption and its value together.
+  void SetTaxPeriodVisible(bool visible);
   // Shows the "Tax Period:" caption with the text instead of its own.
   void displayTaxPeriodArea(const std::string& text);
   void SetBoldTaxPeriodArea(bool bold);
@@ -55,13 +56,18 @@ class TVNSTaxpayerHeaderframe : public TQORFrame {
   // if any; read again only for another parcel or period.
   std::string TaxPeriodWithDenialCheck(const std::string& parcelNbr, const std::string& taxPeriod);
 
+  QLabel* lbParcelNumber;
   QLabel* lbPropertyOwner;
-  QLineEdit* edtParcelNbr;
-  QLineEdit* edtOwner;
-  QLineEdit* edtPropertyAddress;
-  QLabel* lblTaxPeriod;
-  QLineEdit* edtTaxPeriod;
-  QLabel* imgAlert;
+  QLabel* lbPropertyAddrHeader;
+  QLabel* lbTaxPeriod;
+  QLineEdit* lblParcel;
+  QLineEdit* lbPropertyOwnerValue;
+  QLineEdit* lblPropertyAddress;
+  // The tax period value, hidden with its caption until the host shows them.
+  QLineEdit* lblTaxPeriod;
+  // "Alerts !!" on red, the red banner behind it on Windows.
+  QLabel* lbAlerts;
+  QWidget* shpAlertsBanner;
   QLabel* imgPaperClip;
 
  protected:
@@ -78,4 +84,6 @@ class TVNSTaxpayerHeaderframe : public TQORFrame {
   std::string FLastTaxPeriodText;
   bool FTaxPeriodTextKnown = false;
   bool FShowImageIndicator = false;
+  // Whether the parcel shown last has images.
+  bool FParcelHasImages = false;
 };

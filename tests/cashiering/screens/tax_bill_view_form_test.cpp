@@ -113,7 +113,7 @@ TEST_F(TaxBillViewFormTest, ListsBillsDueAndPaysTheSelectedOneAsOfTheStoragesDat
   SaveScreenshot(&form, "tax_bill_detail_page");
   form.ViewClick(1);
   EXPECT_EQ(form.pgcTaxBills->currentIndex(), 1);
-  EXPECT_EQ(form.frameHeader->edtParcelNbr->text().toStdString(), "12-345-2");
+  EXPECT_EQ(form.frameHeader->lblParcel->text().toStdString(), "12-345-2");
   QApplication::processEvents();
   SaveScreenshot(&form, "tax_bills_screen");
 

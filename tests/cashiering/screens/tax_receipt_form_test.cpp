@@ -12,14 +12,19 @@
 #include "cashiering/screens/tax_receipt_quick_search_form.h"
 #include "cashiering/screens/tax_receipt_void_form.h"
 #include "data/storage/storage.h"
+#include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/values/qor_params.h"
 #include "parcels/screens/taxpayer_header_frame.h"
 #include "support/framework/screens/recording_main_form.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/mask_edit.h"
 #include "ui/controls/qor_panel.h"
+#include "ui/widgets/forms/control_colors.h"
+#include "ui/widgets/screen_lock.h"
 
 namespace {
 
@@ -44,6 +49,10 @@ class TaxReceiptFormTest : public PayListTest {
  protected:
   void SetUp() override {
     PayListTest::SetUp();
+    // Parcel numbers of the form "12-345-678".
+    Commit(
+        "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
+        "'>99-999-999;1; ') matching (OPTIONNAME)");
     FPreviousDialogs = SetDialogService(&Dialogs);
   }
   void TearDown() override {
@@ -133,8 +142,8 @@ TEST_F(TaxReceiptFormTest, VoidingSelectsTheReversingReceipt) {
   form.ListDblClick();
   QApplication::processEvents();
   EXPECT_EQ(form.frameReceipt->edtReceiptNbr->text().toStdString(), "E0001041");
-  EXPECT_EQ(form.frameHeader->edtParcelNbr->text().toStdString(), "12-345-1");
-  EXPECT_EQ(form.frameHeader->edtTaxPeriod->text().toStdString(), "W24");
+  EXPECT_EQ(form.frameHeader->lblParcel->text().toStdString(), "12-345-1");
+  EXPECT_EQ(form.frameHeader->lblTaxPeriod->text().toStdString(), "W24");
   SaveScreenshot(&form, "tax_receipts_screen_detail");
   ASSERT_TRUE(form.btnVoid->isEnabled());
   Dialogs.QueueMessageAnswer(mrOk);
@@ -282,7 +291,7 @@ TEST_F(TaxReceiptFormTest, TheListsHeaderFollowsTheSelectionAcrossPages) {
   auto& form = Show(std::make_unique<TTwoReceiptPagesForm>());
   auto* header = form.ListForm()->findChild<TVNSTaxpayerHeaderframe*>(QStringLiteral("frameListHeader"));
   ASSERT_NE(header, nullptr);
-  const auto shown = [header] { return header->edtParcelNbr->text().toStdString(); };
+  const auto shown = [header] { return header->lblParcel->text().toStdString(); };
   EXPECT_EQ(shown(), "12-345-1");
   Select(1);
   EXPECT_EQ(shown(), "12-345-2");
@@ -302,6 +311,81 @@ TEST_F(TaxReceiptFormTest, ColumnsShareTheListsWidthInProportion) {
   EXPECT_NEAR(list->columnWidth(2), unit * 63 / 70, 2);
   EXPECT_NEAR(list->columnWidth(3), unit * 100 / 70, 2);
   EXPECT_GT(list->columnWidth(0) * 5, list->width() / 2) << "the columns fill the list";
+}
+
+TEST_F(TaxReceiptFormTest, TheVoidDialogRunsUnderTheOrdinaryCursorAndEveryPathPutsTheCursorBack) {
+  Post({1, 2, 3});
+  auto& form = Show(std::make_unique<TTwoReceiptPagesForm>());
+  const std::size_t depth = CursorStackDepth();
+  struct Case {
+    const char* name;
+    bool voids;
+  } cases[] = {{"cancelled", false}, {"voided", true}};
+  for (const Case& c : cases) {
+    Select(0);
+    TCursor inDialog = crHourGlass;
+    std::size_t depthInDialog = 0;
+    if (c.voids) Dialogs.QueueMessageAnswer(mrOk);
+    OnNextModal([&](QWidget* dialog) {
+      inDialog = CursorDisplay().ScreenCursor();
+      depthInDialog = CursorStackDepth();
+      auto* voidForm = static_cast<TQVTaxReceiptVoidForm*>(dialog);
+      if (c.voids)
+        voidForm->VoidClick();
+      else
+        voidForm->reject();
+    });
+    form.btnVoidClick();
+    EXPECT_EQ(inDialog, crDefault) << c.name << ": the clerk types under the ordinary cursor";
+    EXPECT_GT(depthInDialog, depth) << c.name << ": the busy cursor is held around the dialog";
+    EXPECT_EQ(CursorStackDepth(), depth) << c.name;
+  }
+  EXPECT_EQ(Numbers(), (Numbers_t{"E0001041", "E0001042"}));
+}
+
+TEST_F(TaxReceiptFormTest, LevyListsTakeTheColourMapsRowColoursWithBlackText) {
+  auto& form = Open();
+  Select(0);
+  form.ViewClick(1);
+  QApplication::processEvents();
+  const TQorSetControlColors defaults;
+  const TQorSetControlColors& colours = form.ControlColors() ? *form.ControlColors() : defaults;
+  for (QTreeWidget* list : {form.frameReceipt->lvLevies, form.frameReceipt->lvAuthorities}) {
+    SCOPED_TRACE(list->objectName().toStdString());
+    EXPECT_TRUE(list->alternatingRowColors());
+    EXPECT_EQ(list->palette().color(QPalette::Base), colours.EvenRowColor);
+    EXPECT_EQ(list->palette().color(QPalette::AlternateBase), colours.OddRowColor);
+    EXPECT_EQ(list->palette().color(QPalette::Text), QColor(Qt::black));
+  }
+  EXPECT_EQ(ScreenLock().LockCount(), 0) << "the levy page's lock is let go";
+  EXPECT_FALSE(form.frameHeader->lblTaxPeriod->isHidden()) << "the receipt's period shows in the header";
+}
+
+TEST_F(TaxReceiptFormTest, AReloadAfterAToolWindowRenewsTheParcelMaskWithTheScreenLocked) {
+  auto& form = Show(std::make_unique<TQVTaxReceiptForm>(), true);
+  EXPECT_EQ(Search->edtParcelNbr->displayText().toStdString(), "  -   -   ");
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
+      "'>99-99;1; ') matching (OPTIONNAME)");
+  form.ReloadAfterToolWindowUpdate();
+  EXPECT_EQ(Search->edtParcelNbr->displayText().toStdString(), "  -  ");
+  EXPECT_EQ(ScreenLock().LockCount(), 0);
+}
+
+TEST_F(TaxReceiptFormTest, TheMainWindowsParametersOpenTheScreenOnTheBillsParcelAndPeriod) {
+  Post({1, 2});
+  auto screen = std::make_unique<TQVTaxReceiptForm>();
+  screen->SetQORParams(QORParams(
+      {"taxperiod", "W24", "parcelnbr", "12-345-2", "BeginAcntDate", "01/01/2000", "EndAcntDate", "12/31/2099"}));
+  auto& form = Show(std::move(screen), true);
+  EXPECT_EQ(Numbers(), (Numbers_t{"E0001042"}));
+  EXPECT_EQ(Search->GetParcelNbr(), "12-345-2");
+  EXPECT_EQ(Search->GetTaxPeriod(), "W24");
+
+  // Handed over again once shown: the parcel typed before gives way.
+  form.SetQORParams(QORParams({"parcelnbr", "12-345-1"}));
+  EXPECT_EQ(Numbers(), (Numbers_t{"E0001041"}));
+  EXPECT_EQ(Search->GetTaxPeriod(), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "cashiering/screens/tax_receipt_form.h"
@@ -13,6 +14,7 @@
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "ui/controls/calendar_edit.h"
+#include "ui/controls/mask_edit.h"
 
 namespace {
 
@@ -38,6 +40,13 @@ class TaxReceiptQuickSearchTest : public PayListTest {
     PayListTest::TearDown();
   }
   int Rows() const { return Screen->ListView()->topLevelItemCount(); }
+  // Parcel numbers of the form "12-345-678" from here on.
+  void UseDigitParcelNumbers() {
+    Commit(
+        "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.PARCEL.PARCEL_FORMAT', "
+        "'>99-999-999;1; ') matching (OPTIONNAME)");
+    Search->UpdateParcelNbrEditMask();
+  }
   void ClickSearch() { Search->btnSearch->click(); }
 
   TScriptedDialogService Dialogs;
@@ -90,6 +99,50 @@ TEST_F(TaxReceiptQuickSearchTest, PeriodAndParametersAndTheAdvancedButton) {
   EXPECT_EQ(Rows(), 0);
   EXPECT_FALSE(Search->btnAdvanced->isEnabled());
   EXPECT_EQ(Search->btnAdvanced->toolTip().toStdString(), "Advanced filters are not available yet.");
+}
+
+TEST_F(TaxReceiptQuickSearchTest, TheParcelEditTakesThePartialMaskAndItsBlankMaskAddsNothing) {
+  UseDigitParcelNumbers();
+  EXPECT_EQ(Search->edtParcelNbr->displayText().toStdString(), "  -   -   ");
+  std::string sql;
+  Search->CreateSQL(sql);
+  EXPECT_EQ(sql, "1=1") << "only the blank mask";
+
+  struct Case {
+    const char* keys;
+    const char* shown;
+    const char* where;
+  } cases[] = {{"12345", "12-345-   ", "ParcelNbr STARTING WITH '12-345'"},
+               {"1", "1 -   -   ", "ParcelNbr STARTING WITH '1'"},
+               {"12345678", "12-345-678", "ParcelNbr STARTING WITH '12-345-678'"}};
+  for (const Case& c : cases) {
+    Search->edtParcelNbr->clear();
+    Search->edtParcelNbr->setFocus();
+    Search->edtParcelNbr->setCursorPosition(0);
+    QTest::keyClicks(Search->edtParcelNbr, QString::fromLatin1(c.keys));
+    EXPECT_EQ(Search->edtParcelNbr->displayText().toStdString(), c.shown) << c.keys;
+    Search->CreateSQL(sql);
+    EXPECT_EQ(sql, c.where) << c.keys;
+  }
+  EXPECT_TRUE(Search->Changed());
+}
+
+TEST_F(TaxReceiptQuickSearchTest, ClearingTheFilterParametersEmptiesTheParcelAndThePeriodOnly) {
+  UseDigitParcelNumbers();
+  Search->SetParcelNbrtoFilter("12-345-1");
+  Search->SetTaxPeriodtoFilter("W24");
+  Search->SetBeginAcntDate("02/10/2025");
+  Search->SetEndAcntDate("01/01/0100");
+  EXPECT_EQ(Search->GetEndAcntDate(), "") << "the null date is no date";
+  EXPECT_EQ(Search->GetFilterParameter("ParcelNbr"), "12-345-1");
+  EXPECT_EQ(Search->GetFilterParameter("TaxPeriod"), "W24");
+  Search->ClearFilterParameters();
+  EXPECT_EQ(Search->GetFilterParameter("ParcelNbr"), "");
+  EXPECT_EQ(Search->GetFilterParameter("TaxPeriod"), "");
+  EXPECT_EQ(Search->GetFilterParameter("BeginAcntDate"), "02/10/2025");
+  std::string sql;
+  Search->CreateSQL(sql);
+  EXPECT_EQ(sql, "AccountingDate >= '2025-02-10'");
 }
 
 }  // namespace

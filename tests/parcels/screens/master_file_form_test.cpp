@@ -29,6 +29,7 @@
 #include "parcels/screens/master_file_frame.h"
 #include "parcels/screens/master_file_general_page.h"
 #include "parcels/screens/master_file_inq_assmt_frame.h"
+#include "parcels/screens/master_file_names_frames.h"
 #include "parcels/screens/master_file_quick_search_form.h"
 #include "parcels/screens/mpr_list_view_form.h"
 #include "parcels/screens/parcel_levyx_edit_frame.h"
@@ -497,7 +498,7 @@ TEST_F(MasterFileFormTest, TheAssessmentStepMasksATentativeYearAndTheHeaderSaysS
   form.ViewClick(1);
   EXPECT_EQ(form.frameMasterFile->pcMasterFile->currentIndex(), TQVMasterFileFrame::Assessment);
   EXPECT_EQ(form.frameMasterFile->frameInqAssmt->lvCurrentYear->topLevelItem(4)->text(1), QStringLiteral("****"));
-  const QLabel* header = form.frameTaxPayerHeader->lblTaxPeriod;
+  const QLabel* header = form.frameTaxPayerHeader->lbTaxPeriod;
   EXPECT_EQ(header->text(), QStringLiteral("** View Tentative Values disabled **"));
   EXPECT_TRUE(header->font().bold());
   // The view choices work in browse mode.
@@ -652,6 +653,26 @@ TEST_F(MasterFileFormTest, TheTaxableValueExemptionsListEachValueYearOfTheExempt
   EXPECT_EQ(row.text(5), QStringLiteral("2024"));
   EXPECT_EQ(row.text(6), QStringLiteral("2030"));
   EXPECT_EQ(row.text(7), QStringLiteral("A"));
+}
+
+TEST_F(MasterFileFormTest, TheAssessmentPageKeepsTwoHiddenSubPagesAndTheNamesListTakesTheFocus) {
+  TQVMasterFileForm& form = Open();
+  SearchOwner("SMITH JOHN 10-010");
+  QTabWidget* values = form.frameMasterFile->pgcValues;
+  ASSERT_EQ(values->count(), 6);
+  const std::pair<int, const char*> hidden[] = {{TQVMasterFileFrame::Exemptions, "Exemptions"},
+                                                {TQVMasterFileFrame::ParcelDistricts, "Parcel Districts"}};
+  for (const auto& [index, caption] : hidden) {
+    EXPECT_EQ(values->tabText(index).toStdString(), caption);
+    EXPECT_FALSE(values->isTabVisible(index)) << caption;
+  }
+  for (int index = TQVMasterFileFrame::GeneralValues; index <= TQVMasterFileFrame::LevyExemptions; ++index)
+    EXPECT_TRUE(values->isTabVisible(index)) << index;
+
+  form.ViewClick(TQVMasterFileFrame::Names);
+  QApplication::processEvents();
+  EXPECT_EQ(form.frameMasterFile->pcMasterFile->currentIndex(), TQVMasterFileFrame::Names);
+  EXPECT_EQ(QApplication::focusWidget(), form.frameMasterFile->frameAssocNames->lvMasterFileList);
 }
 
 }  // namespace

@@ -95,8 +95,8 @@ TEST_F(ParcelNameLookupFrameTest, TheHeaderShowsAParcelRowAndThePaperClipOnlyWhe
   auto* parcel = dynamic_cast<TTblParcel*>(Store().TParcels_ByPK("P-1")->GetItem(0));
   ASSERT_NE(parcel, nullptr);
   header.DisplayData(parcel);
-  EXPECT_EQ(header.edtParcelNbr->text(), "P-1");
-  EXPECT_FALSE(header.edtOwner->text().isEmpty());
+  EXPECT_EQ(header.lblParcel->text(), "P-1");
+  EXPECT_FALSE(header.lbPropertyOwnerValue->text().isEmpty());
   EXPECT_TRUE(header.imgPaperClip->isHidden());
   Commit(
       "insert into PARCELIMAGES (PARCELIMAGEID, PARCELNBR, IMAGETITLE, IMAGECAPTION, IMAGEFILENAME, LASTEDITDATE,"
@@ -108,9 +108,32 @@ TEST_F(ParcelNameLookupFrameTest, TheHeaderShowsAParcelRowAndThePaperClipOnlyWhe
   EXPECT_FALSE(header.imgPaperClip->isHidden());
   EXPECT_EQ(header.imgPaperClip->toolTip(), "Images exist for this Parcel");
   header.displayTaxPeriodArea("Winter 2026");
-  EXPECT_EQ(header.lblTaxPeriod->text(), "Winter 2026");
+  EXPECT_EQ(header.lbTaxPeriod->text(), "Winter 2026");
   header.SetBoldTaxPeriodArea(true);
-  EXPECT_TRUE(header.lblTaxPeriod->font().bold());
+  EXPECT_TRUE(header.lbTaxPeriod->font().bold());
+}
+
+TEST_F(ParcelNameLookupFrameTest, TheHeadersPaperClipFollowsTheSwitchAndTheParcelShownLast) {
+  TVNSTaxpayerHeaderframe header;
+  auto* parcel = dynamic_cast<TTblParcel*>(Store().TParcels_ByPK("P-1")->GetItem(0));
+  ASSERT_NE(parcel, nullptr);
+  Commit(
+      "insert into PARCELIMAGES (PARCELIMAGEID, PARCELNBR, IMAGETITLE, IMAGECAPTION, IMAGEFILENAME, LASTEDITDATE,"
+      " LASTEDITUSER, ISSECUREYN) values (1, 'P-1', 'Front', '', 'front.jpg', current_timestamp, 'X', 'N')");
+  header.DisplayData(parcel);
+  EXPECT_TRUE(header.imgPaperClip->isHidden()) << "the switch is off at creation";
+  header.SetShowImageIndicator(true);
+  EXPECT_FALSE(header.imgPaperClip->isHidden()) << "switched on over a parcel with images";
+  EXPECT_FALSE(header.imgPaperClip->pixmap().isNull());
+  header.SetShowImageIndicator(false);
+  EXPECT_TRUE(header.imgPaperClip->isHidden());
+
+  Commit("delete from PARCELIMAGES");
+  header.DisplayData(parcel);
+  header.SetShowImageIndicator(true);
+  EXPECT_TRUE(header.imgPaperClip->isHidden()) << "a parcel without images";
+  header.DisplayData(static_cast<TTblParcel*>(nullptr));
+  EXPECT_TRUE(header.imgPaperClip->isHidden());
 }
 
 }  // namespace

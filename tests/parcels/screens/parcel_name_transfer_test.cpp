@@ -75,7 +75,7 @@ TEST_F(ParcelNameTransferTest, AnAddOffersOnlyCategoriesTheParcelLacksAndWritesO
     EXPECT_EQ(form.btnTransferAdd->text(), "&Add");
     EXPECT_EQ(form.frameParcelNameLookup->lblTypeofName->text(), "Type of Name to Add:");
     EXPECT_EQ(form.frameParcelNameLookup->CategoryCodes(), (std::vector<std::string>{"ANOTE", "LIEN"}));
-    EXPECT_EQ(form.frameHeader->edtParcelNbr->text(), "P-1");
+    EXPECT_EQ(form.frameHeader->lblParcel->text(), "P-1");
     EXPECT_FALSE(form.btnTransferAdd->isEnabled()) << "no category, no name";
     form.LookupName("DOE", 0);
     EXPECT_FALSE(form.btnTransferAdd->isEnabled()) << "no category";

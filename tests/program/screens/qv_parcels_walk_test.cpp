@@ -413,7 +413,7 @@ TEST_F(QVParcelsWalkTest, ManageNotesAddsAnAlertNoteAndTheHeaderShowsAlerts) {
   Step("General");
   ASSERT_TRUE(parcels->btnEdit2->isVisible());
   ASSERT_TRUE(parcels->btnEdit2->isEnabled());
-  EXPECT_TRUE(parcels->frameTaxPayerHeader->imgAlert->isHidden());
+  EXPECT_TRUE(parcels->frameTaxPayerHeader->lbAlerts->isHidden());
 
   bool shown = false;
   OnNextModalOf<TJXParcelNotesManageForm>([&](TJXParcelNotesManageForm* notes) {
@@ -428,7 +428,7 @@ TEST_F(QVParcelsWalkTest, ManageNotesAddsAnAlertNoteAndTheHeaderShowsAlerts) {
   QTest::mouseClick(parcels->btnEdit2, Qt::LeftButton);
   ProcessEvents();
   EXPECT_TRUE(shown);
-  EXPECT_FALSE(Parcels()->frameTaxPayerHeader->imgAlert->isHidden()) << "Alerts !!";
+  EXPECT_FALSE(Parcels()->frameTaxPayerHeader->lbAlerts->isHidden()) << "Alerts !!";
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
