@@ -143,6 +143,7 @@ void TQORMainForm::OpenData(bool applySchemaUpdates) {
     if (SecurityEnabled) {
       FConnection->OnCheckSchemaPrivileges = CheckSchemaUpdatePrivilegeGrants;
       FConnection->OnApplySchemaPrivileges = ApplySchemaUpdatePrivilegeGrants;
+      FConnection->OnSchemaPrivilegesCommitted = NoteSchemaUpdateSessionsAfterCommit;
     }
 
     TStringList params = FConnectionParams;

@@ -190,9 +190,11 @@ void TQorIbxDataModule::BindInterpreterEvents() {
       UpdateDataSchemaPatchRevision(FApplyingSchemaID, FPatchIncrement);
     else
       UpdateDataSchemaRevision(FApplyingSchemaID, 1);
-    if (!FInPatch && FDataSchemaRevision == FLocalSchemaRevision) ApplySchemaPrivileges();
+    const bool privileges = !FInPatch && FDataSchemaRevision == FLocalSchemaRevision;
+    if (privileges) ApplySchemaPrivileges();
     Fire(AfterStatementAction, *this);
     CommitIfActive();
+    if (privileges && OnApplySchemaPrivileges && OnSchemaPrivilegesCommitted) OnSchemaPrivilegesCommitted(*FDatabase);
   };
   FInterpreter.InterLoopIteration = [this](auto&) {
     CommitIfActive();

@@ -114,6 +114,8 @@ class TQorIbxDataModule {
   // (TQorIbxSchemaManagerException), that statement rolled back.
   TSchemaPrivilegesEvent OnCheckSchemaPrivileges;
   TSchemaPrivilegesEvent OnApplySchemaPrivileges;
+  // Once the transaction OnApplySchemaPrivileges ran in has committed.
+  std::function<void(db::Database& database)> OnSchemaPrivilegesCommitted;
   TModuleEvent BeforeStatementAction;
   TModuleEvent AfterStatementAction;
   TModuleEvent BeforeExecutionAction;

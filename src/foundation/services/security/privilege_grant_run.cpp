@@ -410,6 +410,23 @@ std::vector<std::string> SetViewsAndRoutinesAsTheSchemaMadeThem(db::Database& da
 
 namespace {
 
+// Notes the sessions open that may have used what was taken from Holders.
+void NoteSessions(db::Database& database, db::Transaction& transaction, const std::vector<TPrivilegeHolder>& holders) {
+  db::Statement note(database, "execute procedure sy_ath_note_privileges_taken(:holder, :holder_type)", &transaction);
+  for (const TPrivilegeHolder& holder : holders) {
+    note.ParamByName("holder").SetString(holder.Name);
+    note.ParamByName("holder_type").SetInt32(holder.Type);
+    note.Execute();
+  }
+}
+
+// What a schema update's run took privileges from, by its connection, until
+// its transaction has committed.
+std::map<const db::Database*, std::vector<TPrivilegeHolder>>& SchemaUpdatesTakenFrom() {
+  static std::map<const db::Database*, std::vector<TPrivilegeHolder>> takenFrom;
+  return takenFrom;
+}
+
 // ApplyPrivilegeGrants, the routines as the transaction already read them
 // when Routines is given.
 TTriggerChanges ApplyGrants(db::Database& database, db::Transaction& transaction, std::string& current,
@@ -431,13 +448,8 @@ TTriggerChanges ApplyGrants(db::Database& database, db::Transaction& transaction
   }
   current.clear();
   // The sessions that may have used what was taken back change nothing more.
-  db::Statement noteSessions(database, "execute procedure sy_ath_note_privileges_taken(:holder, :holder_type)",
-                             &transaction);
-  for (const TPrivilegeHolder& holder : revoked) {
-    noteSessions.ParamByName("holder").SetString(holder.Name);
-    noteSessions.ParamByName("holder_type").SetInt32(holder.Type);
-    noteSessions.Execute();
-  }
+  triggers.TakenFrom.assign(revoked.begin(), revoked.end());
+  NoteSessions(database, transaction, triggers.TakenFrom);
   db::Statement note(database, "execute procedure sy_ath_note_rights_taken", &transaction);
   note.Execute();
   return triggers;
@@ -484,13 +496,36 @@ void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& t
     db::Transaction own(database);
     own.SetParams({"read_committed", "rec_version", "nowait"});
     const auto routines = SetViewsAndRoutinesCommitted(database, transaction, own, current);
-    LogTriggerChanges(ApplyGrants(database, transaction, current, routines ? &*routines : nullptr));
+    const TTriggerChanges changes = ApplyGrants(database, transaction, current, routines ? &*routines : nullptr);
+    LogTriggerChanges(changes);
+    SchemaUpdatesTakenFrom()[&database] = changes.TakenFrom;
   } catch (const std::exception& error) {
     const std::string detail =
         current.empty() ? std::string(error.what()) : "This statement failed:\n" + current + "\n" + error.what();
     Log(std::string(GrantsNotChangedMessage) + "\n" + detail);
     throw EQorDetailedException(GrantsNotChangedMessage, detail);
   }
+}
+
+void NoteSessionsOfTakenPrivileges(db::Database& database, const std::vector<TPrivilegeHolder>& holders) {
+  if (holders.empty()) return;
+  try {
+    db::Transaction transaction(database);
+    transaction.SetParams({"read_committed", "rec_version", "wait"});
+    transaction.Start();
+    NoteSessions(database, transaction, holders);
+    transaction.Commit();
+  } catch (const std::exception& error) {
+    Log(std::string("The sessions opened while privileges were being taken back were not noted.\n") + error.what());
+  }
+}
+
+void NoteSchemaUpdateSessionsAfterCommit(db::Database& database) {
+  const auto found = SchemaUpdatesTakenFrom().find(&database);
+  if (found == SchemaUpdatesTakenFrom().end()) return;
+  const std::vector<TPrivilegeHolder> holders = std::move(found->second);
+  SchemaUpdatesTakenFrom().erase(found);
+  NoteSessionsOfTakenPrivileges(database, holders);
 }
 
 void EndFormerAdministratorsAttachments(db::Database& grantor) {
@@ -572,6 +607,7 @@ void RunPrivilegeGrants(db::Database& connection, const TGrantRunWrite& writeFir
           JoinedNames(triggers.MadeAgain) + ".\n" + error.what());
     }
     LogTriggerChanges(triggers);
+    NoteSessionsOfTakenPrivileges(grantor, triggers.TakenFrom);
   } catch (const std::exception& error) {
     const bool mayRevoke = [&] {
       try {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/services/security/privilege_statement.h"
+
 namespace db {
 class Database;
 class Transaction;
@@ -47,6 +49,8 @@ struct TTriggerChanges {
   // The checks, computed columns and indexes that called routines the
   // scripts did not make, taken away, in words.
   std::vector<std::string> HooksTaken;
+  // The holders the run took privileges back from.
+  std::vector<TPrivilegeHolder> TakenFrom;
 };
 
 // Makes again, in the caller's transaction, which it neither commits nor
@@ -76,6 +80,16 @@ TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& tr
 // raises a failure as RunPrivilegeGrants does.
 void CheckSchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction);
 void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& transaction);
+
+// A session opened while a run's transaction was still open used what it
+// took back as any other: once that transaction has committed, the sessions
+// open are noted again for the holders it took privileges from, in a
+// transaction of their own (errors are logged). RunPrivilegeGrants does it
+// itself; a schema update calls NoteSchemaUpdateSessionsAfterCommit on its
+// connection once the transaction ApplySchemaUpdatePrivilegeGrants ran in
+// has committed.
+void NoteSessionsOfTakenPrivileges(db::Database& database, const std::vector<TPrivilegeHolder>& holders);
+void NoteSchemaUpdateSessionsAfterCommit(db::Database& database);
 
 // Ends the attachments that hold the administrator role for a user who is
 // no longer a security administrator (made before his rights were taken, so

@@ -74,6 +74,31 @@ bool MayCreateDatabases(db::Database& connection, const std::string& name) {
   return may;
 }
 
+// The users of the security tables the server lets create databases: a
+// right the system gave an administrator that an earlier save could not take
+// back stays among them until one can. Empty when they cannot be read.
+std::set<std::string> CreatorsAmongUsers(db::Database& connection) {
+  std::set<std::string> names;
+  try {
+    db::Transaction transaction(connection);
+    transaction.SetParams({"read_committed", "rec_version", "nowait", "read"});
+    transaction.Start();
+    db::Statement query(connection,
+                        "select trim(trailing from c.sec$user) from sec$db_creators c where c.sec$user_type = 8 "
+                        "and exists (select 1 from SY_ATH_USERS u where upper(trim(u.USER_CODE)) = "
+                        "trim(trailing from c.sec$user))",
+                        &transaction);
+    query.Execute();
+    for (; !query.Eof(); query.Next())
+      if (!IsRestrictedUser(query.Fields(0).AsString())) names.insert(query.Fields(0).AsString());
+    query.Close();
+    transaction.Commit();
+  } catch (const std::exception& error) {
+    Log(std::string("The users the server lets create databases could not be read.\n") + error.what());
+  }
+  return names;
+}
+
 std::string QuotedUser(const std::string& name) {
   std::string quoted = "\"";
   for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -113,6 +138,8 @@ void TQorIbxAuthDataModule::FollowServerCreateRights(const std::set<std::string>
   };
   std::set<std::string> were = held;
   were.insert(before.begin(), before.end());
+  const std::set<std::string> creators = CreatorsAmongUsers(FConnection);
+  were.insert(creators.begin(), creators.end());
   for (const std::string& name : were)
     if (after.count(name) == 0) change("revoke create database from user " + QuotedUser(name), name, false, notTaken);
   for (const std::string& name : after)

@@ -280,6 +280,43 @@ TEST_F(PlantedGrantsTest, ASessionThatUsedAPlantWritesNothingOnceTheRunTookItBac
 // drawn through the schema's procedure, which a session whose user lost a
 // right since it was made may no longer run. A clerk who drew keys and is
 // then demoted moves no generator from his open session.
+// A session opened while a schema update's grant run is under way, before it
+// commits, may still use the plant it takes back: once the run has
+// committed, it is refused at its next commit and writes nothing.
+TEST_F(PlantedGrantsTest, ASessionOpenedWhileTheRunIsUnderWayWritesNothingOnceItCommits) {
+  NoteEngine();
+  Execute(Planter, {"grant insert on SY_ATH_GROUPS_USERS to public"}, "RDB$ADMIN");
+  const std::string promote =
+      "insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" + Viewer + "')";
+  auto saver = Connect(Owner());
+  db::Transaction update(*saver);
+  update.SetParams({"read_committed", "rec_version", "nowait"});
+  update.Start();
+  CheckSchemaUpdatePrivilegeGrants(*saver, update);
+  ApplySchemaUpdatePrivilegeGrants(*saver, update);
+  auto late = Connect(Viewer);
+  {
+    db::Transaction transaction(*late);
+    db::Statement statement(*late, promote, &transaction);
+    statement.Prepare();
+  }
+  update.Commit();
+  NoteSchemaUpdateSessionsAfterCommit(*saver);
+  std::string refused;
+  try {
+    db::Transaction transaction(*late);
+    db::Statement statement(*late, promote, &transaction);
+    statement.Execute();
+    transaction.Commit();
+  } catch (const std::exception& error) {
+    refused = error.what();
+  }
+  EXPECT_NE(refused.find("Your rights were changed by an administrator"), std::string::npos) << refused;
+  EXPECT_EQ(Column("select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
+                   Viewer + "'"),
+            std::vector<std::string>{"0"});
+}
+
 TEST_F(PlantedGrantsTest, NoUserMovesAGeneratorAndADemotedClerksOpenSessionDrawsNoKey) {
   NoteEngine();
   const std::string rightsChanged = "Your rights were changed by an administrator";
@@ -386,6 +423,12 @@ TEST_F(PlantedGrantsTest, TheServersRightToCreateDatabasesFollowsTheSecurityAdmi
     } else {
       ASSERT_EQ(said.size(), 1u);
       EXPECT_NE(said[0].find(std::string(c.said) + Planter), std::string::npos) << said[0];
+    }
+    if (!c.taken) {
+      // A later save that may take it back does, though it demotes nobody.
+      auto connection = Connect(Owner());
+      Module(*connection)->SaveAuthDefs();
+      EXPECT_FALSE(creates(Planter)) << "taken back by a later save";
     }
     Execute(Owner(), {"revoke create database from user " + Planter});
   }

@@ -31,6 +31,7 @@ class SchemaUpdatePrivilegesTest : public UsersOfOneDatabaseTest {
     module.SetScriptFolder(Scripts.Path());
     module.OnCheckSchemaPrivileges = CheckSchemaUpdatePrivilegeGrants;
     module.OnApplySchemaPrivileges = ApplySchemaUpdatePrivilegeGrants;
+    module.OnSchemaPrivilegesCommitted = NoteSchemaUpdateSessionsAfterCommit;
     TStringList params;
     params.Add("USERNAME=" + user);
     params.Add("PASSWORD=" + (user == Owner() && Server ? Server->login.password : Password));
