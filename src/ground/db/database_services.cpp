@@ -21,7 +21,7 @@ void DatabaseServices::Backup(const std::string& database, const std::string& ba
   DatabaseLocation location = SplitDatabaseName(database);
   const auto claim = ClaimLocalDatabase(database);
   Trace("Backup " + database + " to " + backupFile);
-  ServiceSession session(login_, location.server);
+  ServiceSession session(login_, location.server, database);
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
   request.Tag(isc_action_svc_backup);
   request.String(isc_spb_dbname, location.path);
@@ -36,7 +36,7 @@ void DatabaseServices::Restore(const std::string& backupFile, const std::string&
   DatabaseLocation location = SplitDatabaseName(database);
   const auto claim = ClaimLocalDatabase(database);
   Trace("Restore " + backupFile + " to " + database);
-  ServiceSession session(login_, location.server);
+  ServiceSession session(login_, location.server, database);
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
   request.Tag(isc_action_svc_restore);
   request.String(isc_spb_bkp_file, backupFile);
@@ -52,7 +52,7 @@ void DatabaseServices::Backup(const std::string& database, std::ostream& out) {
   DatabaseLocation location = SplitDatabaseName(database);
   const auto claim = ClaimLocalDatabase(database);
   Trace("Backup " + database + " to a stream");
-  ServiceSession session(login_, location.server);
+  ServiceSession session(login_, location.server, database);
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
   request.Tag(isc_action_svc_backup);
   request.String(isc_spb_dbname, location.path);
@@ -65,7 +65,7 @@ void DatabaseServices::Restore(std::istream& in, const std::string& database, bo
   DatabaseLocation location = SplitDatabaseName(database);
   const auto claim = ClaimLocalDatabase(database);
   Trace("Restore a stream to " + database);
-  ServiceSession session(login_, location.server);
+  ServiceSession session(login_, location.server, database);
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
   request.Tag(isc_action_svc_restore);
   request.String(isc_spb_bkp_file, "stdin");
@@ -80,7 +80,7 @@ void DatabaseServices::Shutdown(const std::string& database, int timeoutSeconds,
   DatabaseLocation location = SplitDatabaseName(database);
   const auto claim = ClaimLocalDatabase(database);
   Trace("Shutdown " + database);
-  ServiceSession session(login_, location.server);
+  ServiceSession session(login_, location.server, database);
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
   request.Tag(isc_action_svc_properties);
   request.String(isc_spb_dbname, location.path);
@@ -105,7 +105,7 @@ void DatabaseServices::BringOnline(const std::string& database) {
   DatabaseLocation location = SplitDatabaseName(database);
   const auto claim = ClaimLocalDatabase(database);
   Trace("Bring on line " + database);
-  ServiceSession session(login_, location.server);
+  ServiceSession session(login_, location.server, database);
   ParameterBlock request(Firebird::IXpbBuilder::SPB_START);
   request.Tag(isc_action_svc_properties);
   request.String(isc_spb_dbname, location.path);

@@ -322,14 +322,16 @@ std::shared_ptr<const std::string> WatchedFile(const std::string& databaseName) 
   return std::make_shared<const std::string>(error ? location.path : absolute.string());
 }
 
-EngineCall::EngineCall(const DatabaseImpl& database) {
-  if (!database.watchedFile) return;
+EngineCall::EngineCall(const DatabaseImpl& database) : EngineCall(database.watchedFile) {}
+
+EngineCall::EngineCall(std::shared_ptr<const std::string> watchedFile) {
+  if (!watchedFile) return;
   watched_ = true;
   ThreadSlot& slot = ThisThreadSlot();
   if (slot.depth++ > 0) return;
   {
     std::lock_guard lock(slot.mutex);
-    slot.file = database.watchedFile;
+    slot.file = std::move(watchedFile);
     slot.since = Clock::now();
   }
   try {

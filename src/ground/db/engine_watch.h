@@ -95,6 +95,8 @@ std::shared_ptr<const std::string> WatchedFile(const std::string& databaseName);
 class EngineCall {
  public:
   explicit EngineCall(const DatabaseImpl& database);
+  // A call on the file WatchedFile gave (none: not watched).
+  explicit EngineCall(std::shared_ptr<const std::string> watchedFile);
   ~EngineCall();
   EngineCall(const EngineCall&) = delete;
   EngineCall& operator=(const EngineCall&) = delete;

@@ -90,4 +90,32 @@ TEST_F(StoppedPostingTest, EveryRoadThatNumbersReceiptsEndsInWordsNamingTheStopp
             "E0001041 E0001042 E0001043");
 }
 
+// On the embedded engine a backup through the engine's services meets a
+// stopped program's pages as a posting does: it ends in the engine watch's
+// words naming the program, never waits on without a word.
+TEST_F(StoppedPostingTest, ABackupBehindAStoppedProgramOnThisComputerEndsInWordsNamingIt) {
+  if (Server) GTEST_SKIP() << "the server's own backup service";
+  const TProgramProcess::TVariables variables{
+      {"TAX_TEST_LOCK_TIMEOUT", std::to_string(CounterWait)},
+      {"TAX_TEST_ENGINE_WATCH", std::to_string(StuckAfter) + "," + std::to_string(StoppedFor)}};
+  Storage()->Close();
+  Connection.reset();
+  auto clerk = std::make_unique<TClerkWorkstation>(DatabaseName(), Clerk, Password, variables);
+  ASSERT_EQ(clerk->Ready(), ".");
+  TWorkstationProcess holder({"pay", DatabaseName(), Clerk, Password, "hold", "12-345-11"}, CounterWait);
+  ASSERT_TRUE(holder.AwaitReady()) << holder.Outcome();
+  ASSERT_EQ(kill(holder.Pid(), SIGSTOP), 0);
+  const auto start = std::chrono::steady_clock::now();
+  const std::string answer = clerk->Ask("backup " + DatabaseName() + ".stopped.fbk");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(StuckAfter + StoppedFor + 7));
+  EXPECT_EQ(answer.substr(0, 1), "R") << answer;
+  EXPECT_NE(answer.find("(process " + std::to_string(holder.Pid()) + " (workstation)) was stopped while it worked"),
+            std::string::npos)
+      << answer;
+  clerk.reset();
+  ASSERT_EQ(kill(holder.Pid(), SIGCONT), 0);
+  holder.Go();
+  EXPECT_EQ(holder.Outcome().substr(0, 1), "P");
+}
+
 }  // namespace

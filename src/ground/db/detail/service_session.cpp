@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <istream>
 #include <ostream>
+#include <utility>
+
+#include "ground/db/engine_watch.h"
 
 namespace db::detail {
 
@@ -41,8 +44,9 @@ ServiceOutputReply ParseServiceOutput(const std::vector<unsigned char>& buffer, 
   return reply;
 }
 
-ServiceSession::ServiceSession(const ServiceLogin& login, const std::string& server) {
+ServiceSession::ServiceSession(const ServiceLogin& login, const std::string& server, const std::string& database) {
   if (server.empty()) detachedInput_ = std::make_unique<DetachedStandardInput>();
+  if (server.empty() && !database.empty()) watched_ = WatchedFile(database);
   ParameterBlock spb(Firebird::IXpbBuilder::SPB_ATTACH);
   spb.String(isc_spb_user_name, login.user);
   if (!login.password.empty()) spb.String(isc_spb_password, login.password);
@@ -60,6 +64,7 @@ ServiceSession::~ServiceSession() {
 }
 
 void ServiceSession::Start(ParameterBlock& request) {
+  const EngineCall call(watched_);
   service_->start(status_.get(), request.Length(), request.Buffer());
   status_.Check();
 }
@@ -68,6 +73,7 @@ std::vector<unsigned char> ServiceSession::Query(std::initializer_list<unsigned 
                                                  const std::vector<unsigned char>& send) {
   std::vector<unsigned char> wanted(items);
   std::vector<unsigned char> buffer(QueryBufferSize);
+  const EngineCall call(watched_);
   service_->query(status_.get(), static_cast<unsigned>(send.size()), send.empty() ? nullptr : send.data(),
                   static_cast<unsigned>(wanted.size()), wanted.data(), static_cast<unsigned>(buffer.size()),
                   buffer.data());

@@ -28,10 +28,13 @@ ServiceOutputReply ParseServiceOutput(const std::vector<unsigned char>& buffer, 
 
 // One attachment to a service manager ("service_mgr" of the embedded engine
 // or "server:service_mgr"), detached when it goes. A service of the embedded
-// engine never reads the process's standard input.
+// engine never reads the process's standard input. Its calls on a database
+// of the embedded engine are watched as the database's own calls are (a
+// program stopped or ended uncollected that holds the database ends the
+// wait in words).
 class ServiceSession {
  public:
-  ServiceSession(const ServiceLogin& login, const std::string& server);
+  ServiceSession(const ServiceLogin& login, const std::string& server, const std::string& database = {});
   ~ServiceSession();
   ServiceSession(const ServiceSession&) = delete;
   ServiceSession& operator=(const ServiceSession&) = delete;
@@ -54,6 +57,7 @@ class ServiceSession {
 
  private:
   std::unique_ptr<DetachedStandardInput> detachedInput_;
+  std::shared_ptr<const std::string> watched_;
   Status status_;
   Firebird::IService* service_ = nullptr;
 };

@@ -14,6 +14,8 @@
 //                    the tax bill screen saves it: "P"
 //   changed          waits up to 30 seconds for word that the rights were
 //                    changed: "Y" when it came, "N" otherwise
+//   backup FILE      backs the database up to FILE through the services of
+//                    this computer's engine, as SYSDBA: "P"
 // A refusal in the clerk's words is "R" and the words, any other error "E"
 // and its text; the engine watch's verdict (the program then ends) is "R"
 // and its words. TAX_TEST_LOCK_TIMEOUT, when set, is the lock timeout in
@@ -32,6 +34,7 @@
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database.h"
+#include "ground/db/database_services.h"
 #include "ground/db/engine_watch.h"
 #include "ground/db/event_dispatcher.h"
 #include "ground/db/transaction.h"
@@ -128,6 +131,14 @@ std::string EditBill(const std::string& parcelNbr, int64_t taxable) {
   return "P";
 }
 
+std::string DatabaseName;
+
+std::string Backup(const std::string& file) {
+  db::ServiceLogin login;
+  db::DatabaseServices(login).Backup(DatabaseName, file);
+  return "P";
+}
+
 bool AwaitRightsChanged(const bool& changed) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!changed && std::chrono::steady_clock::now() < until) {
@@ -149,6 +160,7 @@ std::string Answer(const std::string& line, TQorIbxAuthDataModule& rights, const
     if (command == "edit") return Edit(first, second);
     if (command == "bill") return EditBill(first, std::stoll(second));
     if (command == "changed") return AwaitRightsChanged(changed) ? "Y" : "N";
+    if (command == "backup") return Backup(first);
     return "Eunknown command " + command;
   } catch (const EVNSBRException& error) {
     return std::string("R") + error.what();
@@ -169,6 +181,7 @@ int Run(char** argv) {
   }
   // The engine watch's verdict is the program's last answer.
   db::SetEngineStuckHandler([](const std::string& text) { std::cout << "R" << text << std::endl; });
+  DatabaseName = argv[1];
   std::unique_ptr<TQorIbxAuthDataModule> rights = OpenWorkstation(argv[1], argv[2], argv[3]);
   Storage()->SetTestDate(Counter);
   bool changed = false;
