@@ -98,21 +98,6 @@ class TBillFilterParams : public IQorDefaultFilterParams {
   std::string FTaxPeriod;
 };
 
-// The parameters the main window opens the screen with.
-class TParamListFilterParams : public IQorDefaultFilterParams {
- public:
-  explicit TParamListFilterParams(const QORStringParams& params) {
-    for (int i = 0; params && i < params->GetCount(); ++i)
-      FPairs.emplace_back(params->GetName(i), params->GetValueFromIndex(i));
-  }
-  int Count() const override { return static_cast<int>(FPairs.size()); }
-  std::string Name(int index) const override { return FPairs[index].first; }
-  std::string Value(int index) const override { return FPairs[index].second; }
-
- private:
-  std::vector<std::pair<std::string, std::string>> FPairs;
-};
-
 void OpenPayListScreen() {
   if (IQVPayListHost* host = PayListHost()) host->PostMainWindowMessage(IQVPayListHost::TaxBillsMessage, 1);
 }
@@ -286,7 +271,7 @@ void TQVTaxBillViewForm::SetBillToFilter(int taxBillId) {
 }
 
 void TQVTaxBillViewForm::SetQORParams(const QORStringParams& params) {
-  auto filterParams = std::make_shared<TParamListFilterParams>(params);
+  auto filterParams = std::make_shared<TQorParamListFilterParams>(params);
   if (!ListForm()) {
     // The list reads its first page with them when the screen shows.
     SetDefaultFilterParams(std::move(filterParams));

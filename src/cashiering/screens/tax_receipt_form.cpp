@@ -119,21 +119,6 @@ class TReceiptFilterParams : public IQorDefaultFilterParams {
   std::string FDefaultTaxPeriod;
 };
 
-// The parameters the main window opens the screen with.
-class TReceiptParamList : public IQorDefaultFilterParams {
- public:
-  explicit TReceiptParamList(const QORStringParams& params) {
-    for (int i = 0; params && i < params->GetCount(); ++i)
-      FPairs.emplace_back(params->GetName(i), params->GetValueFromIndex(i));
-  }
-  int Count() const override { return static_cast<int>(FPairs.size()); }
-  std::string Name(int index) const override { return FPairs[index].first; }
-  std::string Value(int index) const override { return FPairs[index].second; }
-
- private:
-  std::vector<std::pair<std::string, std::string>> FPairs;
-};
-
 }  // namespace
 
 TQVTaxReceiptSearch::TQVTaxReceiptSearch(TStorage& storage) : TQORKeyedSearch(storage, TaxReceiptFinders(storage)) {}
@@ -249,7 +234,7 @@ void TQVTaxReceiptForm::InitializeFilter() {
 }
 
 void TQVTaxReceiptForm::SetQORParams(const QORStringParams& params) {
-  auto given = std::make_shared<TReceiptParamList>(params);
+  auto given = std::make_shared<TQorParamListFilterParams>(params);
   auto* search = dynamic_cast<TQVTaxReceiptsQuickSearchForm*>(QuickSearchForm());
   if (!ListForm() || !search) {
     // The list reads its first page with them when the screen shows.

@@ -3,7 +3,10 @@
 #include <QPointer>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "ground/values/qor_params.h"
 #include "ui/widgets/forms/secondary_form.h"
 
 class TQORQuickSearchForm;
@@ -18,6 +21,21 @@ class IQorDefaultFilterParams {
   virtual int Count() const = 0;
   virtual std::string Name(int index) const = 0;
   virtual std::string Value(int index) const = 0;
+};
+
+// The parameters the main window opens a screen with, as filter parameters.
+class TQorParamListFilterParams : public IQorDefaultFilterParams {
+ public:
+  explicit TQorParamListFilterParams(const QORStringParams& params) {
+    for (int i = 0; params && i < params->GetCount(); ++i)
+      FPairs.emplace_back(params->GetName(i), params->GetValueFromIndex(i));
+  }
+  int Count() const override { return static_cast<int>(FPairs.size()); }
+  std::string Name(int index) const override { return FPairs[index].first; }
+  std::string Value(int index) const override { return FPairs[index].second; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> FPairs;
 };
 
 // A form the main window hosts in its workspace or opens as a tool window:

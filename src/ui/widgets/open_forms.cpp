@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "ui/widgets/latin1_text.h"
+
 namespace {
 
 bool IsOpenForm(const QWidget* widget) {
@@ -13,7 +15,7 @@ bool IsOpenForm(const QWidget* widget) {
 
 std::string FormName(const QWidget* widget) {
   const QString name = widget->objectName();
-  return name.isEmpty() ? widget->metaObject()->className() : name.toStdString();
+  return name.isEmpty() ? widget->metaObject()->className() : ToLatin1(name);
 }
 
 }  // namespace
