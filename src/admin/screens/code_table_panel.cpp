@@ -120,7 +120,7 @@ void TQVBandedCodePanel::btnDeleteClick() {
   const int row = Grid->FocusedRow();
   if (row < 0) return;
   Grid->PostEdit();
-  Keys.KeepDeleted(Grid->Cell(row, 0), false);
+  Keys.KeepDeleted(Grid->Cell(row, DeletedKeyColumn()), false);
   Grid->SetCell(row, 0, Keys.Marker());
 }
 

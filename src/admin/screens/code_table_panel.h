@@ -60,7 +60,7 @@ class TQVBandedCodePanel : public TQVCategoryDetailPanelForm {
   void SetupAsPreferenceForm() override;
   void ApplyUpdates() override;
 
-  // Asks the delete warning and marks the focused row.
+  // Asks the delete warning, keeps the focused row's key as deleted and marks the row.
   void btnDeleteClick();
   // Empties, reads the table into the grid and the keys, and sets the grid's mode.
   void Load();
@@ -74,6 +74,8 @@ class TQVBandedCodePanel : public TQVCategoryDetailPanelForm {
   // Runs the table's procedures: the deletions, then the rows.
   virtual void SaveRows() = 0;
   virtual bool ClearsModelHeap() const { return false; }
+  // The column holding a row's key, kept as deleted: the code by default.
+  virtual int DeletedKeyColumn() const { return 0; }
   // Runs SaveRows applied whole: one procedure work by default.
   virtual void ApplyRows();
   // The focus moved between the columns of a row: the duplicate check.

@@ -57,4 +57,6 @@ class TQVIMPLandUseCodesPanelForm : public TQVBandedCodePanel {
   void SaveRows() override;
   // One storage update: the map rows changed in the storage, written together.
   void ApplyRows() override;
+  // A map row is known by its record ID, not its tax unit.
+  int DeletedKeyColumn() const override { return colID; }
 };

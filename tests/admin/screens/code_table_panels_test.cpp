@@ -692,7 +692,9 @@ TEST_F(CodeTablePanelsTest, TheLandUseMapDeletesExactlyItsMarkedRows) {
   Commit("insert into LANDUSECODES (LANDUSECODE, NATIONAL_STANDARD, DESCRIPTION) values ('R1', 'R1', 'Residential')");
   Commit("insert into IMP_LNDUCODESMAPS (RECORDID, TAXUNIT, IPVLUCODE, LANDUSECODE) values (1, '010', 'A', 'R1')");
   Commit("insert into IMP_LNDUCODESMAPS (RECORDID, TAXUNIT, IPVLUCODE, LANDUSECODE) values (2, '010', 'B', 'R1')");
-  Commit("set generator imp_lnducodesaps_ids to 2");
+  // A row whose record ID reads as another row's tax unit ("010"): a deletion keyed by the unit took it.
+  Commit("insert into IMP_LNDUCODESMAPS (RECORDID, TAXUNIT, IPVLUCODE, LANDUSECODE) values (10, '010', 'J', 'R1')");
+  Commit("set generator imp_lnducodesaps_ids to 10");
   EXPECT_FALSE(TQVIMPLandUseCodesPanelForm::Permits()) << "offered to no one";
   TStringList codes;
   TStringList keyed;
@@ -704,7 +706,7 @@ TEST_F(CodeTablePanelsTest, TheLandUseMapDeletesExactlyItsMarkedRows) {
   auto panel = std::make_unique<TQVIMPLandUseCodesPanelForm>();
   panel->SetupAsPreferenceForm();
   TQVCodeBandedGrid& grid = *panel->Grid;
-  ASSERT_EQ(grid.RowCount(), 2);
+  ASSERT_EQ(grid.RowCount(), 3);
   // A new row deleted before Apply, and the stored row of B.
   const int row = grid.AppendRow();
   for (auto [column, text] : {std::pair{0, "010"}, {1, "C"}, {2, "R1"}}) grid.SetCell(row, column, text);
@@ -718,8 +720,8 @@ TEST_F(CodeTablePanelsTest, TheLandUseMapDeletesExactlyItsMarkedRows) {
   const int added = grid.AppendRow();  // a new row kept: a record ID from the generator
   for (auto [column, text] : {std::pair{0, "010"}, {1, "D"}, {2, "R1"}}) grid.SetCell(added, column, text);
   panel->ApplyUpdates();
-  EXPECT_EQ(Rows("IPVLUCODE || '|' || iif(RECORDID > 2, 'new', RECORDID) from IMP_LNDUCODESMAPS order by IPVLUCODE"),
-            (std::vector<std::string>{"AA|1", "D|new"}));
+  EXPECT_EQ(Rows("IPVLUCODE || '|' || iif(RECORDID > 10, 'new', RECORDID) from IMP_LNDUCODESMAPS order by IPVLUCODE"),
+            (std::vector<std::string>{"AA|1", "D|new", "J|10"}));
 }
 
 }  // namespace
