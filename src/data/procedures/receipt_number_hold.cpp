@@ -28,12 +28,6 @@ bool WritesReceipts(std::string_view procedure) {
                      [&](std::string_view name) { return SameText(name, procedure); });
 }
 
-std::string WorkstationName() {
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
-}
-
 void HoldReceiptNumbers(TStorageCore& storage) {
   if (storage.ReceiptNumbersHeld()) return;
   using Clock = std::chrono::steady_clock;

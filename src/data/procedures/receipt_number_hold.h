@@ -3,15 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "ground/values/qor_sys_utils.h"  // WorkstationName, as a refusal names the holder
+
 class TStorageCore;
 
 // Whether the procedure writes receipts, each numbered from the one receipt
 // counter of the database.
 bool WritesReceipts(std::string_view procedure);
-
-// This computer's name, as a refusal names the workstation holding what it
-// met.
-std::string WorkstationName();
 
 // Takes the receipt counter for the storage's shared transaction before a
 // procedure that writes receipts reads its bill, so that postings of several

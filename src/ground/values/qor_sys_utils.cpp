@@ -1,5 +1,7 @@
 #include "ground/values/qor_sys_utils.h"
 
+#include <unistd.h>
+
 #include <system_error>
 
 #include "ground/values/qor_strings_chars.h"
@@ -45,4 +47,10 @@ std::string GetAppCodeFromExeName() {
 
 std::string CopyrightTextIs() {
   return "Copyright (c) Mavrel. All rights reserved.";
+}
+
+std::string WorkstationName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
 }

@@ -36,3 +36,6 @@ std::string GetAppCodeFromExeName(const std::filesystem::path& programFile);
 
 // The ownership notice of the splash screen, the main window and the About box.
 std::string CopyrightTextIs();
+
+// This computer's network name; empty when it cannot be read.
+std::string WorkstationName();

@@ -31,6 +31,7 @@
 #include "ground/db/database_services.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "ground/values/qor_sys_utils.h"
 
 namespace {
 
@@ -726,8 +727,6 @@ class TRestoreGate {
   // the run holds it names the run, and one that comes after it names none.
   void WriteHolder() {
     try {
-      char host[256] = {};
-      if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
       db::Transaction transaction(database_);
       transaction.SetParams({"read_committed", "rec_version", "nowait"});
       transaction.Start();
@@ -736,7 +735,7 @@ class TRestoreGate {
                           ":WORKSTATION, HOLDERUSER = current_user, PROCESSID = :PROCESSID, HELDSINCE = "
                           "current_timestamp, ALIASNAME = null where GATE_ID = 1",
                           &transaction);
-      write.ParamByName("WORKSTATION").SetString(std::string(host).substr(0, 255));
+      write.ParamByName("WORKSTATION").SetString(WorkstationName().substr(0, 255));
       write.ParamByName("PROCESSID").SetInt32(static_cast<int32_t>(getpid()));
       write.Execute();
       write.Close();

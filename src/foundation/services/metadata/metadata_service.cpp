@@ -13,6 +13,7 @@
 #include "ground/db/database_error.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/qor_strings_sql.h"
+#include "ground/values/qor_sys_utils.h"
 #include "ground/values/text_basics.h"
 
 namespace {
@@ -50,12 +51,6 @@ void CreateLocalMetadataDatabase(const std::string& fileName) {
     database.DropDatabase();
     throw;
   }
-}
-
-std::string HostName() {
-  char name[256] = {};
-  gethostname(name, sizeof name - 1);
-  return name;
 }
 
 }  // namespace
@@ -120,7 +115,7 @@ void TQorMetadataService::SetSuite(const std::string& suite) {
 
 bool TQorMetadataService::ServerNameIsLocalMachine() const {
   const std::string shown = GetServerName();
-  return shown == LocalServerShownName || SameText(HostName(), shown);
+  return shown == LocalServerShownName || SameText(WorkstationName(), shown);
 }
 
 std::string TQorMetadataService::LastSelectedServer() const {
