@@ -24,7 +24,7 @@ TQORGridDateForm::TQORGridDateForm(QWidget* parent) : TQORCustomForm(parent) {
   panel->addWidget(Calendar);
   layout->addWidget(pnlMain, 1);
   layout->addLayout(NewOKCancelRow(*this, btnOK, btnCancel));
-  Calendar->OnCloseUp = [this] { accept(); };
+  Calendar->OnCloseUp = [this] { OnDateClick(); };
   Calendar->Calendar->setFocus();
 }
 
@@ -34,6 +34,10 @@ void TQORGridDateForm::LoadDate(const std::string& text) {
     Calendar->SetCalendarDate(foundation_clock::LocalNow());
   else
     Calendar->SetDisplayDate(text);
+}
+
+void TQORGridDateForm::OnDateClick() {
+  accept();
 }
 
 void TQORGridDateForm::SaveDate(std::string& text) const {

@@ -17,6 +17,8 @@ class TQORGridDateForm : public TQORCustomForm {
   void LoadDate(const std::string& text);
   // The picked date; empty after Clear.
   void SaveDate(std::string& text) const;
+  // A day click, Today or Clear ends the dialog with OK.
+  void OnDateClick();
 
   QFrame* pnlMain;
   QPushButton* btnOK;
