@@ -6,9 +6,10 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "ground/values/text_basics.h"
+#include "foundation/services/files/local_clock.h"
 #include "framework/screens/popup_calendar.h"
 #include "framework/screens/small_dialogs.h"
+#include "ground/values/text_basics.h"
 
 TQORGridDateForm::TQORGridDateForm(QWidget* parent) : TQORCustomForm(parent) {
   FormCreate();
@@ -28,7 +29,11 @@ TQORGridDateForm::TQORGridDateForm(QWidget* parent) : TQORCustomForm(parent) {
 }
 
 void TQORGridDateForm::LoadDate(const std::string& text) {
-  Calendar->SetDisplayDate(text);
+  // A blank date shows the current date, which OK then takes.
+  if (Trim(text).empty())
+    Calendar->SetCalendarDate(foundation_clock::LocalNow());
+  else
+    Calendar->SetDisplayDate(text);
 }
 
 void TQORGridDateForm::SaveDate(std::string& text) const {

@@ -13,7 +13,7 @@ class TQORGridDateForm : public TQORCustomForm {
  public:
   explicit TQORGridDateForm(QWidget* parent = nullptr);
 
-  // A blank text shows today.
+  // A blank text shows the current date as the picked one.
   void LoadDate(const std::string& text);
   // The picked date; empty after Clear.
   void SaveDate(std::string& text) const;
