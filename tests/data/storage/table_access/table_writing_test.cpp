@@ -9,9 +9,11 @@
 #include "data/models/rows/pvtchangereasons.h"
 #include "data/models/rows/recordingnames.h"
 #include "data/models/rows/recordings.h"
+#include "data/models/rows/sy_rpt_params.h"
 #include "data/models/rows/taxesexemptions.h"
 #include "data/models/rows/taxrolltypes.h"
 #include "data/models/table_model_registry.h"
+#include "ground/values/null_values.h"
 #include "table_access_fixture.h"
 
 namespace {
@@ -212,6 +214,20 @@ TEST_F(TableWritingTest, ARowDeletedAndAddedAgainWithItsKeyLeavesTheDatabasesCol
   claimed->SetTaxrollcode("R");
   claimed->SetInherentyn("N");
   EXPECT_THROW(storage->ApplyUpdates(), ETableWriteRefused) << "a value set on the column is still a change";
+}
+
+// A nullable column the server stamps is null while the row holds the
+// sentinel, and the server's time whatever else the row holds.
+TEST_F(TableWritingTest, ANullableServerTimeIsNullForTheSentinelAndTheServersTimeOtherwise) {
+  TCustomSyRptParam* blank = NewRow(storage->SyRptParamsWorking->Add(), "SY_RPT_PARAMS");
+  blank->SetParamValueTimestamp(NullDate);
+  TCustomSyRptParam* stamped = NewRow(storage->SyRptParamsWorking->Add(), "SY_RPT_PARAMS");
+  stamped->SetParamId(2);
+  stamped->SetParamName("second");
+  stamped->SetParamValueTimestamp(2.0);
+  storage->ApplyUpdates();
+  EXPECT_EQ(Count("SY_RPT_PARAMS where PARAM_ID = 1 and PARAM_VALUE_TIMESTAMP is null"), 1);
+  EXPECT_EQ(Count("SY_RPT_PARAMS where PARAM_ID = 2 and PARAM_VALUE_TIMESTAMP > '2020-01-01'"), 1);
 }
 
 }  // namespace
