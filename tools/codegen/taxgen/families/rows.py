@@ -1,6 +1,7 @@
 """The row families of the base tables (tables.txt): per table the state
-T<Stem>State, the row TCustom<Stem> with its property table, the concrete
-TDefault<Stem> and the typed collection; plus the registry of all families.
+T<Stem>State behind its interface I<Stem>State, the row TCustom<Stem> with
+its property table, the concrete TDefault<Stem> and the typed collection;
+plus the registry of all families.
 
 Each table has a header of its own; the definitions go into a few large
 translation units, for build speed.
@@ -238,6 +239,8 @@ class _Family:
             get_collection_declaration=get_collection,
             hidden_insert="" if "insert" in self.table.flags else header.snippet("hidden_insert"),
             collection_declarations=self._options(header),
+            interface="I" + self.common["state"][1:],
+            interface_accessors=header.each("interface_accessor", self.members),
             **row_header_values(self.parts, self.members, {property_name(k) for k in self.keys}),
             **self.common)
 
