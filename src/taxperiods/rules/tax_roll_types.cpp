@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "ground/values/text_basics.h"
 #include "data/models/rows/taxrolltypes.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
 #include "ground/values/qor_strings_flags.h"
+#include "ground/values/text_basics.h"
 
 const TPropTable& TTblTaxRollTypes::PropTable() const {
   using T = TTblTaxRollTypes;

@@ -77,8 +77,9 @@ TEST_F(TaxRollTypesRulesTest, TheRowModelPublishesItsPropertiesByName) {
   EXPECT_EQ(row->GetCertificaterequired(), "N");
   std::vector<std::string> names;
   for (const TPropInfo* property : row->PropTable().Properties()) names.emplace_back(property->Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Taxrollcode", "Description", "Allowlease", "Inherentyn",
-                                             "Certificaterequired", "CertificaterequiredYnBool", "CodeandDescription"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Taxrollcode", "Description", "Allowlease", "Inherentyn", "Certificaterequired",
+                                      "CertificaterequiredYnBool", "CodeandDescription"}));
 }
 
 TEST_F(TaxRollTypesRulesTest, SaveChecksGiveTheirMessagesInOrder) {
