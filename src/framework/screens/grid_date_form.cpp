@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "ground/values/text_basics.h"
 #include "framework/screens/popup_calendar.h"
 #include "framework/screens/small_dialogs.h"
-#include "ground/values/text_basics.h"
 
 TQORGridDateForm::TQORGridDateForm(QWidget* parent) : TQORCustomForm(parent) {
   FormCreate();

@@ -40,15 +40,14 @@ std::string PropertyAddressWhere(const TPropertyAddressParts& address) {
   const std::string upper = SortAddressBound(endName, address.StreetDir);
 
   std::string where;
-  if (!Trim(lower).empty())
-    AppendAddressCondition(where, "propsortaddr >= " + TSyspropertyaddressDomain_AsSqlString(lower));
+  if (!Trim(lower).empty()) AppendAddressCondition(where, "propsortaddr >= " + TSyspropertyaddressDomain_AsSqlString(lower));
   if (!Trim(upper).empty()) {
     AppendAddressCondition(where, "propsortaddr <= " + TSyspropertyaddressDomain_AsSqlString(
-                                                           PadRight(upper, SortAddressWidth, 'z', true)));
+                                                   PadRight(upper, SortAddressWidth, 'z', true)));
   }
   if (!Trim(address.StreetNbr).empty()) {
-    const std::string nbr =
-        TSyspropertyaddressDomain_AsSqlString(PadLeft(address.StreetNbr, SortAddressNbrWidth, ' ', true));
+    const std::string nbr = TSyspropertyaddressDomain_AsSqlString(
+        PadLeft(address.StreetNbr, SortAddressNbrWidth, ' ', true));
     AppendAddressCondition(where, "SubStr255(propsortaddr, 60, 67) >= " + nbr);
     AppendAddressCondition(where, "SubStr255(propsortaddr, 60, 67) <= " + nbr);
   }

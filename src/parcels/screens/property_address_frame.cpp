@@ -3,11 +3,11 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-#include "framework/screens/combo_routines.h"
-#include "ground/values/text_basics.h"
 #include "parcels/rules/property_address_condition.h"
-#include "ui/controls/key_value_combo.h"
 #include "ui/controls/upper_case_input.h"
+#include "ui/controls/key_value_combo.h"
+#include "ground/values/text_basics.h"
+#include "framework/screens/combo_routines.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -61,8 +61,8 @@ void TQVPropertyAddressFrame::DirectionExit() {
 }
 
 std::string TQVPropertyAddressFrame::GetSQL() const {
-  return PropertyAddressWhere(
-      {ToLatin1(edtStreetNbr->text()), ToLatin1(cbStreetDir->currentText()), ToLatin1(edtStreetName->text())});
+  return PropertyAddressWhere({ToLatin1(edtStreetNbr->text()), ToLatin1(cbStreetDir->currentText()),
+                               ToLatin1(edtStreetName->text())});
 }
 
 void TQVPropertyAddressFrame::AddSQL(std::string& lines) const {
