@@ -75,17 +75,17 @@ void TQVTaxBillBusinessRules::CommitSplit() {
         b.GetHomesteadpercentSplit(), b.GetTaxexemptionidSplit(), levyList, cycleCode, info.GetComments(), stamp,
         LastDateNullYN(stamp), "N");
 
+    // The first row names both bills: a save without it is no save.
+    if (rows == nullptr || rows->Count() == 0) throw std::runtime_error("Split tax bill row not created");
     std::vector<TQVTaxBillEditResultReceipt> results;
-    if (rows != nullptr && rows->Count() > 0) {
-      const TJxTbillSplitInsExecUiResult& row = *rows->GetItem(0);
-      for (auto [receipt, bill] : {std::pair{row.PARENT_TAXRECEIPTID, row.PARENTTAXBILLID},
-                                   std::pair{row.SPLIT_TAXRECEIPTID, row.SPLITTAXBILLID}}) {
-        if (receipt <= 0) continue;
-        TQVTaxBillEditResultReceipt item;
-        item.TaxReceiptID = receipt;
-        item.TaxBillID = bill;
-        results.push_back(item);
-      }
+    const TJxTbillSplitInsExecUiResult& row = *rows->GetItem(0);
+    for (auto [receipt, bill] : {std::pair{row.PARENT_TAXRECEIPTID, row.PARENTTAXBILLID},
+                                 std::pair{row.SPLIT_TAXRECEIPTID, row.SPLITTAXBILLID}}) {
+      if (receipt <= 0) continue;
+      TQVTaxBillEditResultReceipt item;
+      item.TaxReceiptID = receipt;
+      item.TaxBillID = bill;
+      results.push_back(item);
     }
     if (work) work->Apply();
     EditResults = std::move(results);

@@ -257,6 +257,27 @@ TEST_F(TaxBillSplitModeTest, AFailedSplitCommitLeavesNothing) {
   EXPECT_EQ(ReceiptCount(), "0");
 }
 
+// The save's first row names the bills and their receipts: a save that gets
+// none back fails, and the child parcel made before it goes with it.
+TEST_F(TaxBillSplitModeTest, ASplitSaveWithoutItsRowFailsAndLeavesNothing) {
+  Commit(
+      "create or alter procedure JX_TBILL_SPLIT_INS_EXEC_UI (TAXPERIOD varchar(3), PARENTPARCELNBR_IN varchar(25),"
+      " SPLITPARCELNBR_IN varchar(25), SPLIT_TAXABLE integer, SPLIT_ASSESSED integer, SPLIT_EQUALIZED integer,"
+      " SPLIT_HOMESTEADPERCENT numeric(18,4), SPLIT_TAXEXEMPTIONID smallint, TAXDETAIL_LIST blob sub_type text,"
+      " CREATEDFORCYCLE_IN varchar(1), PARENTTAXBILLCOMMENTS blob sub_type text, PARENTLASTDATESTAMP timestamp,"
+      " PARENTLASTDATENULL varchar(1), TRACE varchar(1)) returns (PARENTTAXBILLID integer, SPLITTAXBILLID integer,"
+      " ACTIONTAKEN_TAXBILL varchar(1), ACTIONTAKEN_TAXDETAIL varchar(1), ATAXID integer, ATAXAMOUNT numeric(18,4),"
+      " PARENT_TAXRECEIPTID integer, SPLIT_TAXRECEIPTID integer) as begin if (1 = 0) then suspend; end");
+  SplitBill();
+  Bill->GetSplitInfo().SetParcelnbr("12-345-9");
+  Bill->SetTaxableSplit(20000);
+  EXPECT_EQ(RefusalOf([&] { Rules->CommitSplit(); }), "Split tax bill row not created");
+  EXPECT_EQ(Rules->GetMode(), TQVTaxBillMode::tbmView);
+  EXPECT_EQ(Rules->GetEditReceiptCount(), 0);
+  EXPECT_EQ(Lookup("select count(*) from PARCELS where PARCELNBR = '12-345-9'"), "0");
+  EXPECT_EQ(StoredLevies(1), "375.50/375.50 898.76/898.76 79.16/79.16 45.00/45.00 13.53/13.53");
+}
+
 TEST_F(TaxBillSplitModeTest, TheChildsOwnerComesFromItsLastOwnerName) {
   Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME) values (500, 'FIRST OWNER', 'FIRST')");
   Commit("insert into QV_CONTACTS (CONTACTID, SORTNAME, LASTNAME) values (501, 'LAST OWNER', 'LAST')");
