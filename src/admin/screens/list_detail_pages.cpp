@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <algorithm>
 
 #include "admin/rules/bound_exists.h"
@@ -125,7 +126,6 @@ TQVPropertyClassesPanelForm::TQVPropertyClassesPanelForm()
     : TQVListDetailPanel("TQVPropertyClassesPanelForm", "Property Classes", "PROPERTYCLASS",
                          ClassFields()) {
   RollTypeItems(&FAllowLease);
-  EditFocusColumn = "CLASSDESC";
   CodeReadOnlyInEdit = false;
   cbFilter = new QComboBox(Form);
   cbFilter->setObjectName("cbFilter");
@@ -133,6 +133,7 @@ TQVPropertyClassesPanelForm::TQVPropertyClassesPanelForm()
   for (const auto& [roll, flag] : FAllowLease) cbFilter->addItem(ToQString(roll));
   Form->Layout()->insertRow(0, "Filter:", cbFilter);
   connect(cbFilter, &QComboBox::activated, this, [this] {
+    FFiltered = true;
     SyncList();
     ShowItem(0);
   });
@@ -177,7 +178,15 @@ std::vector<TCodeRecord> TQVPropertyClassesPanelForm::ReadRecords() {
 }
 
 std::string TQVPropertyClassesPanelForm::ItemText(const TCodeRecord& record) const {
-  return record.at("PROPERTYCLASS") + " - " + record.at("CLASSDESC");
+  if (FFiltered) return record.at("PROPERTYCLASS") + " - " + record.at("CLASSDESC");
+  return CutText(record.at("PROPERTYCLASS") + " " + record.at("CLASSDESC"), 29);
+}
+
+void TQVPropertyClassesPanelForm::Shown() {
+  // No class shown, or a new one: "Real" is checked.
+  if (Current() < 0 || Mode() == mNew)
+    if (auto* real = Form->Control("PROPERTYTYPE")->findChild<QRadioButton*>("rbR")) real->setChecked(true);
+  CheckForAllowedLease();
 }
 
 bool TQVPropertyClassesPanelForm::Listed(const TCodeRecord& record) const {
@@ -460,13 +469,14 @@ TQVTaxRollTypePanelForm::TQVTaxRollTypePanelForm()
                           {"CERTIFICATEREQUIRED", "ckCertificateRequired", "Certificate Required",
                            TCodeField::fkCheck}}) {
   EditFocusColumn = "DESCRIPTION";
+  CancelNewShowsFirst = true;
 }
 
 std::vector<TCodeRecord> TQVTaxRollTypePanelForm::ReadRecords() {
   std::vector<std::string> codes, display;
   FRules.LoadDataToMemTable(codes, display);
   std::vector<TCodeRecord> records;
-  for (const TTblTaxRollTypes& type : FRules.MemTable)
+  for (const TTaxRollTypeMemRow& type : FRules.MemTable)
     records.push_back({{"TAXROLLCODE", type.TaxRollCode},
                        {"DESCRIPTION", type.Description},
                        {"ALLOWLEASE", type.AllowLeased},
@@ -503,7 +513,7 @@ void TQVTaxRollTypePanelForm::Save() {
 TTblTaxRollTypesBusinessRules& TQVTaxRollTypePanelForm::RulesOver(const std::vector<TCodeRecord>& records) {
   FRules.MemTable.clear();
   for (const TCodeRecord& r : records) {
-    TTblTaxRollTypes& type = FRules.MemTable.emplace_back();
+    TTaxRollTypeMemRow& type = FRules.MemTable.emplace_back();
     type.TaxRollCode = r.at("TAXROLLCODE");
     type.Description = r.at("DESCRIPTION");
     type.CodeandDescription = ItemText(r);

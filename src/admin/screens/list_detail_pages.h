@@ -28,7 +28,8 @@ class TQVPropertyClassesPanelForm : public TQVListDetailPanel {
   std::string DeletedCode(const TCodeRecord& record) const override;
   void Save() override;
   void EditingChanged(bool on) override;
-  void Shown() override { CheckForAllowedLease(); }
+  void NewEntry(TCodeRecord& entry) override { entry["PROPERTYTYPE"] = "R"; }
+  void Shown() override;
 
  private:
   // Both lease boxes hidden and unchecked when the chosen roll type allows no lease.
@@ -38,6 +39,7 @@ class TQVPropertyClassesPanelForm : public TQVListDetailPanel {
   bool ClassTaken(const std::string& code) const;
   void SetImportOptions(QObject* sender);
   std::map<std::string, std::string> FAllowLease;  // roll code -> its flag
+  bool FFiltered = false;  // a filter was chosen: the list items join code and description with " - "
 };
 
 // The payment methods: new ones carry temporary IDs -1, -2, ...; a method

@@ -275,8 +275,9 @@ void TQVListDetailPanel::btnSaveClick() {
 }
 
 void TQVListDetailPanel::btnCancelClick() {
+  const bool wasNew = FMode == mNew;
   SetEditing(false);
-  ShowItem(std::max(0, lbCodes->currentRow()));
+  ShowItem(wasNew && CancelNewShowsFirst ? 0 : std::max(0, lbCodes->currentRow()));
   btnNew->setFocus();
 }
 

@@ -93,6 +93,8 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
   bool CodeReadOnlyInEdit = true;
   // The focus on Edit.
   const char* EditFocusColumn = "";
+  // Cancel of a new entry shows the first row rather than the one shown before.
+  bool CancelNewShowsFirst = false;
   // The list shows its items in the order of their texts, new ones included.
   bool SortedList = false;
   // Shows the list as a read-only list view with these column captions.

@@ -100,7 +100,10 @@ void TQVUnitRecordPanel::edtEMailDblClick() {
 }
 
 TQVUnitRecordPanel::~TQVUnitRecordPanel() {
-  cbCode->OnCloseUp = nullptr;  // the box closes its list while the page goes
+  // The boxes close their list and lose the focus while the page goes: no handler of the page may run then.
+  cbCode->OnCloseUp = nullptr;
+  cbCode->disconnect(this);
+  if (QWidget* memo = Form->Control("TREASURER")) memo->disconnect(this);
 }
 
 void TQVUnitRecordPanel::SelectByCode() {
@@ -228,10 +231,10 @@ void TQVUnitRecordPanel::SaveShown(bool validate) {
   SetOKButtonStatus(true);
 }
 
-void TQVUnitRecordPanel::Navigate(int index) {
+void TQVUnitRecordPanel::Navigate(const std::function<int()>& target) {
   SaveShown(true);
   if (FRecords.empty()) return;
-  FCurrent = std::clamp(index, 0, static_cast<int>(FRecords.size()) - 1);
+  FCurrent = std::clamp(target(), 0, static_cast<int>(FRecords.size()) - 1);
   ShowCurrent();
 }
 

@@ -35,10 +35,19 @@ class TQVUnitRecordPanel : public TQVCategoryDetailPanelForm {
   void SetupAsPreferenceForm() override;
   void ApplyUpdates() override;
 
-  void sbFirstClick() { Navigate(0); }
-  void sbPriorClick() { Navigate(FCurrent - 1); }
-  void sbNextClick() { Navigate(FCurrent + 1); }
-  void sbLastClick() { Navigate(static_cast<int>(FRecords.size()) - 1); }
+  // Each moves from where the stored record stands in the list after it was stored.
+  void sbFirstClick() {
+    Navigate([] { return 0; });
+  }
+  void sbPriorClick() {
+    Navigate([this] { return FCurrent - 1; });
+  }
+  void sbNextClick() {
+    Navigate([this] { return FCurrent + 1; });
+  }
+  void sbLastClick() {
+    Navigate([this] { return static_cast<int>(FRecords.size()) - 1; });
+  }
   void btnNewClick();
   void btnDeleteClick();
   // Stores the shown record into the local list (with the checks when
@@ -95,7 +104,8 @@ class TQVUnitRecordPanel : public TQVCategoryDetailPanelForm {
 
  private:
   void Load();
-  void Navigate(int index);
+  // Stores the shown record, then shows the record at the index target gives.
+  void Navigate(const std::function<int()>& target);
   void EnableControls(bool enabled);
   void UpdateButtons();
   void ReloadCodes();

@@ -34,8 +34,8 @@
 
 class TQVTaxReceiptBatchFrameUpdater : public TTaxReceiptPaymentUIUpdater {
  public:
-  explicit TQVTaxReceiptBatchFrameUpdater(TQVTaxReceiptBatchFrame* frame) : FFrame(frame) {}
-  void DetachUI() override { FFrame = nullptr; }
+  explicit TQVTaxReceiptBatchFrameUpdater(TQVTaxReceiptBatchFrame* frame) { SetUI(frame); }
+  void SetUI(QObject* ui) override { FFrame = dynamic_cast<TQVTaxReceiptBatchFrame*>(ui); }
 
  protected:
   void UpdateBillSummary() override {
@@ -43,7 +43,7 @@ class TQVTaxReceiptBatchFrameUpdater : public TTaxReceiptPaymentUIUpdater {
   }
 
  private:
-  TQVTaxReceiptBatchFrame* FFrame;
+  TQVTaxReceiptBatchFrame* FFrame = nullptr;
 };
 
 namespace {

@@ -39,8 +39,8 @@
 
 class TQVTaxBillPaymentDistributionFormUpdater : public TTaxReceiptPaymentUIUpdater {
  public:
-  explicit TQVTaxBillPaymentDistributionFormUpdater(TQVTaxBillPaymentDistributionForm* form) : FForm(form) {}
-  void DetachUI() override { FForm = nullptr; }
+  explicit TQVTaxBillPaymentDistributionFormUpdater(TQVTaxBillPaymentDistributionForm* form) { SetUI(form); }
+  void SetUI(QObject* ui) override { FForm = dynamic_cast<TQVTaxBillPaymentDistributionForm*>(ui); }
 
  protected:
   void UpdateAdjust() override {
@@ -54,7 +54,7 @@ class TQVTaxBillPaymentDistributionFormUpdater : public TTaxReceiptPaymentUIUpda
   }
 
  private:
-  TQVTaxBillPaymentDistributionForm* FForm;
+  TQVTaxBillPaymentDistributionForm* FForm = nullptr;
 };
 
 namespace {

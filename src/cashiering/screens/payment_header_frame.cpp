@@ -23,8 +23,8 @@
 
 class TQVTaxBillPaymentHeaderFrameUpdater : public TTaxReceiptPaymentUIUpdater {
  public:
-  explicit TQVTaxBillPaymentHeaderFrameUpdater(TQVTaxBillPaymentHeaderFrame* frame) : FFrame(frame) {}
-  void DetachUI() override { FFrame = nullptr; }
+  explicit TQVTaxBillPaymentHeaderFrameUpdater(TQVTaxBillPaymentHeaderFrame* frame) { SetUI(frame); }
+  void SetUI(QObject* ui) override { FFrame = dynamic_cast<TQVTaxBillPaymentHeaderFrame*>(ui); }
 
  protected:
   void UpdateBatches() override {
@@ -41,7 +41,7 @@ class TQVTaxBillPaymentHeaderFrameUpdater : public TTaxReceiptPaymentUIUpdater {
   }
 
  private:
-  TQVTaxBillPaymentHeaderFrame* FFrame;
+  TQVTaxBillPaymentHeaderFrame* FFrame = nullptr;
 };
 
 namespace {

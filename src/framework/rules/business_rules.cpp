@@ -124,7 +124,9 @@ void TQORCustomBindableBusinessRules::SetCollectionPropertyWithValidate(const st
   if (collection == nullptr) throw EPropertyError("Property " + collectionPropName + " holds no collection");
   TCustomModel* item = collection->GetItem(index);
   const TPropInfo* property = GetPropInfo(*item, propName);
-  if (property == nullptr || property->IsReadOnly() || property->Kind == TPropKind::Object) return;
+  if (property == nullptr) throw EPropertyError("Property " + propName + " does not exist");
+  // A read-only or object property of an item is left alone, even when valid.
+  if (property->IsReadOnly() || property->Kind == TPropKind::Object) return;
   SetPropFromVariant(*item, propName, value);
   item->Changed();
 }

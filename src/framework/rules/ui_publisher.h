@@ -9,6 +9,8 @@
 
 #include "ground/values/string_list.h"
 
+class QObject;
+
 // Numbered change flags 0 to 255; their meaning belongs to the publisher's owner.
 using TQorUIFlags = std::bitset<256>;
 
@@ -31,9 +33,13 @@ class IQORUISubscriber {
 };
 
 // The base of every subscriber: messages pass through unchanged, focus
-// requests are ignored.
+// requests are ignored. A subclass's constructor hands its UI to SetUI.
 class TQORUIUpdater : public IQORUISubscriber {
  public:
+  // Keeps the screen part served (the control or form), or drops the screen
+  // references with nullptr.
+  virtual void SetUI(QObject* ui) = 0;
+  void DetachUI() override { SetUI(nullptr); }
   void DoMetadataUpdates() override {}
   void ReceiveError(const std::string& msg, bool& handled, std::string& newMsg) override { newMsg = msg; }
   void RequestFocus(const std::string& propName, bool& focused) override {}

@@ -402,12 +402,7 @@ void TQORBusinessRollupForm::FillList() {
 }
 
 void TQORBusinessRollupForm::AdjustColumnWidths() {
-  QTreeWidget* listView = FList.ListView();
-  if (!listView) return;
-  if (ProportionalColumns)
-    ProportionallyAdjustListViewColumnWidths(listView);
-  else
-    AdjustListViewColumnWidths(listView, -1, false);
+  FList.AdjustListViewColumns(ProportionalColumns);
 }
 
 void TQORBusinessRollupForm::ClearList() { FList.Clear(); }

@@ -6,9 +6,10 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "ground/values/text_basics.h"
+#include "foundation/services/files/local_clock.h"
 #include "framework/screens/popup_calendar.h"
 #include "framework/screens/small_dialogs.h"
+#include "ground/values/text_basics.h"
 
 TQORGridDateForm::TQORGridDateForm(QWidget* parent) : TQORCustomForm(parent) {
   FormCreate();
@@ -23,12 +24,20 @@ TQORGridDateForm::TQORGridDateForm(QWidget* parent) : TQORCustomForm(parent) {
   panel->addWidget(Calendar);
   layout->addWidget(pnlMain, 1);
   layout->addLayout(NewOKCancelRow(*this, btnOK, btnCancel));
-  Calendar->OnCloseUp = [this] { accept(); };
+  Calendar->OnCloseUp = [this] { OnDateClick(); };
   Calendar->Calendar->setFocus();
 }
 
 void TQORGridDateForm::LoadDate(const std::string& text) {
-  Calendar->SetDisplayDate(text);
+  // A blank date shows the current date, which OK then takes.
+  if (Trim(text).empty())
+    Calendar->SetCalendarDate(foundation_clock::LocalNow());
+  else
+    Calendar->SetDisplayDate(text);
+}
+
+void TQORGridDateForm::OnDateClick() {
+  accept();
 }
 
 void TQORGridDateForm::SaveDate(std::string& text) const {

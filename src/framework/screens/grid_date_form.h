@@ -13,10 +13,12 @@ class TQORGridDateForm : public TQORCustomForm {
  public:
   explicit TQORGridDateForm(QWidget* parent = nullptr);
 
-  // A blank text shows today.
+  // A blank text shows the current date as the picked one.
   void LoadDate(const std::string& text);
   // The picked date; empty after Clear.
   void SaveDate(std::string& text) const;
+  // A day click, Today or Clear ends the dialog with OK.
+  void OnDateClick();
 
   QFrame* pnlMain;
   QPushButton* btnOK;

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QStringList>
 #include <QToolButton>
+#include <algorithm>
 
 #include "ui/controls/edit_mode_setter.h"
 #include "foundation/services/options/custom_ini_file.h"
@@ -116,8 +117,13 @@ void TQorDevExGridUtils::NewRowOnEnter(bool focusFirstRow) {
     else
       model.insertRow(0);
     if (!focusFirstRow) return;
+    FView->setCurrentIndex(model.index(0, 0));
+  } else {
+    // A grid with rows keeps its focused row (the first when none is) and
+    // moves to the first column.
+    const int row = std::max(FView->currentIndex().row(), 0);
+    FView->setCurrentIndex(model.index(row, 0));
   }
-  FView->setCurrentIndex(model.index(0, 0));
   FView->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include "ui/controls/layout_routines.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -161,4 +162,12 @@ void TQorBusinessRollupListView::FocusListview(bool noFocus) {
   if (noFocus || !GetCanFocus()) return;
   if (FListView) FListView->setFocus();
   if (FGrid) FGrid->setFocus();
+}
+
+void TQorBusinessRollupListView::AdjustListViewColumns(bool proportional) {
+  if (!FListView) return;
+  if (proportional)
+    ProportionallyAdjustListViewColumnWidths(FListView.data());
+  else
+    AdjustListViewColumnWidths(FListView.data(), -1, false);
 }

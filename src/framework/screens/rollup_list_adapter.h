@@ -52,6 +52,9 @@ class TQorBusinessRollupListView {
   void DisplayItemInList(TCustomModel* row);
   int FindData(const TCustomModel* row) const;
   void FocusListview(bool noFocus);
+  // A list view's columns: kept in proportion, or the last one takes the
+  // spare width. Nothing for a grid.
+  void AdjustListViewColumns(bool proportional);
 
   TDisplayItemInGrid OnDisplayItemInGrid;
   TDisplayItemInListView OnDisplayItemInListView;

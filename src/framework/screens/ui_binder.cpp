@@ -65,8 +65,8 @@ const TPropInfo* BinderBoundProperty(TPersistent*& owner, const std::string& map
 
 }  // namespace
 
-void TQORUIBinderUpdater::SetUI(QWidget* ui) {
-  FUI = ui;
+void TQORUIBinderUpdater::SetUI(QObject* ui) {
+  FUI = qobject_cast<QWidget*>(ui);
   FBindToBR = nullptr;
   FControlUpdates = nullptr;
   if (ui == nullptr) return;

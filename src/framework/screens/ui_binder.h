@@ -29,9 +29,8 @@ class TQORUIBinderUpdater : public TQORUIUpdater {
   void DoMetadataUpdates() override;
   void ReceiveError(const std::string& msg, bool& handled, std::string& newMsg) override;
   void RequestFocus(const std::string& propName, bool& focused) override;
-  void DetachUI() override { SetUI(nullptr); }
   // The UI must be an IQorBindToBR; nullptr drops it.
-  void SetUI(QWidget* ui);
+  void SetUI(QObject* ui) override;
 
  private:
   QPointer<QWidget> FUI;

@@ -20,6 +20,10 @@ std::string OwnerSearchText(const std::string& name) {
 
 bool HasOwnerName(const TMasterFileSearchCriteria& criteria) { return !Trim(criteria.OwnerName).empty(); }
 
+bool HasAddress(const TMasterFileSearchCriteria& criteria) {
+  return !Trim(criteria.AddressWhere).empty();
+}
+
 void AppendLine(std::string& lines, const std::string& line) {
   if (!lines.empty()) lines += "\r\n";
   lines += line;
@@ -36,7 +40,7 @@ bool HasParcelNbr(const TMasterFileSearchCriteria& criteria) {
 }
 
 bool HasSearchCriteria(const TMasterFileSearchCriteria& criteria) {
-  return HasParcelNbr(criteria) || HasOwnerName(criteria) || !PropertyAddressWhere(criteria.Address).empty();
+  return HasParcelNbr(criteria) || HasOwnerName(criteria) || HasAddress(criteria);
 }
 
 std::string MasterFileSearchSql(const TMasterFileSearchCriteria& criteria) {
@@ -45,8 +49,7 @@ std::string MasterFileSearchSql(const TMasterFileSearchCriteria& criteria) {
     sql += " and ParcelNbr STARTING WITH " + TSysparcelnbrDomain_AsSqlString(PartialParcelNbr(criteria));
   if (HasOwnerName(criteria))
     sql += " and OwnerSortName STARTING WITH " + TSysownernameDomain_AsSqlString(OwnerSearchText(criteria.OwnerName));
-  const std::string address = PropertyAddressWhere(criteria.Address);
-  if (!Trim(address).empty()) sql += " and " + address;
+  if (HasAddress(criteria)) sql += " and " + criteria.AddressWhere;
   if (!criteria.ExcludedClasses.empty()) {
     std::string codes;
     for (const std::string& code : criteria.ExcludedClasses)
@@ -61,7 +64,7 @@ std::string MasterFileSearchEnglish(const TMasterFileSearchCriteria& criteria) {
   std::string text;
   if (HasParcelNbr(criteria)) AppendLine(text, "ParcelNbr Starts With " + PartialParcelNbr(criteria));
   if (HasOwnerName(criteria)) AppendLine(text, "Owner Name Starts With " + criteria.OwnerName);
-  if (!PropertyAddressWhere(criteria.Address).empty()) AddPropertyAddressEnglish(criteria.Address, text);
+  if (HasAddress(criteria)) AddPropertyAddressEnglish(criteria.Address, text);
   return text;
 }
 
@@ -77,7 +80,7 @@ std::string MasterFileSearchFilterLines(const TMasterFileSearchCriteria& criteri
     AppendLine(lines, "EDTBEGINOWNERNAME=" + criteria.OwnerName);
     AppendLine(lines, "EDTENDOWNERNAME=" + criteria.OwnerName);
   }
-  if (!PropertyAddressWhere(criteria.Address).empty()) AddPropertyAddressFilterLines(criteria.Address, lines);
+  if (HasAddress(criteria)) AddPropertyAddressFilterLines(criteria.Address, lines);
   return lines;
 }
 

@@ -11,6 +11,8 @@ struct TMasterFileSearchCriteria {
   std::string BlankParcelNbr;  // the edit's text with nothing typed
   std::string OwnerName;
   TPropertyAddressParts Address;
+  // The property-address frame's condition over the sort address.
+  std::string AddressWhere;
   // The property classes to leave out (retired ones when "Exclude Retired").
   std::vector<std::string> ExcludedClasses;
 };

@@ -83,6 +83,7 @@ TMasterFileSearchCriteria TQVMasterFileQuickSearchForm::Criteria() const {
   criteria.BlankParcelNbr = gGlobalSysOption.GetBlankParcelNbr();
   criteria.OwnerName = ToLatin1(edtOwnerName->text());
   criteria.Address = {frameAddress->GetstreetNbr(), frameAddress->Getstreetdir(), frameAddress->GetStreetname()};
+  criteria.AddressWhere = frameAddress->GetSQL();
   if (FExcludeRetired == 1) criteria.ExcludedClasses = RetiredPropertyClasses();
   return criteria;
 }

@@ -3,11 +3,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-#include "parcels/rules/property_address_condition.h"
-#include "ui/controls/upper_case_input.h"
-#include "ui/controls/key_value_combo.h"
-#include "ground/values/text_basics.h"
 #include "framework/screens/combo_routines.h"
+#include "ground/values/text_basics.h"
+#include "parcels/rules/property_address_condition.h"
+#include "reportframework/rules/qv_rpt_search_criteria.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/upper_case_input.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -25,7 +26,9 @@ QLineEdit* AddressEdit(QWidget* parent, const char* name, int maxLength) {
 
 }  // namespace
 
-TQVPropertyAddressFrame::TQVPropertyAddressFrame(QWidget* parent) : TQORUIFrame(parent) {
+TQVPropertyAddressFrame::TQVPropertyAddressFrame(QWidget* parent)
+    : TQORUIFrame(parent), FSearchCriteria(std::make_unique<TQVRptTaxReportSearchCriteria>()) {
+  FSearchCriteria->NoAlias = true;
   setObjectName(QStringLiteral("framePropertyAddress"));
   edtStreetNbr = AddressEdit(this, "edtStreetNbr", 8);
   cbStreetDir = new TQORTestCustomComboBox(this);
@@ -60,9 +63,21 @@ void TQVPropertyAddressFrame::DirectionExit() {
   IsComboBoxValid(cbStreetDir, "This is not a valid direction. Please enter a valid direction from the drop down.");
 }
 
+TQVPropertyAddressFrame::~TQVPropertyAddressFrame() = default;
+
 std::string TQVPropertyAddressFrame::GetSQL() const {
-  return PropertyAddressWhere({ToLatin1(edtStreetNbr->text()), ToLatin1(cbStreetDir->currentText()),
-                               ToLatin1(edtStreetName->text())});
+  TQVRptTaxReportSearchCriteria& criteria = *FSearchCriteria;
+  criteria.Clear();
+  const std::string nbr = ToLatin1(edtStreetNbr->text());
+  const std::string dir = ToLatin1(cbStreetDir->currentText());
+  const std::string name = ToLatin1(edtStreetName->text());
+  criteria.BeginStreetNbr = nbr;
+  criteria.BeginDirection = dir;
+  criteria.BeginStreetName = name;
+  criteria.EndStreetNbr = nbr;
+  criteria.EndDirection = dir;
+  criteria.EndStreetName = Trim(name).empty() ? name : name + "z";
+  return criteria.GetWhere(FTablePrefix);
 }
 
 void TQVPropertyAddressFrame::AddSQL(std::string& lines) const {

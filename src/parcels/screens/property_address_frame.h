@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "framework/screens/ui_frame.h"
 
 class QLineEdit;
 class TQORTestCustomComboBox;
+class TQVRptTaxReportSearchCriteria;
 
 // Street number, direction and street name of a property address, turned
 // into a condition over the sort address, saved-filter lines or readable
@@ -16,6 +18,7 @@ class TQVPropertyAddressFrame : public TQORUIFrame {
   using TChangeHandler = std::function<void(TQVPropertyAddressFrame*)>;
 
   explicit TQVPropertyAddressFrame(QWidget* parent = nullptr);
+  ~TQVPropertyAddressFrame() override;
 
   std::string GetSQL() const;
   void AddSQL(std::string& lines) const;
@@ -30,6 +33,9 @@ class TQVPropertyAddressFrame : public TQORUIFrame {
   void SetStreetname(const std::string& value);
 
   void SetOnChange(TChangeHandler handler) { FOnChange = std::move(handler); }
+  // The criteria that write the condition, without a default table prefix.
+  TQVRptTaxReportSearchCriteria& SearchCriteria() const { return *FSearchCriteria; }
+
   // Leaving the direction: a text that is not one of the directions empties
   // the combo, focuses it and raises the direction message.
   void DirectionExit();
@@ -40,4 +46,6 @@ class TQVPropertyAddressFrame : public TQORUIFrame {
 
  private:
   TChangeHandler FOnChange;
+  std::unique_ptr<TQVRptTaxReportSearchCriteria> FSearchCriteria;
+  const std::string FTablePrefix;
 };

@@ -68,8 +68,9 @@ std::string TQVRptTaxReportSearchCriteria::GetTaxBillSQL(const std::string& alia
 }
 
 std::string TQVRptTaxReportSearchCriteria::GetWhere(const std::string& aliasGiven) {
-  ParcelDistrictsTable = StringXLate("parceldistricts", XLateKey);
-  ParcelValuesTable = StringXLate("parcelvalues", XLateKey);
+  // The tables are named by the database only when a condition reads them.
+  if (!Trim(Districts).empty() || !Trim(Multipliers).empty())
+    ParcelDistrictsTable = StringXLate("parceldistricts", XLateKey);
   const std::string alias = AliasIs(aliasGiven);
   const std::string parcelNbr = FieldNameIs("parcelnbr", alias);
   std::string where;
@@ -98,6 +99,7 @@ std::string TQVRptTaxReportSearchCriteria::GetWhere(const std::string& aliasGive
     AddCondition(where, " TaxPeriod in (Select TaxPeriod from TaxPeriods where TaxYear = " +
                             QuotedYear(static_cast<int32_t>(taxYear)) + ")");
   if ((!valueRows.empty() || MissingValuesOnly) && year == 0) year = YearTwoMonthsAgo();
+  if (!valueRows.empty() || MissingValuesOnly) ParcelValuesTable = StringXLate("parcelvalues", XLateKey);
 
   const auto valueRowOf = [&](int32_t ofYear) {
     return "select * from " + ParcelValuesTable + " pv where pv.TaxYear = " + QuotedYear(ofYear) +

@@ -130,7 +130,9 @@ void TParcelSearchCriteria::SetEndparcelnbr(const std::string& value) {
 }
 
 void TParcelSearchCriteria::ClearParcelFields() {
+  const bool noAlias = NoAlias;
   static_cast<TParcelSearchCriteria&>(*this) = TParcelSearchCriteria();
+  NoAlias = noAlias;
 }
 
 std::string TParcelSearchCriteria::AliasIs(const std::string& alias) const {

@@ -110,7 +110,7 @@ class TParcelSearchCriteria : public TVNSSearchCriteria {
   bool ExcludeSplitDates = false;
 
  protected:
-  // Every field back to empty, 0 or false.
+  // Every criterion back to empty, 0 or false; the NoAlias switch stays.
   void ClearParcelFields();
   // "p" for a blank alias unless NoAlias.
   std::string AliasIs(const std::string& alias) const;

@@ -9,3 +9,14 @@ inline bool IsWinVistaOrWin7() {
   return false;
 #endif
 }
+
+// The same question as the main window asks it (Windows Vista, 7 or 8).
+inline bool IsWinVistaOrWin7AndD7() {
+  return IsWinVistaOrWin7();
+}
+
+// Whether controls draw with the desktop's visual theme: the toolkit's styles
+// always do.
+inline bool IsThemed() {
+  return true;
+}

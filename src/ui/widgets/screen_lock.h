@@ -25,6 +25,8 @@ class TQorLockWindow {
   void RelockAfterDialog();
 
   int LockCount() const { return FLockCount; }
+  // The depth kept by UnlockForDialog.
+  int SavedLockCount() const { return FSavedLockCount; }
 
  private:
   void Freeze();

@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -1254,6 +1255,78 @@ TEST_F(BackupRestoreOnServer, ARestoreNamesTheWorkstationsInTheDatabaseAndShutsT
   EXPECT_EQ(workstation.Line(), "closed");
   const int status = workstation.End();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the workstation ended with status " << status;
+}
+
+// A database without the restore gate (never opened by this version), whose
+// workstation the administrator agrees to shut out, lets nobody back in
+// while the backup is restored: no clerk works on in the old database, to
+// be thrown out again, unasked, once the aliases move.
+TEST_F(BackupRestoreOnServer, AForcedRestoreOfADatabaseWithoutTheGateKeepsTheClerksOutUntilItEnds) {
+  const std::string clerk = "X2GATELESS" + std::to_string(getpid());
+  const std::string password = "Cg" + std::to_string(getpid());
+  db::ServerUsers accounts(Server->login);
+  accounts.Add({clerk, password, "Test", "", "Clerk", false}, Server->host);
+  struct TDeleteAccount {
+    db::ServerUsers& Accounts;
+    std::string Name;
+    std::string Host;
+    ~TDeleteAccount() {
+      try {
+        Accounts.Delete(Name, Host);
+      } catch (const std::exception&) {
+      }
+    }
+  } deleteAccount{accounts, clerk, Server->host};
+  OnLive("grant select on TAXBILLS to " + clerk);
+  // What a database never opened by this version lacks: a gate to hold.
+  OnLive("delete from SY_RESTORE_GATE");
+  TWorkstation workstation({Name(Live), clerk, password});
+  ASSERT_EQ(workstation.Line(), "attached");
+
+  using Clock = std::chrono::steady_clock;
+  std::mutex mutex;
+  std::optional<Clock::time_point> answered;
+  std::vector<Clock::time_point> admitted;
+  std::atomic<bool> done{false};
+  std::thread poller([&] {
+    while (!done) {
+      try {
+        Server->Connect(Live.string(), clerk, password);
+        std::lock_guard lock(mutex);
+        admitted.push_back(Clock::now());
+      } catch (const db::EDatabaseError&) {
+        // Shut out.
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  TRestoreDataSettings agreed = Settings();
+  agreed.ConfirmShutOut = [&](const std::string&) {
+    std::lock_guard lock(mutex);
+    answered = Clock::now();
+    return true;
+  };
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  try {
+    RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, agreed);
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "the restore failed: " << error.what();
+  }
+  done = true;
+  poller.join();
+  ASSERT_TRUE(answered.has_value()) << "the workstation was in the database when the restore began";
+  // The shutdown follows the answer at once; a second is room enough.
+  const auto inside = std::count_if(admitted.begin(), admitted.end(),
+                                    [&](Clock::time_point at) { return at > *answered + std::chrono::seconds(1); });
+  EXPECT_EQ(inside, 0) << "a clerk logged in to the old database while it was being replaced";
+  EXPECT_EQ(AliasPath(), Restored.string());
+  EXPECT_EQ(LiveState(), "new");
+
+  workstation.Key();
+  EXPECT_EQ(workstation.Line().rfind("told: The connection to the database was lost", 0), 0u);
+  EXPECT_EQ(workstation.Line(), "closed");
+  workstation.End();
 }
 
 // A clerk posting on this computer's engine while a restore he is asked

@@ -142,6 +142,12 @@ TEST(CodeTableRowsTest, TheDiscountRateReadsInTheUSForm) {
   TTblTaxesDiscount discount;
   discount.SetDiscountrate(Currency::FromParts(0, 500));
   EXPECT_EQ(discount.GetDiscountRateStr(), "0.05");
+  // Two decimals, no thousands separator.
+  const std::pair<int64_t, const char*> rates[] = {{12345000, "1234.50"}, {0, "0.00"}, {-2500, "-0.25"}};
+  for (const auto& [raw, text] : rates) {
+    discount.SetDiscountrate(Currency::FromRaw(raw));
+    EXPECT_EQ(discount.GetDiscountRateStr(), text) << raw;
+  }
 }
 
 class CodeTableRowsDatabaseTest : public TaxRulesDatabaseTest {};

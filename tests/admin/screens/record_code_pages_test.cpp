@@ -170,6 +170,27 @@ TEST_F(RecordCodePagesTest, TheTaxUnitChecksKeepTheRecordAndWriteNothing) {
   EXPECT_EQ(page->cbCode->currentText(), "010");
 }
 
+// A code typed over the shown one moves the record to its place in code
+// order; Next and Prior go on from there.
+TEST_F(RecordCodePagesTest, NextAndPriorGoOnFromWhereARenamedUnitNowStands) {
+  for (const char* unit : {"010", "020", "030"})
+    Commit(std::string("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1) values ('") + unit + "', 'U', 'T')");
+  const struct {
+    int from;
+    const char* renamed;
+    bool next;
+    const char* shown;
+  } cases[] = {{0, "025", true, "030"}, {2, "015", false, "010"}, {0, "040", true, "040"}, {1, "005", false, "005"}};
+  for (const auto& c : cases) {
+    auto page = Shown<TQVTaxUnitPanelForm>();
+    for (int i = 0; i < c.from; ++i) page->sbNext->click();
+    page->cbCode->setEditText(c.renamed);
+    (c.next ? page->sbNext : page->sbPrior)->click();
+    EXPECT_EQ(page->CurrentCode(), c.shown) << c.renamed;
+    EXPECT_EQ(page->cbCode->currentText().toStdString(), c.shown) << c.renamed;
+  }
+}
+
 TEST_F(RecordCodePagesTest, DeletingAUnitAndEnteringItAgainStoresTheNewValues) {
   Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1) values ('010', 'Old', 'T')");
   auto page = Shown<TQVTaxUnitPanelForm>();
@@ -611,7 +632,7 @@ TEST_F(RecordCodePagesTest, ARenamedClassTakesItsParcelsAndValuesAndTheOldCodeGo
   Dialogs.QueueMessageAnswer(mrYes);
   TypeAndLeave(page->Form, "PROPERTYCLASS", "409");
   page->btnSaveClick();
-  EXPECT_EQ(page->lbCodes->item(0)->text(), "409 - C");
+  EXPECT_EQ(page->lbCodes->item(0)->text(), "409 C");
   // Until Apply the parcels are still of 401, so no new class may take that code.
   page->btnNewClick();
   Dialogs.QueueMessageAnswer(mrOk);
@@ -749,9 +770,10 @@ TEST_F(RecordCodePagesTest, AMethodThatAReceiptOrAnAgentNamesMayNotBeDeleted) {
   }
 }
 
-// A new class starts with no property type and is refused without one; a
-// stored class without a type keeps it through Apply.
-TEST_F(RecordCodePagesTest, APropertyTypeIsChosenNeverAssumed) {
+// A new class starts as "Real"; a stored class without a type is shown with
+// none, is refused without one when saved, and keeps it through Apply when
+// left unsaved.
+TEST_F(RecordCodePagesTest, ANewClassIsRealAndAStoredClassWithoutATypeMustBeGivenOne) {
   Commit(
       "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) "
       "values ('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
@@ -766,10 +788,16 @@ TEST_F(RecordCodePagesTest, APropertyTypeIsChosenNeverAssumed) {
     return keys;
   };
   page->btnNewClick();
-  EXPECT_EQ(checked(), "") << "a new class has no type";
+  EXPECT_EQ(checked(), "R") << "a new class is Real";
   TypeAndLeave(page->Form, "PROPERTYCLASS", "702");
   Type(page->Form, "CLASSDESC", "Timber");
   Control<TQorKeyValueComboBase>(page->Form, "TAXROLLCODE")->SetKeyValue("ADV");
+  page->btnSaveClick();
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  page->ShowItem(1);
+  ASSERT_EQ(page->Records()[page->Current()].at("PROPERTYCLASS"), "401");
+  EXPECT_EQ(checked(), "");
+  page->btnEditClick();
   try {
     page->btnSaveClick();
     ADD_FAILURE();
@@ -777,14 +805,59 @@ TEST_F(RecordCodePagesTest, APropertyTypeIsChosenNeverAssumed) {
     EXPECT_STREQ(error.what(), "You must enter a Prop. Type before you may save this record.");
   }
   EXPECT_TRUE(page->Form->Control("PROPERTYTYPE")->findChildren<QRadioButton*>().value(0)->hasFocus());
-  page->Form->Control("PROPERTYTYPE")->findChild<QRadioButton*>("rbE")->click();
-  page->btnSaveClick();
-  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  page->btnCancelClick();
   page->ApplyUpdates();
   EXPECT_EQ(Value("select list(PROPERTYCLASS || '=' || coalesce(PROPERTYTYPE, '-'), ',') from (select * from CLASSES "
                   "order by PROPERTYCLASS)"),
-            "251=P,401=,702=E")
+            "251=P,401=,702=R")
       << "the stored empty type survives Apply";
+}
+
+// The class list shows each code, a blank and its description until a
+// filter is chosen; Edit starts in the code box; a page without classes
+// shows "Real" checked.
+TEST_F(RecordCodePagesTest, TheClassListJoinsCodeAndDescriptionWithABlankAndEditStartsAtTheCode) {
+  {
+    auto empty = Shown<TQVPropertyClassesPanelForm>();
+    EXPECT_TRUE(empty->Form->Control("PROPERTYTYPE")->findChild<QRadioButton*>("rbR")->isChecked());
+  }
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) "
+      "values ('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
+  Commit(
+      "insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('401', "
+      "'Residential Improved Lots', 'ADV', 'R')");
+  auto page = Shown<TQVPropertyClassesPanelForm>();
+  ASSERT_EQ(page->lbCodes->count(), 1);
+  EXPECT_EQ(page->lbCodes->item(0)->text(), "401 Residential Improved Lots");
+  page->btnEditClick();
+  EXPECT_TRUE(page->Form->Control("PROPERTYCLASS")->hasFocus());
+  page->btnCancelClick();
+  page->cbFilter->setCurrentText("ADV");
+  emit page->cbFilter->activated(1);
+  EXPECT_EQ(page->lbCodes->item(0)->text(), "401 - Residential Improved Lots");
+}
+
+// Cancel of a new roll type goes back to the first row; Cancel of an edit
+// stays on the row edited.
+TEST_F(RecordCodePagesTest, CancelOfANewRollTypeShowsTheFirstRow) {
+  for (const char* code : {"ADV", "DNR", "TIF"})
+    Commit(std::string("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, "
+                       "CERTIFICATEREQUIRED) values ('") +
+           code + "', 'Roll " + code + "', 'Y', 'N', 'N')");
+  auto page = Shown<TQVTaxRollTypePanelForm>();
+  const auto shown = [&page] { return page->Records()[page->Current()].at("TAXROLLCODE"); };
+  page->ShowItem(2);
+  const std::string third = shown();
+  page->btnEditClick();
+  page->btnCancelClick();
+  EXPECT_EQ(shown(), third);
+  page->btnNewClick();
+  Type(page->Form, "TAXROLLCODE", "ZZZ");
+  page->btnCancelClick();
+  EXPECT_EQ(page->lbCodes->currentRow(), 0);
+  EXPECT_EQ(shown(), page->Records()[0].at("TAXROLLCODE"));
+  EXPECT_EQ(page->Records().size(), 3u);
 }
 
 // A default rate or minimum fee below zero is no unit's or village's: it is

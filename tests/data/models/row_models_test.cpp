@@ -223,6 +223,26 @@ TEST_F(RowModelsTest, MirroredRowsShareValuesAndLeaveWithTheirTwins) {
   EXPECT_EQ(working.Count(), 1);
 }
 
+// Every row object of one database row reaches its values through the
+// table's state interface, which keeps them as the row's setters would.
+TEST_F(RowModelsTest, TheSharedStateIsReachedThroughItsInterface) {
+  TDefaultParcel parcel;
+  std::shared_ptr<IParcelState> state = parcel.GetObjectState();
+  state->SetParcelnbr(std::string(30, '7'));
+  state->SetSplitdate(45000.5);
+  EXPECT_EQ(parcel.GetParcelnbr(), std::string(25, '7'));
+  EXPECT_EQ(parcel.GetSplitdate(), 45000.0);
+
+  TDefaultParcel other;
+  other.Assign(parcel);
+  EXPECT_EQ(other.GetObjectState(), state);
+  ICustomModelState& common = *state;
+  TStringList messages;
+  messages.Add("before");
+  EXPECT_TRUE(common.Validate(&messages));
+  EXPECT_EQ(messages.Count(), 0);
+}
+
 TEST_F(RowModelsTest, ReportedChangeRepairsTheTwin) {
   TParcels parcels;
   parcels.SyncCache = true;
@@ -370,6 +390,11 @@ TEST_F(RowModelsTest, AssignSharesCloneCopiesEqualsNeedsTheSameClass) {
 TEST_F(RowModelsTest, TypedCollectionExtras) {
   TParcellevyxs levies;
   EXPECT_EQ(levies.Add()->GetCollection(), &levies);
+  TDefaultParceldistrict loose;
+  EXPECT_EQ(loose.GetCollection(), nullptr);
+  TCustomModels untyped(RowClass<TDefaultParcellevyx>());
+  auto* stray = static_cast<TCustomParcellevyx*>(untyped.Add());
+  EXPECT_THROW(stray->GetCollection(), std::bad_cast);
   auto exemptions = TTaxesexemptions::CreateWithBaseRows();
   const TCustomTaxesexemption& exemption = *exemptions->Add();
   EXPECT_EQ(typeid(exemption), typeid(TCustomTaxesexemption));

@@ -39,7 +39,7 @@ class TRecordingSubscriber : public TQORUIUpdater {
   void DoUpdates(const TStringList& names) override;
   void DoMetadataUpdates() override;
   void ReceiveError(const std::string& msg, bool& handled, std::string& newMsg) override;
-  void DetachUI() override {}
+  void SetUI(QObject* ui) override {}
 
   bool Handles = false;  // sets Handled
   bool Accepts = false;  // answers the empty text

@@ -116,6 +116,11 @@ TEST_F(GridUtilsTest, DuplicatesNewRowsAndNavigatorHints) {
   blankUtils.NewRowOnEnter(true);
   EXPECT_EQ(empty.rowCount(), 1);
   EXPECT_EQ(blank.currentIndex(), empty.index(0, 0));
+  // With rows, the focused row stays and the first column takes the focus.
+  view.setCurrentIndex(model.index(2, 1));
+  utils.NewRowOnEnter(true);
+  EXPECT_EQ(model.rowCount(), 3);
+  EXPECT_EQ(view.currentIndex(), model.index(2, 0));
 
   TQorGridNavigator navigator;
   utils.ShowDefaultNavHints(&navigator);

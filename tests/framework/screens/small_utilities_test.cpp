@@ -115,6 +115,11 @@ TEST(DatePicker, CancelLeavesAnEmptyDateAndOKTakesTheDayPicked) {
   EXPECT_EQ(dateText, "");
   EXPECT_EQ(shown, QDate::currentDate());
 
+  // OK on a blank date takes the date shown.
+  OnNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("btnOK")->click(); });
+  EXPECT_TRUE(ShowDateForm(dateText));
+  EXPECT_EQ(dateText, QDate::currentDate().toString("MM/dd/yyyy").toStdString());
+
   dateText = "12/25/2005";
   OnNextModal([](QWidget* dialog) {
     auto* calendar = dialog->findChild<QCalendarWidget*>();

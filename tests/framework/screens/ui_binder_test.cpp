@@ -10,6 +10,7 @@
 #include "framework/screens/control_values.h"
 #include "framework/screens/grid_data_source.h"
 #include "ground/values/assertion_failed.h"
+#include "ground/values/qor_typinfo.h"
 #include "ground/values/tdatetime.h"
 #include "own_control_stand_ins.h"
 #include "sample_binding.h"
@@ -263,6 +264,13 @@ TEST_F(CollectionBindingTest, AGridShowsTheRowsOfItsCollectionAndEditsThemThroug
   EXPECT_EQ(Row.GetYears()->GetItem(1)->GetAssessmentyearid(), 2012);
   EXPECT_EQ(Source().AppendRecord(), 3);
   EXPECT_EQ(Source().rowCount(), 4);
+}
+
+TEST_F(CollectionBindingTest, AnItemPropertyTheItemsDoNotHaveRaisesAndStoresNothing) {
+  EXPECT_THROW(Rules.SetCollectionPropertyWithValidate("years", "nosuchproperty", 1, Variant(2012)), EPropertyError);
+  EXPECT_EQ(Row.GetYears()->GetItem(1)->GetAssessmentyearid(), 2002);
+  Rules.SetCollectionPropertyWithValidate("years", "assessmentyearid", 1, Variant(2012));
+  EXPECT_EQ(Row.GetYears()->GetItem(1)->GetAssessmentyearid(), 2012);
 }
 
 TEST_F(CollectionBindingTest, ARowRefusedBeforeItIsKeptShowsTheMessageOnTheGrid) {

@@ -36,8 +36,19 @@ TEST(MasterFileSearchSql, BuildsTheWhereTextThroughDomainLiterals) {
   };
   for (const Case& c : cases) EXPECT_EQ(MasterFileSearchSql(Criteria(c.parcel, c.owner)), c.where) << c.owner;
 
+  // The address condition is the frame's own text, joined as it comes; the
+  // typed parts alone write nothing.
   TMasterFileSearchCriteria criteria = Criteria("", "", {"", "", "MAIN"});
-  EXPECT_EQ(MasterFileSearchSql(criteria).rfind("propsortaddr >= 'MAIN'", 0), 0u);
+  EXPECT_EQ(MasterFileSearchSql(criteria), "1=1");
+  EXPECT_FALSE(HasSearchCriteria(criteria));
+  criteria.AddressWhere = "propsortaddr >= 'MAIN'";
+  EXPECT_TRUE(HasSearchCriteria(criteria));
+  EXPECT_EQ(MasterFileSearchSql(criteria), "propsortaddr >= 'MAIN'");
+  criteria.OwnerName = "SMITH";
+  EXPECT_EQ(MasterFileSearchSql(criteria), "OwnerSortName STARTING WITH 'SMITH' and propsortaddr >= 'MAIN'");
+  EXPECT_EQ(MasterFileSearchEnglish(criteria),
+            "Owner Name Starts With SMITH\r\nProperty Address >= MAIN and Property Address <= MAIN");
+  EXPECT_EQ(MasterFileSearchFilterLines(criteria).find("\r\nRBPROPADDR=True\r\n"), 61u);
   criteria = Criteria("", "SMITH");
   criteria.ExcludedClasses = {"402", "999"};
   EXPECT_EQ(MasterFileSearchSql(criteria),

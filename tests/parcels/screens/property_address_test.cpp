@@ -7,6 +7,7 @@
 #include "framework/rules/business_rule_errors.h"
 #include "parcels/rules/property_address_condition.h"
 #include "parcels/screens/property_address_frame.h"
+#include "reportframework/rules/qv_rpt_search_criteria.h"
 #include "ui/controls/key_value_combo.h"
 
 namespace {
@@ -20,19 +21,38 @@ struct AddressWhereCase {
   std::string Where;
 };
 
-TEST(PropertyAddressWhere, BoundsAndNumberByTypedParts) {
+const std::string NbrColumn = " SubStr255(propsortaddr, 60, 67) ";
+
+TEST(PropertyAddressFrameWhere, BoundsAndNumberByTypedParts) {
   const AddressWhereCase cases[] = {
       {{"", "", ""}, ""},
+      {{" ", "", "  "}, ""},
       // A name alone: the upper bound is the name, a capital Z, then z to 80.
       {{"", "", "main"}, "propsortaddr >= 'MAIN' and propsortaddr <= 'MAINZ" + Zs(75) + "'"},
       {{"", "n", "Elm"}, "propsortaddr >= 'ELM  N ' and propsortaddr <= 'ELMZ  N " + Zs(72) + "'"},
       {{"120", "", "O'Hara"},
-       "propsortaddr >= 'O''HARA' and propsortaddr <= 'O''HARAZ" + Zs(73) +
-           "' and SubStr255(propsortaddr, 60, 67) >= '     120' and SubStr255(propsortaddr, 60, 67) <= '     120'"},
-      {{"7", "", ""},
-       "SubStr255(propsortaddr, 60, 67) >= '       7' and SubStr255(propsortaddr, 60, 67) <= '       7'"},
+       "propsortaddr >= 'O''HARA' and propsortaddr <= 'O''HARAZ" + Zs(73) + "' and " + NbrColumn +
+           ">= '     120' and " + NbrColumn + "<= '     120'"},
+      {{"7", "", ""}, NbrColumn + ">= '       7' and " + NbrColumn + "<= '       7'"},
+      // A direction without a street name bounds nothing.
+      {{"", "SE", ""}, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(PropertyAddressWhere(c.Address), c.Where) << c.Address.StreetName;
+  TQVPropertyAddressFrame frame;
+  for (const auto& c : cases) {
+    frame.SetStreetNbr(c.Address.StreetNbr);
+    frame.SetStreetDir(c.Address.StreetDir);
+    frame.SetStreetname(c.Address.StreetName);
+    EXPECT_EQ(frame.GetSQL(), c.Where) << c.Address.StreetName;
+  }
+  // Each call starts from cleared criteria, without a table prefix.
+  EXPECT_TRUE(frame.SearchCriteria().NoAlias);
+  EXPECT_EQ(frame.SearchCriteria().EndStreetName, "");
+  frame.SearchCriteria().TaxPeriod = "W24";
+  frame.SetStreetNbr("");
+  frame.SetStreetDir("");
+  frame.SetStreetname("main");
+  EXPECT_EQ(frame.GetSQL(), cases[2].Where);
+  EXPECT_EQ(frame.SearchCriteria().EndStreetName, "MAINz");
 }
 
 TEST(PropertyAddressWhere, FilterLinesAndReadableText) {

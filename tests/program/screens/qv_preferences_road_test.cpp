@@ -395,7 +395,7 @@ TEST_F(QVPreferencesRoadTest, TheRecordCodeTablesUnderQVConfiguration) {
     TypeField(classes->Form, "PROPERTYCLASS", "402");
     TypeField(classes->Form, "CLASSDESC", "Residential");
     static_cast<TQorKeyValueComboBase*>(classes->Form->Control("TAXROLLCODE"))->SetKeyValue("ADV");
-    classes->Form->Control("PROPERTYTYPE")->findChild<QRadioButton*>("rbR")->click();  // a new class has no type
+    classes->Form->Control("PROPERTYTYPE")->findChild<QRadioButton*>("rbR")->click();
     SaveScreenshot(&dialog, "preferences_classes_editing");
     classes->btnSave->click();
     EXPECT_TRUE(dialog.OkButton->isVisible());

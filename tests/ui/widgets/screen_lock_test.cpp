@@ -66,6 +66,7 @@ TEST_F(ScreenLockTest, ADialogShowsBetweenUnlockAndRelock) {
   Lock.UnlockForDialog();
   EXPECT_FALSE(Frozen());
   EXPECT_EQ(Lock.LockCount(), 2);
+  EXPECT_EQ(Lock.SavedLockCount(), 2);
   Lock.RelockAfterDialog();
   EXPECT_TRUE(Frozen());
   Lock.PopScreen();

@@ -87,6 +87,22 @@ TEST_F(WebExportRulesTest, ReachedSettlementDateMovesOnAYearAndMarksTheRun) {
   EXPECT_EQ(quiet.LastSettleDate, Day(2007, 3, 16));
 }
 
+// The view's rows come in no set order: read in period order, one run that
+// exports W08 and S09 leaves the last tax period where a run of W08 and then
+// a run of S09 leave it, whichever period's rows were stored first.
+TEST_F(WebExportRulesTest, OneRunMovesTheLastTaxPeriodAsRunsInPeriodOrderDo) {
+  AddControl("S09", "010", "", "2009-07-01");
+  AddControl("W08", "020", "", "2008-12-01", "2009-03-01");
+  AddControl("W08", "010", "", "2008-12-01");
+  SetToday(2010, 2, 1);
+  TJXWebExport engine;
+  engine.CheckTaxPeriodsRequired();
+  EXPECT_EQ(Lines(engine.TaxPeriods), (std::vector<std::string>{"W08=INITIAL", "S09=INITIAL"}))
+      << "period order; the first unit in code order decides";
+  engine.PostExportConfigUpdate();
+  EXPECT_EQ(engine.LastTaxPeriod, "W08");
+}
+
 // Periods of several seasons and years; W08 has two units (the first row
 // that passes decides) and a village row, S10's roll has not come yet.
 class WebExportPeriodsTest : public WebExportDatabaseTest {

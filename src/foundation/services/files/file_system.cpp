@@ -64,6 +64,14 @@ void CheckFileExists(const std::string& path) {
   }
 }
 
+std::string WindowsDirectory() {
+  return "/etc/";
+}
+
+std::string WindowsSystemDirectory() {
+  return "/usr/lib/";
+}
+
 std::string WindowsTempDirectory() {
   const char* tmp = std::getenv("TMPDIR");
   std::string folder = (tmp && *tmp) ? tmp : "/tmp";

@@ -16,6 +16,10 @@ bool ForceDirectories(const std::string& path);
 bool CheckDirectoryExists(const std::string& path);
 void CheckFileExists(const std::string& path);
 
+// The system's own folders, each with a trailing "/": its settings ("/etc/")
+// and its shared libraries ("/usr/lib/").
+std::string WindowsDirectory();
+std::string WindowsSystemDirectory();
 // The temporary folder ($TMPDIR, else /tmp/) with a trailing "/".
 std::string WindowsTempDirectory();
 // Creates a new, empty, uniquely named file (prefix "___") in the temporary

@@ -15,8 +15,10 @@
 
 #include "foundation/services/files/file_errors.h"
 #include "foundation/services/files/file_names.h"
+#include "foundation/services/files/file_system.h"
 #include "foundation/services/files/format_text.h"
 #include "foundation/services/files/program_info.h"
+#include "foundation/services/options/ini_file.h"
 #include "foundation/services/options/option_file_places.h"
 #include "ground/values/qor_strings.h"
 
@@ -154,6 +156,26 @@ std::string CommonMavrelAppFolderPath() {
   return common + "/mavrel/" + ProductRevisionFolder();
 }
 
+std::string CommonShellFolderPath(const std::string&) {
+  return {};
+}
+
 std::string CommonDocumentsFolderPath() {
-  return DefaultUserFolder();
+  const std::string folder = CommonShellFolderPath("Common Documents");
+  return Trim(folder).empty() ? DefaultUserFolder() : folder;
+}
+
+std::string MavrelRegistryFile() {
+  return XdgConfigHome() + "mavrel/registry.ini";
+}
+
+void SaveEXENametoRegistry(const std::string& programFileName) {
+  const std::string fileName = ExtractFileName(programFileName);
+  std::string folder = ExtractFilePath(programFileName);
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string key = fileName.substr(0, fileName.find('.'));
+  ForceDirectories(XdgConfigHome() + "mavrel");
+  TIniFile registry(MavrelRegistryFile());
+  registry.DeleteKey("Software\\Mavrel", fileName);
+  registry.WriteString("Software\\Mavrel\\" + key, "InstallDir", folder);
 }

@@ -45,5 +45,19 @@ std::string CommonAppFolderPath();
 // instead when an argument equals "-INIINPROGRAMDIR" (any case) or the common
 // folder is unknown.
 std::string CommonMavrelAppFolderPath();
-// The folder for documents shared by the maker's programs: DefaultUserFolder.
+// The machine-wide shell folder Name, trimmed, with a trailing "/" when not
+// empty. This system keeps no machine-wide shell folders, so the answer is
+// the empty text, as for a key that cannot be opened.
+std::string CommonShellFolderPath(const std::string& name);
+// The folder for documents shared by the maker's programs:
+// CommonShellFolderPath("Common Documents"), or DefaultUserFolder when blank.
 std::string CommonDocumentsFolderPath();
+
+// The file that keeps what the maker's programs record about themselves per
+// user, one section a key: $XDG_CONFIG_HOME/mavrel/registry.ini.
+std::string MavrelRegistryFile();
+// Records the program's folder: drops the value named like the program file
+// (name with extension) from section "Software\Mavrel", then writes
+// "InstallDir" = the folder without its trailing "/" into section
+// "Software\Mavrel\" + the file's name up to its first ".".
+void SaveEXENametoRegistry(const std::string& programFileName);

@@ -502,31 +502,6 @@ bool AgreeToShutOut(const TQorRestoreJob& job, const std::vector<db::AttachmentI
       "In " + ServerDatabaseName(job.ServerName, job.AliasPath) + ": " + names + ".");
 }
 
-// Ends every attachment to the database at Path (the engine's forced
-// shutdown) and lets it on line again: those shut out are told by their
-// programs and log in again once the restore is done.
-void ShutOut(const TQorArchiveTarget& target, const std::string& path) {
-  const std::string name = ServerDatabaseName(target.ServerName, path);
-  try {
-    AdministratorServices(target).Shutdown(name, 0, db::ShutdownMode::Forced);
-  } catch (const std::exception&) {
-    // A shutdown that failed part of the way is not left in force.
-    try {
-      AdministratorServices(target).BringOnline(name);
-    } catch (const std::exception&) {
-      // It never took effect.
-    }
-    throw;
-  }
-  // The database is never left shut down: a second try, then the error.
-  try {
-    AdministratorServices(target).BringOnline(name);
-  } catch (const std::exception&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    AdministratorServices(target).BringOnline(name);
-  }
-}
-
 // Shuts the database at Path down while it is replaced, and brings it on
 // line again when it goes unless the swap gave it up. Someone still in it
 // is shut out only when the job agreed to it before, or agrees now.
@@ -800,19 +775,23 @@ void RestoreOnThisComputer(const TQorRestoreJob& job, const std::string& alias) 
     return;
   }
   gate.reset();
-  // A database without the gate is held by shutting it down.
-  bool agreed = false;
+  // A database without the gate is held by shutting it down: those in it
+  // when the run starts are shut out, once agreed, until the restored
+  // database stands in its place, so that nobody works on in the old one;
+  // otherwise only for the swap.
+  std::optional<TDatabaseKind> aliasKind;
+  std::optional<TAliasShutdown> shutdown;
   if (std::filesystem::exists(job.AliasPath)) {
     const std::vector<db::AttachmentInfo> others = OthersIn(job, job.AliasPath);
     if (!others.empty()) {
-      agreed = AgreeToShutOut(job, others);
-      ShutOut(job, job.AliasPath);
+      aliasKind = ReadAliasKind(job);
+      shutdown.emplace(job, job.AliasPath, db::ShutdownState::Full, AgreeToShutOut(job, others));
     }
   }
   TTrialDatabase trial(job, {folder});
   trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, RestoreNoRoomMessage, job.BackupOnThisComputer);
-  CheckSameKind(job, trial.Kind(), ReadAliasKind(job));
-  TAliasShutdown shutdown(job, job.AliasPath, db::ShutdownState::Full, agreed);
+  CheckSameKind(job, trial.Kind(), shutdown ? aliasKind : ReadAliasKind(job));
+  if (!shutdown) shutdown.emplace(job, job.AliasPath, db::ShutdownState::Full, false);
   try {
     SwapTrialIntoPlace(job, trial.Path());
   } catch (const std::exception& error) {
@@ -850,18 +829,21 @@ void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias) {
               "Nothing was restored.",
           "DB_ALIASES holds no row whose path is " + live + ".");
   }
-  bool agreed = false;
   std::optional<TRestoreGate> gate;
   if (there) gate.emplace(job, live);
+  std::optional<TDatabaseKind> aliasKind;
+  std::optional<TAliasShutdown> shutdown;
   if (gate && gate->Held()) {
     HoldAgainstOthers(job, *gate);
   } else if (there) {
-    // A database without the gate is held by shutting it down.
+    // A database without the gate is held by shutting it down: those in it
+    // when the run starts are shut out, once agreed, until the aliases name
+    // the restored database; otherwise only while the aliases move.
     gate.reset();
     const std::vector<db::AttachmentInfo> others = OthersIn(job, live);
     if (!others.empty()) {
-      agreed = AgreeToShutOut(job, others);
-      ShutOut(job, live);
+      aliasKind = ReadAliasKind(job);
+      shutdown.emplace(job, live, db::ShutdownState::Single, AgreeToShutOut(job, others));
     }
   }
   // Only once the gate is held: the files beside it of a restore that holds
@@ -870,7 +852,11 @@ void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias) {
   const std::string restored = there ? OtherDatabasePath(live) : live;
   TTrialDatabase trial(job, {}, restored);
   trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, RestoreNoRoomMessage, job.BackupOnThisComputer);
-  CheckSameKind(job, trial.Kind(), !there ? std::nullopt : gate ? ReadHeldKind(*gate) : ReadAliasKind(job));
+  CheckSameKind(job, trial.Kind(),
+                !there     ? std::nullopt
+                : gate     ? ReadHeldKind(*gate)
+                : shutdown ? aliasKind
+                           : ReadAliasKind(job));
   if (!there) {
     trial.BringOnline();
     trial.Release();
@@ -897,7 +883,7 @@ void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias) {
     }
     return;
   }
-  TAliasShutdown shutdown(job, live, db::ShutdownState::Single, agreed);
+  if (!shutdown) shutdown.emplace(job, live, db::ShutdownState::Single, false);
   try {
     trial.BringOnline();
     // Held until the aliases name it, so that no open takes it for a leftover.
@@ -907,7 +893,7 @@ void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias) {
     throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
   }
   trial.Release();
-  shutdown.GiveUp();
+  shutdown->GiveUp();
   // Shut down to this run and named by no alias: what the drop leaves, the
   // next open or run drops.
   try {

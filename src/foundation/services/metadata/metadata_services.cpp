@@ -24,8 +24,8 @@ void FreeServices() {
   SuiteUserINIOptionsService.reset();
   SuiteINIOptionsService.reset();
   AppINIOptionsService.reset();
-  DbArchiveService.reset();
   DbAliasService.reset();
+  DbArchiveService.reset();
   DbFolderService.reset();
   OsOptionsService.reset();
 }

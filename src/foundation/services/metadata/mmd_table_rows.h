@@ -8,6 +8,21 @@
 // follow the column order of each table's description (mmd_table.cpp).
 namespace mmd {
 
+// Each table's state and its interface: one state class holds the values of
+// every metadata row, in the column order of the row's table.
+using IAppOptionState = TMetadataRowState;
+using TAppOptionState = TMetadataRowState;
+using IUserOptionState = TMetadataRowState;
+using TUserOptionState = TMetadataRowState;
+using IDbAliaseState = TMetadataRowState;
+using TDbAliaseState = TMetadataRowState;
+using IDbArchiveState = TMetadataRowState;
+using TDbArchiveState = TMetadataRowState;
+using IDbFolderState = TMetadataRowState;
+using TDbFolderState = TMetadataRowState;
+using IOsOptionState = TMetadataRowState;
+using TOsOptionState = TMetadataRowState;
+
 class TCustomAppOption : public TMetadataRow {
  public:
   TCustomAppOption() : TMetadataRow(AppOptionsTable()) {}
@@ -85,7 +100,7 @@ class TDbAliases : public TMetadataRowsOf<TDbAliase> {
 
 class TCustomDbArchive : public TMetadataRow {
  public:
-  TCustomDbArchive() : TMetadataRow(DbArchivesTable()) {}
+  TCustomDbArchive() : TMetadataRow(DbArchivesTable()) { SetDefaults(); }
   // A new archive row is stamped with the current local date and time.
   void SetDefaults() override;
   const std::string& GetAliasSuite() const { return Text(0); }
@@ -135,7 +150,7 @@ class TDbFolders : public TMetadataRowsOf<TDbFolder> {
 
 class TCustomOsOption : public TMetadataRow {
  public:
-  TCustomOsOption() : TMetadataRow(OsOptionsTable()) {}
+  TCustomOsOption() : TMetadataRow(OsOptionsTable()) { SetDefaults(); }
   void SetDefaults() override { SetTagProperty("tag"); }
   const std::string& GetPathSeparator() const { return Text(0); }
   void SetPathSeparator(const std::string& value) { SetText(0, value); }

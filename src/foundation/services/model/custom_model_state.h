@@ -23,7 +23,7 @@ class TCustomModel;
 // A state knows the row objects that hold it, so that a change of a key
 // column, through whichever of them or through the state itself, reaches the
 // key indexes of their collections.
-class TCustomModelState : public ICustomModelState {
+class TCustomModelState : public virtual ICustomModelState {
  public:
   TCustomModelState() = default;
   // A copy holds the values only, never the holders.

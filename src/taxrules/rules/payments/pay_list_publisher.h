@@ -17,7 +17,7 @@ class TTaxReceiptPaymentUIUpdater : public TQORUIUpdater {
  public:
   void DoUpdates(const TQorUIFlags& flags) override;
   void DoUpdates(const TStringList& names) override {}
-  void DetachUI() override {}
+  void SetUI(QObject* ui) override {}
 
  protected:
   virtual void FocusCheckAmount() {}

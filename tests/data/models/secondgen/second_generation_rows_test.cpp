@@ -84,10 +84,12 @@ TEST_F(SecondGenerationRowsTest, DefaultsEqualToTheEmptyValueReportNothing) {
   EXPECT_EQ(denial->GetPenaltypaid(), Currency());
 }
 
-// Each setter stores the value as its column keeps it, then reports a change
-// only when the stored value differs: setting the same value twice reports
-// at most once, even when the value is cut or truncated.
-TEST_F(SecondGenerationRowsTest, SettersCompareWhatTheyStored) {
+// Each setter compares the given value with the kept one and, when they
+// differ, stores it as its column keeps it and reports a change: a text cut
+// from a column of four or more characters, or a date with a time of day,
+// reports again each time it is set; a text cut to a column of up to three
+// characters is compared cut.
+TEST_F(SecondGenerationRowsTest, SettersCompareTheGivenValueWithTheKeptOne) {
   struct Case {
     const char* what;
     void (*set)(TCustomViewTaxbillsDenial&);
@@ -97,7 +99,7 @@ TEST_F(SecondGenerationRowsTest, SettersCompareWhatTheyStored) {
   };
   const Case cases[] = {
       {"text 25 cut", [](auto& r) { r.SetParcelnbr(std::string(30, 'p')); },
-       [](const auto& r) { return r.GetParcelnbr() == std::string(25, 'p'); }, 1, 0},
+       [](const auto& r) { return r.GetParcelnbr() == std::string(25, 'p'); }, 1, 1},
       {"text 3 cut", [](auto& r) { r.SetTaxperiod("2019"); }, [](const auto& r) { return r.GetTaxperiod() == "201"; },
        1, 0},
       {"text case counts", [](auto& r) { r.SetDeniedby("c"); }, [](const auto& r) { return r.GetDeniedby() == "c"; }, 1,
@@ -105,9 +107,9 @@ TEST_F(SecondGenerationRowsTest, SettersCompareWhatTheyStored) {
       {"memo kept whole", [](auto& r) { r.SetComments(std::string(500, 'm')); },
        [](const auto& r) { return r.GetComments().size() == 500; }, 1, 0},
       {"date keeps the day", [](auto& r) { r.SetDenialdate(45000.75); },
-       [](const auto& r) { return r.GetDenialdate() == 45000.0; }, 1, 0},
+       [](const auto& r) { return r.GetDenialdate() == 45000.0; }, 1, 1},
       {"date before 1899 truncates toward zero", [](auto& r) { r.SetEndofgrace(-1.25); },
-       [](const auto& r) { return r.GetEndofgrace() == -1.0; }, 1, 0},
+       [](const auto& r) { return r.GetEndofgrace() == -1.0; }, 1, 1},
       {"NULL date unchanged", [](auto& r) { r.SetDescasofdate(NullDate); },
        [](const auto& r) { return r.GetDescasofdate() == NullDate; }, 1, 0},
       {"date-time keeps the time", [](auto& r) { r.SetLasteditdate(45000.75); },

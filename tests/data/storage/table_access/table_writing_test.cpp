@@ -9,9 +9,17 @@
 #include "data/models/rows/pvtchangereasons.h"
 #include "data/models/rows/recordingnames.h"
 #include "data/models/rows/recordings.h"
+#include "data/models/rows/sy_rpt_params.h"
 #include "data/models/rows/taxesexemptions.h"
 #include "data/models/rows/taxrolltypes.h"
+#include "data/models/rows/wgfeeitems.h"
+#include "data/models/rows/wgfeepayments.h"
+#include "data/models/rows/wgtaxbillfees.h"
+#include "data/models/rows/wgtaxbills.h"
+#include "data/models/rows/wgtaxsalereceipts.h"
+#include "data/models/rows/wgtaxsales.h"
 #include "data/models/table_model_registry.h"
+#include "ground/values/null_values.h"
 #include "table_access_fixture.h"
 
 namespace {
@@ -62,6 +70,32 @@ TEST_F(TableWritingTest, ChildrenTakeTheirNewParentsKey) {
   storage->ApplyUpdates();
   EXPECT_EQ(Count("PARCELRECORDINGS where RECORDINGID = 41"), 1);
   EXPECT_EQ(Count("RECORDINGNAMES where RECORDINGID = 41"), 1);
+}
+
+TEST_F(TableWritingTest, NewBillsFeesPaymentsAndSalesCarryTheirParentsDrawnKeys) {
+  NewRow(storage->WgfeeitemsWorking->Add(), "WGFEEITEMS");
+  TCustomWgtaxbill* bill = NewRow(storage->WgtaxbillsWorking->Add(), "WGTAXBILLS");
+  TCustomWgtaxbillfee* fees[2];
+  for (TCustomWgtaxbillfee*& fee : fees) {
+    fee = NewRow(storage->WgtaxbillfeesWorking->Add(), "WGTAXBILLFEES");
+    fee->SetDelinquentid(bill->GetDelinquentid());
+  }
+  TCustomWgfeepayment* payment = NewRow(storage->WgfeepaymentsWorking->Add(), "WGFEEPAYMENTS");
+  ASSERT_LT(payment->GetRecordID(), Currency());
+  payment->SetWgfeesrecordid(fees[1]->GetRecordID());
+  TCustomWgtaxsale* sale = NewRow(storage->WgtaxsalesWorking->Add(), "WGTAXSALES");
+  TCustomWgtaxsalereceipt* receipt = NewRow(storage->WgtaxsalereceiptsWorking->Add(), "WGTAXSALERECEIPTS");
+  receipt->SetWgtaxsaleid(sale->GetWgtaxsaleid());
+  Execute("set generator wg_taxbills_id to 40");
+  Execute("set generator wg_wgtaxbillfees_id to 70");
+  Execute("set generator wg_wgfeepayments_id to 1233");
+  Execute("set generator wg_taxsales_id to 9");
+  Execute("set generator wg_taxsalereceipt_id to 19");
+  storage->ApplyUpdates();
+  EXPECT_EQ(Count("WGTAXBILLS where DELINQUENTID = 41"), 1);
+  EXPECT_EQ(Count("WGTAXBILLFEES where DELINQUENTID = 41 and RECORDID in (71, 72)"), 2);
+  EXPECT_EQ(Count("WGFEEPAYMENTS where RECORDID = 1234 and WGFEESRECORDID = 72"), 1);
+  EXPECT_EQ(Count("WGTAXSALERECEIPTS where WGTAXSALEID = 10 and WGTAXSALERECEIPTID = 20"), 1);
 }
 
 TEST_F(TableWritingTest, ATemporaryKeyLeftInAReferenceIsRefusedAndNothingIsWritten) {
@@ -212,6 +246,20 @@ TEST_F(TableWritingTest, ARowDeletedAndAddedAgainWithItsKeyLeavesTheDatabasesCol
   claimed->SetTaxrollcode("R");
   claimed->SetInherentyn("N");
   EXPECT_THROW(storage->ApplyUpdates(), ETableWriteRefused) << "a value set on the column is still a change";
+}
+
+// A nullable column the server stamps is null while the row holds the
+// sentinel, and the server's time whatever else the row holds.
+TEST_F(TableWritingTest, ANullableServerTimeIsNullForTheSentinelAndTheServersTimeOtherwise) {
+  TCustomSyRptParam* blank = NewRow(storage->SyRptParamsWorking->Add(), "SY_RPT_PARAMS");
+  blank->SetParamValueTimestamp(NullDate);
+  TCustomSyRptParam* stamped = NewRow(storage->SyRptParamsWorking->Add(), "SY_RPT_PARAMS");
+  stamped->SetParamId(2);
+  stamped->SetParamName("second");
+  stamped->SetParamValueTimestamp(2.0);
+  storage->ApplyUpdates();
+  EXPECT_EQ(Count("SY_RPT_PARAMS where PARAM_ID = 1 and PARAM_VALUE_TIMESTAMP is null"), 1);
+  EXPECT_EQ(Count("SY_RPT_PARAMS where PARAM_ID = 2 and PARAM_VALUE_TIMESTAMP > '2020-01-01'"), 1);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/services/files/file_errors.h"
+#include "foundation/services/files/file_system.h"
+#include "foundation/services/options/ini_file.h"
 #include "support/foundation/services/temp_folder.h"
 
 namespace {
@@ -38,6 +40,23 @@ TEST(SystemInfo, CommonProgramFolderFollowsXdgOrTheProgramFolder) {
   EXPECT_EQ(CommonMavrelAppFolderPath(), program.Root() / "data/mavrel/QV/4_2_0/");
   SetProgramArguments({program.ProgramFile(), "-iniInProgramDir"});
   EXPECT_EQ(CommonMavrelAppFolderPath(), program.ProgramFolder());
+}
+
+TEST(SystemInfo, TheProgramFolderIsRecordedUnderTheProgramsKey) {
+  ProgramSandbox program;
+  ForceDirectories(program.Root() / "config/mavrel");
+  WriteTextFile(program.Root() / "config/mavrel/registry.ini",
+                "[Software\\Mavrel]\nQV.exe=/old/QV.exe\nOther.exe=/apps/Other.exe\n[Software\\Mavrel\\QV]\n"
+                "InstallDir=/old\n");
+  ASSERT_EQ(MavrelRegistryFile(), program.Root() / "config/mavrel/registry.ini");
+
+  SaveEXENametoRegistry("/opt/Apps/QV.exe");
+  SaveEXENametoRegistry("/opt/tools/Tools.v2.bin");
+  TIniFile registry(MavrelRegistryFile());
+  EXPECT_EQ(registry.ReadString("Software\\Mavrel", "QV.exe", "gone"), "gone");
+  EXPECT_EQ(registry.ReadString("Software\\Mavrel", "Other.exe", ""), "/apps/Other.exe");
+  EXPECT_EQ(registry.ReadString("Software\\Mavrel\\QV", "InstallDir", ""), "/opt/Apps");
+  EXPECT_EQ(registry.ReadString("Software\\Mavrel\\Tools", "InstallDir", ""), "/opt/tools");
 }
 
 TEST(SystemInfo, CheckVideoResolution) {

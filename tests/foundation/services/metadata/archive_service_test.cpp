@@ -221,6 +221,76 @@ TEST_F(ArchiveServiceTest, ARestoreThatFailsLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(Parcels("TAX2010"), (std::vector<std::string>{"01-001", "01-002", "03-003"}));
 }
 
+// A database without the restore gate (never opened by this version) whose
+// users the administrator agrees to shut out stays shut to everyone until
+// the restored database stands in its place: nobody works on in the old one
+// while the backup is restored, to be thrown out again, unasked, at the end.
+TEST_F(ArchiveServiceTest, AForcedRestoreKeepsEveryoneOutOfTheOldDatabaseUntilItEnds) {
+  const std::string path = MakeAliasDatabase("TAX2010", {"01-001"});
+  {
+    // Enough pages that the trial restore tells its progress several times.
+    db::Database database;
+    db::testing::UseTestDatabase(database, path);
+    database.Connect();
+    database.ExecuteImmediate(
+        "execute block as declare i integer = 0; begin while (i < 20000) do begin "
+        "insert into PARCELS values ('90-' || lpad(:i, 6, '0')); i = i + 1; end end");
+    database.Disconnect();
+  }
+  const TQorDbArchive archive = BackUp("TAX2010");
+  const auto clerkOpen = [&path](db::Database& database) {
+    database.SetDatabaseName(path);
+    database.SetParam("user_name", "CLERK");
+    database.Connect();
+  };
+  db::Database clerk;
+  clerkOpen(clerk);
+
+  TQorRestoreJob job = DbArchiveService->PrepareRestore("TAX2010", archive.ArchiveStamp);
+  int questions = 0;
+  job.ConfirmShutOut = [&questions](const std::string&) { return ++questions > 0; };
+  int told = 0;
+  std::vector<std::string> admitted;
+  job.Progress = [&](int percent) {
+    ++told;
+    db::Database late;
+    try {
+      clerkOpen(late);
+      admitted.push_back(std::to_string(percent) + "%");
+      late.Disconnect();
+    } catch (const db::EDatabaseError&) {
+      // Shut out, as it should be.
+    }
+  };
+  RunRestoreJob(job);
+  EXPECT_EQ(questions, 1);
+  ASSERT_GT(told, 0) << "the trial restore told no progress";
+  EXPECT_TRUE(admitted.empty()) << "a clerk logged in to the old database at " << admitted.front() << " of the restore";
+  try {
+    clerk.Disconnect();
+  } catch (const std::exception&) {
+    // Its attachment was ended by the restore.
+  }
+  db::Database after;
+  EXPECT_NO_THROW(clerkOpen(after)) << "the restored database is on line";
+
+  // A restore that fails once they are shut out lets them in again.
+  std::filesystem::resize_file(archive.ArchivePath, std::filesystem::file_size(archive.ArchivePath) / 2);
+  WriteChecksumFile(archive.ArchivePath, FileSha256(archive.ArchivePath), 0600);
+  questions = 0;
+  TQorRestoreJob failing = DbArchiveService->PrepareRestore("TAX2010", archive.ArchiveStamp);
+  failing.ConfirmShutOut = job.ConfirmShutOut;
+  EXPECT_THROW(RunRestoreJob(failing), TQorBackupRestoreException);
+  EXPECT_EQ(questions, 1);
+  try {
+    after.Disconnect();
+  } catch (const std::exception&) {
+  }
+  db::Database again;
+  EXPECT_NO_THROW(clerkOpen(again)) << "the database is on line again after the failed restore";
+  EXPECT_EQ(Parcels("TAX2010").size(), 20001u);
+}
+
 TEST_F(ArchiveServiceTest, ArchivesAreListedNewestFirstPerAliasOfTheSuite) {
   const TDateTime day = EncodeDate(2026, 3, 2);
   DbArchiveService->AddDbArchiveEntry("TAX2010", "/a/1.fbk", day + EncodeTime(9, 0, 5, 0), "first");

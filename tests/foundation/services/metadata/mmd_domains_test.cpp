@@ -72,6 +72,10 @@ TEST(MetadataRowTest, SettersCutToWidthAndDefaultsAreSet) {
 
   TDbArchives archives(DbArchivesTable(), [] { return std::make_unique<TDbArchive>(); });
   EXPECT_GT(archives.Add()->GetArchiveStamp(), EncodeDate(2020, 1, 1));
+
+  // A row made to be filled before it joins carries its defaults too.
+  EXPECT_EQ(static_cast<TOsOption&>(*osRows.CreateItem()).GetTagProperty(), "tag");
+  EXPECT_GT(static_cast<TDbArchive&>(*archives.CreateItem()).GetArchiveStamp(), EncodeDate(2020, 1, 1));
 }
 
 TEST(MetadataRowTest, ValidateListsEachBadColumnWithTheRow) {

@@ -1,6 +1,7 @@
 """The row families of the base tables (tables.txt): per table the state
-T<Stem>State, the row TCustom<Stem> with its property table, the concrete
-TDefault<Stem> and the typed collection; plus the registry of all families.
+T<Stem>State behind its interface I<Stem>State, the row TCustom<Stem> with
+its property table, the concrete TDefault<Stem> and the typed collection;
+plus the registry of all families.
 
 Each table has a header of its own; the definitions go into a few large
 translation units, for build speed.
@@ -73,9 +74,11 @@ def is_date(member):
     return member.domain.sql == "date"
 
 
-def member_values(member, whole_days=False):
+def member_values(member, whole_days=False, long_text_cut=None):
     """The values of one column that the row templates are filled with;
-    `whole_days` keeps every date-time column (the base tables') as whole days."""
+    `whole_days` keeps every date-time column (the base tables') as whole days;
+    `long_text_cut` is what the setters cut a text of a column wider than
+    three characters to before comparing it (None: compared whole)."""
     domain = member.domain
     if domain.base_type == "text":
         store = f"CutText(value, {domain.width})"
@@ -84,19 +87,29 @@ def member_values(member, whole_days=False):
     else:
         store = "value"
     return {"prop": property_name(member), "type": domain.name, "param": parameter(domain), "store": store,
-            "unchanged": unchanged_test(member), "getter": getter_name(member), "setter": setter_name(member),
+            "unchanged": unchanged_test(member, long_text_cut), "getter": getter_name(member),
+            "setter": setter_name(member),
             "domain": domain.name, "caption": caption(member)}
 
 
-def unchanged_test(member):
-    """When a base-table row setter changes nothing: the kept value equals the
-    given value as it is passed, a text of up to three characters first cut
-    to its width, any longer one to a short text (so a longer text than the
+def table_member_values(member):
+    """member_values of a base-table column."""
+    return member_values(member, whole_days=True, long_text_cut=SHORT_TEXT)
+
+
+def unchanged_test(member, long_text_cut=None):
+    """When a row setter changes nothing: the kept value equals the given value
+    as it is passed, a text of up to three characters first cut to its width,
+    a longer one to `long_text_cut` when given (so a longer text than the
     column keeps, or a date with a time of day, counts as a change every time)."""
     prop, domain = property_name(member), member.domain
     if domain.base_type != "text":
         return f"FState->Get{prop}() == value"
-    return f"SameCutText(FState->Get{prop}(), value, {domain.width if 1 <= domain.width <= 3 else SHORT_TEXT})"
+    if domain.width <= 3:
+        return f"SameCutText(FState->Get{prop}(), value, {domain.width})"
+    if long_text_cut is None:
+        return f"FState->Get{prop}() == value"
+    return f"SameCutText(FState->Get{prop}(), value, {long_text_cut})"
 
 
 def default_value(table, member):
@@ -196,9 +209,9 @@ class _Family:
         self.templates = templates
         self.common = {"table": table.name, "stem": stem(table), "collection": collection(table),
                        "state": state_name(table)}
-        self.members = [dict(self.common, **member_values(m, whole_days=True)) for m in table.members]
+        self.members = [dict(self.common, **table_member_values(m)) for m in table.members]
         self.keys = key_members(table)
-        key_values = [dict(self.common, **member_values(m, whole_days=True)) for m in self.keys]
+        key_values = [dict(self.common, **table_member_values(m)) for m in self.keys]
         self.common["key_params"] = ", ".join(f"{v['param']} {parameter_name(m)}"
                                               for v, m in zip(key_values, self.keys))
         self.common["key_args"] = ", ".join(parameter_name(m) for m in self.keys)
@@ -238,6 +251,8 @@ class _Family:
             get_collection_declaration=get_collection,
             hidden_insert="" if "insert" in self.table.flags else header.snippet("hidden_insert"),
             collection_declarations=self._options(header),
+            interface="I" + self.common["state"][1:],
+            interface_accessors=header.each("interface_accessor", self.members),
             **row_header_values(self.parts, self.members, {property_name(k) for k in self.keys}),
             **self.common)
 
@@ -247,7 +262,7 @@ class _Family:
         if "temp" in table.attributes:
             first = table.members[0]
             temporary = source.snippet("temporary_id", **dict(self.members[0], value=_temporary_value(first)))
-        first_key = dict(self.common, **member_values(self.keys[0], whole_days=True))
+        first_key = dict(self.common, **table_member_values(self.keys[0]))
         get_collection = source.snippet("get_collection", **self.common) \
             if "getcollection" in table.flags else ""
         options = self._options(source, "\n")

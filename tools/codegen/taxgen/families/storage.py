@@ -166,7 +166,9 @@ def _finders(table, header, source):
             snippets.append((section, page))
     if "filter" in kinds:
         snippets += ["filter_twin", "filter"]
-    snippets += [kind for kind in ("all", "count", "exists", "reset") if kind in kinds]
+    if "all" in kinds:
+        snippets += ["all_twin", "all"]
+    snippets += [kind for kind in ("count", "exists", "reset") if kind in kinds]
     declarations, definitions = [], []
     for snippet in snippets:
         name, snippet_values = snippet if isinstance(snippet, tuple) else (snippet, values)

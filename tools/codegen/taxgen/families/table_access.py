@@ -245,8 +245,14 @@ class _Table:
         written = _written(table)
         values["insert_columns"] = string_literal(",".join(m.name for m in written))
         values["insert_values"] = ' + "," + '.join(_column_literal(m, "row") for m in written)
-        values["insert_marks"] = string_literal(_insert_marks(written))
-        values["insert_binds"] = _insert_binds(source, written)
+        if any("nullable" in m.flags and m.domain.sql in SERVER_VALUES for m in written):
+            # Null or the server's value, row by row: only the literal statement can say which.
+            values["insert_text"] = '""'
+            values["insert_binds"] = ""
+        else:
+            values["insert_text"] = (f'"insert into " {values["table_literal"]} " (" {values["insert_columns"]} '
+                                     f'") values (" {string_literal(_insert_marks(written))} ")"')
+            values["insert_binds"] = _insert_binds(source, written)
         values["update_columns"] = "".join(
             source.snippet(
                 "update_column",
