@@ -325,6 +325,13 @@ TQVMasterFileNamesHistFrame::TQVMasterFileNamesHistFrame(QWidget* parent) : TQOR
   lblHCategory = new QLabel(this);
   lblHCategory->setObjectName(QStringLiteral("lblHCategory"));
   cbViewHTypes = FilterCombo(this, "cbViewHTypes");
+  btnEdit = NamesButton(this, "btnEdit", "Edi&t");
+  btnDelete = NamesButton(this, "btnDelete", "&Delete");
+  btnAdd = NamesButton(this, "btnAdd", "&Add");
+  for (QPushButton* button : {btnEdit, btnDelete, btnAdd}) {
+    button->setEnabled(false);
+    button->hide();
+  }
   auto* details = new QFormLayout;
   details->addRow(QStringLiteral("Type of Name:"), lblHCategory);
   details->addRow(memHMailingLabel);

@@ -184,6 +184,8 @@ TEST_F(MasterFileNamesFramesTest, HistoricNamesListFormerOwnersOnly) {
   EXPECT_EQ(ToLatin1(history.lvParcelContactsHistList->topLevelItem(0)->text(2)), "01/02/2021");
   EXPECT_EQ(ToLatin1(history.memHMailingLabel->toPlainText()), "ANN ADAMS\nLANSING MI 48933");
   EXPECT_GE(history.cbViewHTypes->findText("PA"), 0) << "a category only current names have";
+  for (QPushButton* button : {history.btnEdit, history.btnDelete, history.btnAdd})
+    EXPECT_TRUE(!button->isVisible() && !button->isEnabled()) << ToLatin1(button->objectName());
   QApplication::processEvents();
   SaveScreenshot(&history, "parcel_historic_names");
 }
