@@ -92,6 +92,10 @@ TEST_F(MasterFileNamesFramesTest, SameAsOwnerLinksTheNameToTheOwnersContactAndDe
   SaveScreenshot(Frame.get(), "parcel_current_names");
 
   Select("DOWNR");
+  QApplication::processEvents();
+  const QPushButton& remove = *Frame->btnDelete;
+  EXPECT_GE(remove.width(), remove.fontMetrics().horizontalAdvance(remove.text() + "MMM"));
+  EXPECT_EQ(Frame->btnSameAsOwner->x() - (remove.x() + remove.width()), 10);
   for (QPushButton* button : {Frame->btnEdit, Frame->btnDelete, Frame->btnSameAsOwner}) {
     const std::size_t before = Dialogs.Messages().size();
     Dialogs.QueueMessageAnswer(mrOk);
