@@ -41,6 +41,7 @@
 #include "reportframework/screens/report_function_windows.h"
 #include "reportframework/screens/report_run_ui.h"
 #include "reportframework/screens/tifa_district_form.h"
+#include "taxrules/rules/lookups/program_files.h"
 #include "taxrules/rules/names/parser_ini_cache.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
@@ -150,7 +151,7 @@ void TQvStartUp::CreateUnderSplash(const MainWindowFactory& newMainWindow) {
     splash->show();
     QApplication::processEvents();
     // The name and address parser's rules, read once for the whole run.
-    InitializeINIFilename(ProgramFolder() + "nameaddr.ini");
+    InitializeINIFilename(ParserINIFilename());
     FStrHolder = std::make_unique<TQorStrHolderDataModule>();
     FMainWindow = newMainWindow();
     // Tool windows and wizards reach the main window through this global.

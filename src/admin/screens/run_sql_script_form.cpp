@@ -200,9 +200,10 @@ TQorRunSQLScriptWizardForm::~TQorRunSQLScriptWizardForm() {
   FBackupThread.reset();
 }
 
-bool TQorRunSQLScriptWizardForm::ShowRunSQLScriptForm(bool& restore) {
+bool TQorRunSQLScriptWizardForm::ShowRunSQLScriptForm(bool& restore, bool& updateCheck) {
   const bool accepted = exec() == QDialog::Accepted;
   restore = FRestoreWanted;
+  updateCheck = false;
   return accepted;
 }
 
@@ -380,5 +381,6 @@ void TQorRunSQLScriptWizardForm::EmailErrors() {
 
 bool ShowRunSQLScriptForm(bool& restore) {
   TQorRunSQLScriptWizardForm form(QorIbxDataModule->IBDatabase(), QorIbxDataModule->AliasName());
-  return form.ShowRunSQLScriptForm(restore);
+  bool updateCheck = false;
+  return form.ShowRunSQLScriptForm(restore, updateCheck);
 }

@@ -27,7 +27,8 @@ class TQorRunSQLScriptWizardForm : public TQorNoGraphicWizardForm, public IQorRu
   TQorRunSQLScriptWizardForm(db::Database& database, std::string aliasName, QWidget* parent = nullptr);
   ~TQorRunSQLScriptWizardForm() override;
 
-  bool ShowRunSQLScriptForm(bool& restore) override;
+  // The wizard never asks for an update check.
+  bool ShowRunSQLScriptForm(bool& restore, bool& updateCheck) override;
   // Answered once the wizard has closed: failures recorded and the restore box checked.
   bool RestoreWanted() const { return FRestoreWanted; }
   // The run's work; null once the wizard has closed (the run recorded).

@@ -1,8 +1,11 @@
 #include "framework/screens/child_form.h"
 
-#include "ui/controls/edit_mode_setter.h"
-#include "ui/widgets/forms/gradients.h"
+#include <QAction>
+
 #include "framework/screens/quick_search_form.h"
+#include "ui/controls/edit_mode_setter.h"
+#include "ui/widgets/forms/control_colors.h"
+#include "ui/widgets/forms/gradients.h"
 
 TQORChildForm::TQORChildForm(QWidget* owner, TQORQuickSearchForm* quickSearchForm,
                              std::shared_ptr<IQorDefaultFilterParams> defaultFilterParams)
@@ -13,6 +16,9 @@ TQORChildForm::TQORChildForm(QWidget* owner, TQORQuickSearchForm* quickSearchFor
   FormGradient = new TQorGradient(this);
   FormGradient->setObjectName("FormGradient");
   FormGradient->lower();
+  FormSetColorAction = new QAction(QStringLiteral("FormSetColorAction"), this);
+  FormSetColorAction->setObjectName(QStringLiteral("FormSetColorAction"));
+  connect(FormSetColorAction, &QAction::triggered, this, [this] { FormSetColorActionExecute(); });
   FormCreate();
 }
 
@@ -44,14 +50,22 @@ void TQORChildForm::FormDestroy() {
   if (FQuickSearchForm && FQuickSearchForm->RelatedForm() == this) FQuickSearchForm->SetRelatedForm(nullptr);
 }
 
+void TQORChildForm::FormSetColorActionExecute() {
+  if (TQorSetControlColors* colors = ControlColors()) colors->SetStandardColors(this);
+}
+
 void TQORChildForm::showEvent(QShowEvent* event) {
   TQorSecondaryForm::showEvent(event);
+  FormSetColorAction->trigger();
   FormShow();
 }
 
 TQVChildForm::TQVChildForm(QWidget* owner, TQORQuickSearchForm* quickSearchForm,
                            std::shared_ptr<IQorDefaultFilterParams> defaultFilterParams)
     : TVNSChildForm(owner, quickSearchForm, std::move(defaultFilterParams)) {
+  ChildFormGradient = new TQorGradient(this);
+  ChildFormGradient->setObjectName("ChildFormGradient");
+  ChildFormGradient->lower();
   setAttribute(Qt::WA_DeleteOnClose);
 }
 

@@ -9,6 +9,7 @@
 #include "ground/values/qor_params.h"
 #include "ui/widgets/forms/secondary_form.h"
 
+class QAction;
 class TQORQuickSearchForm;
 class TQorGradient;
 class TQorSetControlEditMode;
@@ -74,8 +75,11 @@ class TQORChildForm : public TQorSecondaryForm {
   virtual void ClearListForNewCriteria() {}
 
   TQorGradient* FormGradient = nullptr;
+  // Applies the colour map's standard colours; run each time the form shows.
+  QAction* FormSetColorAction = nullptr;
 
  protected:
+  void FormSetColorActionExecute();
   // The secondary form's creation, no minimum size, the edit-mode setter.
   void FormCreate();
   void FormDestroy();
@@ -120,6 +124,8 @@ class TQVChildForm : public TVNSChildForm {
   // form's own size when it has no parent.
   void CalcSizeOfForm(int& width, int& height) const;
   void FitToHostPanel();
+
+  TQorGradient* ChildFormGradient = nullptr;
 
  protected:
   void FormShow() override;

@@ -427,11 +427,16 @@ void TQORMainForm::FileMaintRunSQLScriptActionExecute() {
   form->setAttribute(Qt::WA_DeleteOnClose, false);
   form->setParent(this, form->windowFlags());
   bool restore = false;
-  const bool accepted = wizard->ShowRunSQLScriptForm(restore);
+  bool updateCheck = false;
+  const bool accepted = wizard->ShowRunSQLScriptForm(restore, updateCheck);
   form.reset();
   if (accepted && restore) {
     FileCloseActionExecute();
     FileMaintRestoreActionExecute();
+  }
+  if (accepted && updateCheck) {
+    FileCloseActionExecute();
+    HelpCheckForUpdatesActionExecute();
   }
   UpdateUIActionExecute();
   ReloadAfterToolWindowUpdate(0);
@@ -496,7 +501,7 @@ void TQORMainForm::HelpCheckForUpdatesActionExecute() {
   });
   form.reset();
   if (saved.empty()) return;
-  if (MsgDlg("The patch has been downloaded successfully.  Do you wish to apply the patch now?", mtConfirmation,
+  if (MsgDlg("The patch has been downloaded successfully.  Do you wish to apply the patch now?", mtInformation,
              TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
     return;
   FileCloseActionExecute();

@@ -82,7 +82,8 @@ class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
   void HelpTipOfTheDayActionExecute();
   void HelpAboutActionExecute();
   void HelpHomePageActionExecute();
-  void HelpCheckForUpdatesActionExecute();
+  // The program's window asks its hosted form first.
+  virtual void HelpCheckForUpdatesActionExecute();
   void HelpTopicsActionExecute();
   void EditCutActionExecute();
   void EditUndoActionExecute();

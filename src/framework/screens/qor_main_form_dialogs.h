@@ -42,8 +42,9 @@ class IQorRunSQLScriptWizard {
   virtual ~IQorRunSQLScriptWizard() = default;
   // Shows the wizard modally; the run is recorded before it answers. Answers
   // whether it closed with OK; Restore tells whether the database is to be
-  // restored from the backup made before the run.
-  virtual bool ShowRunSQLScriptForm(bool& restore) = 0;
+  // restored from the backup made before the run, UpdateCheck whether the
+  // program is to look for an update next.
+  virtual bool ShowRunSQLScriptForm(bool& restore, bool& updateCheck) = 0;
 };
 
 // The log-in dialog's registered class name.

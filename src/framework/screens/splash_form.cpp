@@ -7,7 +7,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "foundation/services/files/build_numbers.h"
+#include "foundation/services/files/program_info.h"
 #include "foundation/services/options/option_files.h"
+#include "ground/values/qor_sys_utils.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -29,13 +33,16 @@ TQorSplashForm::TQorSplashForm(QWidget* parent) : TQORCustomForm(parent) {
   const QIcon icon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
                                                          : QApplication::windowIcon();
   AppImageBox->setPixmap(icon.pixmap(64, 64));
-  AppProductNameLabel = new QLabel(QApplication::applicationDisplayName(), SplashPanel);
+  // The product name of the program's version block; the application's name without one.
+  const std::string product = ResourcePropertyValue(ProgramFileName(), "ProductName");
+  AppProductNameLabel =
+      new QLabel(product.empty() ? QApplication::applicationDisplayName() : ToQString(product), SplashPanel);
   AppProductNameLabel->setObjectName("AppProductNameLabel");
   QFont big = AppProductNameLabel->font();
   big.setPointSizeF(big.pointSizeF() * 2);
   big.setBold(true);
   AppProductNameLabel->setFont(big);
-  LegalNoticeLabel = new QLabel("Revision " + QApplication::applicationVersion(), SplashPanel);
+  LegalNoticeLabel = new QLabel(ToQString(CopyrightTextIs()), SplashPanel);
   LegalNoticeLabel->setObjectName("LegalNoticeLabel");
   auto* panel = new QVBoxLayout(SplashPanel);
   panel->addWidget(SplashImage);

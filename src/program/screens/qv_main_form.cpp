@@ -7,7 +7,6 @@
 #include "reportframework/screens/report_menus.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -16,11 +15,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -344,6 +345,8 @@ void TQVMainForm::LoadToolWindow(const std::string& className, const QORStringPa
     THourglassScope hourglass;
     form = NewFormOfClass(className, params);
   }
+  // A child form keeps its own size and place as a tool window.
+  if (auto* child = dynamic_cast<TQORChildForm*>(form.get())) child->SetShowAsToolWindow(true);
   form->setParent(this, form->windowFlags() | Qt::Dialog);
   const QRect frame = frameGeometry();
   if (isMaximized())
@@ -384,6 +387,7 @@ void TQVMainForm::LoadFormClass(const std::string& className, bool asTool, const
   GetPrimaryTasks();
   GetRelatedItems(className);
   WorkspaceLabelGradient->setText(FHosted->windowTitle());
+  if (auto* child = dynamic_cast<TQORChildForm*>(FHosted.get())) child->SetShowAsToolWindow(false);
   FormPanel->SetForm(FHosted.get());
   SetPermitsforUser();
 }
@@ -525,7 +529,15 @@ void TQVMainForm::ViewClick(int index) {
     } catch (const std::exception&) {
       viewIndex = 0;
     }
+    // The control that had the focus (the View list, when picked by keys)
+    // keeps it once the view switched, when the form has rows to show.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const auto* rollup = dynamic_cast<const TQORBusinessRollupForm*>(FHosted.get());
+    const bool hadRows = rollup && rollup->List().GetItemCount() > 0;
     views->DoViewClick(*this, viewIndex);
+    if (hadRows && focused && QApplication::focusWidget() != focused && focused->isVisible() && focused->isEnabled() &&
+        focused->focusPolicy() != Qt::NoFocus)
+      focused->setFocus(Qt::OtherFocusReason);
   }
 }
 

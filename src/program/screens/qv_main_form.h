@@ -85,6 +85,9 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
   void UpdateMenuItemsWithProductName() override;
   // Rebuilds the Reports menu of the program's reports.
   void AdjustReportsMenu();
+  // Opens the support-meeting page; Not Implemented while the installation names none.
+  void JoinSupportMeeting();
+  void HelpCheckForUpdatesActionExecute() override;
 
   // The class name of the hosted form; empty when none.
   std::string HostedClassName() const { return FHostedClass; }

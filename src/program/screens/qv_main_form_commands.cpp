@@ -9,26 +9,28 @@
 
 #include "foundation/services/dialogs/dialog_service.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/files/shell_open.h"
 #include "foundation/services/security/permits.h"
-#include "importexport/screens/create_settlement_form.h"
-#include "importexport/screens/settlement_folder_forms.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/category_detail_form.h"
 #include "framework/screens/exception_handlers.h"
-#include "framework/screens/overview_form.h"
 #include "framework/screens/form_class_availability.h"
 #include "framework/screens/form_panel.h"
-#include "ui/widgets/latin1_text.h"
-#include "ui/widgets/show_dialog.h"
+#include "framework/screens/overview_form.h"
+#include "ground/values/text_basics.h"
+#include "importexport/screens/create_settlement_form.h"
+#include "importexport/screens/settlement_folder_forms.h"
 #include "program/screens/qv_main_form.h"
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/screens/app_report_selection_form.h"
 #include "reportframework/screens/report_menus.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
+#include "ui/widgets/show_dialog.h"
 
 namespace {
 
 // What a command of the program's menus does.
-enum class TQVCommandKind { Dialog, Settlement, NameChanges, NotImplemented, Nothing };
+enum class TQVCommandKind { Dialog, Settlement, NameChanges, SupportMeeting, NotImplemented, Nothing };
 
 struct TQVCommand {
   const char* Name;
@@ -78,7 +80,7 @@ constexpr TQVCommand QVCommands[] = {
      "TQVSystemPreferencesForm", "The system preferences"},
     {"QVFileFreezeSettlementAction", "Freeze Settlement Amounts", "Maintenance", TQVCommandKind::Dialog,
      "TQVFreezeSettlementAmountsForm", "The settlement freeze"},
-    {"QVHelpSupportMeetingAction", "Join a Support Meeting", "Help", TQVCommandKind::NotImplemented, ""},
+    {"QVHelpSupportMeetingAction", "Join a Support Meeting", "Help", TQVCommandKind::SupportMeeting, ""},
 };
 
 // The imports and exports that need the user's rights, and those the edit
@@ -141,6 +143,9 @@ constexpr const char* CloseWhileEditingMessage =
     "You are currently editing a record.  If you close the application now, you will lose your changes.  Do you "
     "want to close the application and lose your changes?";
 
+// The [URLs] key of the support-meeting page, which the overview links too.
+constexpr const char* SupportMeetingURLKey = "SupportMeeting";
+
 // The program's name in capitals, which names its report menus.
 constexpr const char* ReportMenuProgram = "QV";
 
@@ -155,16 +160,24 @@ void TQVMainForm::BuildMenus() {
   exportMenu->setObjectName("ExportMenu");
   QMenu* importMenu = new QMenu("&Import", FileMenu);
   importMenu->setObjectName("ImportMenu");
-  QAction* beforeExit = Action("FileExitAction");
-  FileMenu->insertMenu(beforeExit, exportMenu);
-  FileMenu->insertMenu(beforeExit, importMenu);
-  FileMenu->insertSeparator(beforeExit);
   QMenu* administration = nullptr;
   QMenu* maintenance = nullptr;
   for (QMenu* menu : FileMenu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (menu->title() == "&Administration") administration = menu;
     if (menu->title() == "&Maintenance") maintenance = menu;
   }
+  // New, Open, -, Close, -, Export, Import, Administration, Maintenance, -, Exit.
+  FileMenu->clear();
+  FileMenu->addAction(Action("FileNewAction"));
+  FileMenu->addAction(Action("FileOpenAction"));
+  FileMenu->addSeparator();
+  FileMenu->addAction(Action("FileCloseAction"));
+  FileMenu->addSeparator();
+  for (QMenu* menu : {exportMenu, importMenu, administration, maintenance})
+    if (menu) FileMenu->addMenu(menu);
+  FileMenu->addSeparator();
+  FileMenu->addAction(Action("FileExitAction"));
+  Action("EditUndoAction")->setVisible(false);
   ViewMenu = new QMenu("&View", ActionMainMenuBar1);
   ViewMenu->setObjectName("ViewMenu");
   ReportsMenu = new QMenu("&Reports", ActionMainMenuBar1);
@@ -197,6 +210,7 @@ void TQVMainForm::BuildMenus() {
         if (run->Kind == TQVCommandKind::Dialog) OpenDialogOfClass(run->DialogClass);
         if (run->Kind == TQVCommandKind::Settlement || run->Kind == TQVCommandKind::NameChanges)
           CreateSettlementFiles(run->Kind == TQVCommandKind::NameChanges);
+        if (run->Kind == TQVCommandKind::SupportMeeting) JoinSupportMeeting();
         if (run->Kind == TQVCommandKind::NotImplemented) NotImplementedMsg(ToLatin1(QString(run->Caption).remove('&')));
       } catch (const std::exception& error) {
         HandleApplicationException(error);
@@ -204,6 +218,31 @@ void TQVMainForm::BuildMenus() {
       SetPermitsforUser();
     });
   }
+  // Topic Search..., Join a Support Meeting, -, Welcome..., Tip of the Day..., Home Page on the Web, -,
+  // About..., -, Check for Updates...
+  HelpMenu->clear();
+  HelpMenu->addAction(Action("HelpTopicsAction"));
+  HelpMenu->addAction(Action("QVHelpSupportMeetingAction"));
+  HelpMenu->addSeparator();
+  for (const char* name : {"HelpWelcomeAction", "HelpTipOfTheDayAction", "HelpHomePageAction"})
+    HelpMenu->addAction(Action(name));
+  HelpMenu->addSeparator();
+  HelpMenu->addAction(Action("HelpAboutAction"));
+  HelpMenu->addSeparator();
+  HelpMenu->addAction(Action("HelpCheckForUpdatesAction"));
+}
+
+void TQVMainForm::JoinSupportMeeting() {
+  // The maker's page, with the installation's other addresses in [URLs].
+  const std::string address = Trim(URLStrHolder->GetStrings().Values(SupportMeetingURLKey));
+  if (address.empty()) return NotImplementedMsg("Join a Support Meeting");
+  URLExecute(address);
+}
+
+void TQVMainForm::HelpCheckForUpdatesActionExecute() {
+  // A hosted screen that is editing keeps the program open; the overview never does.
+  if (dynamic_cast<TQOROverviewForm*>(FHosted.get()) == nullptr && !CanCloseChildWindow()) return;
+  TVNSMainForm::HelpCheckForUpdatesActionExecute();
 }
 
 void TQVMainForm::OpenDialogOfClass(const std::string& className) {

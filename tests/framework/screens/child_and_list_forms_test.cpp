@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -135,6 +136,18 @@ TEST(ChildFormsTest, FilterParametersAreItsPropertiesByName) {
     EXPECT_STREQ(error.what(), "Unknown filter parameter Owner");
   }
   EXPECT_ANY_THROW(quickSearch.SetFilterParameters(TNamedParams({{"taxyear", "two thousand"}, {"parcelnbr", "1"}})));
+}
+
+TEST(ChildFormsTest, EveryShowRunsTheColourAction) {
+  TQORChildForm child;
+  ASSERT_NE(child.FormSetColorAction, nullptr);
+  EXPECT_EQ(child.FormSetColorAction->text(), "FormSetColorAction");
+  int runs = 0;
+  QObject::connect(child.FormSetColorAction, &QAction::triggered, [&runs] { ++runs; });
+  child.show();
+  child.hide();
+  child.show();
+  EXPECT_EQ(runs, 2);
 }
 
 TEST(ChildFormsTest, ProgramChildFitsItsHostPanel) {

@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
+#include "foundation/services/files/program_info.h"
 #include "foundation/services/options/option_files.h"
 #include "framework/screens/splash_form.h"
 #include "framework/screens/welcome_form.h"
 #include "ground/dbtesting/temp_folder.h"
+#include "ground/values/qor_sys_utils.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "ui/widgets/forms/form_classes.h"
 
@@ -54,10 +57,13 @@ TEST_F(StartUpWindowsTest, TheRestOfTheDelayRunsTheEventLoopAndALongStartWaitsNo
   EXPECT_LT(clock.elapsed(), 50);
 }
 
-TEST_F(StartUpWindowsTest, TheSplashClosesOnAKey) {
+TEST_F(StartUpWindowsTest, TheSplashShowsTheProductNameAndLegalNoticeAndClosesOnAKey) {
+  SetProgramVersion("4.2.0.17", {{"ProductName", "Mavrel Tax Collection"}});
   TQorSplashForm splash;
+  SetProgramVersion("0.0.0.0");
   splash.show();
-  EXPECT_NE(splash.findChild<QWidget*>("AppProductNameLabel"), nullptr);
+  EXPECT_EQ(splash.findChild<QLabel*>("AppProductNameLabel")->text().toStdString(), "Mavrel Tax Collection");
+  EXPECT_EQ(splash.findChild<QLabel*>("LegalNoticeLabel")->text().toStdString(), CopyrightTextIs());
   SaveScreenshot(&splash, "splash");
   QTest::keyClick(&splash, Qt::Key_Space);
   EXPECT_FALSE(splash.isVisible());

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <cmath>
 
 #include "cashiering/screens/pay_list_host.h"
@@ -14,7 +16,9 @@
 #include "data/storage/storage_access.h"
 #include "foundation/services/files/local_clock.h"
 #include "foundation/services/options/option_files.h"
+#include "framework/screens/child_form.h"
 #include "framework/screens/form_panel.h"
+#include "framework/screens/qor_main_form_dialogs.h"
 #include "framework/screens/vns_business_rollup_forms.h"
 #include "ground/values/date_texts.h"
 #include "program/screens/qv_main_form_requests.h"
@@ -329,6 +333,189 @@ TEST_F(QVMainWindowTest, TheSystemAlertIsShownOncePerOpen) {
     EXPECT_EQ(Dialogs.Messages().back().DialogType, mtInformation);
     Trigger("FileCloseAction");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A task form whose list holds one row and whose view switch moves the focus
+// into its detail.
+class TFocusStealingScreen : public TQVBusinessRollupForm {
+ public:
+  TFocusStealingScreen() {
+    setWindowTitle("Focus");
+    auto* tree = new QTreeWidget(this);
+    new QTreeWidgetItem(tree, QStringList{"row"});
+    List().SetListView(tree);
+    Detail = new QLineEdit(this);
+    OnViewClick = [this](QObject&, int viewIndex) {
+      Clicked.push_back(viewIndex);
+      Detail->setFocus();
+    };
+  }
+  void DisplayItemInList(QTreeWidgetItem*) override {}
+  void ReloadDataIntoObjects() override {}
+  void InternalApplyUpdates() override {}
+  void InternalCancelUpdates() override {}
+  QLineEdit* Detail;
+  std::vector<int> Clicked;
+};
+
+// The program's child form with a size of its own.
+class TSizedChildForm : public TQVChildForm {
+ public:
+  TSizedChildForm() { resize(300, 200); }
+};
+
+std::vector<std::string> MenuLayout(const QMenu* menu) {
+  std::vector<std::string> layout;
+  for (const QAction* action : menu->actions()) {
+    if (!action->isVisible()) continue;
+    if (action->isSeparator())
+      layout.push_back("-");
+    else if (action->menu())
+      layout.push_back(ToLatin1(action->menu()->title().remove('&')));
+    else
+      layout.push_back(ToLatin1(action->objectName()));
+  }
+  return layout;
+}
+
+TEST_F(QVMainWindowTest, PickingAViewByKeysKeepsTheFocusOnTheViewList) {
+  TFocusStealingScreen* made = nullptr;
+  RegisterFormClass("TQVFocusForm", [&made] {
+    made = new TFocusStealingScreen();
+    return std::unique_ptr<QDialog>(made);
+  });
+  AppOptionsFile->WriteString("TQVFocusForm", "Steps1", "Summary&0");
+  AppOptionsFile->WriteString("TQVFocusForm", "Steps2", "Levies&2");
+  Main->show();
+  ShowActive(Main.get());
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->LoadFormClassName("TQVFocusForm", false, false);
+  ASSERT_NE(made, nullptr);
+  Main->lbSteps->setFocus();
+  Main->lbSteps->setCurrentRow(0);
+  QTest::keyClick(Main->lbSteps, Qt::Key_Down);
+  QTest::keyClick(Main->lbSteps, Qt::Key_Return);
+  ProcessEvents();
+  EXPECT_EQ(made->Clicked, (std::vector<int>{2}));
+  EXPECT_TRUE(Main->lbSteps->hasFocus()) << "the next view is one key away";
+
+  // Without rows the view keeps the focus it took.
+  made->List().Clear();
+  QTest::keyClick(Main->lbSteps, Qt::Key_Up);
+  QTest::keyClick(Main->lbSteps, Qt::Key_Return);
+  ProcessEvents();
+  EXPECT_EQ(made->Clicked, (std::vector<int>{2, 0}));
+  EXPECT_TRUE(made->Detail->hasFocus());
+  Main->UnloadFormClass();
+  UnregisterFormClass("TQVFocusForm");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVMainWindowTest, AChildFormOpenedAsAToolKeepsItsSizeAndAHostedOneFillsTheWorkspace) {
+  RegisterFormClass("TQVSizedForm", [] { return std::unique_ptr<QDialog>(new TSizedChildForm()); });
+  Main->resize(1200, 700);
+  Main->show();
+  ShowActive(Main.get());
+  bool tool = false;
+  QSize toolSize;
+  OnNextModal([&](QWidget* form) {
+    tool = static_cast<TQORChildForm*>(form)->ShowAsToolWindow();
+    toolSize = form->size();
+    static_cast<QDialog*>(form)->reject();
+  });
+  Main->LoadFormClassName("TQVSizedForm", true, false);
+  EXPECT_TRUE(tool);
+  EXPECT_EQ(toolSize, QSize(300, 200));
+
+  Main->LoadFormClassName("TQVSizedForm", false, false);
+  auto* hosted = dynamic_cast<TQORChildForm*>(Main->HostedForm());
+  ASSERT_NE(hosted, nullptr);
+  EXPECT_FALSE(hosted->ShowAsToolWindow());
+  EXPECT_EQ(hosted->size(), Main->FormPanel->contentsRect().size());
+  Main->UnloadFormClass();
+  UnregisterFormClass("TQVSizedForm");
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVMainWindowTest, CheckForUpdatesAsksAnEditingScreenFirstButNeverTheOverview) {
+  RegisterFormClass("TQVStepsForm", [] { return std::unique_ptr<QDialog>(new TStepsScreen()); });
+  const std::string update = "All Mavrel applications should be closed before proceeding with the update.";
+  const auto asked = [this, &update] {
+    const std::string message = Dialogs.Messages().empty() ? "" : Dialogs.Messages().back().Message;
+    return message.rfind(update, 0) == 0;
+  };
+  struct Case {
+    const char* screen;
+    int mode;
+    bool updateAsked;
+  } cases[] = {
+      {"TQVStepsForm", TQORMainForm::ModeEdit, false},
+      {"TQVStepsForm", TQORMainForm::ModeView, true},
+      {"TVNSOverviewForm", TQORMainForm::ModeEdit, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + " mode " + std::to_string(c.mode));
+    Main->SetMode(TQORMainForm::ModeView);
+    Main->LoadFormClassName(c.screen, false, false);
+    Main->SetMode(c.mode);
+    Dialogs.QueueMessageAnswer(c.updateAsked ? mrNo : mrOk);
+    Main->HelpCheckForUpdatesActionExecute();
+    EXPECT_EQ(asked(), c.updateAsked);
+    if (!c.updateAsked)
+      EXPECT_EQ(Dialogs.Messages().back().Message,
+                "Cannot open a new task when editing a record.  Please save or cancel your changes before closing "
+                "the form");
+  }
+  Main->SetMode(TQORMainForm::ModeView);
+  Main->UnloadFormClass();
+  UnregisterFormClass("TQVStepsForm");
+}
+
+TEST_F(QVMainWindowTest, TheFileEditAndHelpMenusStandInTheProgramsOrder) {
+  EXPECT_EQ(MenuLayout(Main->FileMenu),
+            (std::vector<std::string>{"FileNewAction", "FileOpenAction", "-", "FileCloseAction", "-", "Export",
+                                      "Import", "Administration", "Maintenance", "-", "FileExitAction"}));
+  EXPECT_EQ(MenuLayout(Main->HelpMenu),
+            (std::vector<std::string>{"HelpTopicsAction", "QVHelpSupportMeetingAction", "-", "HelpWelcomeAction",
+                                      "HelpHomePageAction", "-", "HelpAboutAction", "-", "HelpCheckForUpdatesAction"}))
+      << "the tip of the day is hidden";
+  EXPECT_FALSE(Main->findChild<QAction*>("EditUndoAction")->isVisible());
+
+  // No support-meeting page in this installation: not there yet.
+  Dialogs.QueueMessageAnswer(mrOk);
+  Trigger("QVHelpSupportMeetingAction");
+  EXPECT_EQ(Dialogs.Messages().back().Caption, "Not Implemented");
+}
+
+}  // namespace
+
+namespace {
+
+// A script runner that asks for an update check after its run.
+class TUpdateCheckScriptRunner : public QDialog, public IQorRunSQLScriptWizard {
+ public:
+  bool ShowRunSQLScriptForm(bool& restore, bool& updateCheck) override {
+    restore = false;
+    updateCheck = true;
+    return true;
+  }
+};
+
+TEST_F(QVMainWindowTest, AScriptRunThatAsksForAnUpdateCheckClosesTheDatabaseAndChecks) {
+  const TFormClassEntry shipped = RegisteredFormClass(RunSQLScriptClassName);
+  RegisterFormClass(RunSQLScriptClassName, [] { return std::unique_ptr<QDialog>(new TUpdateCheckScriptRunner()); });
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Dialogs.QueueMessageAnswer(mrNo);
+  Main->FileMaintRunSQLScriptActionExecute();
+  EXPECT_FALSE(Main->DatabaseConnected());
+  ASSERT_FALSE(Dialogs.Messages().empty());
+  EXPECT_EQ(Dialogs.Messages().back().Message.rfind("All Mavrel applications should be closed", 0), 0u);
+  RegisterFormClass(RunSQLScriptClassName, shipped.Factory, shipped.Permits);
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
 }  // namespace

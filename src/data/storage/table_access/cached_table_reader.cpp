@@ -14,6 +14,8 @@ TCachedTableReader::TCachedTableReader(TStorageCore& storage, TTableModels& work
   std::string sql;
   for (const std::string& line : lines_) sql += line + "\n";
   query_ = storage_.GetNewQuery();
+  // The lines carry every value as a literal: no parameter markers to look for.
+  query_->SetParamCheck(false);
   query_->SetSql(sql);
   Reset();
 }
