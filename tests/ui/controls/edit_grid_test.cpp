@@ -65,6 +65,11 @@ class EditGridFixture : public ControlsFormTest {
 
   QWidget* Focus() const { return QApplication::focusWidget(); }
 
+  // The delayed focus lands on `control` in time, however busy the machine.
+  bool FocusReaches(QWidget* control) const {
+    return QTest::qWaitFor([&] { return Focus() == control; }, 5000);
+  }
+
   // Beside the test program, for review.
   void Save(QWidget* widget, const char* file) {
     const QString path = QCoreApplication::applicationDirPath() + "/" + file;
@@ -227,6 +232,44 @@ TEST_F(EditGridTest, ScrollingOnAnInvalidRowDoesNothing) {
   EXPECT_EQ(Grid->GetCells(0, 0), "X");
 }
 
+// Pages a grid of 30 rows down while the focus is outside it.
+template <class TGrid>
+void PageDownFromOutside(TGrid* grid, QWidget* outside) {
+  for (int row = 0; row < 30; ++row) grid->SetCells(row, 0, "C" + std::to_string(row));
+  grid->SetMode(mEdit);
+  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
+  outside->setFocus();
+  grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
+}
+
+TEST_F(EditGridTest, PageScrollTakesTheTopRowAndItsFirstEditor) {
+  PageDownFromOutside(Grid, Before);
+  EXPECT_GT(Grid->ItemIndex(), 0);
+  EXPECT_EQ(Panel->GetItem(0), "C" + std::to_string(Grid->ItemIndex()));
+  EXPECT_EQ(Focus(), Panel->Column(0));
+}
+
+TEST_F(FirstEditGridTest, PageScrollTakesTheTopRowButNotTheFocus) {
+  PageDownFromOutside(Grid, Before);
+  EXPECT_GT(Grid->ItemIndex(), 0);
+  EXPECT_EQ(Panel->GetItem(0), "C" + std::to_string(Grid->ItemIndex()));
+  EXPECT_EQ(Focus(), Before);
+}
+
+TEST_F(FirstEditGridTest, FocusThreadsFocusTheirControlsTheLastToEndWinning) {
+  Before->setFocus();
+  auto* gone = new QLineEdit(&Form);
+  gone->show();
+  TFocusThread* first = TFocusThread::Create(Panel->Column(0), 20);
+  EXPECT_EQ(first->Delay(), 20);
+  TFocusThread::Create(After, 300);
+  TFocusThread::Create(gone, 10);
+  delete gone;  // a control gone by then is left alone
+  EXPECT_EQ(Focus(), Before) << "the focus moves only once a thread has ended";
+  EXPECT_TRUE(FocusReaches(After));
+}
+
 TEST_F(EditGridTest, NewModeLocksTheOlderRows) {
   for (int row = 0; row < 3; ++row) Grid->SetCells(row, 0, "C" + std::to_string(row));
   Grid->SetMode(mNew);
@@ -314,14 +357,12 @@ TEST_F(FirstEditGridTest, TabAtTheEndOfARowFocusesTheNextRowAfterTheTimer) {
   Grid->SetCells(0, 0, "A");
   Grid->SetCells(1, 0, "B");
   Grid->SetMode(mEdit);
-  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
-  ASSERT_EQ(Focus(), Panel->Column(0));
+  ASSERT_TRUE(FocusReaches(Panel->Column(0)));
   Editor(Panel, 3)->setFocus();
   Key(3, Qt::Key_Tab);
   EXPECT_EQ(Grid->ItemIndex(), 1);
   EXPECT_NE(Focus(), Panel->Column(0));  // not yet
-  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
-  EXPECT_EQ(Focus(), Panel->Column(0));
+  EXPECT_TRUE(FocusReaches(Panel->Column(0)));
   EXPECT_EQ(Panel->GetItem(0), "B");
 }
 
@@ -345,8 +386,7 @@ TEST_F(FirstEditGridTest, ShiftTabInTheFirstCellMovesUpThenToThePriorControl) {
   Editor(Panel, 0)->setFocus();
   Key(0, Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(Grid->ItemIndex(), 0);
-  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
-  EXPECT_EQ(Focus(), Panel->Column(0));
+  EXPECT_TRUE(FocusReaches(Panel->Column(0)));
   Key(0, Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(Focus(), Before);
 }
@@ -409,8 +449,7 @@ TEST_F(FirstEditGridTest, LevyAmountGridScreenshot) {
   }
   Grid->Options = 0;
   Grid->SetMode(mEdit);
-  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
-  ASSERT_EQ(Focus(), Panel->Column(4));
+  ASSERT_TRUE(FocusReaches(Panel->Column(4)));
   QTest::keyClick(Focus(), Qt::Key_Tab);
   QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
   EXPECT_EQ(Grid->ItemIndex(), 1);
