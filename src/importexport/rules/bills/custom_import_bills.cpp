@@ -19,6 +19,7 @@
 #include "importexport/rules/codemaps/import_mapping.h"
 #include "importexport/rules/engine/ascii_importer.h"
 #include "importexport/rules/importer/child_ascii_importer.h"
+#include "taxrules/rules/assessmentyears/cached_ayc.h"
 #include "taxrules/rules/taxperiods/tax_period_codes.h"
 
 namespace {
@@ -270,7 +271,7 @@ void TVNSCustomImportBills::CloseImport() {
       row->SetInittype("I");
       row->SetLastinitdate(today);
       row->SetLastuser(storage.CurrentUser());
-      row->SetOfficialdate(EncodeDate(year, 3, 1));
+      row->SetOfficialdate(YearMBORDate(year));
     }
   }
   TImpBatch* batch = storage.TImpBatch_ByPK(BatchID);
