@@ -234,8 +234,10 @@ void TVNSCustomImportBills::DoImportData(bool isImport) {
     Progress(0, rows, "Parcels (0/" + std::to_string(rows) + ")");
     if (isImport) {
       TProcedureWork work(Storage(), true);
-      if (UpdateTaxBills) Storage().ImpTbillCleardown(Trim(GetTaxunit()).empty() ? GetVillagecode() : GetTaxunit(),
-                                                      GetTaxperiod());
+      // A village's roll clears down that village alone: some formats also
+      // set the unit its code names, whose own bills are not this roll's.
+      if (UpdateTaxBills)
+        Storage().ImpTbillCleardown(Trim(GetVillagecode()).empty() ? GetTaxunit() : GetVillagecode(), GetTaxperiod());
       LoadChunks(rows, [] {}, [] {});
       CloseImport();
       work.Apply();
