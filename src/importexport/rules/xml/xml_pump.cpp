@@ -1,13 +1,13 @@
 #include "importexport/rules/xml/xml_pump.h"
 
+#include "data/storage/storage_core.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
 #include "importexport/rules/xml/xml_node_mutator.h"
 #include "importexport/rules/xml/xml_query_output.h"
-#include "ground/db/database.h"
-#include "ground/db/statement.h"
-#include "data/storage/storage_core.h"
 
 namespace {
 

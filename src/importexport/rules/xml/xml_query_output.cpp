@@ -145,8 +145,8 @@ void TQORXMLQueryOutput::StartNode() {
   if (schema) {
     rowNode_ = pump_.NewComplexNode(parent_, rowElementName_, true, 0, 1, pump_.GetTableDescription(tableName_));
     if (!idField_.empty()) {
-      TQORIbxXMLPump::NewFieldDefNode(rowNode_.Parent(), "id", SchemaType(query_->FieldByName(idField_).Describe(), false),
-                                      true, false, {});
+      TQORIbxXMLPump::NewFieldDefNode(rowNode_.Parent(), "id",
+                                      SchemaType(query_->FieldByName(idField_).Describe(), false), true, false, {});
     }
   } else {
     rowNode_ = parent_.AddChild(rowElementName_);
