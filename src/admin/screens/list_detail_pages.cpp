@@ -476,7 +476,7 @@ std::vector<TCodeRecord> TQVTaxRollTypePanelForm::ReadRecords() {
   std::vector<std::string> codes, display;
   FRules.LoadDataToMemTable(codes, display);
   std::vector<TCodeRecord> records;
-  for (const TTblTaxRollTypes& type : FRules.MemTable)
+  for (const TTaxRollTypeMemRow& type : FRules.MemTable)
     records.push_back({{"TAXROLLCODE", type.TaxRollCode},
                        {"DESCRIPTION", type.Description},
                        {"ALLOWLEASE", type.AllowLeased},
@@ -513,7 +513,7 @@ void TQVTaxRollTypePanelForm::Save() {
 TTblTaxRollTypesBusinessRules& TQVTaxRollTypePanelForm::RulesOver(const std::vector<TCodeRecord>& records) {
   FRules.MemTable.clear();
   for (const TCodeRecord& r : records) {
-    TTblTaxRollTypes& type = FRules.MemTable.emplace_back();
+    TTaxRollTypeMemRow& type = FRules.MemTable.emplace_back();
     type.TaxRollCode = r.at("TAXROLLCODE");
     type.Description = r.at("DESCRIPTION");
     type.CodeandDescription = ItemText(r);

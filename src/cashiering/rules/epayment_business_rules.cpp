@@ -1,7 +1,9 @@
 #include "cashiering/rules/epayment_business_rules.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -38,6 +40,15 @@ int32_t DrawBatchNumber(TStorage& storage) {
 }
 
 }  // namespace
+
+bool IsFloatNum(const std::string& text) {
+  const std::string number = Trim(text);
+  if (number.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  std::strtod(number.c_str(), &end);
+  return end == number.c_str() + number.size() && errno != ERANGE;
+}
 
 int TEPaymentsBusinessRules::FileLineLength(int formatCode) { return EPayFileLineLength(formatCode); }
 
@@ -83,6 +94,7 @@ void TEPaymentsBusinessRules::StorePayments(const TEPaymentFile& file, const std
                                             const std::string& agentCode, const std::string& fileName,
                                             int32_t batchNbr) {
   FLineCount = 0;
+  FLinesStored = 0;
   FCanViewSecuredName = "Y";
   if (QorIbxAuthDataModule && !QorIbxAuthDataModule->Permits("jx.name_view_secured")) FCanViewSecuredName = "N";
   const std::vector<TStagedEPayment>& payments = file.Payments;
@@ -126,6 +138,55 @@ int32_t TEPaymentsBusinessRules::ImportFileAsNewBatch(const std::string& fileNam
   StorePayments(file, taxPeriod, agentCode, fileName, batchNbr);
   work.Apply();
   return batchNbr;
+}
+
+void TEPaymentsBusinessRules::ImportLine(const std::string& line, TEPayFileFormat format, const std::string& taxPeriod,
+                                         const std::string& agentCode, const std::string& fileName, int32_t batchNbr,
+                                         Currency& runningTotal) {
+  ++FLineCount;
+  TStagedEPayment payment;
+  if (!ReadEPaymentLine(line, FLineCount, format, TCustomSysOption::ParcelNbrConditioner(), payment)) return;
+  TStorage& storage = RequiredStorage();
+  storage.JxTaxpayEpayImport(payment.ParcelNbr, taxPeriod, batchNbr, agentCode, payment.Amount, payment.AgentUse,
+                             payment.PaidBy[0], payment.PaidBy[1], payment.PaidBy[2], payment.PaidBy[3],
+                             FCanViewSecuredName, payment.PaymentDate);
+  runningTotal += payment.Amount;
+  ++FLinesStored;
+  // The batch counts payments; a CSV title line is no parcel.
+  const Currency zero;
+  storage.EpaymentbatchU(batchNbr, "EPayments", "U", taxPeriod, agentCode, runningTotal, FLinesStored, zero, zero, zero,
+                         zero, "", storage.CurrentDate(), storage.CurrentUser(), 0, 0, 0, fileName);
+}
+
+void TEPaymentsBusinessRules::ImportMavrelData(const std::string& line, const std::string& taxPeriod,
+                                               const std::string& agentCode, const std::string& fileName,
+                                               int32_t batchNbr, Currency& runningTotal) {
+  ImportLine(line, TEPayFileFormat::MortgageEscrow, taxPeriod, agentCode, fileName, batchNbr, runningTotal);
+}
+
+void TEPaymentsBusinessRules::ImportThreeColumnData(const std::string& line, const std::string& taxPeriod,
+                                                    const std::string& agentCode, const std::string& fileName,
+                                                    int32_t batchNbr, Currency& runningTotal) {
+  ImportLine(line, TEPayFileFormat::LockBox, taxPeriod, agentCode, fileName, batchNbr, runningTotal);
+}
+
+void TEPaymentsBusinessRules::ImportCSVThreeColumnData(const std::string& line, const std::string& taxPeriod,
+                                                       const std::string& agentCode, const std::string& fileName,
+                                                       int32_t batchNbr, Currency& runningTotal) {
+  ImportLine(line, TEPayFileFormat::CsvThreeColumn, taxPeriod, agentCode, fileName, batchNbr, runningTotal);
+}
+
+void TEPaymentsBusinessRules::AddtoLine(std::string& line, const std::string& value, char justification, int column,
+                                        int width) {
+  ::AddtoLine(line, value, justification, column, width);
+}
+
+void TEPaymentsBusinessRules::AddtoLine(std::string& line, TDateTime value, char justification, int column, int width) {
+  ::AddtoLine(line, value, justification, column, width);
+}
+
+void TEPaymentsBusinessRules::AddtoLine(std::string& line, Currency value, char justification, int column, int width) {
+  ::AddtoLine(line, value, justification, column, width);
 }
 
 void TEPaymentsBusinessRules::GetParcelName(const std::string& parcelNbr, const std::string& category,

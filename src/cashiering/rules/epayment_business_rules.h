@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "cashiering/rules/epayment_file_reader.h"
+#include "ground/values/currency.h"
+#include "ground/values/tdatetime.h"
 #include "taxrules/rules/base/qv_business_rules.h"
+
+// True when the text converts to a floating-point number.
+bool IsFloatNum(const std::string& text);
 
 // Imports an agent's payment file as one e-payment batch and writes the
 // return file of a posted batch.
@@ -31,6 +36,17 @@ class TEPaymentsBusinessRules : public TQVBusinessRules {
   // caller's transaction. The method id and the integer are not used.
   void ImportEPayments(const std::string& taxPeriod, const std::string& agentCode, const std::string& fileName,
                        int32_t batchNbr, int32_t paymentMethodID, int32_t unused, int formatCode);
+  // One line of a Mortgage Escrow, Lock Box or CSV file stored as a row of
+  // the batch (JX_TAXPAY_EPAY_IMPORT) and the batch row rewritten with its
+  // totals; runningTotal takes the line's amount. Each call counts one more
+  // line since the last import began; a CSV title line (line 1) is skipped.
+  // A faulty line raises and stores nothing.
+  void ImportMavrelData(const std::string& line, const std::string& taxPeriod, const std::string& agentCode,
+                        const std::string& fileName, int32_t batchNbr, Currency& runningTotal);
+  void ImportThreeColumnData(const std::string& line, const std::string& taxPeriod, const std::string& agentCode,
+                             const std::string& fileName, int32_t batchNbr, Currency& runningTotal);
+  void ImportCSVThreeColumnData(const std::string& line, const std::string& taxPeriod, const std::string& agentCode,
+                                const std::string& fileName, int32_t batchNbr, Currency& runningTotal);
   // The import tool's run in one transaction; answers the new batch's
   // number. A faulty line (a fixed-width line of the wrong length among
   // them) stops it with its line number and stores nothing. Payment dates
@@ -48,6 +64,12 @@ class TEPaymentsBusinessRules : public TQVBusinessRules {
                      std::string& streetDirection, std::string& streetName, std::string& city, std::string& state,
                      std::string& zipCode);
 
+  // A value placed in a return-file line: text as given ("L" or "R"), a
+  // date as "dd mmm yyyy", money as "#######0.00" always right-justified.
+  static void AddtoLine(std::string& line, const std::string& value, char justification, int column, int width);
+  static void AddtoLine(std::string& line, TDateTime value, char justification, int column, int width);
+  static void AddtoLine(std::string& line, Currency value, char justification, int column, int width);
+
   // What the last import tells the clerk besides its batch: "Line 1 taken as
   // column titles."
   const std::vector<std::string>& GetImportNotes() const { return FImportNotes; }
@@ -59,7 +81,12 @@ class TEPaymentsBusinessRules : public TQVBusinessRules {
   void StorePayments(const TEPaymentFile& file, const std::string& taxPeriod, const std::string& agentCode,
                      const std::string& fileName, int32_t batchNbr);
 
+  void ImportLine(const std::string& line, TEPayFileFormat format, const std::string& taxPeriod,
+                  const std::string& agentCode, const std::string& fileName, int32_t batchNbr, Currency& runningTotal);
+
   int32_t FLineCount = 0;
+  // Rows stored by the line handlers since the last import began.
+  int32_t FLinesStored = 0;
   std::string FCanViewSecuredName = "Y";
   std::vector<std::string> FImportNotes;
 };

@@ -225,14 +225,7 @@ void TQVEditTaxBillForm::BuildValuesPage(QWidget* page) {
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   WatchTaxBillValueEdits(this, {edtPercent, edtAssessed, edtEqFactor, edtTaxable},
                          [this](QLineEdit* edit) { ValueEdited(edit); });
-  connect(cbExemptionType, &QComboBox::activated, this, [this] {
-    if (FFilling || cbExemptionType->currentIndex() < 0) return;
-    try {
-      FBill.BO_SetTaxexemptionidcurrent(static_cast<int16_t>(std::stoi(cbExemptionType->GetKeyValue())));
-    } catch (const std::exception& error) {
-      ShowRefusal(error);
-    }
-  });
+  connect(cbExemptionType, &TQORTestCustomComboBox::OnBeforeExit, this, [this] { ExemptionTypeLeft(); });
 }
 
 void TQVEditTaxBillForm::BuildDetailPage(QWidget* page) {

@@ -243,23 +243,7 @@ void TQVTaxBillNewForm::BuildValuesPage(QWidget* page) {
     edit->setMinimumWidth(160);
   WatchTaxBillValueEdits(this, {edtPercent, edtAssessed, edtEqFactor, edtTaxable},
                          [this](QLineEdit* edit) { ValueEdited(edit); });
-  connect(cbExemptionType, &TQORTestCustomComboBox::OnBeforeExit, this, [this] {
-    if (FFilling) return;
-    const std::string key = TaxBillComboKey(cbExemptionType);
-    const int id = !key.empty() && std::all_of(key.begin(), key.end(), ::isdigit) ? std::stoi(key) : 0;
-    if (id == FBill.GetTaxexemptionidCurrent()) return;
-    if (id <= 0) {
-      cbExemptionType->SetKeyValue(std::to_string(FBill.GetTaxexemptionidCurrent()));
-      cbExemptionType->setFocus();
-      return;
-    }
-    try {
-      FBill.BO_SetTaxexemptionidcurrent(static_cast<int16_t>(id));
-    } catch (const std::exception& error) {
-      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
-      ShowValues();
-    }
-  });
+  connect(cbExemptionType, &TQORTestCustomComboBox::OnBeforeExit, this, [this] { ExemptionTypeLeft(); });
 }
 
 void TQVTaxBillNewForm::BuildDetailPage(QWidget* page) {

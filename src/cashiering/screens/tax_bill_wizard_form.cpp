@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "cashiering/screens/tax_bill_wizard_support.h"
+#include "foundation/services/dialogs/message_dialogs.h"
 #include "framework/screens/wizard_keys.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_money_dates.h"
@@ -203,6 +204,25 @@ void TQVTaxBillWizardForm::ShowLevyLineChanges(TQVTaxBillUIChanges changes) {
   if (!(changes & UIChangeBit(tbuiLevyLines))) return;
   edtLevyX->setText(ToQString(WizardBill().LevyXCodeNewBilled));
   LevyLinesChanged((changes & UIChangeBit(tbuiLevyAdded)) != 0);
+}
+
+void TQVTaxBillWizardForm::ExemptionTypeLeft() {
+  if (FFilling) return;
+  TQVTaxBill& bill = WizardBill();
+  const std::string key = TaxBillComboKey(cbExemptionType);
+  const int id = !key.empty() && std::all_of(key.begin(), key.end(), ::isdigit) ? std::stoi(key) : 0;
+  if (id == bill.GetTaxexemptionidCurrent()) return;
+  if (id <= 0) {
+    cbExemptionType->SetKeyValue(std::to_string(bill.GetTaxexemptionidCurrent()));
+    cbExemptionType->setFocus();
+    return;
+  }
+  try {
+    bill.BO_SetTaxexemptionidcurrent(static_cast<int16_t>(id));
+  } catch (const std::exception& error) {
+    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    ShowValues();
+  }
 }
 
 bool TQVTaxBillWizardForm::EnterValueEdit(QLineEdit* edit) {

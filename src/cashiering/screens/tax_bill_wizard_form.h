@@ -111,6 +111,10 @@ class TQVTaxBillWizardForm : public TVNSSecondaryForm {
   void ShowTotalTexts(QLabel* totalTax, QLabel* totalBill);
   // The bill's levy lines changed: its levy-exemption code and the grid.
   void ShowLevyLineChanges(TQVTaxBillUIChanges changes);
+  // Leaving the exemption type box: a type other than the bill's goes to
+  // the bill; a text naming no type shows the bill's again and keeps the
+  // focus.
+  void ExemptionTypeLeft();
   // A value box's text into the bill, the values shown again; the box
   // keeps the focus when the bill refused it or the clerk declined.
   bool EnterValueEdit(QLineEdit* edit);

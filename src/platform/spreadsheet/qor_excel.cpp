@@ -5,11 +5,19 @@
 void TQorExcel::Open(const std::string& fileName) {
   cells_.clear();
   rowCount_ = colCount_ = 0;
-  for (TSheetCell& cell : ReadFirstSheet(fileName)) {
-    rowCount_ = std::max(rowCount_, cell.row);
-    colCount_ = std::max(colCount_, cell.col);
-    cells_[{cell.row, cell.col}] = std::move(cell.text);
-  }
+  for (TSheetCell& cell : ReadActiveSheet(fileName)) cells_[{cell.row, cell.col}] = std::move(cell.text);
+  rowCount_ = GetLastRowNumber();
+  colCount_ = GetLastColumnNumber();
+}
+
+int TQorExcel::GetLastRowNumber() const {
+  return cells_.empty() ? 0 : cells_.rbegin()->first.first;
+}
+
+int TQorExcel::GetLastColumnNumber() const {
+  int last = 0;
+  for (const auto& [at, text] : cells_) last = std::max(last, at.second);
+  return last;
 }
 
 std::string TQorExcel::GetColValue(int column) const {

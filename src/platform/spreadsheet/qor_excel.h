@@ -6,7 +6,7 @@
 
 #include "platform/spreadsheet/spreadsheet.h"
 
-// The cells of a workbook's first sheet read by row and column: one object
+// The cells of a workbook's active sheet read by row and column: one object
 // per imported file. The file is read once, read-only, and never written.
 class TQorExcel {
  public:
@@ -15,6 +15,9 @@ class TQorExcel {
 
   int RowCount() const { return rowCount_; }  // the last used row
   int ColCount() const { return colCount_; }  // the last used column
+  // The row and column of the sheet's last used cell; 0 for an empty sheet.
+  int GetLastRowNumber() const;
+  int GetLastColumnNumber() const;
   int CurrentRow() const { return currentRow_; }
   void SetCurrentRow(int row) { currentRow_ = row; }
 

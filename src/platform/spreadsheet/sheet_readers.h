@@ -5,7 +5,7 @@
 
 #include "platform/spreadsheet/spreadsheet.h"
 
-// The two file formats behind ReadFirstSheet.
+// The two file formats behind ReadActiveSheet.
 namespace spreadsheet_detail {
 
 std::vector<TSheetCell> ReadXlsx(const std::string& path);

@@ -4,7 +4,7 @@
 
 #include "platform/spreadsheet/sheet_readers.h"
 
-std::vector<TSheetCell> ReadFirstSheet(const std::string& path) {
+std::vector<TSheetCell> ReadActiveSheet(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ESpreadsheetError("The workbook " + path + " cannot be opened.");
   char magic[2] = {0, 0};

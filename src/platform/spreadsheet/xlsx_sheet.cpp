@@ -30,8 +30,9 @@ std::string ItemText(pugi::xml_node si) {
   return out;
 }
 
-// The part name of the workbook's first sheet, through the workbook's relations.
-std::string FirstSheetPart(const TZipArchive& archive, const std::string& path) {
+// The part name of the workbook's active sheet (the tab it was saved on, the
+// first when it names none), through the workbook's relations.
+std::string ActiveSheetPart(const TZipArchive& archive, const std::string& path) {
   const std::string fallback = "xl/worksheets/sheet1.xml";
   std::string workbook = Entry(archive, "xl/workbook.xml");
   std::string rels = Entry(archive, "xl/_rels/workbook.xml.rels");
@@ -39,7 +40,9 @@ std::string FirstSheetPart(const TZipArchive& archive, const std::string& path) 
   pugi::xml_document wb, rel;
   Load(wb, workbook, path);
   Load(rel, rels, path);
+  const int active = wb.child("workbook").child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
   pugi::xml_node sheet = wb.child("workbook").child("sheets").child("sheet");
+  for (int i = 0; i < active && sheet.next_sibling("sheet"); ++i) sheet = sheet.next_sibling("sheet");
   std::string id = sheet.attribute("r:id").value();
   for (pugi::xml_node r : rel.child("Relationships").children("Relationship")) {
     if (id != r.attribute("Id").value()) continue;
@@ -56,7 +59,7 @@ std::vector<TSheetCell> ReadXlsx(const std::string& path) {
   std::string sheetText, sharedText;
   try {
     TZipArchive archive(path);
-    sheetText = Entry(archive, FirstSheetPart(archive, path));
+    sheetText = Entry(archive, ActiveSheetPart(archive, path));
     sharedText = Entry(archive, "xl/sharedStrings.xml");
   } catch (const EZipError&) {
     throw ESpreadsheetError("The workbook " + path + " cannot be read.");

@@ -2,24 +2,52 @@
 
 #include <algorithm>
 
-#include "ground/values/text_basics.h"
 #include "data/models/rows/taxrolltypes.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "ground/values/qor_strings_flags.h"
+#include "ground/values/text_basics.h"
+
+const TPropTable& TTblTaxRollTypes::PropTable() const {
+  using T = TTblTaxRollTypes;
+  static const TPropInfo properties[] = {
+      MakeProp<TPropKind::Boolean, &T::GetCertificaterequiredYnBool, &T::SetCertificaterequiredYnBool>(
+          "CertificaterequiredYnBool"),
+      MakeProp<TPropKind::String, &T::GetCodeandDescription, nullptr>("CodeandDescription", {}, nullptr, 46),
+  };
+  static const TPropTable table("TTblTaxRollTypes", &TCustomTaxrolltype::PropTable(), properties);
+  return table;
+}
+
+bool TTblTaxRollTypes::GetCertificaterequiredYnBool() const {
+  return GetCertificaterequired() == "Y";
+}
+
+void TTblTaxRollTypes::SetCertificaterequiredYnBool(bool value) {
+  SetCertificaterequired(BooleanToStrYN(value));
+}
+
+std::string TTblTaxRollTypes::GetCodeandDescription() const {
+  return CodeandDescriptionOf(GetTaxrollcode(), GetDescription());
+}
+
+std::string TTblTaxRollTypes::CodeandDescriptionOf(const std::string& code, const std::string& description) {
+  return (code + " - " + description).substr(0, 46);
+}
 
 void TTblTaxRollTypesBusinessRules::LoadDataToMemTable(std::vector<std::string>& codes,
                                                        std::vector<std::string>& display) {
-  TTaxrolltypes* rows = RequiredStorage().TTaxrolltypes_ByCreateFirstPage(2147483647, "", "TaxRollCode");
+  Rows = RequiredStorage().TTaxrolltypes_ByCreateFirstPage(2147483647, "", "TaxRollCode");
   MemTable.clear();
   codes.clear();
   display.clear();
-  for (int i = 0; i < rows->Count(); ++i) {
-    const TCustomTaxrolltype& row = *rows->GetItem(i);
-    TTblTaxRollTypes type;
+  for (int i = 0; i < Rows->Count(); ++i) {
+    const TCustomTaxrolltype& row = *Rows->GetItem(i);
+    TTaxRollTypeMemRow type;
     type.TaxRollCode = row.GetTaxrollcode();
     type.Description = row.GetDescription();
-    type.CodeandDescription = (type.TaxRollCode + " - " + type.Description).substr(0, 46);
+    type.CodeandDescription = TTblTaxRollTypes::CodeandDescriptionOf(type.TaxRollCode, type.Description);
     type.AllowLeased = row.GetAllowlease();
     type.InheritYN = row.GetInherentyn();
     type.Certificaterequired = row.GetCertificaterequired();
@@ -32,12 +60,12 @@ void TTblTaxRollTypesBusinessRules::LoadDataToMemTable(std::vector<std::string>&
 
 TTaxRollTypeEntry TTblTaxRollTypesBusinessRules::LoadData() const {
   if (Current < 0 || Current >= static_cast<int>(MemTable.size()) || Mode == mAdd) return {};
-  const TTblTaxRollTypes& row = MemTable[Current];
-  return {row.TaxRollCode, row.Description, row.CertificaterequiredYnBool(), row.AllowLeased == "Y"};
+  const TTaxRollTypeMemRow& row = MemTable[Current];
+  return {row.TaxRollCode, row.Description, row.Certificaterequired == "Y", row.AllowLeased == "Y"};
 }
 
 void TTblTaxRollTypesBusinessRules::SaveData(const TTaxRollTypeEntry& entry) {
-  TTblTaxRollTypes* row = nullptr;
+  TTaxRollTypeMemRow* row = nullptr;
   if (Mode == mEdit && Current >= 0 && Current < static_cast<int>(MemTable.size())) {
     row = &MemTable[Current];
   } else if (Mode == mAdd) {
@@ -48,7 +76,7 @@ void TTblTaxRollTypesBusinessRules::SaveData(const TTaxRollTypeEntry& entry) {
   if (row == nullptr) return;
   row->TaxRollCode = entry.TaxRollCode;
   row->Description = entry.Description;
-  row->SetCertificaterequiredYnBool(entry.Certificaterequired);
+  row->Certificaterequired = BooleanToStrYN(entry.Certificaterequired);
   row->AllowLeased = entry.AllowLeased ? "Y" : "N";
 }
 
@@ -69,7 +97,7 @@ bool TTblTaxRollTypesBusinessRules::CanSave(const std::string& code, const std::
 bool TTblTaxRollTypesBusinessRules::IsTaxRollCodeUnique(const std::string& code) {
   if (Mode != mAdd) return true;
   return std::none_of(MemTable.begin(), MemTable.end(),
-                      [&code](const TTblTaxRollTypes& row) { return row.TaxRollCode == code; });
+                      [&code](const TTaxRollTypeMemRow& row) { return row.TaxRollCode == code; });
 }
 
 bool TTblTaxRollTypesBusinessRules::CanDelete(const std::string& code, std::string& message) const {
@@ -85,7 +113,7 @@ bool TTblTaxRollTypesBusinessRules::CanDelete(const std::string& code, std::stri
 void TTblTaxRollTypesBusinessRules::Delete(const std::string& code, std::vector<std::string>& codes,
                                            std::vector<std::string>& display) {
   auto row = std::find_if(MemTable.begin(), MemTable.end(),
-                          [&code](const TTblTaxRollTypes& type) { return type.TaxRollCode == code; });
+                          [&code](const TTaxRollTypeMemRow& type) { return type.TaxRollCode == code; });
   if (row == MemTable.end()) return;
   DeletedCodes.push_back(code);
   MemTable.erase(row);
@@ -104,7 +132,7 @@ void TTblTaxRollTypesBusinessRules::SaveDataFrommemTable() {
   TTaxrolltypes& rows = *storage.TaxrolltypesWorking;
   for (const std::string& code : DeletedCodes)
     if (storage.TCustomTaxrolltype_ByPK(code) != nullptr) rows.DeletePK(code);
-  for (const TTblTaxRollTypes& type : MemTable) {
+  for (const TTaxRollTypeMemRow& type : MemTable) {
     TCustomTaxrolltype* row = storage.TCustomTaxrolltype_ByPK(type.TaxRollCode);
     if (row == nullptr) row = rows.Add();
     row->SetTaxrollcode(type.TaxRollCode);

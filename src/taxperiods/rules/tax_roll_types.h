@@ -3,17 +3,29 @@
 #include <string>
 #include <vector>
 
-// One tax-roll type as the rules keep it (TAXROLLTYPES).
-struct TTblTaxRollTypes {
+#include "data/models/rows/taxrolltypes.h"
+
+// A TAXROLLTYPES row: the certificate flag also as a Boolean, and the code
+// with its description for lists.
+class TTblTaxRollTypes : public TCustomTaxrolltype {
+ public:
+  const TPropTable& PropTable() const override;
+
+  bool GetCertificaterequiredYnBool() const;
+  void SetCertificaterequiredYnBool(bool value);
+  // The code, " - " and the description, at most 46 characters.
+  std::string GetCodeandDescription() const;
+  static std::string CodeandDescriptionOf(const std::string& code, const std::string& description);
+};
+
+// One row of the rules' memory table of tax-roll types.
+struct TTaxRollTypeMemRow {
   std::string TaxRollCode;
   std::string Description;
   std::string CodeandDescription;
   std::string AllowLeased = "N";
   std::string InheritYN = "N";
   std::string Certificaterequired = "N";
-
-  bool CertificaterequiredYnBool() const { return Certificaterequired == "Y"; }
-  void SetCertificaterequiredYnBool(bool value) { Certificaterequired = value ? "Y" : "N"; }
 };
 
 // What the page shows of a tax-roll type and gives back to store.
@@ -35,8 +47,10 @@ class TTblTaxRollTypesBusinessRules {
   std::vector<std::string> Messages;
   // Codes removed since the rules were made, in the order removed.
   std::vector<std::string> DeletedCodes;
+  // The rows read at the last load (the storage's).
+  TTaxrolltypes* Rows = nullptr;
   // The working copy; Current is the row shown (-1 for none).
-  std::vector<TTblTaxRollTypes> MemTable;
+  std::vector<TTaxRollTypeMemRow> MemTable;
   int Current = -1;
   TMode Mode = mBrowse;
 

@@ -9,26 +9,28 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/controls/qor_panel.h"
 #include "data/dictionary/sql_literals.h"
+#include "data/models/prefixed_tables/qv_taxbill_parcel_owners.h"
+#include "data/models/prefixed_tables/wg_taxbills_denials_totals.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/security/permits.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/text_basics.h"
-#include "data/models/prefixed_tables/qv_taxbill_parcel_owners.h"
-#include "data/models/prefixed_tables/wg_taxbills_denials_totals.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "ui/widgets/latin1_text.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "taxperiods/screens/denial_bill_pages.h"
-#include "taxperiods/screens/denial_delete_tool_form.h"
-#include "taxperiods/screens/denial_wizard_form.h"
-#include "taxperiods/screens/denial_bills_list_view_form.h"
-#include "taxperiods/screens/denial_bills_quick_search_form.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "taxperiods/rules/denial_bill_search.h"
 #include "taxperiods/rules/wg_denial_bill.h"
+#include "taxperiods/screens/denial_bill_pages.h"
+#include "taxperiods/screens/denial_bills_list_view_form.h"
+#include "taxperiods/screens/denial_bills_quick_search_form.h"
+#include "taxperiods/screens/denial_delete_tool_form.h"
+#include "taxperiods/screens/denial_wizard_form.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -129,7 +131,7 @@ void TVNSManagePAForm::FormShow() {
   if (search == nullptr) return;
   search->SetStatus(dsAllBills);
   SetupStatusCombo();
-  if (!FParcelToFilter.empty()) search->edtParcelNbr->setText(ToQString(FParcelToFilter));
+  if (!FParcelToFilter.empty()) ShowParcelNbr(*search->edtParcelNbr, FParcelToFilter);
   search->Search(true);
 }
 
@@ -159,7 +161,7 @@ void TVNSManagePAForm::SetParcelToFilter(const std::string& parcelNbr) {
   Filter = "ParcelNbr = " + QuotedSqlText(parcelNbr, 25);
   TVNSManagePAQuickSearchForm* search = DenialQuickSearch();
   if (search == nullptr || !ListForm()) return;
-  search->edtParcelNbr->setText(ToQString(parcelNbr));
+  ShowParcelNbr(*search->edtParcelNbr, parcelNbr);
   search->Search(false);
 }
 
@@ -275,7 +277,7 @@ void TVNSManagePAForm::ViewClick(int view, IVNSMainForm* mainForm) {
   if (view < 0) {
     const TCustomWgTaxbillsDenialsTotal* row = CurrentListRow();
     std::string parcel = row != nullptr ? row->GetParcelnbr() : std::string();
-    if (parcel.empty() && DenialQuickSearch()) parcel = DenialQuickSearch()->edtParcelNbr->text().toStdString();
+    if (parcel.empty() && DenialQuickSearch()) parcel = DenialQuickSearch()->ParcelNbr();
     parcel = Trim(parcel);
     if (mainForm == nullptr || parcel.empty()) return;
     // These views replace this screen in the main window.

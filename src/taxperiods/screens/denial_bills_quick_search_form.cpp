@@ -5,16 +5,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/controls/key_value_combo.h"
-#include "ui/widgets/forms/gradients.h"
+#include "framework/screens/combo_routines.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/string_list.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/combo_routines.h"
-#include "ui/widgets/latin1_text.h"
-#include "taxperiods/screens/denial_bills_form.h"
+#include "ground/values/text_basics.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "taxperiods/rules/denial_bill_search.h"
+#include "taxperiods/screens/denial_bills_form.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "taxrules/rules/lookups/tax_utilities.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/forms/gradients.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -39,7 +44,7 @@ TVNSManagePAQuickSearchForm::TVNSManagePAQuickSearchForm(QWidget* parent) : TVNS
   setObjectName(QStringLiteral("VNSManagePAQuickSearchForm"));
   setWindowTitle(QStringLiteral("Denial Bills Quick Search"));
   QWidget* panel = QuickSearchGradient;
-  edtParcelNbr = UpperCaseEdit(panel, "edtParcelNbr", 25);
+  edtParcelNbr = NewPartialParcelNbrEdit(panel, "edtParcelNbr");
   cbDenialYear = new TQORTestCustomComboBox(panel);
   cbDenialYear->setObjectName(QStringLiteral("cbDenialYear"));
   edtOwnerName = UpperCaseEdit(panel, "edtOwnerName", 40);
@@ -69,13 +74,20 @@ TVNSManagePAQuickSearchForm::TVNSManagePAQuickSearchForm(QWidget* parent) : TVNS
   connect(cbDenialYear, &QComboBox::currentIndexChanged, this, [this] { ClearRelatedFormListView(); });
 }
 
+std::string TVNSManagePAQuickSearchForm::ParcelNbr() const {
+  const std::string typed = ToLatin1(edtParcelNbr->displayText());
+  const std::string blank = gGlobalSysOption.GetBlankParcelNbr();
+  if (Trim(typed).empty() || typed == blank) return {};
+  return GetPartialParcelNbr(typed, blank);
+}
+
 int TVNSManagePAQuickSearchForm::DenialYear() const {
   const std::string key = KeyValueForComboBox(cbDenialYear);
   return key.empty() ? 0 : std::stoi(key);
 }
 
 void TVNSManagePAQuickSearchForm::CreateSQL(std::string& sql) {
-  const std::string parcel = edtParcelNbr->text().toStdString();
+  const std::string parcel = ParcelNbr();
   const std::string owner = edtOwnerName->text().toStdString();
   FLastCriteria = DenialBillsFilter(parcel, owner, DenialYear(), dsAllBills);
   if (FLastCriteria == "1=1") FLastCriteria.clear();

@@ -5,6 +5,7 @@
 #include "framework/screens/quick_search_form.h"
 
 class QLineEdit;
+class TQORMaskEdit;
 class TQORTestCustomComboBox;
 
 // "Denial Bills Quick Search": a parcel number prefix, a denial year and an
@@ -22,8 +23,11 @@ class TVNSManagePAQuickSearchForm : public TVNSQuickSearchForm {
   // The conditions of the last criteria without the status.
   const std::string& LastCriteria() const { return FLastCriteria; }
   int DenialYear() const;
+  // The typed part of the parcel number; empty when the edit is blank or
+  // shows the blank parcel number.
+  std::string ParcelNbr() const;
 
-  QLineEdit* edtParcelNbr;
+  TQORMaskEdit* edtParcelNbr;
   TQORTestCustomComboBox* cbDenialYear;
   QLineEdit* edtOwnerName;
 

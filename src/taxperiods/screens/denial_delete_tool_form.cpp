@@ -7,10 +7,13 @@
 
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "framework/screens/exception_handlers.h"
-#include "ui/widgets/latin1_text.h"
-#include "taxperiods/screens/denial_bill_pages.h"
+#include "ground/values/date_texts.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
+#include "taxperiods/screens/denial_bill_pages.h"
+#include "taxperiods/screens/denial_wizard_header_frame.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/widgets/latin1_text.h"
 
 TVNSManagePADeleteToolForm::TVNSManagePADeleteToolForm(TWGDenialBillBusinessRules& rules, QWidget* parent)
     : TVNSToolWindowForm(QStringLiteral("TVNSManagePADeleteToolForm"), parent), FRules(rules) {
@@ -19,12 +22,14 @@ TVNSManagePADeleteToolForm::TVNSManagePADeleteToolForm(TWGDenialBillBusinessRule
   btnClose->hide();
   auto* layout = new QVBoxLayout(pnlClient);
   const TWGDenialBill* bill = rules.GetDenialBill();
-  auto* header = new QLabel(pnlClient);
-  header->setObjectName(QStringLiteral("lblBill"));
-  header->setStyleSheet(QStringLiteral("font-weight: bold"));
-  header->setText(QStringLiteral("Parcel %1, denial period %2")
-                      .arg(ToQString(bill->GetParcelnbr()), ToQString(bill->GetDenialPeriod())));
-  layout->addWidget(header);
+  frameHeader = new TVNSManagePAHeaderFrame(pnlClient);
+  // Shown only: the bill is the one being deleted.
+  frameHeader->edtParcelNbr->setText(ToQString(bill->GetParcelnbr()));
+  frameHeader->edtParcelNbr->setReadOnly(true);
+  frameHeader->edtParcelNbr->setFocusPolicy(Qt::NoFocus);
+  frameHeader->lbDenialDate->setText(ToQString(DateToString(bill->GetDenialdate())));
+  frameHeader->lbDenialYear->setText(QString::number(bill->GetDenialYear()));
+  layout->addWidget(frameHeader);
   frameGeneral = new TVNSManagePADenialGeneralFrame(pnlClient);
   frameGeneral->ShowBill(rules.GetDenialBill());
   layout->addWidget(frameGeneral, 1);

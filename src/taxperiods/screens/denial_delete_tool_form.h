@@ -6,9 +6,11 @@
 
 class QPushButton;
 class TVNSManagePADenialGeneralFrame;
+class TVNSManagePAHeaderFrame;
 class TWGDenialBillBusinessRules;
 
-// "Confirm Deletion of Denial Tax Bill": the bill shown, "&Delete" deletes
+// "Confirm Deletion of Denial Tax Bill": the bill shown under the denial
+// header, "&Delete" deletes
 // it through its rules, "&Cancel" (Enter and Esc) leaves it.
 class TVNSManagePADeleteToolForm : public TVNSToolWindowForm {
  public:
@@ -16,6 +18,7 @@ class TVNSManagePADeleteToolForm : public TVNSToolWindowForm {
 
   void btnDeleteClick();
 
+  TVNSManagePAHeaderFrame* frameHeader;
   TVNSManagePADenialGeneralFrame* frameGeneral;
   QPushButton* btnDelete;
   QPushButton* btnCancel;

@@ -1,20 +1,22 @@
 #include "taxperiods/screens/tax_levy_definitions_view.h"
 
 #include <QCheckBox>
-#include <algorithm>
-#include <any>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <any>
 
 #include "data/dictionary/domain_renderers.h"
 #include "data/dictionary/sql_literals.h"
@@ -32,6 +34,7 @@
 #include "ground/values/qor_strings_flags.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "taxperiods/rules/tax_period_unit.h"
 #include "taxperiods/screens/tax_period_unit_header_frame.h"
 #include "taxperiods/screens/tax_roll_combos.h"
@@ -147,6 +150,73 @@ std::string ParcelOrBlank(const std::string& text) {
   return text == Trim(gGlobalSysOption.GetBlankParcelNbr()) ? std::string() : text;
 }
 
+// The new-row line (the last row) reads its caption across both columns
+// until the clerk is on it or it holds a value.
+void ShowNewRowCaption(QTableWidget* grid) {
+  grid->clearSpans();
+  const int row = grid->rowCount() - 1;
+  if (row < 0 || grid->currentRow() == row) return;
+  if (ParcelOrBlank(CellText(grid, row, 0)).empty() && ParcelOrBlank(CellText(grid, row, 1)).empty())
+    grid->setSpan(row, 0, 1, 2);
+}
+
+// The beginning and ending of a parcel range are typed under the partial
+// parcel-number mask; Tab from a blank ending may leave the grid.
+class TParcelRangeDelegate : public QStyledItemDelegate {
+ public:
+  TParcelRangeDelegate(QTableWidget* grid, QString newRowCaption, std::function<bool()> onBlankEnding,
+                       std::function<void()> leave)
+      : QStyledItemDelegate(grid),
+        FGrid(grid),
+        FNewRowCaption(std::move(newRowCaption)),
+        FOnBlankEnding(std::move(onBlankEnding)),
+        FLeave(std::move(leave)) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    TQORMaskEdit* edit = NewPartialParcelNbrEdit(parent, index.column() == 0 ? "edtBeginParcelNbr" : "edtEndParcelNbr");
+    edit->setFrame(false);
+    // The column is sized for the mask; the edit takes the cell.
+    edit->setMinimumWidth(0);
+    return edit;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    ShowParcelNbr(*static_cast<TQORMaskEdit*>(editor), ToLatin1(index.data().toString()));
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, ToQString(TypedParcelNbr(*static_cast<TQORMaskEdit*>(editor))));
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() != 0 || index.row() != FGrid->rowCount() - 1 || FGrid->columnSpan(index.row(), 0) != 2) return;
+    option->text = FNewRowCaption;
+    option->features |= QStyleOptionViewItem::HasDisplay;
+    option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* editor = qobject_cast<QWidget*>(watched);
+    if (editor && event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+        emit commitData(editor);
+        if (FOnBlankEnding()) {
+          emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+          FLeave();
+          return true;
+        }
+      }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+  }
+
+ private:
+  QTableWidget* FGrid;
+  QString FNewRowCaption;
+  std::function<bool()> FOnBlankEnding;
+  std::function<void()> FLeave;
+};
+
 std::string MillageText(double rate) {
   return QString::number(rate, 'f', 5).toStdString();
 }
@@ -261,8 +331,23 @@ TQVTaxLevyDefinitionsView::TQVTaxLevyDefinitionsView(QWidget* parent)
   grid = new QGridLayout(parcels);
   grdInclude = RangeGrid(parcels, "grdInclude");
   grdExclude = RangeGrid(parcels, "grdExclude");
-  grdInclude->setToolTip(QStringLiteral("Click here to add a new parcel range to include"));
-  grdExclude->setToolTip(QStringLiteral("Click here to add a new parcel range to exclude"));
+  {
+    // Each parcel column is wide enough for the whole mask.
+    std::unique_ptr<TQORMaskEdit> sample(NewPartialParcelNbrEdit(nullptr, "edtSampleParcelNbr"));
+    const int width = sample->minimumWidth();
+    const std::pair<QTableWidget*, const char*> grids[] = {
+        {grdInclude, "Click here to add a new parcel range to include"},
+        {grdExclude, "Click here to add a new parcel range to exclude"}};
+    for (const auto& [ranges, caption] : grids) {
+      ranges->setItemDelegate(new TParcelRangeDelegate(
+          ranges, QString::fromLatin1(caption), [this, ranges] { return OnBlankEnding(ranges); },
+          [this, ranges] { LeaveRanges(ranges); }));
+      for (int column = 0; column < 2; ++column)
+        ranges->setColumnWidth(column, std::max(ranges->columnWidth(column), width));
+      ranges->installEventFilter(this);
+      connect(ranges, &QTableWidget::currentCellChanged, this, [ranges] { ShowNewRowCaption(ranges); });
+    }
+  }
   grid->addWidget(new QLabel(QStringLiteral("Parcel Ranges to Include:"), parcels), 0, 0);
   grid->addWidget(grdInclude, 1, 0);
   grid->addWidget(new QLabel(QStringLiteral("Parcel Ranges to Exclude:"), parcels), 0, 1);
@@ -328,14 +413,16 @@ TQVTaxLevyDefinitionsView::TQVTaxLevyDefinitionsView(QWidget* parent)
   for (QTableWidget* ranges : {grdInclude, grdExclude})
     connect(ranges, &QTableWidget::cellChanged, this, [ranges](int row, int column) {
       // A beginning alone is a range of one parcel.
-      if (column == 0 && CellText(ranges, row, 1).empty() && !CellText(ranges, row, 0).empty()) {
+      if (column == 0 && ParcelOrBlank(CellText(ranges, row, 1)).empty() &&
+          !ParcelOrBlank(CellText(ranges, row, 0)).empty()) {
         const QSignalBlocker blocker(ranges);
         ranges->setItem(row, 1, new QTableWidgetItem(ranges->item(row, 0)->text()));
       }
-      if (row == ranges->rowCount() - 1 && !CellText(ranges, row, column).empty()) {
+      if (row == ranges->rowCount() - 1 && !ParcelOrBlank(CellText(ranges, row, column)).empty()) {
         const QSignalBlocker blocker(ranges);
         ranges->insertRow(ranges->rowCount());
       }
+      ShowNewRowCaption(ranges);
     });
 }
 
@@ -537,6 +624,36 @@ void TQVTaxLevyDefinitionsView::ShowRanges(QTableWidget* grid, const TStringList
   }
   // The new-row line.
   grid->insertRow(grid->rowCount());
+  ShowNewRowCaption(grid);
+}
+
+bool TQVTaxLevyDefinitionsView::OnBlankEnding(const QTableWidget* grid) const {
+  const int row = grid->currentRow();
+  return row >= 0 && grid->currentColumn() == 1 && ParcelOrBlank(CellText(grid, row, 0)).empty() &&
+         ParcelOrBlank(CellText(grid, row, 1)).empty();
+}
+
+void TQVTaxLevyDefinitionsView::LeaveRanges(QTableWidget* grid) {
+  if (grid == grdInclude) {
+    grdExclude->setFocus(Qt::TabFocusReason);
+    return;
+  }
+  if (FSaveButton && FSaveButton->isEnabled())
+    FSaveButton->setFocus(Qt::TabFocusReason);
+  else
+    focusNextChild();
+}
+
+bool TQVTaxLevyDefinitionsView::eventFilter(QObject* watched, QEvent* event) {
+  auto* grid = qobject_cast<QTableWidget*>(watched);
+  if (grid && (grid == grdInclude || grid == grdExclude) && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && OnBlankEnding(grid)) {
+      LeaveRanges(grid);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 std::string TQVTaxLevyDefinitionsView::MethodCode() const {
@@ -692,6 +809,11 @@ void TQVTaxLevyDefinitionsView::NewLevy() {
   LoadTax(nullptr);
   FNewLevy = true;
   FEditedTaxCode.clear();
+  SetNewLevyValues();
+}
+
+void TQVTaxLevyDefinitionsView::SetNewLevyValues() {
+  edtTaxID->clear();
   SetComboKeyValue(cbMethod, "M");
   FCurrentMethod = "M";
   edtMillageRate->SetFloatValue(0);

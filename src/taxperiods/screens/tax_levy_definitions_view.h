@@ -51,6 +51,10 @@ class TQVTaxLevyDefinitionsView : public QWidget {
   bool BeginEdit();
   // A new levy of the row's period: the defaults, the General page, the code focused.
   void NewLevy();
+  // The levy fields a new levy starts with (also for a new control row).
+  void SetNewLevyValues();
+  // Where Tab goes from the blank ending of the exclude grid.
+  void SetSaveButton(QWidget* button) { FSaveButton = button; }
   // Saves the page shown inside the caller's procedure work.
   void SaveTax();
   // Asks, then deletes the selected levy (committed); false when declined.
@@ -110,6 +114,9 @@ class TQVTaxLevyDefinitionsView : public QWidget {
   TQORMaskEdit* edtInterestAccount;
   TQORMaskEdit* edtDiscountAccount;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void LoadTax(const TTax* levy);
   void ClearLevy();
@@ -122,6 +129,10 @@ class TQVTaxLevyDefinitionsView : public QWidget {
   std::string RateText(const TTax& levy) const;
   void ReadRanges(QTableWidget* grid, TStringList& lines) const;
   void ShowRanges(QTableWidget* grid, const TStringList& ranges);
+  // The grid's current cell is the ending of a row whose two values are blank.
+  bool OnBlankEnding(const QTableWidget* grid) const;
+  // Tab from such a cell: include grid to exclude grid, exclude grid to Save.
+  void LeaveRanges(QTableWidget* grid);
 
   std::unique_ptr<TTaxBusinessRules> FRules;
   std::unique_ptr<TStringList> FMethods;
@@ -129,6 +140,7 @@ class TQVTaxLevyDefinitionsView : public QWidget {
   std::string FCurrentMethod;
   std::string FEditedTaxCode;
   QListWidget* FTrackedList = nullptr;
+  QWidget* FSaveButton = nullptr;
   bool FEditing = false;
   bool FNewLevy = false;
   int FShownPage = 0;

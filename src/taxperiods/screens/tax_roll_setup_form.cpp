@@ -114,6 +114,7 @@ TQVTaxRollSetUpForm::TQVTaxRollSetUpForm(QWidget* owner) : TQVBusinessRollupForm
   btnCancel = FooterButton(pnlFooter, "btnCancel", "&Cancel");
   btnDelete = FooterButton(pnlFooter, "btnDelete", "&Delete");
   for (QPushButton* button : {btnNew, btnEdit, btnSave, btnCancel, btnDelete}) footer->addWidget(button);
+  levies->SetSaveButton(btnSave);
   static_cast<QVBoxLayout*>(layout())->insertWidget(2, pgcViews, 1);
 
   connect(btnNew, &QPushButton::clicked, this, [this] { RunCommand([this] { btnNewClick(); }); });
@@ -458,6 +459,7 @@ void TQVTaxRollSetUpForm::btnNewClick() {
   pages->LoadNewRow(*FNewUnitControl, FNewPeriod, unitVillage.UIDescription);
   pages->edtDescription->setText(ToQString(TTaxPeriod::DefaultDescription(FNewPeriod)));
   levies->ShowRow(nullptr);
+  levies->SetNewLevyValues();
   pages->EnableControls(true, false);
   UpdateFooterButtons();
   pages->frameUnitControl->SetFocusedControl();

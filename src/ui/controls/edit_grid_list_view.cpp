@@ -94,6 +94,7 @@ void TQORTestGridListViewv3::AdjustColumns() {
   TColumnFitRules rules;
   rules.CountFullRows = false;
   rules.KeepOnePixel = false;
+  rules.ThemeCorrection = false;
   AdjustListViewColumnWidths(this, ColumntoAdjust, rules);
 }
 
@@ -509,7 +510,8 @@ void TQORTestGridListViewv3::ScrollAction(int action) {
     case QAbstractSlider::SliderPageStepSub:
       SavetoListView(-1);
       // The list scrolls first; the top row is taken once it has.
-      QMetaObject::invokeMethod(this, [this] { SelectTopRowAfterScroll(true); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { SelectTopRowAfterScroll(FocusesPanelAfterScroll()); }, Qt::QueuedConnection);
       break;
     default:
       break;
@@ -519,7 +521,7 @@ void TQORTestGridListViewv3::ScrollAction(int action) {
 void TQORTestGridListViewv3::ScrollReleased() {
   if (FMode == mReadOnly) return;
   FTracking = false;
-  SelectTopRowAfterScroll(true);
+  SelectTopRowAfterScroll(FocusesPanelAfterScroll());
 }
 
 void TQORTestGridListViewv3::SelectTopRowAfterScroll(bool focusPanel) {

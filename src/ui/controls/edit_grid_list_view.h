@@ -106,6 +106,8 @@ class TQORTestGridListViewv3 : public QTreeWidget {
   void ScrollAction(int action);
   void ScrollReleased();
   void SelectTopRowAfterScroll(bool focusPanel);
+  // Whether the top row taken after a page or thumb scroll gets the focus.
+  virtual bool FocusesPanelAfterScroll() const { return true; }
   int TopVisibleRow() const;
   int LastVisibleRow() const;
 
@@ -138,6 +140,7 @@ class TQORTestGridListView : public TQORTestGridListViewv3 {
 
  protected:
   void FocusAfterRowStep(int delta) override;
+  bool FocusesPanelAfterScroll() const override { return false; }
 };
 
 using TQORTestListColumn = TQORTestListColumnv3;

@@ -3,7 +3,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRegion>
-#include <QTimer>
 #include <cmath>
 
 #include "ground/values/regional_formats.h"
@@ -467,6 +466,33 @@ void TQORTestEditGridComponentPanelv3::EditConrolKeyDown(TQORTestKeyPressObject&
   }
 }
 
+TFocusThread::TFocusThread(QWidget* control, int delay) : FControl(control), FDelay(delay) {}
+
+TFocusThread* TFocusThread::Create(QWidget* control, int delay) {
+  auto* thread = new TFocusThread(control, delay);
+  // Queued to this (main) thread: the focus moves after the thread has ended.
+  connect(thread, &QThread::finished, thread, [thread] {
+    thread->DoFocus();
+    thread->deleteLater();
+  });
+  thread->start(QThread::LowestPriority);
+  return thread;
+}
+
+void TFocusThread::Execute() {
+  QThread::msleep(static_cast<unsigned long>(std::max(FDelay, 0)));
+}
+
+void TFocusThread::DoFocus() {
+  try {
+    QWidget* control = FControl;
+    if (!TQORTestEditGridComponentPanelv3::CanTakeFocus(control)) return;
+    control->setFocus(Qt::TabFocusReason);
+    SelectEditorText(control);
+  } catch (...) {
+  }
+}
+
 // The first generation.
 
 QWidget* TQORTestEditGridComponentPanel::CreateEditor(TColumnTypev3 type) {
@@ -492,10 +518,7 @@ std::string TQORTestEditGridComponentPanel::GetItem(int index) const {
 }
 
 void TQORTestEditGridComponentPanel::FocusControl(QWidget* editor) {
-  QPointer<QWidget> target(editor);
-  QTimer::singleShot(FocusDelayMs, this, [this, target] {
-    if (target) FocusEditorNow(target);
-  });
+  TFocusThread::Create(editor, FocusDelayMs);
 }
 
 bool TQORTestEditGridComponentPanel::IsAllBlank() const {

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QThread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,6 +129,33 @@ class TQORTestEditGridComponentPanelv3 : public QFrame {
   bool FClosingByKey = false;
   bool FRightClick = false;
   int FShownRow = -1;
+};
+
+// A short-lived thread that sleeps delay milliseconds and, as it ends, gives
+// the focus to control on the main thread (selecting its text), after the
+// messages of the current key have been handled. It frees itself; a control
+// gone or unable to take the focus by then is left alone.
+class TFocusThread : public QThread {
+  Q_OBJECT
+
+ public:
+  // Starts the thread at once, at the lowest priority.
+  static TFocusThread* Create(QWidget* control, int delay);
+
+  int Delay() const { return FDelay; }
+  QWidget* Control() const { return FControl; }
+
+ protected:
+  void run() override { Execute(); }
+
+ private:
+  TFocusThread(QWidget* control, int delay);
+  void Execute();
+  // Main thread.
+  void DoFocus();
+
+  QPointer<QWidget> FControl;
+  int FDelay;
 };
 
 // The first generation's panel: a shorter key walk, a blank test over every

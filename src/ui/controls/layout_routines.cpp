@@ -8,10 +8,11 @@
 #include <functional>
 #include <vector>
 
-#include "ui/controls/page_control.h"
 #include "ground/values/qor_strings_lists.h"
 #include "ground/values/string_list.h"
+#include "ui/controls/page_control.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/os_version.h"
 #include "ui/widgets/screen_lock.h"
 
 namespace {
@@ -155,7 +156,9 @@ std::string GetFullNodeName(const QTreeWidgetItem* node, std::string_view separa
 int NodeStateIndex(const QTreeWidgetItem* node) { return node->data(0, kNodeStateRole).toInt(); }
 
 void AdjustListViewColumnWidths(QTreeWidget* listView, int columnToAdjust, bool countFullRows) {
-  AdjustListViewColumnWidths(listView, columnToAdjust, TColumnFitRules{countFullRows, true});
+  TColumnFitRules rules;
+  rules.CountFullRows = countFullRows;
+  AdjustListViewColumnWidths(listView, columnToAdjust, rules);
 }
 
 void AdjustListViewColumnWidths(QTreeWidget* listView, int columnToAdjust, const TColumnFitRules& rules) {
@@ -168,7 +171,8 @@ void AdjustListViewColumnWidths(QTreeWidget* listView, int columnToAdjust, const
   const int rows = listView->topLevelItemCount();
   const int visible = ListVisibleRowCount(listView);
   const bool scrollBar = rows > visible || (rules.CountFullRows && rows > 0 && rows >= visible);
-  const int delta = listView->width() - total - (scrollBar ? kScrollBarWidth + kListBorders : kListBorders);
+  int delta = listView->width() - total - (scrollBar ? kScrollBarWidth + kListBorders : kListBorders);
+  if (rules.ThemeCorrection && IsThemed()) --delta;
   const int width = listView->columnWidth(column) + delta;
   listView->setColumnWidth(column, width > 0 || !rules.KeepOnePixel ? width : 1);
 }

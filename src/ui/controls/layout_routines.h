@@ -41,10 +41,12 @@ struct TColumnFitRules {
   bool CountFullRows = false;
   // The column keeps at least 1 pixel.
   bool KeepOnePixel = true;
+  // One pixel less again while controls draw with the desktop's theme.
+  bool ThemeCorrection = true;
 };
 
-// Gives the list's spare width (less 21 when the scroll bar shows, else 4)
-// to column columnToAdjust, or to the last column when it is out of range.
+// Gives the list's spare width (less 21 when the scroll bar shows, else 4,
+// and 1 more when themed) to column columnToAdjust, or to the last column when it is out of range.
 void AdjustListViewColumnWidths(QTreeWidget* listView, int columnToAdjust, bool countFullRows);
 void AdjustListViewColumnWidths(QTreeWidget* listView, int columnToAdjust, const TColumnFitRules& rules);
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ui/controls/edit_grid_editors.h"
+#include "ui/widgets/display_info.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/screen_lock.h"
 
@@ -220,8 +221,12 @@ void TQOREditGrid::ColourRow(int index, bool selected) {
   SetRowEditorColour(row.Panel, QPalette::Window, colour);
   row.Panel->setFrameShape(selected ? QFrame::Panel : QFrame::NoFrame);
   row.Panel->setFrameShadow(QFrame::Sunken);
-  for (auto* editor : row.Editors)
-    if (qobject_cast<QLineEdit*>(editor) && index % 2 == 1) SetRowEditorColour(editor, QPalette::Base, Qt::white);
+  // Editors are white on odd rows and a light grey on even rows; with 8 bits
+  // per pixel or less those of even rows keep their colour.
+  const bool evenShade = index % 2 == 0 && BitsPerPixel() > 8;
+  if (index % 2 == 1 || evenShade)
+    for (auto* editor : row.Editors)
+      SetRowEditorColour(editor, QPalette::Base, evenShade ? QColor(0xF4, 0xF6, 0xF9) : QColor(Qt::white));
 }
 
 void TQOREditGrid::SetSelectedRow(int index) {

@@ -43,7 +43,7 @@ class TQOREditGrid : public QFrame {
   bool AutoSizeColumns = false;
   bool EnableButtons = false;
   bool LockWhileLoading = true;
-  QColor RowColorOne{0xD7, 0xDE, 0xE7};
+  QColor RowColorOne{0xE7, 0xDE, 0xD7};  // $D7DEE7 (blue, green, red)
   QColor RowColorTwo{0xC0, 0xDC, 0xC0};
   QWidget* NextFormControl = nullptr;
   TQorNotifyEvent OnNewRow;

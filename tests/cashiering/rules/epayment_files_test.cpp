@@ -310,6 +310,34 @@ TEST_F(EPaymentImportTest, EachFormatImportsAsANewBatchWithItsTotals) {
             "12.3400 0.0700 5.0000");
 }
 
+// The one-line handlers store a row and rewrite the batch's totals at once;
+// a CSV first line of titles is skipped, a faulty line stores nothing.
+TEST_F(EPaymentImportTest, OneLineAtATimeEachFormatStoresItsRowAndTheBatchTotals) {
+  const std::string mortgage = Padded(Padded(std::string(530, ' '), 1, "12-345-1"), 210, "    1234.56");
+  Currency total;
+  {
+    TProcedureWork work(Store());
+    Rules.AddNewBatchRecord("lines.txt", "W24", "A1", 7);
+    Rules.ImportCSVThreeColumnData("Parcel,Date,Amount", "W24", "A1", "lines.txt", 7, total);
+    EXPECT_EQ(total, Currency()) << "the title line stores nothing";
+    Rules.ImportCSVThreeColumnData("12-345-2,02/07/2025,250.5", "W24", "A1", "lines.txt", 7, total);
+    Rules.ImportMavrelData(mortgage, "W24", "A1", "lines.txt", 7, total);
+    Rules.ImportThreeColumnData("12-345-1            02/10/2025        1234", "W24", "A1", "lines.txt", 7, total);
+    EXPECT_THROW(Rules.ImportCSVThreeColumnData("12-345-1,02/07/2025", "W24", "A1", "lines.txt", 7, total),
+                 std::runtime_error);
+    work.Apply();
+  }
+  EXPECT_EQ(total, Currency::Parse("1497.40"));
+  EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || TENDERED, ' ') from (select * from EPAYMENTS order by RECORDID)"),
+            "12-345-2=250.5000 12-345-1=1234.5600 12-345-1=12.3400");
+  EXPECT_EQ(Batches(), "7:U:3:1497.4000");
+}
+
+TEST(EPaymentNumbers, IsFloatNumTakesWhatConvertsToANumber) {
+  for (const char* number : {"12", "-12.5", " 1234.56 ", "1e3", ".5"}) EXPECT_TRUE(IsFloatNum(number)) << number;
+  for (const char* other : {"", "  ", "12a", "1,234.56", "Amount", "$12"}) EXPECT_FALSE(IsFloatNum(other)) << other;
+}
+
 TEST_F(EPaymentImportTest, ABadFileIsRefusedWithItsLineAndStoresNothing) {
   const struct {
     const char* file;

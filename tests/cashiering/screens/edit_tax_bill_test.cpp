@@ -227,6 +227,35 @@ TEST_F(EditTaxBillTest, AnAmountTypedInTheGridIsEnteredOnTabAndANonNumberIsReset
   EXPECT_EQ(Shown().size(), 1u);
 }
 
+// The exemption type is taken as the clerk leaves its box: a code typed and
+// tabbed out of goes to the bill; a text naming no type shows the bill's
+// again and keeps the box.
+TEST_F(EditTaxBillTest, AnExemptionTypeTypedIsTakenOnLeavingItsBox) {
+  EditBill();
+  TQVEditTaxBillForm form(*Rules);
+  form.DisplayData(*Bill, false);
+  ShowActive(&form);
+  form.SwitchPage(0);
+  form.SwitchPage(1);
+  ASSERT_EQ(form.Step(), 1);
+  ASSERT_EQ(Bill->GetTaxexemptionidCurrent(), 1);
+  form.cbExemptionType->setFocus();
+  ASSERT_TRUE(form.cbExemptionType->hasFocus());
+  form.cbExemptionType->lineEdit()->selectAll();
+  QTest::keyClicks(form.cbExemptionType, "XNPHP");
+  QTest::keyClick(form.cbExemptionType, Qt::Key_Tab);
+  EXPECT_EQ(Bill->GetTaxexemptionidCurrent(), 13);
+
+  form.cbExemptionType->setFocus();
+  form.cbExemptionType->lineEdit()->selectAll();
+  QTest::keyClicks(form.cbExemptionType, "Pear");
+  QTest::keyClick(form.cbExemptionType, Qt::Key_Tab);
+  EXPECT_EQ(Bill->GetTaxexemptionidCurrent(), 13);
+  EXPECT_EQ(form.cbExemptionType->currentText().toStdString(), "XNPHP");
+  EXPECT_TRUE(form.cbExemptionType->hasFocus()) << "the box keeps the focus";
+  EXPECT_TRUE(Shown().empty());
+}
+
 // A blank factor is refused in words, as every other value box refuses a
 // blank: the bill keeps its factor, equalized value and fee.
 TEST_F(EditTaxBillTest, ABlankEqualizationFactorIsRefused) {

@@ -384,6 +384,83 @@ TEST_F(PayListScreenTest, TheYearBoxTakesAFourDigitYearAsItsTwoDigitsOrSaysWhyNo
   Form->SetQuickSearchForm(nullptr);
 }
 
+// "Pa&y Tax Bill" leaves one bill on the list; with the details asked for on
+// add, the bill opens for posting once the screen is up, and the screen
+// closes back to the Tax Bills screen once the bill is paid.
+TEST_F(PayListScreenTest, OneBillFromTheTaxBillsScreenOpensForPostingAndClosesOncePaid) {
+  TCustomSysOption().SetPayPromptDetail(true);
+  ProgramPayList()->SetMode(pay_list_mode::OneBill);
+  bool already = false;
+  ASSERT_NE(static_cast<TQVTaxReceiptPayments&>(*ProgramPayList()).AddPayment(Parcel(1), "W24", already), nullptr);
+
+  std::string postCaption;
+  std::vector<std::string> listed;
+  OnNextModal([&](QWidget* dialog) {
+    auto* details = static_cast<TQVTaxBillPaymentDistributionForm*>(dialog);
+    postCaption = details->btnPrintReceipt->text().toStdString();
+    OnNextModal([&listed](QWidget* dialog) {
+      auto* confirmation = static_cast<TQVTaxReceiptConfirmationForm*>(dialog);
+      QTreeWidget* receipts = confirmation->frameConfirmations->lvTaxDetail;
+      for (int i = 0; i < receipts->topLevelItemCount(); ++i)
+        listed.push_back(receipts->topLevelItem(i)->text(2).toStdString());
+      confirmation->frameConfirmations->btnClose->click();
+    });
+    QTest::keyClick(details->btnPrintReceipt, Qt::Key_Space);
+  });
+  auto& form = Open();
+  EXPECT_TRUE(form.btnContinueTaxBillPay->isDefault());
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(postCaption, "P&ost Payment");
+  EXPECT_EQ(listed, std::vector<std::string>{"E0001041"});
+  EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "1");
+  EXPECT_EQ(Host.Posted, std::vector<std::string>{std::to_string(IQVPayListHost::TaxBillsMessage) + ":" +
+                                                  std::to_string(IQVPayListHost::ShowTaxBills)});
+  EXPECT_FALSE(form.isVisible()) << "the screen closed once the bill was paid";
+}
+
+// A payment date typed into the list reads every bill again as of it; one
+// on or past the latest allowed is refused and the list's date shows again.
+TEST_F(PayListScreenTest, ATypedPaymentDateReadsTheBillsAgainAsOfIt) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  Open();
+  TypeParcel("12-345-1");
+  Form->activateWindow();
+  QLineEdit* edit = Form->framePayList->edtPayoffDate;
+  QWidget* next = Form->framePayList->edtAccountingDate;
+  const struct {
+    const char* typed;
+    bool refused;
+    const char* kept;
+    const char* payment;
+  } cases[] = {
+      {"02/20/2025", false, "02/20/2025", "$1,453.90"},
+      {"12/14/2035", true, "02/20/2025", "$1,453.90"},
+      {"02/10/2025", false, "02/10/2025", "$1,411.95"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const size_t shown = dialogs.Messages().size();
+    if (c.refused) dialogs.QueueMessageAnswer(mrOk);
+    edit->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    next->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(DateToString(ProgramPayList()->GetPayoffDate()), c.kept);
+    EXPECT_EQ(edit->text().toStdString(), c.kept);
+    EXPECT_EQ(Rows()->topLevelItem(0)->text(4).toStdString(), c.payment);
+    EXPECT_NE(Form->framePayList->pnlTotalDuePay->text().toStdString().find(c.payment), std::string::npos);
+    ASSERT_EQ(dialogs.Messages().size(), shown + (c.refused ? 1 : 0));
+    if (c.refused)
+      EXPECT_EQ(dialogs.Messages().back().Message,
+                "The payoff date entered of 12/14/2035 may not be greater than 12/14/2035.");
+  }
+  SetDialogService(previous);
+}
+
 TEST_F(PayListScreenTest, CancelAsksOnlyForTwoOrMoreEntries) {
   TScriptedDialogService dialogs;
   IDialogService* previous = SetDialogService(&dialogs);

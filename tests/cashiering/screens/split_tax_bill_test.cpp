@@ -277,6 +277,40 @@ TEST_F(SplitTaxBillTest, SplitAgainCommitsAndReopensWithoutTheSettlementQuestion
   EXPECT_EQ(Lookup("select ASSESSED_CURRENT from TAXBILLS where TAXBILLID = 1"), "65000");
 }
 
+// A child that takes the whole value leaves nothing to split again.
+TEST_F(SplitTaxBillTest, SplitAgainIsOffWhenTheChildTakesTheWholeValue) {
+  auto form = OpenForm();
+  TQVTaxBillSplitScreen1Frame& frame = *form->frmSplit;
+  EnterChild(*form, "12-345-2");
+  form->ForwardClick();
+  ASSERT_EQ(frame.Step(), 1);
+  ASSERT_TRUE(frame.edtChildAssessed->hasFocus());
+  for (TQORTestCurrencyEditv3* edit : {frame.edtChildAssessed, frame.edtChildTaxable}) {
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, edit == frame.edtChildAssessed ? "90000" : "83217");
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+  EXPECT_EQ(frame.edtAssessed[1]->text().toStdString(), "$0");
+  EXPECT_EQ(frame.edtTaxable[1]->text().toStdString(), "$0");
+  form->ForwardClick();
+  ASSERT_EQ(frame.Step(), 2);
+  EXPECT_TRUE(form->btnSplitAgain->isVisible());
+  EXPECT_FALSE(form->btnSplitAgain->isEnabled());
+  EXPECT_EQ(form->btnNext->text().toStdString(), "&Finish");
+
+  // Back on the values, the child gives some back: it may be split again.
+  form->btnBack->click();
+  frame.edtChildTaxable->setFocus();
+  QTest::keyClick(frame.edtChildTaxable, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(frame.edtChildTaxable, "80000");
+  QTest::keyClick(frame.edtChildTaxable, Qt::Key_Return);
+  form->ForwardClick();
+  ASSERT_EQ(frame.Step(), 2);
+  EXPECT_TRUE(form->btnSplitAgain->isEnabled());
+  EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(SplitTaxBillTest, AFailedSecondSplitKeepsTheFirstAndStillAnswersCommitted) {
   const auto firstSplit = [this](QWidget* dialog) {
     auto& form = *dynamic_cast<TQVTaxBillSplitScreen1Form*>(dialog);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
+#include <cmath>
 
 #include "cashiering/screens/tax_levy_detail_frame.h"
 #include "cashiering/screens/tax_levy_detail_summary.h"
@@ -38,6 +42,45 @@ TEST(TaxLevySummary, LeviesOfOneAuthorityMakeOneRowAndEmptyLeviesNoMillage) {
   EXPECT_EQ(TaxLevyDescription(denial, false), "School operating millage levy");
 }
 
+// Where a label and a list column end, in the frame's coordinates.
+int LabelEnd(const TQVTaxLevyDetailFrame& frame, const QLabel* label) {
+  return label->mapTo(&frame, QPoint(label->width(), 0)).x();
+}
+
+int ColumnEnd(const TQVTaxLevyDetailFrame& frame, const QTreeWidget* list, int column) {
+  const int end = list->header()->sectionViewportPosition(column) + list->header()->sectionSize(column);
+  return list->viewport()->mapTo(&frame, QPoint(end, 0)).x();
+}
+
+void ExpectTotalsUnderTheirColumns(const TQVTaxLevyDetailFrame& frame, const std::string& when) {
+  EXPECT_EQ(LabelEnd(frame, frame.lblSummaryTotalCaption), ColumnEnd(frame, frame.lvTaxSummary, 0) - 5) << when;
+  EXPECT_EQ(LabelEnd(frame, frame.lblSummaryTotal), ColumnEnd(frame, frame.lvTaxSummary, 1)) << when;
+  EXPECT_EQ(LabelEnd(frame, frame.lblDetailTotalCaption), ColumnEnd(frame, frame.lvTaxDetail, 1) - 5) << when;
+  EXPECT_EQ(LabelEnd(frame, frame.lblMillageTotal), ColumnEnd(frame, frame.lvTaxDetail, 2)) << when;
+  EXPECT_EQ(LabelEnd(frame, frame.lblDetailTotal), ColumnEnd(frame, frame.lvTaxDetail, 3)) << when;
+  EXPECT_LT(LabelEnd(frame, frame.lblDetailTotal), ColumnEnd(frame, frame.lvTaxDetail, 4) - 20)
+      << when << ": the levy total stands under Tax Amount, not Amt Paid";
+}
+
+TEST(TaxLevyDetailFrame, TotalsFollowTheirColumnsAsTheFrameResizes) {
+  TQVTaxLevyDetailFrame frame;
+  frame.resize(700, 500);
+  frame.show();
+  QApplication::processEvents();
+  ExpectTotalsUnderTheirColumns(frame, "700 wide");
+  for (const QSize size : {QSize(1000, 600), QSize(560, 380)}) {
+    frame.resize(size);
+    QApplication::processEvents();
+    const std::string when = std::to_string(size.width()) + " wide";
+    ExpectTotalsUnderTheirColumns(frame, when);
+    EXPECT_EQ(frame.lvTaxSummary->parentWidget()->height(), std::lround(size.height() * 0.4)) << when;
+    // The description takes three shares of seven, the other columns one.
+    const QTreeWidget* detail = frame.lvTaxDetail;
+    EXPECT_EQ(detail->columnWidth(1), detail->width() * 3 / 7) << when;
+    EXPECT_EQ(detail->columnWidth(0), detail->width() / 7) << when;
+  }
+}
+
 using TaxLevyDetailFrameTest = PayListTest;
 
 TEST_F(TaxLevyDetailFrameTest, ABillsLeviesAndTheirAuthorities) {
@@ -52,6 +95,11 @@ TEST_F(TaxLevyDetailFrameTest, ABillsLeviesAndTheirAuthorities) {
   EXPECT_LT(frame.lvTaxSummary->topLevelItemCount(), frame.lvTaxDetail->topLevelItemCount())
       << "the fee and the township levy share their authority";
   frame.show();
+  QApplication::processEvents();
+  ExpectTotalsUnderTheirColumns(frame, "filled");
+  frame.resize(900, 560);
+  QApplication::processEvents();
+  ExpectTotalsUnderTheirColumns(frame, "filled, resized");
   SaveScreenshot(&frame, "tax_levy_detail");
 }
 

@@ -148,6 +148,24 @@ TEST_F(ManatronImportTest, HistoryRecordsMakeOneSummary) {
   }
 }
 
+// The wizard parses again on the same importer when the clerk comes back to
+// the files: the first bill records of the earlier parse count for nothing.
+TEST_F(ManatronImportTest, AParseAgainOnTheSameImporterTakesItsOwnFirstRecords) {
+  const std::string other = Taxes({"12345002", "TAX", "0001", "201", "30000"});
+  Deliver("TAXESW24.FLT", {Taxes({"12345001", "TAX", "0001", "101", "40000"}), other});
+  std::filesystem::copy_file(Fixtures("manatron") + "TXPMTW24.FLT", Source + "TXPMTW24.FLT");
+  TVNSCustomImportBills& importer = Parse(kManatron, Copybook());
+  const std::string first = "and PARCELNBR = '12-345-001'";
+  ASSERT_EQ(Staged("IMP_TSUM", "ASSESSED || '|' || ORIGASSESSED", first), "40000|40000");
+  Deliver("TAXESW24.FLT", {Taxes({"12345001", "TAX", "0005", "105", "52000"}),
+                           Taxes({"12345001", "TAX", "0002", "102", "50000"}), other});
+  importer.AddUpdateBatch();
+  importer.ParseFiles();
+  EXPECT_EQ(Logged(), std::vector<std::string>{});
+  EXPECT_EQ(Staged("IMP_TSUM", "ASSESSED || '|' || ORIGASSESSED", first), "52000|50000")
+      << "current values of 0005, ORIG of 0002";
+}
+
 TEST_F(ManatronImportTest, AFailedRecordLeavesTheRowAsTheFirstMadeIt) {
   Deliver("TAXESW24.FLT",
           {Taxes({"12345001", "TAX", "0002", "102", "50000"}), Taxes({"12345001", "TAX", "0005", "105", "5X000"})});

@@ -176,8 +176,18 @@ TEST_F(SpecialLeviesImportTest, ALineThatCannotBeReadRefusesTheParse) {
   ParseCsv({"12-345-001,TIF1,5", "12-345-002,TIF1,6", "12-345-003,TIF1,12x"});
   EXPECT_GT(Tifas->Errors, 0);
   EXPECT_EQ(Tifas->UnreadLines(), 1);
-  EXPECT_EQ(FoundRows(), std::vector<std::string>{"|||'12x' is not a valid amount, line 3|N|3"});
+  EXPECT_EQ(FoundRows(), (std::vector<std::string>{"|||'12x' is not a valid amount, line 3|N|3",
+                                                   "|||1 line(s) of the file could not be read|N|0"}));
   EXPECT_EQ(StagedRows(), "") << "nothing is staged";
+}
+
+// What refuses a parse is in the wizard's list, not in the event log alone.
+TEST_F(SpecialLeviesImportTest, TheFindingsOfAParseAreListed) {
+  ParseCsv({",TIF1,5", "   ,TIF1,6"});
+  EXPECT_GT(Tifas->Errors, 0);
+  EXPECT_EQ(FoundRows(), std::vector<std::string>{"|||No import data found matching selected options|N|0"})
+      << "rows without a parcel number are skipped: the file has nothing to import";
+  EXPECT_EQ(StagedRows(), "");
 }
 
 TEST_F(SpecialLeviesImportTest, ALaterRowOfTheSameParcelAndCodeSupersedesTheEarlierOne) {

@@ -278,7 +278,8 @@ TEST_F(TifaImportFormTest, ALineThatCannotBeReadKeepsFinishDisabled) {
   form.NextButton->click();
   ASSERT_TRUE(Errors.empty()) << Errors.front();
   ASSERT_EQ(form.PageControl->currentWidget(), form.tsPreview);
-  EXPECT_EQ(FindingRows(form), std::vector<std::string>{"|||'12x' is not a valid amount, line 3"});
+  EXPECT_EQ(FindingRows(form), (std::vector<std::string>{"|||'12x' is not a valid amount, line 3",
+                                                         "|||1 line(s) of the file could not be read"}));
   EXPECT_TRUE(form.ParseFailed());
   EXPECT_FALSE(form.FinishButton->isEnabled());
   EXPECT_TRUE(form.BackButton->isEnabled());

@@ -354,7 +354,7 @@ TEST(ReportDevices, XlsxKeepsMoneyAndDatesTypedAndFormulasAsText) {
   s.parcels.edit(0).set("OwnerName", report::Value::Text("=SUM(A1:A9)")).post();
   std::string folder = report_testing::TestFolder("xlsx");
   PrintSampleTo(s, report::ExcelDeviceName, folder, "sample.xlsx");
-  std::vector<TSheetCell> cells = ReadFirstSheet(folder + "/sample.xlsx");
+  std::vector<TSheetCell> cells = ReadActiveSheet(folder + "/sample.xlsx");
   auto cellAt = [&](const std::string& ref) {
     for (const auto& c : cells) {
       if (c.ref == ref) return c;

@@ -102,6 +102,24 @@ TEST(QorExcel, TheLastUsedCellGivesTheExtentAndEmptyCellsReadEmpty) {
   EXPECT_EQ(excel.GetColValue(4), "");
 }
 
+TEST(QorExcel, AWorkbookSavedOnAnotherTabIsReadFromThatSheet) {
+  std::string path = TempFile("other-tab.xlsx");
+  lxw_workbook* book = workbook_new(path.c_str());
+  worksheet_write_string(workbook_add_worksheet(book, "Levies"), 0, 0, "12-345-001", nullptr);
+  lxw_worksheet* other = workbook_add_worksheet(book, "Other");
+  worksheet_write_string(other, 5, 7, "read", nullptr);  // H6
+  worksheet_activate(other);
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+  TQorExcel excel;
+  excel.Open(path);
+  EXPECT_EQ(excel.GetLastRowNumber(), 6);
+  EXPECT_EQ(excel.GetLastColumnNumber(), 8);
+  EXPECT_EQ(excel.RowCount(), 6);
+  EXPECT_EQ(excel.ColCount(), 8);
+  excel.SetCurrentRow(6);
+  EXPECT_EQ(excel.GetColStrValue("H"), "read");
+}
+
 TEST(QorExcel, ColumnTextsAreNumbersOrLettersAndNothingElse) {
   struct Case {
     std::string text;

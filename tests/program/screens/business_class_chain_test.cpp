@@ -106,7 +106,7 @@ std::vector<std::string> StillGenerated(TStorage& storage) {
 }
 
 // The business classes of the chain's table that the tax rules do not offer yet.
-const std::vector<std::string> NotYetInTheRules = {"TTblTaxRollTypes", "TTblSyRptMsgDetail", "TTblSyRptMsgReport"};
+const std::vector<std::string> NotYetInTheRules = {"TTblSyRptMsgDetail", "TTblSyRptMsgReport"};
 
 class BusinessClassChainTest : public TaxRulesDatabaseTest {
  protected:

@@ -152,7 +152,10 @@ TEST_F(QVParcelsWalkTest, TheDenialsViewOfABillOpensTheDenialsOfItsParcelAndTheT
        "insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('D25', 'Denial 2025', 2025); "
        "insert into TAXBILLS_DENIALS (TAXBILLID, PARCELNBR, TAXPERIOD, DEFERREDYN, OWNERSORTNAME, TAXUNIT, "
        "ADMINFEEYN, PROPERTYCLASS, DENIALDATE, ENDOFGRACE) select 300, PARCELNBR, 'D25', 'N', 'SMITH JOHN', "
-       "TAXUNIT, 'N', PROPERTYCLASS, '2025-05-01', '2025-06-30' from TAXBILLS where TAXBILLID = 1; end"});
+       "TAXUNIT, 'N', PROPERTYCLASS, '2025-05-01', '2025-06-30' from TAXBILLS where TAXBILLID = 1; end",
+       // The denial search's parcel box takes the county's format, the bills' shape.
+       "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+       "('JX.PARCEL.PARCEL_FORMAT', '>99-999-9;1; ', 'Parcel Number Format') matching (OPTIONNAME)"});
   ASSERT_TRUE(OpenAs("CLERK"));
   Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
   ProcessEvents();
@@ -169,7 +172,7 @@ TEST_F(QVParcelsWalkTest, TheDenialsViewOfABillOpensTheDenialsOfItsParcelAndTheT
   EXPECT_EQ(Items("lbSteps"),
             (std::vector<std::string>{"General Information", "Tax Period Summary", "Tax Bills", "Parcel", "Receipts"}));
   ASSERT_NE(denials->DenialQuickSearch(), nullptr);
-  EXPECT_EQ(denials->DenialQuickSearch()->edtParcelNbr->text().toStdString(), "12-345-1");
+  EXPECT_EQ(denials->DenialQuickSearch()->ParcelNbr(), "12-345-1") << "the parcel box shows it under its mask";
   ASSERT_EQ(denials->List().GetItemCount(), 1);
   EXPECT_EQ(denials->ListView()->topLevelItem(0)->text(1).toStdString(), "2025");
   QApplication::processEvents();

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "data/storage/storage.h"
+#include "ground/values/qor_typinfo.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
+#include "taxperiods/rules/tax_period_row_classes.h"
 #include "taxperiods/rules/tax_roll_types.h"
 
 namespace {
@@ -49,6 +52,34 @@ TEST_F(TaxRollTypesRulesTest, LoadsEveryTypeByCodeWithItsListText) {
   EXPECT_TRUE(rules.CanEdit());
   rules.Mode = TTblTaxRollTypesBusinessRules::mAdd;
   EXPECT_EQ(rules.LoadData().TaxRollCode, "") << "adding shows a blank entry";
+}
+
+// The storage hands out the business row, whose properties the panel reads by
+// name: the flags, the Boolean certificate view and the read-only list text.
+TEST_F(TaxRollTypesRulesTest, TheRowModelPublishesItsPropertiesByName) {
+  RegisterTaxPeriodRowClasses(Store());
+  AddType("PLT", "Natural Resources and State Forest Lands", "N");
+  TTaxrolltypes* rows = Store().TTaxrolltypes_ByCreateFirstPage(10, "TAXROLLCODE = 'PLT'", "TaxRollCode");
+  ASSERT_EQ(rows->Count(), 1);
+  auto* row = dynamic_cast<TTblTaxRollTypes*>(rows->GetItem(0));
+  ASSERT_NE(row, nullptr) << "the registered row class";
+  EXPECT_EQ(GetPropAsString(row, GetPropInfo(*row, "TaxRollCode"), false), "PLT");
+  EXPECT_EQ(GetPropAsString(row, GetPropInfo(*row, "AllowLease"), false), "N");
+  EXPECT_EQ(GetPropAsString(row, GetPropInfo(*row, "InherentYn"), false), "N");
+  EXPECT_EQ(GetPropAsString(row, GetPropInfo(*row, "CertificaterequiredYnBool"), false), "False");
+  EXPECT_EQ(GetPropAsString(row, GetPropInfo(*row, "CodeandDescription"), false),
+            "PLT - Natural Resources and State Forest Lands");
+  EXPECT_EQ(TTblTaxRollTypes::CodeandDescriptionOf("PLT", std::string(45, 'x')).size(), 46u);
+  EXPECT_THROW(SetPropValue(*row, "CodeandDescription", Variant(std::string("X"))), EPropertyError);
+  SetPropFromVariant(*row, "CertificaterequiredYnBool", Variant(true));
+  EXPECT_EQ(row->GetCertificaterequired(), "Y");
+  row->SetCertificaterequiredYnBool(false);
+  EXPECT_EQ(row->GetCertificaterequired(), "N");
+  std::vector<std::string> names;
+  for (const TPropInfo* property : row->PropTable().Properties()) names.emplace_back(property->Name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Taxrollcode", "Description", "Allowlease", "Inherentyn", "Certificaterequired",
+                                      "CertificaterequiredYnBool", "CodeandDescription"}));
 }
 
 TEST_F(TaxRollTypesRulesTest, SaveChecksGiveTheirMessagesInOrder) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@
 #include "taxperiods/screens/denial_bills_quick_search_form.h"
 #include "taxperiods/screens/denial_delete_tool_form.h"
 #include "taxperiods/screens/denial_wizard_form.h"
+#include "taxperiods/screens/denial_wizard_header_frame.h"
+#include "ui/controls/mask_edit.h"
 #include "ui/controls/qor_panel.h"
 
 namespace {
@@ -214,6 +217,37 @@ TEST_F(DenialBillsFormTest, AParcelFromAnotherScreenFiltersTheList) {
   EXPECT_EQ(Form->List().GetItemCount(), 2);
 }
 
+// The parcel box takes the county's partial mask: digits typed fill it, the
+// typed part is searched, and a box left blank (or emptied) searches nothing.
+TEST_F(DenialBillsFormTest, TheQuickSearchParcelIsTypedUnderThePartialMask) {
+  Open();
+  TQORMaskEdit* parcel = Search->edtParcelNbr;
+  struct Case {
+    const char* keys;
+    const char* shown;
+    const char* criteria;
+    int rows;
+  };
+  const Case cases[] = {
+      {"55000", "55-000- ", "ParcelNbr STARTING WITH '55-000'", 2},
+      {"550001", "55-000-1", "ParcelNbr STARTING WITH '55-000-1'", 2},
+      {"99", "99-   - ", "ParcelNbr STARTING WITH '99'", 0},
+      {"", "  -   - ", "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    parcel->setFocus();
+    parcel->selectAll();
+    QTest::keyClick(parcel, Qt::Key_Delete);
+    QTest::keyClick(parcel, Qt::Key_Home);
+    QTest::keyClicks(parcel, QString::fromLatin1(c.keys));
+    EXPECT_EQ(parcel->displayText().toStdString(), c.shown);
+    Search->btnSearch->click();
+    EXPECT_EQ(Search->LastCriteria(), c.criteria);
+    EXPECT_EQ(Form->List().GetItemCount(), c.rows);
+  }
+}
+
 TEST_F(DenialBillsFormTest, NewDenialRaisesABillThroughTheWizard) {
   Commit("delete from TAXBILLS_DENIALS");
   Open();
@@ -269,6 +303,10 @@ TEST_F(DenialBillsFormTest, TheDeleteToolRefusesABillWithPaymentsAndDeletesOneWi
     asked = tool != nullptr && tool->windowTitle() == QStringLiteral("Confirm Deletion of Denial Tax Bill");
     if (tool == nullptr) return;
     EXPECT_TRUE(tool->btnCancel->isDefault()) << "Enter leaves the bill";
+    EXPECT_EQ(tool->frameHeader->edtParcelNbr->text().toStdString(), "55-000-1") << "the bill's header";
+    EXPECT_TRUE(tool->frameHeader->edtParcelNbr->isReadOnly());
+    EXPECT_EQ(tool->frameHeader->lbDenialDate->text().toStdString(), "06/10/2022");
+    EXPECT_EQ(tool->frameHeader->lbDenialYear->text().toStdString(), "2022");
     SaveScreenshot(tool, "denial_delete_tool");
     tool->btnDelete->click();
   });

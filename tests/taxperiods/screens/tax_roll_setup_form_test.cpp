@@ -29,6 +29,8 @@
 #include "taxperiods/screens/tax_roll_setup_pages.h"
 #include "taxperiods/screens/tax_roll_setup_quick_search_form.h"
 #include "taxperiods/screens/tax_unit_control_frame.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "taxrules/rules/sysoptions/sys_options_table.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
@@ -98,6 +100,8 @@ class TaxRollSetUpFormTest : public TaxPeriodFixture {
     SetDialogService(FPreviousDialogs);
     Store().SetTestDate(0);
     TaxPeriodFixture::TearDown();
+    // A test may have changed the options; the next reads its own.
+    gCachedSysOptionsTable.SysOptionsTableChanged();
   }
 
   void AddVillageMessage(const std::string& period, const std::string& village, const std::string& type,
@@ -378,6 +382,14 @@ TEST_F(TaxRollSetUpFormTest, NewSavesARowWithTheUnitsDefaults) {
   EXPECT_EQ(Context.Mode, TQORBusinessRollupForm::ModeInsert);
   EXPECT_EQ(Form->pages->frameHeader->lblTaxPeriod->text().toStdString(), "W23");
   EXPECT_EQ(Form->pages->frameUnitControl->edtAdminFeeRate->text().toStdString(), "1.000");
+  // The levy fields start as those of a new levy.
+  const TQVTaxLevyDefinitionsView& levies = *Form->levies;
+  EXPECT_EQ(KeyValueForComboBox(levies.cbMethod), "M");
+  EXPECT_EQ(levies.edtMillageRate->FloatValue(), 0.0);
+  for (QCheckBox* box : {levies.cbAdminFee, levies.cbPenalty, levies.cbInterest, levies.cbTIFA, levies.cbRenZone})
+    EXPECT_TRUE(box->isChecked()) << box->text().toStdString();
+  EXPECT_FALSE(levies.cbIFTCFT->isChecked());
+  EXPECT_TRUE(levies.edtTaxID->text().isEmpty());
   Form->btnSaveClick();
   EXPECT_EQ(Context.Mode, TQORBusinessRollupForm::ModeView);
   EXPECT_EQ(Control("ADMINFEERATE || '|' || SENDPAYMENTTO_1", "TAXPERIOD = 'W23' and TAXUNIT = '040'"),
@@ -573,6 +585,65 @@ TEST_F(TaxRollSetUpFormTest, RestrictionsShowAllRequiredAndCodesGoneFromTheirTab
 // Rates no county has: a levy's millage or flat rate and the General page's
 // rates below zero, typed as a clerk does, are refused at Save in words with
 // their box focused and the edit kept open; Cancel leaves what was stored.
+// Under the county's parcel format a range is typed as digits into the masked
+// cells; Tab from a blank ending goes from the include grid to the exclude
+// grid and from there to Save; the new-row lines read their captions.
+TEST_F(TaxRollSetUpFormTest, ParcelRangesAreTypedUnderTheMaskAndTabLeavesFromABlankEnding) {
+  Commit(
+      "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, OPTIONDESCRIPTION) values "
+      "('JX.PARCEL.PARCEL_FORMAT', '>99-999-9;1; ', 'Parcel Number Format') matching (OPTIONNAME)");
+  gCachedSysOptionsTable.SysOptionsTableChanged();
+  SearchFor("W", "23");
+  Show("010");
+  Form->ViewClick(TQVTaxRollSetUpForm::ViewLevies);
+  TQVTaxLevyDefinitionsView& levies = *Form->levies;
+  levies.SelectLevy("LIB");
+  levies.pgcLevies->setCurrentIndex(TQVTaxLevyDefinitionsView::PageParcels);
+  QTableWidget* include = levies.grdInclude;
+  QTableWidget* exclude = levies.grdExclude;
+  ASSERT_EQ(include->rowCount(), 2) << "the stored range and the new-row line";
+  EXPECT_EQ(include->columnSpan(1, 0), 2) << "the new-row line reads its caption across the row";
+  Form->btnEditClick();
+  SaveScreenshot(Form.get(), "tax_roll_setup_levy_parcels_editing");
+
+  include->setFocus();
+  include->setCurrentCell(1, 0);
+  EXPECT_EQ(include->columnSpan(1, 0), 1) << "the clerk is on the new-row line";
+  auto* begin = dynamic_cast<TQORMaskEdit*>(QApplication::focusWidget());
+  ASSERT_NE(begin, nullptr) << "the beginning opens under the mask";
+  QTest::keyClicks(begin, QStringLiteral("200051"));
+  EXPECT_EQ(begin->displayText().toStdString(), "20-005-1");
+  QTest::keyClick(begin, Qt::Key_Tab);
+  EXPECT_EQ(include->item(1, 1)->text().toStdString(), "20-005-1") << "the ending takes the beginning";
+  ASSERT_EQ(include->rowCount(), 3) << "a new new-row line";
+  EXPECT_EQ(include->currentColumn(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(include->currentRow(), 2) << "a filled ending moves on to the next row";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(include->currentColumn(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(exclude->isAncestorOf(QApplication::focusWidget())) << "a blank ending leaves the include grid";
+  EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "edtBeginParcelNbr") << "typing goes on there";
+
+  exclude->setCurrentCell(0, 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Form->btnSave) << "a blank ending leaves the exclude grid";
+
+  // An ending showing the blank parcel number counts as blank.
+  const QString blank = QString::fromLatin1(gGlobalSysOption.GetBlankParcelNbr().c_str());
+  exclude->setItem(0, 1, new QTableWidgetItem(blank));
+  exclude->setItem(0, 0, new QTableWidgetItem(QStringLiteral("30-001-1")));
+  EXPECT_EQ(exclude->item(0, 1)->text().toStdString(), "30-001-1");
+  include->setItem(2, 0, new QTableWidgetItem(blank));
+  include->setItem(2, 1, new QTableWidgetItem(blank));
+  QTest::keyClick(Form->btnSave, Qt::Key_Space);
+  EXPECT_EQ(Context.Mode, TQORBusinessRollupForm::ModeView) << LastMessage();
+  EXPECT_EQ(Text("select list(INCLUDEOREXCLUDE || ':' || BEGINPARCELNBR || '=' || ENDPARCELNBR, '|') from (select * "
+                 "from QV_TAXESPARCELRANGES where TAXID = 802 order by INCLUDEOREXCLUDE desc, BEGINPARCELNBR)"),
+            "I:10-001=10-099|I:20-005-1=20-005-1|E:30-001-1=30-001-1")
+      << "a row of blank parcel numbers is no range";
+}
+
 TEST_F(TaxRollSetUpFormTest, RatesBelowZeroAreRefusedAtSaveAndNothingIsStored) {
   SearchFor("W", "23");
   Show("010");

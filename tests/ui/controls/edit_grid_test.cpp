@@ -227,6 +227,45 @@ TEST_F(EditGridTest, ScrollingOnAnInvalidRowDoesNothing) {
   EXPECT_EQ(Grid->GetCells(0, 0), "X");
 }
 
+// Pages a grid of 30 rows down while the focus is outside it.
+template <class TGrid>
+void PageDownFromOutside(TGrid* grid, QWidget* outside) {
+  for (int row = 0; row < 30; ++row) grid->SetCells(row, 0, "C" + std::to_string(row));
+  grid->SetMode(mEdit);
+  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
+  outside->setFocus();
+  grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
+}
+
+TEST_F(EditGridTest, PageScrollTakesTheTopRowAndItsFirstEditor) {
+  PageDownFromOutside(Grid, Before);
+  EXPECT_GT(Grid->ItemIndex(), 0);
+  EXPECT_EQ(Panel->GetItem(0), "C" + std::to_string(Grid->ItemIndex()));
+  EXPECT_EQ(Focus(), Panel->Column(0));
+}
+
+TEST_F(FirstEditGridTest, PageScrollTakesTheTopRowButNotTheFocus) {
+  PageDownFromOutside(Grid, Before);
+  EXPECT_GT(Grid->ItemIndex(), 0);
+  EXPECT_EQ(Panel->GetItem(0), "C" + std::to_string(Grid->ItemIndex()));
+  EXPECT_EQ(Focus(), Before);
+}
+
+TEST_F(FirstEditGridTest, FocusThreadsFocusTheirControlsTheLastToEndWinning) {
+  Before->setFocus();
+  auto* gone = new QLineEdit(&Form);
+  gone->show();
+  TFocusThread* first = TFocusThread::Create(Panel->Column(0), 20);
+  EXPECT_EQ(first->Delay(), 20);
+  TFocusThread::Create(After, 60);
+  TFocusThread::Create(gone, 10);
+  delete gone;  // a control gone by then is left alone
+  EXPECT_EQ(Focus(), Before) << "the focus moves only once a thread has ended";
+  QTest::qWait(200);
+  EXPECT_EQ(Focus(), After);
+}
+
 TEST_F(EditGridTest, NewModeLocksTheOlderRows) {
   for (int row = 0; row < 3; ++row) Grid->SetCells(row, 0, "C" + std::to_string(row));
   Grid->SetMode(mNew);

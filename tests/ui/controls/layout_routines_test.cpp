@@ -10,6 +10,7 @@
 #include "support/ui/widgets/qt_test_support.h"
 #include "ui/controls/layout_routines.h"
 #include "ui/controls/page_control.h"
+#include "ui/widgets/os_version.h"
 
 namespace {
 
@@ -81,10 +82,13 @@ class ListFitTest : public LayoutRoutinesTest {
   QTreeWidget List;
 };
 
+// Themed lists give one pixel less to the adjusted column.
+const int kThemed = IsThemed() ? 1 : 0;
+
 TEST_F(ListFitTest, SpareWidthGoesToOneColumn) {
   Fill(400, 2);
   AdjustListViewColumnWidths(&List, 1, false);
-  EXPECT_EQ(List.columnWidth(1), 100 + 400 - 300 - 4);
+  EXPECT_EQ(List.columnWidth(1), 100 + 400 - 300 - 4 - kThemed);
   AdjustListViewColumnWidths(&List, 7, false);  // out of range: the last
   EXPECT_EQ(List.columnWidth(2), 100);          // no spare width left
 }
@@ -92,13 +96,13 @@ TEST_F(ListFitTest, SpareWidthGoesToOneColumn) {
 TEST_F(ListFitTest, ScrollBarTakesItsWidthWhenRowsOverflow) {
   Fill(400, 60);
   AdjustListViewColumnWidths(&List, 0, false);
-  EXPECT_EQ(List.columnWidth(0), 100 + 400 - 300 - 21);
+  EXPECT_EQ(List.columnWidth(0), 100 + 400 - 300 - 21 - kThemed);
 }
 
 TEST_F(ListFitTest, NarrowListShrinksTheColumnToNoLessThanOnePixel) {
   Fill(250, 1);
   AdjustListViewColumnWidths(&List, 0, false);
-  EXPECT_EQ(List.columnWidth(0), 100 + 250 - 300 - 4);
+  EXPECT_EQ(List.columnWidth(0), 100 + 250 - 300 - 4 - kThemed);
   List.resize(100, 200);
   AdjustListViewColumnWidths(&List, 2, false);
   EXPECT_EQ(List.columnWidth(2), 1);
@@ -112,13 +116,13 @@ TEST_F(ListFitTest, WeightsShareTheWidth) {
   ProportionallyAdjustListViewColumnWidths(&List);
   EXPECT_EQ(List.columnWidth(0), 101);
   EXPECT_EQ(List.columnWidth(1), 101);
-  EXPECT_EQ(List.columnWidth(2), 202 - 4);
+  EXPECT_EQ(List.columnWidth(2), 202 - 4 - kThemed);
 }
 
 TEST_F(ListFitTest, AllWeightsZeroFitTheFirstColumnOnly) {
   Fill(404, 1);
   ProportionallyAdjustListViewColumnWidths(&List);
-  EXPECT_EQ(List.columnWidth(0), 200);
+  EXPECT_EQ(List.columnWidth(0), 200 - kThemed);
   EXPECT_EQ(List.columnWidth(1), 100);
   EXPECT_EQ(List.columnWidth(2), 100);
 }

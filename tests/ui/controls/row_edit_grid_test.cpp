@@ -125,4 +125,22 @@ TEST_F(RowEditGridTest, NewModeLocksTheEarlierRows) {
   EXPECT_EQ(Focus(), Cell(0, 0));
 }
 
+TEST_F(RowEditGridTest, RowsAlternateTheirColoursAndTheSelectedRowIsHighlighted) {
+  for (int r = 0; r < 2; ++r) {
+    Cell(r, 0)->setText("A");
+    Grid->AddRow();
+  }
+  ASSERT_EQ(Grid->SelectedRow(), 2);
+  auto panelColour = [this](int row) {
+    return Grid->Editor(row, 0)->parentWidget()->palette().color(QPalette::Window);
+  };
+  EXPECT_EQ(panelColour(0), QColor(0xC0, 0xDC, 0xC0)) << "even rows: clMoneyGreen";
+  EXPECT_EQ(panelColour(1), QColor(0xE7, 0xDE, 0xD7)) << "odd rows: $D7DEE7";
+  EXPECT_EQ(panelColour(2), Grid->palette().color(QPalette::Highlight));
+  for (int column = 0; column < 3; ++column) {
+    EXPECT_EQ(Cell(0, column)->palette().color(QPalette::Base), QColor(0xF4, 0xF6, 0xF9)) << column;
+    EXPECT_EQ(Cell(1, column)->palette().color(QPalette::Base), QColor(Qt::white)) << column;
+  }
+}
+
 }  // namespace

@@ -81,7 +81,9 @@ void TVNSManatronASCIIImporter::RollbackLine() {
 
 void TVNSManatronTSUM::ImportStart() {
   TVNSManatronASCIIImporter::ImportStart();
+  // An earlier parse's records are not this file's.
   Manatron().LatestRecords.clear();
+  Manatron().FirstRecords.clear();
 }
 
 void TVNSManatronTSUM::ImportRow(const std::string&) {

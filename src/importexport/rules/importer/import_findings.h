@@ -68,8 +68,10 @@ class TVNSImportFindings {
   void ReleaseLogger();
   TStorageTrxLogger* Logger() const { return FLogger.get(); }
 
-  void LogImportError(const std::string& parcel, const std::string& sourceFile, const std::string& sourceError,
-                      const std::string& description, int severity, int64_t line);
+  // A finding of the step: to the log while a logger is held, else to the
+  // import error table.
+  virtual void LogImportError(const std::string& parcel, const std::string& sourceFile, const std::string& sourceError,
+                              const std::string& description, int severity, int64_t line);
   // A reader's row error of the file being read; raises
   // EVNSImportExceptionMaxError when it is the error that reaches the limit.
   void HandleRowError(const TAsciiImportError& error, const std::string& currentFileName);

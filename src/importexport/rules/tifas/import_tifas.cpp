@@ -224,3 +224,27 @@ void TVNSImportTIFAs::XFerImpErrorsToListView() {
   }
   query->Close();
 }
+
+void TVNSImportTIFAs::ListParseFinding(const std::string& parcel, const std::string& sourceFile,
+                                       const std::string& sourceError, const std::string& description, int severity,
+                                       int64_t line) {
+  const std::vector<std::string> parts = Parts(sourceError, 2);
+  std::string message = description;
+  if (!Trim(sourceFile).empty()) message += " in " + sourceFile;
+  if (line != 0) message += ", line " + std::to_string(line);
+  // "N" as everywhere in the list: the row of an error is not staged.
+  AddFinding({parcel, parts[0], parts[1], message, "", std::to_string(line)}, severity < 100);
+}
+
+void TVNSImportTIFAs::LogImportError(const std::string& parcel, const std::string& sourceFile,
+                                     const std::string& sourceError, const std::string& description, int severity,
+                                     int64_t line) {
+  // Without a logger the finding goes to the error table, listed from there.
+  if (Logger()) ListParseFinding(parcel, sourceFile, sourceError, description, severity, line);
+  TVNSCustomImporter::LogImportError(parcel, sourceFile, sourceError, description, severity, line);
+}
+
+void TVNSImportTIFAs::ProcPostProcess(TStorageTrxLogger*, const std::vector<TVNSImportErrorRow>& rows) {
+  for (const TVNSImportErrorRow& row : rows)
+    ListParseFinding(row.ParcelNbr, row.SourceFile, row.SourceError, row.Description, row.Severity, row.SourceLine);
+}

@@ -59,6 +59,11 @@ class TVNSImportTIFAs : public TVNSCustomImporter {
   void DeleteBatchHeader();
   // The findings of the procedure (QV_IMPORT_ERRORS) into the list.
   void XFerImpErrorsToListView();
+  // The parse's findings go to the list as well as to the log: the list is
+  // what the wizard shows, the log what the parse counts.
+  void LogImportError(const std::string& parcel, const std::string& sourceFile, const std::string& sourceError,
+                      const std::string& description, int severity, int64_t line) override;
+  void ProcPostProcess(TStorageTrxLogger* logger, const std::vector<TVNSImportErrorRow>& rows) override;
   // A row that a later row of the file replaces: an error against its line.
   void ReportSuperseded(int64_t line, const std::string& message);
   // The lines of the last parse that could not be read.
@@ -74,6 +79,9 @@ class TVNSImportTIFAs : public TVNSCustomImporter {
   void DoDistrictImport(bool isImport);
   void RunProcedure(bool isImport, const std::function<void()>& call);
   void AddFinding(TSpecialsFindingRow row, bool isWarning);
+  // A finding of the parse as a list row.
+  void ListParseFinding(const std::string& parcel, const std::string& sourceFile, const std::string& sourceError,
+                        const std::string& description, int severity, int64_t line);
   int StagedRows();
 
   int FUnreadLines = 0;

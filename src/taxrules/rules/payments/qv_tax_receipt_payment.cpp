@@ -122,6 +122,7 @@ void TQVTaxReceiptPayment::LoadData(const TJxTaxpayIdentityExecResult& identity,
 }
 
 void TQVTaxReceiptPayment::Refresh() {
+  DiscountsAvailable.Clear();
   // Every entry of the list is read again: a refusal names its bill.
   RunExplainingRefusals(
       [&] {

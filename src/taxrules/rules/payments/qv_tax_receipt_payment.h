@@ -27,6 +27,8 @@ class TQVTaxReceiptPayment : public TTaxReceiptPayment {
   // The bill as a refusal names it: "Parcel #12-345-1 (W24)".
   std::string BillName() const { return "Parcel #" + ParcelNbr + " (" + TaxPeriod + ")"; }
   bool Matches(const TTaxReceiptPayment& other) const override;
+  // Joining a list: no discount is offered on it.
+  void PaymentListChange() override { DiscountsAvailable.Clear(); }
   // Reads the bill again as of the entry's payoff date; the money received,
   // P&I changes and hand-set levy amounts start over.
   void Refresh() override;

@@ -76,11 +76,7 @@ TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPaymentAsOf(const std::string& p
   try {
     entry = TQVTaxReceiptPayment::RetrieveTaxBill(parcelNbr, taxPeriod, payoffDate, this);
   } catch (const std::exception& e) {
-    // A refusal that names the parcel first is not made to name it again.
-    std::string reason = e.what();
-    const std::string named = "Parcel #" + parcelNbr + ". ";
-    if (reason.rfind(named, 0) == 0) reason.erase(0, named.size());
-    throw EInvalidTaxReceipt("Retrieve Tax Bill Error: " + named + reason);
+    throw EInvalidTaxReceipt("Retrieve Tax Bill Error: Parcel #" + parcelNbr + ". " + e.what());
   }
   entry->SetOwnPayoffDate(ownDate);
   alreadyInList = false;
@@ -96,13 +92,15 @@ TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPaymentAsOf(const std::string& p
     return found;
   }
   if (!ValidateAdd(*entry)) return nullptr;
+  InternalBeforeAdd(*entry);
   ValidateTaxBill(*entry);
   TQVTaxReceiptPayment* added = entry.get();
   Append(std::move(entry));
   return added;
 }
 
-bool TQVTaxReceiptPayments::ValidateAdd(const TQVTaxReceiptPayment& entry) {
+bool TQVTaxReceiptPayments::ValidateAdd(const TTaxReceiptPayment& added) {
+  const auto& entry = static_cast<const TQVTaxReceiptPayment&>(added);
   const TPayBillChecks* ahead = BillChecksReadAhead(*this, entry.TaxBillID);
   if (ahead ? ahead->OnDelinquentRecord : TaxBillOnDelinquentRecord(RequiredStorage(), entry.TaxBillID))
     throw EInvalidTaxReceipt("Bill cannot be paid here as it is now part of a delinquent bill.");
@@ -124,7 +122,7 @@ bool TQVTaxReceiptPayments::ValidateAdd(const TQVTaxReceiptPayment& entry) {
   return true;
 }
 
-void TQVTaxReceiptPayments::ValidateTaxBill(const TQVTaxReceiptPayment& entry) {
+void TQVTaxReceiptPayments::ValidateTaxBill(const TTaxReceiptPayment& entry) {
   if (entry.GetBalanceDue() <= Currency() && gGlobalSysOption.GetReceiptEPayOnUnpaidOnly())
     throw EInvalidTaxReceipt("Parcel #" + entry.ParcelNbr + ". The tax bill appears to be paid in full.");
 }

@@ -2,9 +2,8 @@
 
 #include <string>
 
+#include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
-
-class TQVTaxReceiptPayment;
 
 // The program's pay list: adds bills after checking rights, cycle and
 // balance, and posts the selected entries as receipts.
@@ -22,6 +21,7 @@ class TQVTaxReceiptPayments : public TTaxReceiptPayments {
 
   // The entry's payoff date must not be before the tax-roll date of its bill.
   void ValidateSelectPayment(const TTaxReceiptPayment& entry) override;
+  const std::type_info& PayItemClass() const override { return typeid(TQVTaxReceiptPayment); }
   // Posts inside its own procedure transaction.
   void CommitPayments() override { CommitPayments(true); }
   // Posts every selected entry, in list order, as one receipt each; then
@@ -39,8 +39,8 @@ class TQVTaxReceiptPayments : public TTaxReceiptPayments {
 
  protected:
   // False when the clerk declined a post-settlement payment.
-  bool ValidateAdd(const TQVTaxReceiptPayment& entry);
-  void ValidateTaxBill(const TQVTaxReceiptPayment& entry);
+  bool ValidateAdd(const TTaxReceiptPayment& entry) override;
+  void ValidateTaxBill(const TTaxReceiptPayment& entry) override;
 
  private:
   TQVTaxReceiptPayment* AddPaymentAsOf(const std::string& parcelNbr, const std::string& taxPeriod, bool& alreadyInList,

@@ -1,6 +1,7 @@
 #include "taxrules/rules/payments/tax_receipt_payment.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/dictionary/domains.h"
@@ -36,6 +37,9 @@ std::vector<std::string> PayerTextLines(const std::string& text) {
   if (!line.empty() || text.empty()) lines.push_back(line);
   return lines;
 }
+
+constexpr std::string_view PayDifferentialTypeNames[] = {"dtAdjustment", "dtChangeReturned", "dtRefundDue"};
+const TEnumTypeInfo PayDifferentialTypeInfo{"TPayDifferentialType", PayDifferentialTypeNames};
 
 Currency PIAChangeSize(Currency a, Currency b) {
   return a > b ? a - b : b - a;
@@ -87,6 +91,32 @@ const TPropTable& TTaxReceiptPayment::PropTable() const {
       MakeProp<K::Boolean, &T::GetPenaltyChangeAllowed, nullptr>("PenaltyChangeAllowed"),
       MakeProp<K::Boolean, &T::GetCollectFeeChangeAllowed, nullptr>("CollectFeeChangeAllowed"),
       MakeProp<K::Boolean, &T::GetAdminFeeChangeAllowed, nullptr>("AdminFeeChangeAllowed"),
+      MakeProp<K::Date, &T::GetLastdatepaid, nullptr>("Lastdatepaid"),
+      MakeProp<K::DateTime, &T::GetLastEditDate, nullptr>("LastEditDate"),
+      MakeProp<K::String, &T::GetNameline1, nullptr>("Nameline1"),
+      MakeProp<K::String, &T::GetNameline2, nullptr>("Nameline2"),
+      MakeProp<K::String, &T::GetNameline3, nullptr>("Nameline3"),
+      MakeProp<K::String, &T::GetNameline4, nullptr>("Nameline4"),
+      MakeProp<K::Boolean, &T::GetInterestOnAdminFee, nullptr>("InterestOnAdminFee"),
+      MakeProp<K::Boolean, &T::GetPenaltyOnAdminFee, nullptr>("PenaltyOnAdminFee"),
+      MakeProp<K::Integer, &T::GetEPaymentRecordID, nullptr>("EPaymentRecordID"),
+      MakeProp<K::Currency, &T::GetTotalLevyCurrent, nullptr>("TotalLevyCurrent"),
+      MakeProp<K::Currency, &T::GetTotalPaidCurrent, nullptr>("TotalPaidCurrent"),
+      MakeProp<K::Currency, &T::GetFullPaymentTotalDueCurrent, nullptr>("FullPaymentTotalDueCurrent"),
+      MakeProp<K::Currency, &T::GetLoadedAdminFee, nullptr>("LoadedAdminFee"),
+      MakeProp<K::Currency, &T::GetLoadedPenalty, nullptr>("LoadedPenalty"),
+      MakeProp<K::Currency, &T::GetLoadedInterest, nullptr>("LoadedInterest"),
+      MakeProp<K::Currency, &T::GetLoadedCollectFee, nullptr>("LoadedCollectFee"),
+      MakeProp<K::Boolean, &T::GetCustomTotals, nullptr>("CustomTotals"),
+      MakeProp<K::Enumeration, &T::GetAdjustmentType, &T::SetAdjustmentType>("AdjustmentType", {},
+                                                                             &PayDifferentialTypeInfo),
+      MakeProp<K::Integer, &T::GetValidAdjustmentTypeBits, nullptr>("ValidAdjustmentTypes", "TPayDifferentialTypes"),
+      MakeProp<K::Boolean, &T::GetDiscountAllowed, nullptr>("DiscountAllowed"),
+      MakeProp<K::Integer, &T::GetDiscountPhase, nullptr>("DiscountPhase"),
+      MakeProp<K::String, &T::GetDiscountCode, nullptr>("DiscountCode"),
+      MakeProp<K::Currency, &T::GetDiscountRate, nullptr>("DiscountRate"),
+      MakeProp<K::Currency, &T::GetDiscountAdjustment, nullptr>("DiscountAdjustment"),
+      MakeProp<K::Boolean, &T::GetDiscountChangeAllowed, nullptr>("DiscountChangeAllowed"),
   };
   static const TPropTable table("TTaxReceiptPayment", &TCustomModel::PropTable(), properties);
   return table;

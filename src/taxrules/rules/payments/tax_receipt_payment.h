@@ -6,6 +6,7 @@
 
 #include "foundation/services/model/custom_model.h"
 #include "ground/values/currency.h"
+#include "ground/values/string_list.h"
 #include "ground/values/tdatetime.h"
 #include "taxrules/rules/payments/pay_list_publisher.h"
 #include "taxrules/rules/payments/pay_list_types.h"
@@ -66,6 +67,28 @@ class TTaxReceiptPayment : public TCustomModel {
   Currency GetTaxyetdue() const { return Taxyetdue; }
   Currency GetPayoffAmount() const { return PayoffAmount; }
   Currency GetTotalDueCurrent() const { return TotalDueCurrent; }
+  Currency GetTotalLevyCurrent() const { return TotalLevyCurrent; }
+  Currency GetTotalPaidCurrent() const { return TotalPaidCurrent; }
+  Currency GetFullPaymentTotalDueCurrent() const { return FullPaymentTotalDueCurrent; }
+  Currency GetLoadedAdminFee() const { return LoadedAdminFee; }
+  Currency GetLoadedPenalty() const { return LoadedPenalty; }
+  Currency GetLoadedInterest() const { return LoadedInterest; }
+  Currency GetLoadedCollectFee() const { return LoadedCollectFee; }
+  TDateTime GetLastdatepaid() const { return Lastdatepaid; }
+  TDateTime GetLastEditDate() const { return LastEditDate; }
+  const std::string& GetNameline1() const { return Nameline1; }
+  const std::string& GetNameline2() const { return Nameline2; }
+  const std::string& GetNameline3() const { return Nameline3; }
+  const std::string& GetNameline4() const { return Nameline4; }
+  bool GetInterestOnAdminFee() const { return InterestOnAdminFee; }
+  bool GetPenaltyOnAdminFee() const { return PenaltyOnAdminFee; }
+  int32_t GetEPaymentRecordID() const { return EPaymentRecordID; }
+  bool GetDiscountAllowed() const { return DiscountAllowed; }
+  bool GetDiscountChangeAllowed() const { return DiscountChangeAllowed; }
+  int32_t GetDiscountPhase() const { return DiscountPhase; }
+  const std::string& GetDiscountCode() const { return DiscountCode; }
+  Currency GetDiscountRate() const { return DiscountRate; }
+  Currency GetDiscountAdjustment() const { return DiscountAdjustment; }
 
   // Derived values.
   Currency GetBasePay() const { return FDetails.GetTotalThisPayNoAdmin(); }
@@ -122,6 +145,8 @@ class TTaxReceiptPayment : public TCustomModel {
   Currency GetAdjustment() const { return FAdjustment; }
   TPayDifferentialType GetAdjustmentType() const { return FAdjustmentType; }
   TPayDifferentialTypes GetValidAdjustmentTypes() const { return FValidAdjustmentTypes; }
+  // The set as its bits: 1 adjustment, 2 change returned, 4 refund due.
+  int32_t GetValidAdjustmentTypeBits() const { return FValidAdjustmentTypes.Bits(); }
   void SetAdjustmentType(TPayDifferentialType value);
   // The header values a batch list moves to its new header entry: cash,
   // checks, check number, adjustment, payer lines and comments emptied.
@@ -166,9 +191,14 @@ class TTaxReceiptPayment : public TCustomModel {
   Currency Totaltaxpayment, Totaladminfee, Totalpenalty, Totalinterest, Totalcollectfee, Totalpayment, Taxyetdue;
   Currency PayoffAmount;
   Currency LoadedAdminFee, LoadedPenalty, LoadedInterest, LoadedCollectFee;
-  // No discount is ever offered: both flags stay false, the adjustment 0.
+  // No discount is ever offered: both flags stay false, the list of
+  // discounts available stays empty and nothing changes an amount.
   bool DiscountAllowed = false;
   bool DiscountChangeAllowed = false;
+  int32_t DiscountPhase = 0;
+  std::string DiscountCode;
+  Currency DiscountRate;
+  TStringList DiscountsAvailable;
   Currency DiscountAdjustment;
 
  protected:

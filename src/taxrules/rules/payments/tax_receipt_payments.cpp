@@ -238,6 +238,7 @@ void TTaxReceiptPayments::SetPayoffDate(TDateTime value) {
   if (DateOf(value) >= maximum)
     throw EVNSBRException("The payoff date entered of " + DateToString(value) + " may not be greater than " +
                           DateToString(maximum) + ".");
+  ValidatePayoffDate(value);
   FPayoffDate = value;
   for (const auto& entry : FBillPayments)
     if (!entry->HasOwnPayoffDate()) entry->SetPayoffDate(value);
@@ -337,8 +338,13 @@ int TTaxReceiptPayments::DoAskQuestion(const std::string& question, TMsgDlgButto
   return answer;
 }
 
+const std::type_info& TTaxReceiptPayments::PayItemClass() const {
+  return typeid(TTaxReceiptPayment);
+}
+
 void TTaxReceiptPayments::Append(std::unique_ptr<TTaxReceiptPayment> entry) {
   TTaxReceiptPayment* added = entry.get();
+  if (!added || typeid(*added) != PayItemClass()) throw EAssertionFailed("Payment of another class than the list's");
   added->SetTaxReceiptPayments(this);
   FBillPayments.push_back(std::move(entry));
   if (!FBatchPayReceipt) SetBatchPayReceipt(added);

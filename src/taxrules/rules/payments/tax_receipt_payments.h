@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "foundation/services/dialogs/msg_dlg_types.h"
@@ -136,12 +137,22 @@ class TTaxReceiptPayments : public TPersistent {
   // Runs when an entry is selected again; nothing here.
   virtual void ValidateSelectPayment(const TTaxReceiptPayment& entry) {}
   virtual void CommitPayments() {}
+  // A further check of a new payoff date, after the built-in ones; nothing here.
+  virtual void ValidatePayoffDate(TDateTime value) {}
+  // The class of the list's entries; an entry of another class never joins.
+  virtual const std::type_info& PayItemClass() const;
 
   TAskQuestionEvent OnAskQuestion;
 
  protected:
+  // Whether a new entry may join; every entry may here.
+  virtual bool ValidateAdd(const TTaxReceiptPayment& entry) { return true; }
+  // Checks of the bill itself; nothing here.
+  virtual void ValidateTaxBill(const TTaxReceiptPayment& entry) {}
+  // Runs just before a new entry joins; nothing here.
+  virtual void InternalBeforeAdd(TTaxReceiptPayment& entry) {}
   // Joins the entry to the list and appends it; the first entry becomes the
-  // header entry.
+  // header entry. An entry not of PayItemClass raises EAssertionFailed.
   void Append(std::unique_ptr<TTaxReceiptPayment> entry);
   void SetReceiptIDs(std::string value) { FReceiptIDs = std::move(value); }
   void SetReceiptNbrs(std::string value) { FReceiptNbrs = std::move(value); }

@@ -1,5 +1,7 @@
 #include "taxrules/rules/receipts/tax_receipt.h"
 
+#include <string_view>
+
 #include "data/dictionary/domain_renderers.h"
 #include "ground/values/qor_typinfo.h"
 #include "data/models/views/view_taxreceiptchecks.h"
@@ -8,9 +10,18 @@
 #include "data/storage/storage_access.h"
 #include "taxrules/rules/receipts/tax_receipt_business_rules.h"
 
+namespace {
+
+constexpr std::string_view ReceiptTypeNames[] = {"rtRegular", "rtBoardOfReviewChange", "rtSplit", "rtMisc"};
+const TEnumTypeInfo ReceiptTypeInfo{"TTaxReceiptType", ReceiptTypeNames};
+
+}  // namespace
+
 const TPropTable& TTaxReceipt::PropTable() const {
   using T = TTaxReceipt;
   static const TPropInfo properties[] = {
+      MakeProp<TPropKind::Enumeration, &T::GetReceiptTypeEnum, &T::SetReceiptTypeEnum>("ReceiptTypeEnum", {},
+                                                                                       &ReceiptTypeInfo),
       MakeProp<TPropKind::Boolean, &T::GetVoidedReceipt, nullptr>("VoidedReceipt"),
       MakeProp<TPropKind::String, &T::GetBatchNumber, nullptr>("BatchNumber"),
       MakeProp<TPropKind::String, &T::GetChecknbr, nullptr>("Checknbr"),

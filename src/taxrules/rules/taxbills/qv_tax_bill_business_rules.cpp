@@ -44,7 +44,8 @@ void TQVTaxBillBusinessRules::SetMode(TQVTaxBillMode mode) {
 }
 
 void TQVTaxBillBusinessRules::AskOrAbort(const std::string& question) {
-  if (DoAskQuestion(question, TMsgDlgButtons{mbYes, mbNo}) != mrYes) {
+  // Only a No stops: rules run without anyone to ask (a batch tool) go on.
+  if (DoAskQuestion(question, TMsgDlgButtons{mbYes, mbNo}) == mrNo) {
     if (FMode != TQVTaxBillMode::tbmView) SetMode(TQVTaxBillMode::tbmView);
     throw EAbort();
   }

@@ -1,3 +1,5 @@
+#include <string_view>
+
 #include "ground/values/qor_typinfo.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
@@ -29,6 +31,24 @@ TPropInfo TaxBillField(std::string_view name) {
   info.Get = &TaxBillFieldValue<Field>;
   return info;
 }
+
+// The owner's or the recipient's label lines as one text; never written.
+template <const TStringList& (TQVTaxBill::*Lines)() const>
+TPropInfo TaxBillNameLines(std::string_view name) {
+  TPropInfo info;
+  info.Name = name;
+  info.Kind = TPropKind::String;
+  info.TypeName = "TStrings";
+  info.Get = [](const TPersistent& object) {
+    return Variant((static_cast<const TQVTaxBill&>(object).*Lines)().Text());
+  };
+  info.Set = [](TPersistent&, const Variant&) { throw EPropertyError(ReadOnlyPropertyMessage); };
+  return info;
+}
+
+constexpr std::string_view TaxBillStateNames[] = {"tsPAID",  "tsJXDELINQ", "tsDELINQ", "tsFORFT",
+                                                  "tsFICLO", "tsFCLOS",    "tsFSOLD"};
+const TEnumTypeInfo TaxBillStateInfo{"TVNSTaxBillState", TaxBillStateNames};
 
 }  // namespace
 
@@ -121,6 +141,11 @@ const TPropTable& TQVTaxBill::PropTable() const {
       MakeProp<TPropKind::Boolean, &B::IsOnWGBill, nullptr>("IsOnWGBill"),
       MakeProp<TPropKind::Boolean, &B::GetIFTCertTypeNew, &B::SetIFTCertTypeNew>("IFTCertTypeNew"),
       MakeProp<TPropKind::Boolean, &B::GetIFTCertTypeRehab, &B::SetIFTCertTypeRehab>("IFTCertTypeRehab"),
+      // Read on first use.
+      MakeProp<TPropKind::Currency, &B::GetPrioryrdtdue, nullptr>("Prioryrwgdue"),
+      MakeProp<TPropKind::Enumeration, &B::TaxBillState, nullptr>("TaxBillState", {}, &TaxBillStateInfo),
+      TaxBillNameLines<&B::OwnerNameAddress>("OwnerNameAddress"),
+      TaxBillNameLines<&B::RecipientNameAddress>("RecipientNameAddress"),
   };
   static const TPropTable table("TQVTaxBill", &TVNSTaxBill::PropTable(), properties);
   return table;

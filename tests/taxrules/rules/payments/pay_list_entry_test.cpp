@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/rules/business_rule_errors.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/qor_variant.h"
@@ -149,6 +150,62 @@ TEST_F(PayListEntryTest, TheScreensBindTheListAndItsEntriesByName) {
   EXPECT_EQ(GetPropValue(*List, "totalduepay").AsCurrency(), Money("1411.95"));
   EXPECT_EQ(GetPropValue(entry, "TaxPeriod").AsString(), "W24");
   EXPECT_EQ(GetPropValue(entry, "Totalpayment").AsCurrency(), Money("1411.95"));
+}
+
+// The program's list with hooks that say when the list runs them.
+class THookedPayList : public TQVTaxReceiptPayments {
+ public:
+  std::string Calls;
+  TDateTime RefusedPayoffDate = 0;
+
+  void ValidatePayoffDate(TDateTime value) override {
+    Calls += "payoff ";
+    if (value == RefusedPayoffDate) throw EVNSBRException("not that date");
+  }
+
+ protected:
+  void InternalBeforeAdd(TTaxReceiptPayment&) override { Calls += "before-add(" + std::to_string(GetCount()) + ") "; }
+};
+
+TEST_F(PayListEntryTest, ASubclassChecksAnAddAndAPayoffDateWhereTheListRunsThem) {
+  NewList(EncodeDate(2025, 2, 10));
+  THookedPayList list;
+  list.SetMode(1);
+  bool already = false;
+  ASSERT_NE(list.AddPayment(Parcel(1), "W24", already), nullptr);
+  EXPECT_EQ(list.Calls, "before-add(0) ") << "after the add's checks, before the entry joins";
+  list.AddPayment(Parcel(1), "W24", already);
+  EXPECT_TRUE(already);
+  EXPECT_EQ(list.Calls, "before-add(0) ") << "a bill already on the list is not added again";
+
+  list.Calls.clear();
+  list.RefusedPayoffDate = EncodeDate(2025, 3, 3);
+  EXPECT_THROW(list.SetPayoffDate(list.RefusedPayoffDate), EVNSBRException);
+  EXPECT_EQ(list.GetPayoffDate(), EncodeDate(2025, 2, 10));
+  EXPECT_EQ(list.GetPayments(0)->GetPayoffDate(), EncodeDate(2025, 2, 10));
+  list.SetPayoffDate(EncodeDate(2025, 3, 4));
+  EXPECT_EQ(list.Calls, "payoff payoff ");
+  EXPECT_EQ(list.GetPayments(0)->GetPayoffDate(), EncodeDate(2025, 3, 4));
+}
+
+TEST_F(PayListEntryTest, AnEntryPublishesTheBillAsReadAndItsOverPayment) {
+  NewList(EncodeDate(2025, 2, 10));
+  TQVTaxReceiptPayment& entry = Add(1);
+  ASSERT_FALSE(entry.Nameline1.empty());
+  EXPECT_EQ(GetPropValue(entry, "Nameline1").AsString(), entry.Nameline1);
+  EXPECT_EQ(GetPropValue(entry, "LastEditDate").AsDateTime(), entry.LastEditDate);
+  EXPECT_EQ(GetPropValue(entry, "FullPaymentTotalDueCurrent").AsCurrency(), entry.FullPaymentTotalDueCurrent);
+  EXPECT_EQ(GetPropValue(entry, "LoadedPenalty").AsCurrency(), entry.Totalpenalty);
+  EXPECT_FALSE(GetPropValue(entry, "CustomTotals").AsBoolean());
+  EXPECT_FALSE(GetPropValue(entry, "DiscountAllowed").AsBoolean());
+  EXPECT_EQ(entry.DiscountsAvailable.Count(), 0);
+
+  // 1.30 over the amount due may be change or a refund (as the procedure says).
+  entry.SetAmountreceived(Money("1413.25"));
+  EXPECT_EQ(GetPropValue(entry, "ValidAdjustmentTypes").AsInteger(), 7);
+  SetPropValue(entry, "AdjustmentType", Variant(static_cast<int32_t>(TPayDifferentialType::dtRefundDue)));
+  EXPECT_EQ(entry.GetSPOverPayment(), Money("1.30"));
+  EXPECT_EQ(GetPropValue(entry, "AdjustmentType").AsInteger(), 2);
 }
 
 }  // namespace

@@ -115,14 +115,15 @@ TEST_F(PayListAddTest, RefusalsOfAnAdd) {
       EXPECT_EQ(List->GetCount(), 0);
     }
   }
-  // A parcel without a bill of the period is named once by each of the two messages.
+  // A parcel without a bill of the period: the retrieve error wraps the read's own refusal whole.
   bool already = false;
   try {
     List->AddPayment("12-345-9", "W24", already);
     ADD_FAILURE() << "added";
-  } catch (const std::exception& e) {
+  } catch (const EInvalidTaxReceipt& e) {
     EXPECT_STREQ(e.what(),
-                 "Retrieve Tax Bill Error: Parcel #12-345-9. Tax bill not found for tax period W24, parcel 12-345-9");
+                 "Retrieve Tax Bill Error: Parcel #12-345-9. Parcel #12-345-9. Tax bill not found for tax period W24, "
+                 "parcel 12-345-9");
   }
 
   Commit(

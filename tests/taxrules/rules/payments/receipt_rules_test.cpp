@@ -8,6 +8,8 @@
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
 #include "framework/rules/business_rule_errors.h"
+#include "ground/values/qor_typinfo.h"
+#include "ground/values/qor_variant.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
@@ -170,6 +172,15 @@ TEST(ReceiptTypeTest, AReceiptStoresTheLetterOfItsType) {
     EXPECT_EQ(receipt.GetReceipttype(), letter);
     EXPECT_EQ(receipt.GetReceiptTypeEnum(), type);
   }
+}
+
+TEST(ReceiptTypeTest, TheScreensBindTheTypeByName) {
+  TTaxReceipt receipt;
+  SetPropValue(receipt, "ReceiptTypeEnum", Variant(static_cast<int32_t>(TTaxReceiptType::rtSplit)));
+  EXPECT_EQ(receipt.GetReceipttype(), "S");
+  receipt.SetReceipttype("b");
+  EXPECT_EQ(GetPropValue(receipt, "ReceiptTypeEnum").AsInteger(),
+            static_cast<int32_t>(TTaxReceiptType::rtBoardOfReviewChange));
 }
 
 }  // namespace

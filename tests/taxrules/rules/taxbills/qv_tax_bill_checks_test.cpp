@@ -184,6 +184,17 @@ TEST_F(TaxBillChecksTest, NameListsAreReadOnceAndCannotBeWritten) {
   EXPECT_EQ(Bill->GetAssessedSettlement(), 0);
 }
 
+TEST_F(TaxBillChecksTest, TheNameListsAndTheStateAreReadByName) {
+  Store().SetTestDate(EncodeDate(2025, 3, 5));
+  LoadBill();
+  EXPECT_EQ(GetPropValue(*Bill, "OwnerNameAddress").AsString(), Bill->OwnerNameAddress().Text());
+  EXPECT_EQ(GetPropValue(*Bill, "RecipientNameAddress").AsString(), Bill->RecipientNameAddress().Text());
+  EXPECT_FALSE(Bill->OwnerNameAddress().Text().empty());
+  EXPECT_THROW(SetPropValue(*Bill, "OwnerNameAddress", Variant("X")), EPropertyError);
+  EXPECT_EQ(GetPropValue(*Bill, "TaxBillState").AsInteger(), static_cast<int32_t>(TVNSTaxBillState::tsJXDELINQ));
+  EXPECT_EQ(GetPropValue(*Bill, "Prioryrwgdue").AsCurrency(), Bill->GetPrioryrdtdue());
+}
+
 TEST_F(TaxBillChecksTest, PropertiesWriteThroughTheSetters) {
   EditBill();
   SetPropValue(*Bill, "TaxableCurrent", Variant(int32_t{80000}));

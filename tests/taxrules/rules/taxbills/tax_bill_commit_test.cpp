@@ -138,6 +138,18 @@ TEST_F(TaxBillCommitTest, AnOffsetWritesTheBillOffToWhatWasPaid) {
   EXPECT_EQ(Store().JxTbillTotalsBytaxbillid(1)->DUE_CURRENT, Money("0"));
 }
 
+// A batch tool has no one to ask: the question of an edit before the tax
+// roll date does not stop its run halfway without a word.
+TEST_F(TaxBillCommitTest, AnOffsetWithNoOneToAskBeforeTheTaxRollDateIsCommitted) {
+  Store().SetTestDate(EncodeDate(2024, 11, 20));
+  LoadBill();
+  Rules->OnAskQuestion = nullptr;
+  Rules->CreateOffset("PILT Tax Bill adjustment");
+  EXPECT_EQ(Rules->GetMode(), TQVTaxBillMode::tbmView);
+  EXPECT_EQ(StoredLevies(), "375.50/0.00 898.76/0.00 79.16/0.00 45.00/0.00 13.53/0.00")
+      << "written off to nothing paid";
+}
+
 TEST_F(TaxBillCommitTest, AnIFTClassWithoutACertificateGetsOneWithTheEdit) {
   Commit("update CLASSES set TAXROLLCODE = 'IFT' where PROPERTYCLASS = '201'");
   EditBill();
