@@ -58,6 +58,9 @@ class TReportPrintByFrameBase : public TQORFrame {
   void btnUpdateLocationClick();
   void ckbEditListClick();
   void rbDistrictsClick();
+  // A name category that is no item of the list: the default item is put
+  // back and "This is not a valid record. ..." raised.
+  void cbNameCatExit();
 
   bool RestoringFilter = false;
   bool ClearPickList = true;
@@ -145,11 +148,15 @@ class TQVReportPrintByFrame : public TReportPrintByFrameBase {
   void SetDefaultFilterValues(const TStringList& lines);
   void CheckIfTaxUnitSelected();
   void EnableTaxUnitListBox(bool enabled);
+  // The tax-unit list's selection changed: tells the host.
+  void OnTaxUnitSelected();
 
   bool UnquotedLists = false;
   bool TBillNameDefault = false;
   std::string DefaultTaxUnits;
   bool SubParcelSearch = false;
+  bool AllowMultiSelectTaxUnit = true;
+  bool AllowMultiSelectVillage = true;
   std::function<void()> OnTaxUnitClick;
 
  protected:
