@@ -204,7 +204,16 @@ TReportPrintByFrameBase::TReportPrintByFrameBase(bool twin, QWidget* parent) : T
   for (QWidget* endField : std::initializer_list<QWidget*>{edtEndParcelNbr, edtEndOwnerName, edtEndPropStreetNbr,
                                                            cbEndPropDirection, edtEndPropStreetName})
     endField->installEventFilter(this);
+  SetMaxLengths();
   SetTempData(nullptr);
+}
+
+void TReportPrintByFrameBase::SetMaxLengths() {
+  for (QLineEdit* edit : {edtBeginOwnerName, edtEndOwnerName, edtBeginPropStreetName, edtEndPropStreetName})
+    edit->setMaxLength(40);
+  for (QLineEdit* edit : {edtBeginPropStreetNbr, edtEndPropStreetNbr}) edit->setMaxLength(8);
+  for (TQORTestCustomComboBox* direction : {cbBeginPropDirection, cbEndPropDirection})
+    direction->lineEdit()->setMaxLength(2);
 }
 
 TReportPrintByFrameBase::~TReportPrintByFrameBase() = default;

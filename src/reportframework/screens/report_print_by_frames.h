@@ -43,6 +43,8 @@ class TReportPrintByFrameBase : public TQORFrame {
   virtual void LoadListBoxes(bool full);
   // The range mode applied to the controls.
   void UpdateUI();
+  // Names and street names 40 characters, street numbers 8, directions 2.
+  void SetMaxLengths();
   virtual void EnableControls() {}
   // A saved filter was deleted: the parcel list goes and the next pick list starts empty.
   void Delete();
