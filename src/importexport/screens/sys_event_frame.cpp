@@ -23,6 +23,16 @@ namespace {
 
 constexpr std::size_t MaxDescriptionLength = 255;
 
+// A row of the list, sorted by its frame.
+class TErrorItem : public QTreeWidgetItem {
+ public:
+  TErrorItem(QTreeWidget* list, const TVNSSysEventFrame& frame) : QTreeWidgetItem(list), frame_(frame) {}
+  bool operator<(const QTreeWidgetItem& other) const override { return frame_.lvErrorsCompare(*this, other) < 0; }
+
+ private:
+  const TVNSSysEventFrame& frame_;
+};
+
 }  // namespace
 
 TVNSSysEventFrame::TVNSSysEventFrame(QWidget* parent, db::Database* database)
@@ -127,7 +137,7 @@ void TVNSSysEventFrame::FillList() {
   lvErrors->clear();
   for (std::size_t i = 0; i < FRows.size(); ++i) {
     const TImportFindingRow& row = FRows[i];
-    auto* item = new QTreeWidgetItem(lvErrors);
+    auto* item = new TErrorItem(lvErrors, *this);
     item->setText(0, ToQString(row.Parcel));
     item->setText(1, ToQString(row.Description.substr(0, MaxDescriptionLength)));
     item->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
@@ -139,18 +149,25 @@ void TVNSSysEventFrame::FillList() {
 }
 
 void TVNSSysEventFrame::PaintRows() {
+  for (int index = 0; index < lvErrors->topLevelItemCount(); ++index)
+    lvErrorsAdvancedCustomDrawItem(*lvErrors->topLevelItem(index), index);
+}
+
+void TVNSSysEventFrame::lvErrorsAdvancedCustomDrawItem(QTreeWidgetItem& item, int index) {
   const TQorSetControlColors fallback;
   const TQorSetControlColors& colors = FColors != nullptr ? *FColors : fallback;
-  for (int index = 0; index < lvErrors->topLevelItemCount(); ++index) {
-    QTreeWidgetItem* item = lvErrors->topLevelItem(index);
-    const auto rowIndex = item->data(0, Qt::UserRole).toULongLong();
-    const QColor text = FRows[rowIndex].Highlighted() ? QColor(Qt::red) : QColor(Qt::black);
-    const QColor back = index % 2 == 1 ? colors.OddRowColor : colors.EvenRowColor;
-    for (int column = 0; column < 2; ++column) {
-      item->setForeground(column, text);
-      item->setBackground(column, back);
-    }
+  const auto rowIndex = item.data(0, Qt::UserRole).toULongLong();
+  const QColor text = FRows[rowIndex].Highlighted() ? QColor(Qt::red) : QColor(Qt::black);
+  const QColor back = index % 2 == 1 ? colors.OddRowColor : colors.EvenRowColor;
+  for (int column = 0; column < 2; ++column) {
+    item.setForeground(column, text);
+    item.setBackground(column, back);
   }
+}
+
+int TVNSSysEventFrame::lvErrorsCompare(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const {
+  const int column = FSortColumn == 0 ? 0 : 1;
+  return a.text(column).compare(b.text(column), Qt::CaseSensitive);
 }
 
 void TVNSSysEventFrame::lvErrorsColumnClick(int column) {

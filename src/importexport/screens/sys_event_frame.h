@@ -8,6 +8,7 @@
 
 class QLabel;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TQORComboBox;
 class TQorSetControlColors;
 
@@ -39,6 +40,12 @@ class TVNSSysEventFrame : public TQORFrame {
 
   void cbErrorViewChange();
   void lvErrorsColumnClick(int column);
+  // Below 0 when `a` sorts before `b` by the sort column: the parcel number,
+  // or the description for any other column, as case-sensitive text.
+  int lvErrorsCompare(const QTreeWidgetItem& a, const QTreeWidgetItem& b) const;
+  // Red text for errors and critical warnings; the background alternates by
+  // the row's index, selected or not.
+  void lvErrorsAdvancedCustomDrawItem(QTreeWidgetItem& item, int index);
 
   QLabel* lbGridDescription;
   QLabel* lbParseWarnings;

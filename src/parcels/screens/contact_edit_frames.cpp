@@ -1,5 +1,6 @@
 #include "parcels/screens/contact_edit_frames.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QEvent>
@@ -88,6 +89,13 @@ QPushButton* DetailButton(QWidget* parent, const char* name) {
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
   return button;
+}
+
+// Window colour for a box the clerk may type in, button face otherwise.
+void SetBoxColour(QWidget* box, bool editable) {
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Base, QApplication::palette(box).color(editable ? QPalette::Base : QPalette::Button));
+  box->setPalette(palette);
 }
 
 bool NameFormatLastNameFirst() { return TCachedSysOption().ReadOption("VNS.NAME_FORMAT", "LN_FN") == "LN_FN"; }
@@ -300,7 +308,7 @@ void TQORContactsEditFrameBase::ApplyAutoFormatStates() {
   const bool addressTyped = ckbAddressAutoFormat->isChecked() && Editing();
   memAddress->setReadOnly(!addressTyped);
   memAddress->setFocusPolicy(addressTyped ? Qt::StrongFocus : Qt::NoFocus);
-  memAddress->setBackgroundRole(addressTyped ? QPalette::Base : QPalette::Button);
+  SetBoxColour(memAddress, addressTyped);
 }
 
 void TQORContactsEditFrameBase::SetFocustoFirstControl() {
@@ -411,6 +419,16 @@ void TVNSContactsNameEditFrame::SetEditMode(bool editing) {
   for (QLineEdit* edit : {edtFullName, edtSecondName, edtName3}) {
     edit->setReadOnly(!editing);
     edit->setFocusPolicy(editing ? Qt::StrongFocus : Qt::NoFocus);
+    SetBoxColour(edit, editing);
+  }
+  // Outside editing the check boxes show their box only.
+  for (QCheckBox* box : {ckbNameAutoFormat, ckbAddressAutoFormat, ckbNotPublic}) {
+    if (editing) {
+      box->setMinimumWidth(0);
+      box->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+      box->setFixedWidth(16);
+    }
   }
   ApplyAutoFormatStates();
 }

@@ -119,7 +119,14 @@ TQVMasterFileAssocNamesFrame::TQVMasterFileAssocNamesFrame(QWidget* parent) : TQ
       value->hide();
   details->addRow(ckbPrivate);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {btnEdit, btnDelete, btnSameAsOwner, btnAdd}) buttons->addWidget(button);
+  // Same As Owner stands 10 pixels right of Delete.
+  auto* deletePair = new QHBoxLayout;
+  deletePair->setSpacing(10);
+  deletePair->addWidget(btnDelete);
+  deletePair->addWidget(btnSameAsOwner);
+  buttons->addWidget(btnEdit);
+  buttons->addLayout(deletePair);
+  buttons->addWidget(btnAdd);
   buttons->addStretch(1);
   buttons->addWidget(new QLabel(QStringLiteral("Filter:"), this));
   buttons->addWidget(cbViewTypes);
@@ -325,6 +332,13 @@ TQVMasterFileNamesHistFrame::TQVMasterFileNamesHistFrame(QWidget* parent) : TQOR
   lblHCategory = new QLabel(this);
   lblHCategory->setObjectName(QStringLiteral("lblHCategory"));
   cbViewHTypes = FilterCombo(this, "cbViewHTypes");
+  btnEdit = NamesButton(this, "btnEdit", "Edi&t");
+  btnDelete = NamesButton(this, "btnDelete", "&Delete");
+  btnAdd = NamesButton(this, "btnAdd", "&Add");
+  for (QPushButton* button : {btnEdit, btnDelete, btnAdd}) {
+    button->setEnabled(false);
+    button->hide();
+  }
   auto* details = new QFormLayout;
   details->addRow(QStringLiteral("Type of Name:"), lblHCategory);
   details->addRow(memHMailingLabel);

@@ -88,6 +88,10 @@ class TQVMasterFileNamesHistFrame : public TQORFrame {
   QPlainTextEdit* memHMailingLabel;
   QLabel* lblHCategory;
   QComboBox* cbViewHTypes;
+  // History is read-only: these stay hidden and disabled.
+  QPushButton* btnEdit;
+  QPushButton* btnDelete;
+  QPushButton* btnAdd;
 
  private:
   void Fill();

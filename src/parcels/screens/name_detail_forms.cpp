@@ -129,8 +129,15 @@ TZELTAFullNameParserForm::TZELTAFullNameParserForm(TFullNameParser& parser, TPro
     combo->installEventFilter(this);
     connect(combo, &QComboBox::editTextChanged, this, [this] { UpdateSortName(); });
   }
-  connect(cbTitle, QOverload<int>::of(&QComboBox::activated), this,
-          [this] { SetText(cbTitle, ChangeCase(Latin1(cbTitle), false)); });
+  // Each change of the title, typed or chosen, takes the case at once.
+  connect(cbTitle, &QComboBox::editTextChanged, this, [this](const QString& text) {
+    const QString cased = ToQString(ChangeCase(ToLatin1(text), false));
+    if (cased == text) return;
+    QLineEdit* edit = cbTitle->lineEdit();
+    const int cursor = edit != nullptr ? edit->cursorPosition() : 0;
+    cbTitle->setEditText(cased);
+    if (edit != nullptr) edit->setCursorPosition(cursor);
+  });
 }
 
 std::string TZELTAFullNameParserForm::ChangeCase(const std::string& text, bool removePunctuation) const {

@@ -41,9 +41,9 @@
 
 namespace {
 
-const TFormClassRegistration gParcelNameFormClass(TVNSParcelNameAddEditTransferForm::ClassName, [] {
-  return std::make_unique<TVNSParcelNameAddEditTransferForm>();
-});
+const TFormClassRegistration gParcelNameFormClass(
+    TVNSParcelNameAddEditTransferForm::ClassName, [] { return std::make_unique<TVNSParcelNameAddEditTransferForm>(); },
+    &TVNSParcelNameAddEditTransferForm::Permits);
 
 constexpr int NameListLimit = 100;
 const char* const NameListLimitText = "Over 100 names match, please refine search.";

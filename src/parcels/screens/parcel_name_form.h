@@ -33,6 +33,8 @@ class TVNSParcelNameAddEditTransferForm : public TVNSSecondaryForm {
  public:
   static constexpr const char* ClassName = "TVNSParcelNameAddEditTransferForm";
   enum class TStyle { Manage, Select, AddTransfer };
+  // Every user may open the tool; what it edits follows the names right.
+  static bool Permits() { return true; }
 
   explicit TVNSParcelNameAddEditTransferForm(QWidget* parent = nullptr);
   ~TVNSParcelNameAddEditTransferForm() override;

@@ -372,9 +372,13 @@ std::string TVNSTabbedFilterForm::DoScreenScrape() {
   shScreenContents.Clear();
   TQorGetScreenContents().GetScreenContents(shScreenContents, this);
   GetSpecificControlsValues(shScreenContents);
-  std::string order;
-  OrderByValuesAre(order, &shScreenContents);
+  AddOrderLines(shScreenContents);
   return EncodeFilterDialogText(shScreenContents);
+}
+
+void TVNSTabbedFilterForm::AddOrderLines(TStringList& lines) const {
+  std::string order;
+  OrderByValuesAre(order, &lines);
 }
 
 void TVNSTabbedFilterForm::RestoreScreenValues() {

@@ -109,6 +109,8 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   // Whether the caller gave this run its values (a batch's day, a period):
   // such a run neither takes the last run's nor keeps its own.
   virtual bool PresetByCaller() const { return false; }
+  // The order lines a scrape ends with: the base form of OrderByValuesAre.
+  virtual void AddOrderLines(TStringList& lines) const;
   void showEvent(QShowEvent* event) override;
   void FormStartupActionExecute() override;
   void FormUpdateUI() override { UpdateUI(); }

@@ -185,6 +185,22 @@ void TVNSTaxReportsFilterForm::GetSpecificControlsValues(TStringList& lines) {
   frameSelectBy->GetSpecificControlsValues(lines);
   frameValues->GetSpecificControlsValues(lines);
   frameActvTypes->GetSpecificControlsValues(lines);
+  // Sort By 1 gives the order; every sort with a selected item, "<None>"
+  // included, gives its own pair of lines.
+  for (int i = 0; i < 4; ++i) {
+    const TQORTestCustomComboBox* combo = SortByIncCombo[i];
+    const int index = combo->currentIndex();
+    if (index < 0) continue;
+    const std::string caption = combo->ItemText(index);
+    const std::string key = index < combo->KeyValues().Count() ? combo->KeyValues()[index] : std::string();
+    const std::string n = std::to_string(i + 1);
+    lines.Add("UIORDERBY" + n + "=" + caption);
+    lines.Add("ORDERBY" + n + "=" + key);
+    if (i == 0) {
+      lines.Add("UIORDERBY=" + caption);
+      lines.Add("ORDERBY=" + key);
+    }
+  }
 }
 
 void TVNSTaxReportsFilterForm::RestoreScreenValues() {

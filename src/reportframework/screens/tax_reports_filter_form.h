@@ -51,6 +51,8 @@ class TVNSTaxReportsFilterForm : public TVNSTabbedFilterForm {
 
  protected:
   void FormStartupActionExecute() override;
+  // None: the specific lines end with this dialog's order lines.
+  void AddOrderLines(TStringList& /*lines*/) const override {}
 
  private:
   void SetSortItems(int sort, const std::vector<std::pair<const char*, const char*>>& items);

@@ -82,6 +82,13 @@ TEST_F(SysEventFrameTest, ListsTheRunsEntriesByViewWithTheGivenCounts) {
   frame.lvErrorsColumnClick(1);
   EXPECT_EQ(Listed(frame.lvErrors).front(), "12-345-002| Class: unknown (red)");
   SaveScreenshot(&frame, "import_findings_frame");
+
+  // Case-sensitive, by the sort column: capitals before small letters.
+  QTreeWidgetItem upper({"b", "Zed"});
+  QTreeWidgetItem lower({"B", "abc"});
+  EXPECT_LT(frame.lvErrorsCompare(upper, lower), 0) << "by the description";
+  frame.lvErrorsColumnClick(0);
+  EXPECT_GT(frame.lvErrorsCompare(upper, lower), 0) << "by the parcel number";
 }
 
 TEST_F(SysEventFrameTest, RowsAlternateTheGivenColoursWhateverTheirSelection) {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -172,6 +173,39 @@ TEST_F(ContactEditFramesTest, TheNameEditPreviewMasksASecureContactWhileTheDialo
   dialog.DisplayData(Store().TQvContacts_ByPK(9401), true, "OWNER", "P-1", "01", "");
   EXPECT_TRUE(dialog.frameContactsGeneral->memContactSample->toPlainText().contains("5 OAK"));
   EXPECT_TRUE(dialog.frameContactsGeneral->memContactSample->toPlainText().contains("C/O BANK"));
+}
+
+// Editing opens the boxes in window colour with their check boxes whole;
+// browsing greys them and leaves the check boxes as bare boxes.
+TEST_F(ContactEditFramesTest, TheNameEditFrameOpensItsBoxesOnlyWhileEditing) {
+  TVNSContactsNameEditFrame nameEdit;
+  nameEdit.DisplayData(Store().TQvContacts_ByPK(9402));
+  const QColor window = QApplication::palette(nameEdit.edtFullName).color(QPalette::Base);
+  const QColor face = QApplication::palette(nameEdit.edtFullName).color(QPalette::Button);
+  ASSERT_NE(window, face);
+  const auto base = [](const QWidget* box) { return box->palette().color(QPalette::Base); };
+  for (bool editing : {false, true, false}) {
+    SCOPED_TRACE(editing ? "editing" : "browsing");
+    nameEdit.SetEditMode(editing);
+    for (QLineEdit* edit : {nameEdit.edtFullName, nameEdit.edtSecondName, nameEdit.edtName3}) {
+      EXPECT_EQ(edit->isReadOnly(), !editing);
+      EXPECT_EQ(base(edit), editing ? window : face) << edit->objectName().toStdString();
+    }
+    // This contact's address is not auto-formatted: its memo stays grey.
+    EXPECT_TRUE(nameEdit.memAddress->isReadOnly());
+    EXPECT_EQ(base(nameEdit.memAddress), face);
+    for (QCheckBox* box : {nameEdit.ckbNameAutoFormat, nameEdit.ckbAddressAutoFormat, nameEdit.ckbNotPublic}) {
+      EXPECT_EQ(box->isEnabled(), editing);
+      EXPECT_EQ(box->maximumWidth() == 16, !editing) << box->objectName().toStdString();
+    }
+  }
+  // With address auto-format the memo opens while editing only.
+  nameEdit.ckbAddressAutoFormat->setChecked(true);
+  nameEdit.SetEditMode(true);
+  EXPECT_FALSE(nameEdit.memAddress->isReadOnly());
+  EXPECT_EQ(base(nameEdit.memAddress), window);
+  nameEdit.SetEditMode(false);
+  EXPECT_EQ(base(nameEdit.memAddress), face);
 }
 
 TEST_F(ContactEditFramesTest, NameAutoFormatOffKeepsTheWholeTypedNameAsLastName) {

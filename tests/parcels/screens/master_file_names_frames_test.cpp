@@ -92,6 +92,10 @@ TEST_F(MasterFileNamesFramesTest, SameAsOwnerLinksTheNameToTheOwnersContactAndDe
   SaveScreenshot(Frame.get(), "parcel_current_names");
 
   Select("DOWNR");
+  QApplication::processEvents();
+  const QPushButton& remove = *Frame->btnDelete;
+  EXPECT_GE(remove.width(), remove.fontMetrics().horizontalAdvance(remove.text() + "MMM"));
+  EXPECT_EQ(Frame->btnSameAsOwner->x() - (remove.x() + remove.width()), 10);
   for (QPushButton* button : {Frame->btnEdit, Frame->btnDelete, Frame->btnSameAsOwner}) {
     const std::size_t before = Dialogs.Messages().size();
     Dialogs.QueueMessageAnswer(mrOk);
@@ -184,6 +188,8 @@ TEST_F(MasterFileNamesFramesTest, HistoricNamesListFormerOwnersOnly) {
   EXPECT_EQ(ToLatin1(history.lvParcelContactsHistList->topLevelItem(0)->text(2)), "01/02/2021");
   EXPECT_EQ(ToLatin1(history.memHMailingLabel->toPlainText()), "ANN ADAMS\nLANSING MI 48933");
   EXPECT_GE(history.cbViewHTypes->findText("PA"), 0) << "a category only current names have";
+  for (QPushButton* button : {history.btnEdit, history.btnDelete, history.btnAdd})
+    EXPECT_TRUE(!button->isVisible() && !button->isEnabled()) << ToLatin1(button->objectName());
   QApplication::processEvents();
   SaveScreenshot(&history, "parcel_historic_names");
 }

@@ -55,6 +55,29 @@ TEST_F(NameDetailFormsTest, TheSortNameJoinsThePartsLastNameFirstWithoutCommas) 
                                                       "MIDDLENAME=QUINCY", "SUFFIX=JR"}));
 }
 
+// The title takes the case mode's case as it changes; the name boxes when
+// they are left, without punctuation when the parser removes it.
+TEST_F(NameDetailFormsTest, TheTitleTakesItsCaseAtOnceAndTheNamesWhenLeft) {
+  TFullNameParser& parser = Parsers->FullNameParser();
+  for (unsigned char mode : {pcmUpper, pcmProper}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    parser.CaseMode = mode;
+    parser.StripPunctuation = true;
+    TZELTAFullNameParserForm form(parser, Parsers->ProperCase());
+    ShowActive(&form);
+    form.cbTitle->setFocus();
+    QTest::keyClicks(form.cbTitle, "mrs");
+    EXPECT_EQ(form.cbTitle->currentText(), mode == pcmUpper ? "MRS" : "Mrs");
+    form.edtLastName->setFocus();
+    form.edtLastName->setText("smith.,");
+    form.edtFirstName->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(form.edtLastName->text(), mode == pcmUpper ? "SMITH" : "Smith");
+    EXPECT_EQ(form.edtSortName->text(), form.edtLastName->text());
+    form.hide();
+  }
+}
+
 TEST_F(NameDetailFormsTest, ASuiteOfDigitsGetsItsPrefixAndTheStateIsUpperCasedWhenLeft) {
   EXPECT_EQ(SuiteWithPrefix("12"), "STE 12");
   EXPECT_EQ(SuiteWithPrefix("12A"), "12A");

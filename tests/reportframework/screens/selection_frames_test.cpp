@@ -350,6 +350,32 @@ TEST_F(TaxReportsDialogTest, SortByCascadeAndOrderBy) {
   EXPECT_EQ(output.OrderBy, "ownersortname,propsortaddr,PARCELNBR");
 }
 
+// The criteria end with the order lines: Sort By 1 gives ORDERBY, and every
+// sort with a selected item, "<None>" included, its own pair.
+TEST_F(TaxReportsDialogTest, TheOrderLinesFollowTheFrameLines) {
+  auto dialog = Dialog();
+  dialog->SortByIncCombo[0]->setCurrentIndex(dialog->SortByIncCombo[0]->IndexOfText("Owner Name"));
+  dialog->SortByIncCombo[1]->setCurrentIndex(dialog->SortByIncCombo[1]->IndexOfText("Property Address"));
+  TVNSTaxReportOutputOptions output;
+  dialog->SaveFilterInformation(output);
+  const TStringList& lines = output.CriteriaLines;
+  std::vector<std::string> order;
+  int first = -1;
+  for (int i = 0; i < lines.Count(); ++i)
+    if (lines.Names(i).rfind("ORDERBY", 0) == 0 || lines.Names(i).rfind("UIORDERBY", 0) == 0) {
+      if (first < 0) first = i;
+      order.push_back(lines[i]);
+    }
+  EXPECT_EQ(order, (std::vector<std::string>{"UIORDERBY1=Owner Name", "ORDERBY1=ownersortname", "UIORDERBY=Owner Name",
+                                             "ORDERBY=ownersortname", "UIORDERBY2=Property Address",
+                                             "ORDERBY2=propsortaddr", "UIORDERBY3=Parcel Number", "ORDERBY3=PARCELNBR",
+                                             "UIORDERBY4=<None>", "ORDERBY4=<NONE>"}));
+  EXPECT_EQ(first + static_cast<int>(order.size()), lines.Count()) << "the order lines come last";
+  EXPECT_GT(lines.IndexOfName("RBALLACTVTYPES"), -1);
+  EXPECT_LT(lines.IndexOfName("RBALLACTVTYPES"), first) << "after the frames' lines";
+  EXPECT_EQ(output.OrderBy, "ownersortname,propsortaddr,PARCELNBR") << "the run's order is unchanged";
+}
+
 TEST_F(TaxReportsDialogTest, HiddenValuesPageWritesLinesButNoValues) {
   auto dialog = Dialog();
   dialog->frameValues->edtBeginAcreage->setText("2.5");
