@@ -65,6 +65,11 @@ class EditGridFixture : public ControlsFormTest {
 
   QWidget* Focus() const { return QApplication::focusWidget(); }
 
+  // The delayed focus lands on `control` in time, however busy the machine.
+  bool FocusReaches(QWidget* control) const {
+    return QTest::qWaitFor([&] { return Focus() == control; }, 5000);
+  }
+
   // Beside the test program, for review.
   void Save(QWidget* widget, const char* file) {
     const QString path = QCoreApplication::applicationDirPath() + "/" + file;
@@ -258,12 +263,11 @@ TEST_F(FirstEditGridTest, FocusThreadsFocusTheirControlsTheLastToEndWinning) {
   gone->show();
   TFocusThread* first = TFocusThread::Create(Panel->Column(0), 20);
   EXPECT_EQ(first->Delay(), 20);
-  TFocusThread::Create(After, 60);
+  TFocusThread::Create(After, 300);
   TFocusThread::Create(gone, 10);
   delete gone;  // a control gone by then is left alone
   EXPECT_EQ(Focus(), Before) << "the focus moves only once a thread has ended";
-  QTest::qWait(200);
-  EXPECT_EQ(Focus(), After);
+  EXPECT_TRUE(FocusReaches(After));
 }
 
 TEST_F(EditGridTest, NewModeLocksTheOlderRows) {
@@ -353,14 +357,12 @@ TEST_F(FirstEditGridTest, TabAtTheEndOfARowFocusesTheNextRowAfterTheTimer) {
   Grid->SetCells(0, 0, "A");
   Grid->SetCells(1, 0, "B");
   Grid->SetMode(mEdit);
-  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
-  ASSERT_EQ(Focus(), Panel->Column(0));
+  ASSERT_TRUE(FocusReaches(Panel->Column(0)));
   Editor(Panel, 3)->setFocus();
   Key(3, Qt::Key_Tab);
   EXPECT_EQ(Grid->ItemIndex(), 1);
   EXPECT_NE(Focus(), Panel->Column(0));  // not yet
-  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
-  EXPECT_EQ(Focus(), Panel->Column(0));
+  EXPECT_TRUE(FocusReaches(Panel->Column(0)));
   EXPECT_EQ(Panel->GetItem(0), "B");
 }
 
@@ -384,8 +386,7 @@ TEST_F(FirstEditGridTest, ShiftTabInTheFirstCellMovesUpThenToThePriorControl) {
   Editor(Panel, 0)->setFocus();
   Key(0, Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(Grid->ItemIndex(), 0);
-  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
-  EXPECT_EQ(Focus(), Panel->Column(0));
+  EXPECT_TRUE(FocusReaches(Panel->Column(0)));
   Key(0, Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(Focus(), Before);
 }
@@ -448,8 +449,7 @@ TEST_F(FirstEditGridTest, LevyAmountGridScreenshot) {
   }
   Grid->Options = 0;
   Grid->SetMode(mEdit);
-  QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
-  ASSERT_EQ(Focus(), Panel->Column(4));
+  ASSERT_TRUE(FocusReaches(Panel->Column(4)));
   QTest::keyClick(Focus(), Qt::Key_Tab);
   QTest::qWait(TQORTestEditGridComponentPanel::FocusDelayMs + 50);
   EXPECT_EQ(Grid->ItemIndex(), 1);
