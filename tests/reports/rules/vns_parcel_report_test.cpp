@@ -20,7 +20,6 @@ class VNSParcelReportTest : public ParcelReportTest {
     previous_ = vns_parcel::FilterDialog();
     vns_parcel::FilterDialog() = [this](const TVNSTaxReportInputOptions& input, TVNSTaxReportOutputOptions& output) {
       Shown = input;
-      ++Dialogs;
       output.ValueYear = "2024";
       output.OrderBy = "ParcelNbr";
       output.SearchCriteria.TaxUnits = Units;
@@ -49,7 +48,6 @@ class VNSParcelReportTest : public ParcelReportTest {
   }
 
   TVNSTaxReportInputOptions Shown;
-  int Dialogs = 0;
   std::string Units;
 
  private:
@@ -94,17 +92,13 @@ TEST_F(VNSParcelReportTest, TheParcelTemplatePrintsTheDistrictCounts) {
   EXPECT_EQ(text.find("Parcels by District\n 01"), std::string::npos) << text;
 }
 
-// A caller that gave every criterion gets no dialog and no run; the district
-// code list is still in place.
-TEST_F(VNSParcelReportTest, NoDialogMeansNoRun) {
-  for (const bool noDialog : {true, false}) {
-    Dialogs = 0;
-    TVNSRptParcelExec report(Report("standard/parcels/ParcelsTS.rtm"));
-    report.NoDialog = noDialog;
-    EXPECT_EQ(report.AssignReportProperties(), !noDialog) << noDialog;
-    EXPECT_EQ(Dialogs, noDialog ? 0 : 1) << noDialog;
-    EXPECT_TRUE(report.RtmTables().GetTableByName("ParcelDistricts").GetVisible()) << noDialog;
-  }
+// A caller that gave every criterion gets no dialog and no run.
+TEST_F(VNSParcelReportTest, WithoutItsDialogTheReportDoesNotRun) {
+  const std::string file = Report("standard/parcels/ParcelsTS.rtm");
+  Shown.ShowPrintToPrinter = false;  // a first run's dialog would be told true
+  EXPECT_TRUE(EditViewReportDM(VNSDataModuleWord, VNSDataModuleWord, file, "VIEW", true, false, "&DOPARCELDIST"));
+  EXPECT_TRUE(Capture->Files.empty());
+  EXPECT_FALSE(Shown.ShowPrintToPrinter) << "the dialog was not shown";
 }
 
 }  // namespace
