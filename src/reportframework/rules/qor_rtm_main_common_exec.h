@@ -94,6 +94,8 @@ class TQorRTMProductExec : public TQorRTMMainCommonExec {
   report::Table OptionsTable;
   std::string OtherOptions;
   bool FirstRefilter = true;
+  // Set by the dispatch when the request asks for no filter dialog.
+  bool NoDialog = false;
 
  protected:
   // Defines and fills the one "Options" row.
