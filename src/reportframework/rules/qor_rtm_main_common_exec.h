@@ -94,7 +94,9 @@ class TQorRTMProductExec : public TQorRTMMainCommonExec {
   report::Table OptionsTable;
   std::string OtherOptions;
   bool FirstRefilter = true;
-  // Set by the dispatch when the request asks for no filter dialog.
+  // Set by the dispatch: opened with the mode word "EDIT"; the caller gave
+  // every criterion, so no filter dialog is to be shown.
+  bool DesignMode = false;
   bool NoDialog = false;
 
  protected:

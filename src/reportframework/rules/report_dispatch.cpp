@@ -96,8 +96,9 @@ bool EditViewReportDM(const std::string& unitWord, const std::string& dataModule
   if (dataModule != unitWord) return false;
   const std::unique_ptr<TQorRTMProductExec> report = CreateFrameworkReport(unitWord, templateFile);
   report->PrintToPrinter = printToPrinter;
-  report->NoDialog = noDialog;
+  report->DesignMode = modeWord == "EDIT";
   report->SetOtherOpt(options);
+  report->NoDialog = noDialog;
   if (!report->AssignReportProperties()) return true;
   if (modeWord == "VIEW")
     report->ViewReport();
