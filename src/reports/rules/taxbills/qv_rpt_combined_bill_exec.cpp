@@ -49,6 +49,8 @@ void TQVRptCombinedBillExec::SetOtherOpt(const std::string& text) {
 }
 
 bool TQVRptCombinedBillExec::AssignReportProperties() {
+  // The report needs its dialog's year and dates: no dialog, no run.
+  if (NoDialog) return false;
   TTaxReportFilterOptions& options = *Options;
   options.ShowAuthorityTab = false;
   options.ShowOrderTab = true;
