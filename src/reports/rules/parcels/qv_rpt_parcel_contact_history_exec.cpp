@@ -28,7 +28,9 @@ TVNSQVRptParcelContactHistoryExec::TVNSQVRptParcelContactHistoryExec(const std::
 void TVNSQVRptParcelContactHistoryExec::SetFilterOptions(TTaxReportFilterOptions& options) {
   options.ShowAuthorityTab = false;
   options.ShowZipCodeOrderBy = true;
+  options.SortItems = TStringList{"Parcel Number=parcelnbr", "Name=labelline1", "Zip Code=zipcode"};
   options.ShowSkipBlankAddr = false;
+  options.MailingLabels = true;
   options.HideTaxPeriod = true;
   options.HideTaxYear = true;
   options.ShowNotesTab = false;
