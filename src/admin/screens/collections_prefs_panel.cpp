@@ -1,6 +1,7 @@
 #include "admin/screens/collections_prefs_panel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -61,6 +62,15 @@ TQVSysPrefTBCForm::TQVSysPrefTBCForm() {
   ckbPenaltyChangesAllowed = NewCheckBox(this, "ckbPenaltyChangesAllowed", "Penalty");
   ckbAdminFeeChangesAllowed = NewCheckBox(this, "ckbAdminFeeChangesAllowed", "Admin Fee");
   ckbAdminFeeChangesAllowed->hide();
+  // In a hidden box of their own, so that they join no group of the page.
+  auto* unused = new QWidget(this);
+  unused->setObjectName("pnlUnused");
+  unused->hide();
+  rbCalcMBOR = NewRadioButton(unused, "rbCalcMBOR", "Calculate tax using Certified TV");
+  rbCalcFinal = NewRadioButton(unused, "rbCalcFinal", "Calculate tax using the Final TV");
+  cbFeeAuthority = new QComboBox(unused);
+  cbFeeAuthority->setObjectName("cbFeeAuthority");
+  cbFeeAuthority->addItems({"ALL", "AdValorum", "DNR", "IFT/CFT", "Retired", "TIFA"});
 
   auto* receipts = new QGroupBox("Receipts", this);
   auto* receiptsLayout = new QGridLayout(receipts);

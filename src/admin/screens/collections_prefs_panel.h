@@ -6,6 +6,7 @@
 #include "admin/screens/sys_option_panel.h"
 
 class QCheckBox;
+class QComboBox;
 class QRadioButton;
 class TQORCurrencyEdit;
 class TQORTestCurrencyEditv3;
@@ -40,6 +41,11 @@ class TQVSysPrefTBCForm : public TQVSysOptionPanelForm {
   QCheckBox* ckbInterestChangesAllowed;
   QCheckBox* ckbPenaltyChangesAllowed;
   QCheckBox* ckbAdminFeeChangesAllowed;
+  // Kept hidden and never stored: how taxes were once calculated, and the
+  // authority of new fees.
+  QRadioButton* rbCalcMBOR;
+  QRadioButton* rbCalcFinal;
+  QComboBox* cbFeeAuthority;
 
  protected:
   void LoadOptions() override;

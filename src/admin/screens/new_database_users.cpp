@@ -115,22 +115,26 @@ void TQorNewDatabaseDataModule::SaveUsers(db::Database& database) {
       write.ParamByName("LastName").SetString(user.LastName);
       write.Execute();
     }
-    db::Statement upper(database, "update sy_ath_groups set group_code = upper(group_code)", &transaction);
-    upper.Execute();
-    for (int i = 0; i < GroupUsersCDS.Count(); ++i) {
-      db::Statement member(database,
-                           "update or insert into sy_ath_groups_users (group_code, user_code) "
-                           "values (:GroupCode, :UserCode) matching (group_code, user_code)",
-                           &transaction);
-      member.ParamByName("GroupCode").SetString(UpperCase(GroupUsersCDS.ValueFromIndex(i)));
-      member.ParamByName("UserCode").SetString(GroupUsersCDS.Names(i));
-      member.Execute();
-    }
+    SaveUserGroups(database, transaction);
     transaction.Commit();
   } catch (const std::exception& error) {
     transaction.Rollback();
     LogException(error);
     throw;
+  }
+}
+
+void TQorNewDatabaseDataModule::SaveUserGroups(db::Database& database, db::Transaction& transaction) {
+  db::Statement upper(database, "update sy_ath_groups set group_code = upper(group_code)", &transaction);
+  upper.Execute();
+  for (int i = 0; i < GroupUsersCDS.Count(); ++i) {
+    db::Statement member(database,
+                         "update or insert into sy_ath_groups_users (group_code, user_code) "
+                         "values (:GroupCode, :UserCode) matching (group_code, user_code)",
+                         &transaction);
+    member.ParamByName("GroupCode").SetString(UpperCase(GroupUsersCDS.ValueFromIndex(i)));
+    member.ParamByName("UserCode").SetString(GroupUsersCDS.Names(i));
+    member.Execute();
   }
 }
 

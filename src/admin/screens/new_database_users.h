@@ -11,6 +11,7 @@
 
 namespace db {
 class Database;
+class Transaction;
 }
 
 // The support and operator accounts: codes, and the Machine option file's
@@ -42,6 +43,9 @@ class TQorNewDatabaseDataModule {
   // transaction with bound parameters; on an error nothing is kept and the
   // error is raised.
   void SaveUsers(db::Database& database);
+  // The memberships, within the users' transaction: the groups' codes in
+  // upper case, then one row a membership.
+  void SaveUserGroups(db::Database& database, db::Transaction& transaction);
   // Adds or changes the listed users on the server; a server account is never
   // deleted (accounts serve every database of the server). The operator and
   // support accounts are written only when their passwords are set.

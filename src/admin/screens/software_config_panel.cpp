@@ -12,6 +12,7 @@
 #include "admin/screens/mask_edit_form.h"
 #include "admin/screens/panel_helpers.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/qor_memo.h"
 #include "ground/values/string_list.h"
 #include "ui/controls/combo_edit.h"
 #include "ui/controls/currency_edits.h"
@@ -64,8 +65,10 @@ TQVSoftwareConfigPanelForm::TQVSoftwareConfigPanelForm() {
   edtParcelFormatLiteral = NewEdit(this, "edtParcelFormatLiteral", 5);
   edtParcelFormatLiteral->setMaximumWidth(60);
   edtCountyTreasurerName = NewEdit(this, "edtCountyTreasurerName", 0);
-  txtTreasurer = new QPlainTextEdit(this);
+  txtTreasurer = new TQorMemo(this);
   txtTreasurer->setObjectName("txtTreasurer");
+  txtTreasurer->MaxNbrofLines = TreasurerLines;
+  txtTreasurer->MaxLineLength = TreasurerLineLength;
   txtTreasurer->setTabChangesFocus(true);
   txtTreasurer->setFixedHeight(txtTreasurer->fontMetrics().lineSpacing() * TreasurerLines + 16);
   edtCountyPhoneNbr = new TQORMaskEdit(this);

@@ -3,7 +3,7 @@
 #include "admin/screens/sys_option_panel.h"
 
 class QLineEdit;
-class QPlainTextEdit;
+class TQorMemo;
 class QPushButton;
 class TQORMaskEdit;
 class TQorComboEdit;
@@ -23,7 +23,7 @@ class TQVSoftwareConfigPanelForm : public TQVSysOptionPanelForm {
   QPushButton* btnEditMask;
   QLineEdit* edtParcelFormatLiteral;
   QLineEdit* edtCountyTreasurerName;
-  QPlainTextEdit* txtTreasurer;
+  TQorMemo* txtTreasurer;
   TQORMaskEdit* edtCountyPhoneNbr;
   QLineEdit* edtCountyEmail;
   QPushButton* btnHidden;

@@ -183,7 +183,7 @@ void TJXWebExportConfigPanelForm::UpdateEnabling() {
   edtTIFADistIndex->setEnabled(ckbTIFADist->isChecked());
 }
 
-void TJXWebExportConfigPanelForm::LoadOptions() {
+void TJXWebExportConfigPanelForm::LoadValues() {
   TSysOption& options = Options();
   ckbParcels->setChecked(options.GetWebExpParcels());
   ckbLegals->setChecked(options.GetWebExpLegals());
@@ -264,5 +264,5 @@ void TJXWebExportConfigPanelForm::TestClick() {
     engine.OutputFiles();
   });
   btnTest->setEnabled(true);
-  RunHandlingErrors([this] { LoadOptions(); });
+  RunHandlingErrors([this] { LoadValues(); });
 }

@@ -25,6 +25,8 @@ class TJXWebExportConfigPanelForm : public TQVSysOptionPanelForm {
 
   // Stores the page, runs the export from the stored options, loads again.
   void TestClick();
+  // The stored options into the page, with the enabling rules applied.
+  void LoadValues();
 
   QCheckBox* ckbParcels;
   QCheckBox* ckbLegals;
@@ -61,7 +63,7 @@ class TJXWebExportConfigPanelForm : public TQVSysOptionPanelForm {
 
  protected:
   bool ValidateUpdates() override;
-  void LoadOptions() override;
+  void LoadOptions() override { LoadValues(); }
   void StoreOptions() override;
 
  private:

@@ -699,6 +699,7 @@ void TQVLoadCountyTaxRollsForm::ShowStep() {
   setWindowTitle(ToQString(LoadStepCaption(FStep)));
   btnBack->setVisible(FStep >= 1 && FStep <= 6);
   btnNext->setText(FStep == LastLoadStep ? QStringLiteral("C&lose") : QStringLiteral("&Next >"));
+  lbStep->setText(ToQString(LoadStepLabel(FStep)));
 }
 
 void TQVLoadCountyTaxRollsForm::btnPrintReceiptsClick() {

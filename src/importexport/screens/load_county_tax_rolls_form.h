@@ -109,6 +109,8 @@ class TQVLoadCountyTaxRollsForm : public TVNSSecondaryForm, public IVNSMainFormC
   QPushButton* btnBack;
   QPushButton* btnNext;
   QPushButton* btnCancel;
+  // The step under way, "Step 4 of 8".
+  QLabel* lbStep;
 
  private:
   enum TPeriodCheck { Interactive = 1, Final = 2, Quiet = 4 };

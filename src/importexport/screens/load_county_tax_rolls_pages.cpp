@@ -216,7 +216,9 @@ void TQVLoadCountyTaxRollsForm::CreateControls() {
   btnCancel = BarButton(this, "btnCancel", "&Cancel");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pgcSteps, 1);
+  lbStep = NamedLabel(this, "lbStep");
   auto* bar = new QHBoxLayout;
+  bar->addWidget(lbStep);
   bar->addStretch(1);
   bar->addWidget(btnBack);
   bar->addWidget(btnNext);

@@ -87,6 +87,15 @@ void Pipeline::bind(Table* table) {
   indexedTable_ = nullptr;
 }
 
+void Pipeline::setFieldAlias(std::string_view field, std::string alias) {
+  fieldAliases_[UpperCase(field)] = std::move(alias);
+}
+
+std::string Pipeline::fieldAlias(std::string_view field) const {
+  const auto found = fieldAliases_.find(UpperCase(field));
+  return found == fieldAliases_.end() ? std::string() : found->second;
+}
+
 void Pipeline::linkByFields(Pipeline& master, std::vector<std::string> fields) {
   checkNotRunning("re-linked");
   master_ = &master;

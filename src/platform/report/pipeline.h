@@ -56,6 +56,11 @@ class Pipeline {
 
   bool linkedByParameters() const { return static_cast<bool>(factory_); }
 
+  // A field's display name for the template editor, by field name in any
+  // case; empty when it has none.
+  void setFieldAlias(std::string_view field, std::string alias);
+  std::string fieldAlias(std::string_view field) const;
+
   // The view rows of table() that the run walks for the master's current row.
   std::vector<size_t> rows();
   // Queries run by a parameter link in this run.
@@ -81,6 +86,7 @@ class Pipeline {
   QueryFactory factory_;
   std::map<std::string, std::unique_ptr<Table>> results_;
   size_t queriesRun_ = 0;
+  std::map<std::string, std::string> fieldAliases_;  // by upper-case field name
 };
 
 // The pipelines of a run, found by either name, case-insensitively.

@@ -301,6 +301,8 @@ void TQVParcelReportDataModule::LoadSysOptions() {
   for (size_t i = 0; i < options.size(); ++i) row.set(i, Cut(options[i].value, 400));
   row.post();
   SysOptions.first();
+  report::Pipeline& pipeline = Pipeline("SysOptions");
+  for (const Option& option : options) pipeline.setFieldAlias(option.column, option.description);
 }
 
 void TQVParcelReportDataModule::LoadReportMessages(const std::string& templateFileName) {

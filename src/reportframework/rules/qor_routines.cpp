@@ -5,6 +5,7 @@
 
 #include "foundation/services/dialogs/dialog_service.h"
 #include "foundation/services/logging/trace.h"
+#include "ground/values/qor_strings_chars.h"
 #include "ground/values/text_basics.h"
 #include "platform/report/function_registry.h"
 #include "platform/report/script_host.h"
@@ -104,8 +105,14 @@ Value InputBoxFunction(CallArgs& args, CallContext& context) {
   return Value::Text(answer.Accepted ? answer.Value : request.Value);
 }
 
+// The program's replacement, which searches again from the start after each
+// replacement; a new text holding the old one would never end there, so it
+// is replaced in one pass.
 Value ReplaceFunction(CallArgs& args, CallContext&) {
-  return Value::Text(ReplaceOnePass(TextArg(args, 0), TextArg(args, 1), TextArg(args, 2)));
+  const std::string source = TextArg(args, 0), oldText = TextArg(args, 1), newText = TextArg(args, 2);
+  if (!oldText.empty() && newText.find(oldText) != std::string::npos)
+    return Value::Text(ReplaceOnePass(source, oldText, newText));
+  return Value::Text(Replace(source, oldText, newText));
 }
 
 bool PrintDialogChose(const CallContext& context, const TQorFileDeviceClass& device) {

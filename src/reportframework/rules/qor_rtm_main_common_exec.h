@@ -94,6 +94,10 @@ class TQorRTMProductExec : public TQorRTMMainCommonExec {
   report::Table OptionsTable;
   std::string OtherOptions;
   bool FirstRefilter = true;
+  // Set by the dispatch: opened with the mode word "EDIT"; the caller gave
+  // every criterion, so no filter dialog is to be shown.
+  bool DesignMode = false;
+  bool NoDialog = false;
 
  protected:
   // Defines and fills the one "Options" row.

@@ -1,11 +1,35 @@
 #include "reportframework/rules/report_builder_data_module.h"
 
+#include <filesystem>
+#include <stdexcept>
+
 #include "foundation/services/security/permits.h"
 #include "ground/values/text_basics.h"
 #include "platform/report/device.h"
 #include "reportframework/rules/report_engine.h"
 #include "reportframework/rules/report_mail.h"
 #include "reportframework/rules/report_run_ui.h"
+#include "reportframework/rules/template_scans.h"
+
+void TQorReportBuilderDataModule::SetReportZoomSetting(TZoomSetting& zoom) const {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(FileName, error)) return;  // a template not saved yet
+  const std::string setting = UpperCase(Trim(GetDataModuleName(FileName, "ZOOMSETTING")));
+  if (setting == "ZSPAGEWIDTH") zoom = TZoomSetting::PageWidth;
+  if (setting == "ZSWHOLEPAGE") zoom = TZoomSetting::WholePage;
+  if (setting == "ZS100PERCENT") zoom = TZoomSetting::Percent100;
+}
+
+bool TQorReportBuilderDataModule::ppReportBeforeAutoSearchDialogCreate() {
+  const bool reset = !AutoSearchStarted && EnableAutoSearch;
+  AutoSearchStarted = false;
+  return reset;
+}
+
+void TQorReportBuilderDataModule::ppReportFileDeviceCreate(const std::string& deviceName) const {
+  if (Model && SameText(Trim(deviceName), report::CsvDeviceName) && !Model->hasSavedFields())
+    throw std::runtime_error("Report is not setup to print to a csv file.");
+}
 
 void TQorReportBuilderDataModule::LoadFromFile() {
   Model = report::ReportModel::loadFile(FileName);
@@ -20,6 +44,8 @@ void TQorReportBuilderDataModule::PrintReport(const std::string& deviceName) {
   report::ReportRunOptions options = Options;
   options.device = Trim(deviceName).empty() ? report::ScreenDeviceName : deviceName;
   const report::DeviceInfo* device = ReportDevices().find(options.device);
+  // Refused before the clerk is asked for a file name.
+  if (device) ppReportFileDeviceCreate(device->name);
   if (device && !device->extension.empty() && Trim(options.fileName).empty()) {
     const std::optional<std::string> chosen = ReportRunUi().AskOutputFileName(device->name, device->filter);
     if (chosen && Trim(*chosen).empty()) return;
@@ -30,7 +56,7 @@ void TQorReportBuilderDataModule::PrintReport(const std::string& deviceName) {
   report::ReportRun run(*Model, PipelineSet, ReportFunctions(), ReportDevices(), options);
   run.options().onEmail = [this, &run] { EmailReportRunFromPreview(run, FileName); };
   run.print();
-  PrintingComplete = true;
+  ppReportPrintingComplete();
 }
 
 void TQorReportBuilderDataModule::DirectPrint() {

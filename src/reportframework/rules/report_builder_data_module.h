@@ -35,6 +35,18 @@ class TQorReportBuilderDataModule {
   // caption ("ZSPAGEWIDTH", "ZSWHOLEPAGE", "ZS100PERCENT"); Unchanged for
   // any other text, which leaves page width.
   enum class TZoomSetting { Unchanged, PageWidth, WholePage, Percent100 };
+  // Sets zoom from the template file's "ZOOMSETTING" caption, read in upper
+  // case and trimmed; any other caption (or none) leaves zoom as it is.
+  void SetReportZoomSetting(TZoomSetting& zoom) const;
+
+  // The engine's events. Before its search dialog: whether the report is to
+  // be reset (not for the first event after creation or editing, nor without
+  // AutoSearch); the first event is spent either way.
+  bool ppReportBeforeAutoSearchDialogCreate();
+  void ppReportPrintingComplete() { PrintingComplete = true; }
+  // Before a file device opens: the CSV device of a template with no saved
+  // fields raises "Report is not setup to print to a csv file.".
+  void ppReportFileDeviceCreate(const std::string& deviceName) const;
 
   void SetEnableAutoSearch(bool enable) { EnableAutoSearch = enable; }
   void SetEnableTextSearch(bool enable) { EnableTextSearch = enable; }

@@ -92,11 +92,13 @@ void EditViewParcelDM(const std::string& templateFile, const std::string& modeWo
 }
 
 bool EditViewReportDM(const std::string& unitWord, const std::string& dataModule, const std::string& templateFile,
-                      const std::string& modeWord, bool /*noDialog*/, bool printToPrinter, const std::string& options) {
+                      const std::string& modeWord, bool noDialog, bool printToPrinter, const std::string& options) {
   if (dataModule != unitWord) return false;
   const std::unique_ptr<TQorRTMProductExec> report = CreateFrameworkReport(unitWord, templateFile);
   report->PrintToPrinter = printToPrinter;
+  report->DesignMode = modeWord == "EDIT";
   report->SetOtherOpt(options);
+  report->NoDialog = noDialog;
   if (!report->AssignReportProperties()) return true;
   if (modeWord == "VIEW")
     report->ViewReport();

@@ -340,7 +340,7 @@ bool TFilterStep::ShowChosenDialog() {
   }
   if (delinquentDialog_) {
     const bool shown = ShowDeliquentBillsFilterForm(delinquent_, criteria_);
-    if (shown) Trace("DELINQ = " + delinquent_.Criteria.GetWhere(""));
+    Trace("DELINQ = " + delinquent_.Criteria.GetWhere(""));
     return shown;
   }
   if (generalDialog_) return ShowTaxGeneralFilterForm(criteria_, report_.Refiltering);

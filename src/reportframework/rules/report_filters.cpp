@@ -1,6 +1,10 @@
 #include "reportframework/rules/report_filters.h"
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include "foundation/services/files/file_errors.h"
 
 #include "ground/values/number_texts.h"
 #include "ground/values/qor_strings_chars.h"
@@ -77,6 +81,23 @@ std::string TQorReportFilters::SaveData() const {
 void TQorReportFilters::LoadData(const std::string& saved) {
   std::istringstream in(saved);
   table_.loadFrom(in);
+}
+
+void TQorReportFilters::SaveDataToFile(const std::string& fileName) const {
+  if (Trim(fileName).empty()) return;
+  std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
+  if (!file) throw EQorFileError("Cannot create file \"" + fileName + "\".");
+  table_.saveTo(file);
+  file.close();
+  if (!file) throw EQorFileError("Cannot write file \"" + fileName + "\".");
+}
+
+void TQorReportFilters::LoadDataFromFile(const std::string& fileName) {
+  std::error_code error;
+  if (Trim(fileName).empty() || !std::filesystem::is_regular_file(fileName, error)) return;
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) throw EQorFileError("Cannot open file \"" + fileName + "\".");
+  table_.loadFrom(file);
 }
 
 std::string TQorReportFilters::GetRange(const std::string& begin, const std::string& end) {

@@ -30,6 +30,10 @@ class TQorReportFilters {
   // The rows kept while a report is filtered again, and put back when that fails.
   std::string SaveData() const;
   void LoadData(const std::string& saved);
+  // The rows kept in a file (nothing for a blank name) and put back from it
+  // (nothing when it does not exist).
+  void SaveDataToFile(const std::string& fileName) const;
+  void LoadDataFromFile(const std::string& fileName);
 
   bool GetIsVisible() const { return pipeline_.visible; }
 

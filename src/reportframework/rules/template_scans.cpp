@@ -103,6 +103,16 @@ bool DoOnePassOnly(const std::string& templatePath) {
   return onePass;
 }
 
+bool TestForPreviewPipeline(const std::string& templatePath) {
+  if (Trim(templatePath).empty()) return false;
+  bool found = false;
+  ForEachFileLine(templatePath, [&](const std::string& line) {
+    found = LowerCase(line).find("datapipeline = ppfilters") != std::string::npos;
+    return !found;
+  });
+  return found;
+}
+
 int GetReportTag(const std::string& templatePath) {
   std::string value;
   ForEachFileLine(templatePath, [&](const std::string& line) {

@@ -40,6 +40,11 @@ std::string SortOrderisOverridden(const std::string& templatePath, const std::st
 // needs the engine's second pass; false for a template that does not exist.
 bool DoOnePassOnly(const std::string& templatePath);
 
+// True when some line uses the filter-criteria pipeline ("DataPipeline =
+// ppFilters", any case); false for a blank name. The preview offers its
+// "Show &Filter Criteria" box only then.
+bool TestForPreviewPipeline(const std::string& templatePath);
+
 // The template's Tag as a whole number: the first line holding "TAG" in any
 // case; 0 when it holds no whole number.
 int GetReportTag(const std::string& templatePath);

@@ -1,6 +1,8 @@
 #include "reportframework/screens/list_box_filter_top_frame.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +39,12 @@ TQorListBoxFilterTopFrame::TQorListBoxFilterTopFrame(QWidget* parent) : TQORFram
   layout->addWidget(pnlItems);
 
   QObject::connect(lbItems, &QListWidget::itemClicked, lbItems, [this] { lbItemsClick(); });
+  QObject::connect(lbItems, &QListWidget::itemSelectionChanged, lbItems, [this] {
+    if (!FKeyToggle) return;
+    FKeyToggle = false;
+    lbItemsClick();
+  });
+  lbItems->installEventFilter(this);
   // Checking by code fires the handler too, as the clicks do.
   QObject::connect(rbAll, &QRadioButton::toggled, rbAll, [this](bool on) {
     if (on) rbSelAllClick(rbAll);
@@ -134,6 +142,16 @@ void TQorListBoxFilterTopFrame::SetSingleSelection(bool single) {
   lbItems->setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::MultiSelection);
   lbItems->clearSelection();
   lbItems->setCurrentRow(-1);
+}
+
+bool TQorListBoxFilterTopFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lbItems && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    FKeyToggle = key == Qt::Key_Space || key == Qt::Key_Select;
+  } else if (watched == lbItems && (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)) {
+    FKeyToggle = false;
+  }
+  return TQORFrame::eventFilter(watched, event);
 }
 
 void TQorListBoxFilterTopFrame::lbItemsClick() {

@@ -65,6 +65,9 @@ class TQorListBoxFilterTopFrame : public TQORFrame {
   // Set while a selection is restored by code.
   bool FSelecting = false;
 
+  // Space toggles an item as a click does, and tells the host the same way.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void lbItemsClick();
   std::string SelectedText(bool keys) const;
@@ -72,4 +75,6 @@ class TQorListBoxFilterTopFrame : public TQORFrame {
   TStringList FKeys;
   TStringList FSelectedItems;
   TStringList FSelectedKeys;
+  // A toggling key is being handled by the list.
+  bool FKeyToggle = false;
 };

@@ -13,6 +13,7 @@
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/permits.h"
+#include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/screens/exception_handlers.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/text_basics.h"
@@ -129,7 +130,8 @@ TQorPrefsReportEmailForm::TQorPrefsReportEmailForm(QWidget* owner) : TQorCategor
 
 bool TQorPrefsReportEmailForm::Permits() {
   const bool shown = !AppOptionsFile || AppOptionsFile->ReadBool("Reports", "ShowEmailPrefForm", true);
-  return shown && Storage() && Storage()->GetActive() && !Permits_SysAdmin();
+  // Only where the open database's security is in force (its rights module exists).
+  return shown && Storage() && Storage()->GetActive() && QorIbxAuthDataModule && !Permits_SysAdmin();
 }
 
 void TQorPrefsReportEmailForm::showEvent(QShowEvent* event) {

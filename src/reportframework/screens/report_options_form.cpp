@@ -157,3 +157,57 @@ TReportOptionsValues ShowReportOptionsForm(TReportOptionsLayout layout, const TR
   form.exec();
   return form.Values();
 }
+
+namespace {
+
+TReportOptionsValues AskWith(TReportOptionsLayout layout, std::string& notation, TReportOptionsValues values) {
+  values.Notation = notation;
+  values = ShowReportOptionsForm(layout, values);
+  notation = values.Notation;
+  return values;
+}
+
+void AskFlag(TReportOptionsLayout layout, std::string& notation, bool& flag) {
+  TReportOptionsValues values;
+  values.Flag = flag;
+  flag = AskWith(layout, notation, values).Flag;
+}
+
+void AskChoices(TReportOptionsLayout layout, std::string& notation, bool& first, bool& second) {
+  TReportOptionsValues values;
+  values.Choice1 = first;
+  values.Choice2 = second;
+  values = AskWith(layout, notation, values);
+  first = values.Choice1;
+  second = values.Choice2;
+}
+
+}  // namespace
+
+void ShowReportOptionsForm(std::string& notation, bool& printBarcode) {
+  AskFlag(TReportOptionsLayout::Barcode, notation, printBarcode);
+}
+
+void ShowReportOptionsWithLegalForm(std::string& notation, bool& printLegal) {
+  AskFlag(TReportOptionsLayout::LegalDescription, notation, printLegal);
+}
+
+void ShowReportOptionsForm(std::string& notation, bool& detail, bool& summary) {
+  AskChoices(TReportOptionsLayout::DetailOrSummary, notation, detail, summary);
+}
+
+void ShowReportByDateOptionsForm(std::string& notation, bool& byDate, bool& byMonth) {
+  AskChoices(TReportOptionsLayout::DateOrMonth, notation, byDate, byMonth);
+}
+
+void ShowReportOptionsForm(std::string& notation, std::string& categoryKey) {
+  TReportOptionsValues values;
+  values.Category = categoryKey;
+  categoryKey = AskWith(TReportOptionsLayout::NameCategory, notation, values).Category;
+}
+
+void ShowReportOptionsForm(std::string& notation, int32_t& sequenceNbr) {
+  TReportOptionsValues values;
+  values.SeqNbr = sequenceNbr;
+  sequenceNbr = AskWith(TReportOptionsLayout::SequenceNumber, notation, values).SeqNbr;
+}

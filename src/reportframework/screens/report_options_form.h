@@ -55,3 +55,12 @@ class TVNSReportOptionsForm : public TVNSSecondaryForm {
 
 // The dialog in that layout, modal; the values it closes with.
 TReportOptionsValues ShowReportOptionsForm(TReportOptionsLayout layout, const TReportOptionsValues& values);
+
+// The dialog's entry points by layout: each shows it with the notation and
+// the values given and writes back the values it closes with.
+void ShowReportOptionsForm(std::string& notation, bool& printBarcode);
+void ShowReportOptionsWithLegalForm(std::string& notation, bool& printLegal);
+void ShowReportOptionsForm(std::string& notation, bool& detail, bool& summary);
+void ShowReportByDateOptionsForm(std::string& notation, bool& byDate, bool& byMonth);
+void ShowReportOptionsForm(std::string& notation, std::string& categoryKey);
+void ShowReportOptionsForm(std::string& notation, int32_t& sequenceNbr);

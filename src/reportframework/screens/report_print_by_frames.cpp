@@ -92,6 +92,7 @@ TReportPrintByFrameBase::TReportPrintByFrameBase(bool twin, QWidget* parent) : T
   rbOwners->setObjectName(QStringLiteral("rbOwners"));
   cbNameCat = new TTestQORComboBox(range);
   cbNameCat->setObjectName(QStringLiteral("cbNameCat"));
+  cbNameCat->SetStyle(csDropDownList);
   cbNameCat->AddItemValuePair("Owner Name", "OWNER");
   cbNameCat->AddItemValuePair("TBill Name", "TBILL");
   edtBeginOwnerName = UpperEdit(range, "edtBeginOwnerName", 40);
@@ -199,10 +200,20 @@ TReportPrintByFrameBase::TReportPrintByFrameBase(bool twin, QWidget* parent) : T
   for (TQORTestCustomComboBox* direction : {cbBeginPropDirection, cbEndPropDirection})
     QObject::connect(direction, &TQORTestCustomComboBox::OnExit, this,
                      [direction] { IsComboBoxValid(direction, DirectionMessage); });
+  QObject::connect(cbNameCat, &TQORTestCustomComboBox::OnExit, this, [this] { cbNameCatExit(); });
   for (QWidget* endField : std::initializer_list<QWidget*>{edtEndParcelNbr, edtEndOwnerName, edtEndPropStreetNbr,
                                                            cbEndPropDirection, edtEndPropStreetName})
     endField->installEventFilter(this);
+  SetMaxLengths();
   SetTempData(nullptr);
+}
+
+void TReportPrintByFrameBase::SetMaxLengths() {
+  for (QLineEdit* edit : {edtBeginOwnerName, edtEndOwnerName, edtBeginPropStreetName, edtEndPropStreetName})
+    edit->setMaxLength(40);
+  for (QLineEdit* edit : {edtBeginPropStreetNbr, edtEndPropStreetNbr}) edit->setMaxLength(8);
+  for (TQORTestCustomComboBox* direction : {cbBeginPropDirection, cbEndPropDirection})
+    direction->lineEdit()->setMaxLength(2);
 }
 
 TReportPrintByFrameBase::~TReportPrintByFrameBase() = default;
@@ -269,6 +280,10 @@ void TReportPrintByFrameBase::UpdateUI() {
 void TReportPrintByFrameBase::rbDistrictsClick() {
   lbDistricts->setEnabled(rbAnySelDistricts->isChecked() || rbAllSelDistricts->isChecked());
   if (!RestoringFilter) UnSelectListBox(lbDistricts);
+}
+
+void TReportPrintByFrameBase::cbNameCatExit() {
+  IsComboBoxValid(cbNameCat, "", DefaultNameCategory() == 1 ? "TBILL" : "OWNER");
 }
 
 void TReportPrintByFrameBase::CheckDisarmed(TTestQorCheckBoxv3* box, bool checked) {
@@ -437,9 +452,11 @@ void TReportPrintByFrameBase::SaveFilter(int32_t filterID) {
 
 TQVReportPrintByFrame::TQVReportPrintByFrame(QWidget* parent) : TReportPrintByFrameBase(false, parent) {
   LoadListBoxes(true);
-  frameTaxUnits->OnSelectionChange = [this](QObject*) {
-    if (OnTaxUnitClick) OnTaxUnitClick();
-  };
+  frameTaxUnits->OnSelectionChange = [this](QObject*) { OnTaxUnitSelected(); };
+}
+
+void TQVReportPrintByFrame::OnTaxUnitSelected() {
+  if (OnTaxUnitClick) OnTaxUnitClick();
 }
 
 TPrintByState TQVReportPrintByFrame::State() const {
@@ -495,10 +512,12 @@ std::string TQVReportPrintByFrame::GetTaxUnitsToFilter() const {
 }
 
 void TQVReportPrintByFrame::SetAllowMultiSelectTaxUnit(bool value) {
+  AllowMultiSelectTaxUnit = value;
   frameTaxUnits->SetSingleSelection(!value);
 }
 
 void TQVReportPrintByFrame::SetAllowMultiSelectVillage(bool value) {
+  AllowMultiSelectVillage = value;
   frameVillages->SetSingleSelection(!value);
 }
 

@@ -43,6 +43,8 @@ class TReportPrintByFrameBase : public TQORFrame {
   virtual void LoadListBoxes(bool full);
   // The range mode applied to the controls.
   void UpdateUI();
+  // Names and street names 40 characters, street numbers 8, directions 2.
+  void SetMaxLengths();
   virtual void EnableControls() {}
   // A saved filter was deleted: the parcel list goes and the next pick list starts empty.
   void Delete();
@@ -58,6 +60,9 @@ class TReportPrintByFrameBase : public TQORFrame {
   void btnUpdateLocationClick();
   void ckbEditListClick();
   void rbDistrictsClick();
+  // A name category that is no item of the list: the default item is put
+  // back and "This is not a valid record. ..." raised.
+  void cbNameCatExit();
 
   bool RestoringFilter = false;
   bool ClearPickList = true;
@@ -145,11 +150,15 @@ class TQVReportPrintByFrame : public TReportPrintByFrameBase {
   void SetDefaultFilterValues(const TStringList& lines);
   void CheckIfTaxUnitSelected();
   void EnableTaxUnitListBox(bool enabled);
+  // The tax-unit list's selection changed: tells the host.
+  void OnTaxUnitSelected();
 
   bool UnquotedLists = false;
   bool TBillNameDefault = false;
   std::string DefaultTaxUnits;
   bool SubParcelSearch = false;
+  bool AllowMultiSelectTaxUnit = true;
+  bool AllowMultiSelectVillage = true;
   std::function<void()> OnTaxUnitClick;
 
  protected:

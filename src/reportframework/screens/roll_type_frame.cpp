@@ -1,6 +1,7 @@
 #include "reportframework/screens/roll_type_frame.h"
 
 #include <QListWidget>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "ui/controls/read_only_buttons.h"
@@ -28,9 +29,17 @@ TVNSRollTypeFrame::TVNSRollTypeFrame(QWidget* parent) : TQORUIFrame(parent) {
     for (int i = 0; rows != nullptr && i < rows->Count(); ++i)
       frameTaxRollTypes->AddItemValuePair(rows->GetItem(i)->GetDescription(), rows->GetItem(i)->GetTaxrollcode());
   }
+  // Connected after the inner frame's own handlers, so that the host hears
+  // of a click once the list has been opened or cleared for it.
   frameTaxRollTypes->OnSelectionChange = [this](QObject* sender) {
-    if (OnRollTypesChanged) OnRollTypesChanged(sender);
+    if (sender == frameTaxRollTypes->lbItems) frameTaxRollTypeslbItemsClick();
   };
+  QObject::connect(frameTaxRollTypes->rbSelected, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) frameTaxRollTypesrbSelectedClick();
+  });
+  QObject::connect(frameTaxRollTypes->rbAll, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) frameTaxRollTypesrbAllClick();
+  });
   frameTaxRollTypes->SetDoSelected(false);
 }
 
@@ -71,4 +80,22 @@ std::string TVNSRollTypeFrame::GetEnglishSQLIs() const {
   return RollTypesEnglish(captions);
 }
 
-void TVNSRollTypeFrame::DetachClickHandlers() { frameTaxRollTypes->OnSelectionChange = nullptr; }
+void TVNSRollTypeFrame::DetachClickHandlers() {
+  FClicksDetached = true;
+}
+
+void TVNSRollTypeFrame::RollTypesChanged(QObject* sender) {
+  if (!FClicksDetached && OnRollTypesChanged) OnRollTypesChanged(sender);
+}
+
+void TVNSRollTypeFrame::frameTaxRollTypesrbSelectedClick() {
+  RollTypesChanged(frameTaxRollTypes->rbSelected);
+}
+
+void TVNSRollTypeFrame::frameTaxRollTypesrbAllClick() {
+  RollTypesChanged(frameTaxRollTypes->rbAll);
+}
+
+void TVNSRollTypeFrame::frameTaxRollTypeslbItemsClick() {
+  RollTypesChanged(frameTaxRollTypes->lbItems);
+}

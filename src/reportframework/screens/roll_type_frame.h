@@ -32,10 +32,17 @@ class TVNSRollTypeFrame : public TQORUIFrame {
   std::string GetEnglishSQLIs() const;
   // The clicks stop raising OnRollTypesChanged (the list still answers them).
   void DetachClickHandlers();
+  // After the inner frame has answered a click: tells the host.
+  void frameTaxRollTypesrbSelectedClick();
+  void frameTaxRollTypesrbAllClick();
+  void frameTaxRollTypeslbItemsClick();
 
   TQorListBoxFilterTopFrame* frameTaxRollTypes;
   std::function<void(QObject* sender)> OnRollTypesChanged;
 
  private:
   std::vector<std::string> SelectedCodes() const;
+  void RollTypesChanged(QObject* sender);
+
+  bool FClicksDetached = false;
 };

@@ -28,8 +28,12 @@ DataPanel::DataPanel(PipelineSet& pipelines, const FunctionRegistry& functions, 
     auto* top = new QTreeWidgetItem(data_, {QString::fromStdString(p->userName() + " (" + p->componentName() + ")")});
     Table* table = p->linkedByParameters() ? nullptr : p->table();
     if (!table) continue;
-    for (const ColumnDef& c : table->columns())
-      new QTreeWidgetItem(top, {QString::fromStdString(c.name), QString::fromLatin1(ColumnTypeName(c.type))});
+    for (const ColumnDef& c : table->columns()) {
+      auto* field =
+          new QTreeWidgetItem(top, {QString::fromStdString(c.name), QString::fromLatin1(ColumnTypeName(c.type))});
+      const std::string alias = p->fieldAlias(c.name);
+      if (!alias.empty()) field->setToolTip(0, QString::fromLatin1(alias));
+    }
   }
   data_->expandAll();
   functions_ = new QTreeWidget(this);

@@ -19,12 +19,18 @@ SearchPanel::SearchPanel(QWidget* parent) : QWidget(parent) {
   find_->setDefault(true);
   done_ = new QPushButton(tr("&Done"), this);
   done_->setObjectName("doneButton");
-  showAll_ = new QCheckBox(tr("Show All"), this);
-  caseSensitive_ = new QCheckBox(tr("Case Sensitive"), this);
-  wholeWord_ = new QCheckBox(tr("Whole Word"), this);
-  auto* start = new QGroupBox(tr("Start Search On"), this);
+  // Each option's first letter is its accelerator.
+  showAll_ = new QCheckBox(tr("&Show All"), this);
+  showAll_->setObjectName("ckbShowAll");
+  caseSensitive_ = new QCheckBox(tr("&Case Sensitive"), this);
+  caseSensitive_->setObjectName("ckbCaseSensitive");
+  wholeWord_ = new QCheckBox(tr("&Whole Word"), this);
+  wholeWord_->setObjectName("ckbWholeWord");
+  auto* start = new QGroupBox(tr("Start Search &On"), this);
   firstPage_ = new QRadioButton(tr("First Page"), start);
+  firstPage_->setObjectName("rbFirstPage");
   currentPage_ = new QRadioButton(tr("Current Page"), start);
+  currentPage_->setObjectName("rbCurrPage");
   firstPage_->setChecked(true);
   auto* startLayout = new QHBoxLayout(start);
   startLayout->addWidget(firstPage_);

@@ -26,6 +26,7 @@
 #include "admin/screens/software_config_panel.h"
 #include "admin/screens/workspace_prefs_panels.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/screens/qor_memo.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
@@ -34,6 +35,7 @@
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
+#include "ui/widgets/entry_refusal.h"
 
 namespace {
 
@@ -351,6 +353,32 @@ TEST_F(SysOptionPanelsTest, SoftwareConfigurationChecksCompletesAndStores) {
   again.ApplyUpdates();
   EXPECT_EQ(Value("JX.DENIAL.COUNTYPHONENBR"), "(517)555-1234");
   EXPECT_EQ(Value("VNS.SYSALERT"), "") << "the alert is only cleared when asked";
+}
+
+TEST_F(SysOptionPanelsTest, TheTreasurerAddressTakesFourLinesOfFortyAsTyped) {
+  TQVSoftwareConfigPanelForm panel;
+  panel.SetupAsPreferenceForm();
+  ShowActive(&panel);
+  std::vector<std::string> told;
+  const TEntryRefusalListener previous =
+      SetEntryRefusalListener([&told](QWidget*, const std::string& words) { told.push_back(words); });
+  panel.txtTreasurer->setFocus();
+  QTest::keyClicks(panel.txtTreasurer, QString(41, 'A'));
+  for (const char* line : {"County Building", "1 Main St", "Lansing MI"}) {
+    QTest::keyClick(panel.txtTreasurer, Qt::Key_Return);
+    QTest::keyClicks(panel.txtTreasurer, line);
+  }
+  QTest::keyClick(panel.txtTreasurer, Qt::Key_Return);
+  QTest::keyClicks(panel.txtTreasurer, "x");
+  SetEntryRefusalListener(previous);
+
+  const std::string kept = std::string(40, 'A') + "\nCounty Building\n1 Main St\nLansing MIx";
+  EXPECT_EQ(panel.txtTreasurer->toPlainText().toStdString(), kept) << "nothing past the limits is typed in";
+  EXPECT_EQ(told, (std::vector<std::string>{"A line of this box holds at most 40 characters.",
+                                            "This box holds at most 4 lines."}));
+  panel.ApplyUpdates();
+  EXPECT_EQ(Value("JX.DENIAL.TREASURER"), std::string(40, 'A') + "\r\nCounty Building\r\n1 Main St\r\nLansing MIx")
+      << "stored as shown";
 }
 
 TEST_F(SysOptionPanelsTest, TheMaskDialogStartsFromTheStoredFormatAndMasksItsTestFieldAtOnce) {

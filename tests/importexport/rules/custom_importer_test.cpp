@@ -22,6 +22,7 @@
 #include "importexport/rules/bills/custom_import_bills.h"
 #include "importexport/rules/county/county_importers.h"
 #include "importexport/rules/importer/child_ascii_importer.h"
+#include "importexport/rules/importer/import_contact_parser.h"
 #include "importexport/rules/importer/importer_registry.h"
 #include "importexport/rules/qordos/qor2_county_import_bills.h"
 #include "importexport/rules/qordos/xml_county_import_bills.h"
@@ -303,6 +304,17 @@ TEST_F(CustomImporterTest, ImportContactsFromNamesAndAddressParts) {
   for (const Case& c : cases) {
     ASSERT_NE(c.row, nullptr) << c.expected;
     EXPECT_EQ(describe(c.row), c.expected);
+  }
+
+  // A parser of a known contact starts from its lines; an unknown id from none.
+  Commit(
+      "insert into QV_CONTACTS (CONTACTID, LASTNAME, SORTNAME, STREETNUMBER, STREETNAME, CITY, STATE, ZIPCODE,"
+      " ISSECUREYN) values (9501, 'ROE', 'ROE', '5', 'OAK', 'FLINT', 'MI', '48501', 'N')");
+  for (const auto& [id, expected] : std::vector<std::pair<int32_t, std::string>>{
+           {9501, "DOE JO||5||OAK|FLINT|MI|48501|0"}, {9502, "DOE JO||||||||0"}, {0, "DOE JO||||||||0"}}) {
+    TVNSImportContactParser parser(id, true, false, false);
+    parser.SetNames("DOE JO", "");
+    EXPECT_EQ(describe(parser.GetImpContact()), expected) << id;
   }
 }
 

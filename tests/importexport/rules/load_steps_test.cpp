@@ -25,6 +25,8 @@ TEST(LoadSteps, NextAndBackLeadWhereTheClerkExpects) {
 TEST(LoadSteps, CaptionAndPageOfEachStep) {
   EXPECT_EQ(LoadStepCaption(0), "County Import - Setup");
   EXPECT_EQ(LoadStepCaption(7), "County Import - Import Complete; Errors and Warnings to Note:");
+  EXPECT_EQ(LoadStepLabel(0), "Step 1 of 8");
+  EXPECT_EQ(LoadStepLabel(7), "Step 8 of 8");
   const TLoadPage pages[] = {TLoadPage::Setup,    TLoadPage::Files,    TLoadPage::Warnings, TLoadPage::Preview,
                              TLoadPage::Warnings, TLoadPage::Warnings, TLoadPage::Warnings, TLoadPage::Warnings};
   for (int step = 0; step <= LastLoadStep; ++step) EXPECT_EQ(LoadStepPage(step), pages[step]) << step;

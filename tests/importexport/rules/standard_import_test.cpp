@@ -455,6 +455,37 @@ TEST_F(StandardImportTest, TheSampleRollLoadsBothUnits) {
   EXPECT_EQ(Count("TAXBILLS where OWNERSORTNAME = '' or TBILLSORTNAME = ''"), 0);
 }
 
+// A village's roll replaces that village's bills of the period alone: the
+// unit its code names (010 for village 011) keeps its own bills.
+TEST_F(StandardImportTest, AVillagesLoadClearsDownItsOwnBillsOnly) {
+  Commit(W24Unit010ControlSql());
+  TVNSCustomImportBills& unit = NewImporter(10, StandardFixtures());
+  unit.AddUpdateBatch();
+  unit.ParseFiles();
+  unit.ImportData();
+  ASSERT_EQ(unit.Errors, 0) << Logged().front();
+  ASSERT_EQ(Count("TAXBILLS where TAXPERIOD = 'W24' and TAXUNIT = '010'"), 3);
+
+  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT) values ('011', 'ALDEN VILLAGE', '010')");
+  std::string control = W24Unit010ControlSql();
+  control.replace(control.find("TAXUNIT,"), 8, "VILLAGECODE,");
+  control.replace(control.find("'010'"), 5, "'011'");
+  Commit(control);
+  DeliverOnly({{"TSUMW24.011", {Tsum("12-345-009")}}, {"TDETW24.011", {Tdet("12-345-009", "CNTY", "CNTY", "0.00")}}});
+  TVNSCustomImportBills& village = NewImporter(10, Source);
+  village.SetTaxunit("");
+  village.SetVillagecode("011");
+  ASSERT_EQ(village.GetTaxunit(), "010");
+  village.AddUpdateBatch();
+  village.ParseFiles();
+  ASSERT_EQ(village.Errors, 0) << Logged().front();
+  village.ImportData();
+  ASSERT_EQ(village.Errors, 0) << Logged().front();
+  EXPECT_EQ(Value("select list(PARCELNBR || ':' || coalesce(VILLAGECODE, '-'), ',') from (select * from TAXBILLS "
+                  "where TAXPERIOD = 'W24' order by PARCELNBR)"),
+            "12-345-001:-,12-345-002:-,12-345-003:-,12-345-009:011");
+}
+
 TEST(StandardTaxRollFiles, StreetNumbersAndVillageFiles) {
   const std::pair<const char*, const char*> numbers[] = {{"0", ""},      {"0.00", ""}, {" 0.0 ", ""}, {"0.5", "0.5"},
                                                          {"012", "012"}, {"12", "12"}, {"", ""}};

@@ -5,6 +5,7 @@
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/test_database.h"
 #include "ground/values/assertion_failed.h"
+#include "ground/values/string_list.h"
 #include "ground/values/tdatetime.h"
 #include "importexport/rules/xml/xml_node_mutator.h"
 #include "importexport/rules/xml/xml_pump.h"
@@ -241,6 +242,13 @@ TEST_F(XmlPumpTest, QueryTextsAndSchemaMode) {
                                "<xs:attribute name=\"id\" type=\"xs:int\" use=\"optional\" />"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   EXPECT_EQ(text.find("name=\"rowid\""), std::string::npos);
+  // Only the described column, under its own name.
+  TStringList descriptions;
+  descriptions.Add("stale");
+  pump_->GetTableFieldDescs("PUMP_ROWS", descriptions);
+  ASSERT_EQ(descriptions.Count(), 1);
+  EXPECT_EQ(descriptions[0], "CODE=The row's code");
+  EXPECT_EQ(pump_->GetTableDescription("PUMP_ROWS"), "Rows of the pump");
   EXPECT_THROW(pump_->NewComplexNode(top, "x", true, 0, 2, ""), EAssertionFailed);
   const auto picture = pump_->GetXMLQueryOutput(top, "row", "", "", "select picture from pump_rows");
   ASSERT_TRUE(picture->GetRow());

@@ -47,6 +47,16 @@ TEST_F(ReportDataModuleTest, SystemOptionsAreOneRowOfTheirValuesOrDefaults) {
   EXPECT_LT(options.findColumn("INI.HIDDEN"), 0);
 }
 
+TEST_F(ReportDataModuleTest, SystemOptionFieldsShowTheirDescriptionsInTheEditor) {
+  Commit(
+      "insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE, DEFAULTVALUE, OPTIONDESCRIPTION) "
+      "values ('TEST.DESCRIBED', 'V', '', 'The option of the test')");
+  TQVParcelReportDataModule module;
+  report::Pipeline& options = module.Pipeline("ppDBSysOptions");
+  EXPECT_EQ(options.fieldAlias("test.described"), "The option of the test");
+  EXPECT_EQ(options.fieldAlias("TEST.NOT.THERE"), "");
+}
+
 TEST_F(ReportDataModuleTest, WithoutAMessageRecordTheMessagesStayInvisible) {
   TQVParcelReportDataModule module;
   module.LoadReportMessages(TestTemplate());

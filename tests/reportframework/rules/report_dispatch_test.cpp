@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ground/values/string_list.h"
 #include "reportframework/rules/qor_rtm_main_common_exec.h"
@@ -374,6 +375,38 @@ TEST_F(ReportDispatchTest, FrameworkReportsAreRunByTheirDataModuleWords) {
     EXPECT_STREQ(error.what(), "Report printing is not available yet.");
   }
   EXPECT_FALSE(EditViewExistingQVRTM(path, "VIEW")) << "not the combined bill's word";
+}
+
+// Records the flags the dispatch set when its dialog step runs.
+class TFlagsFrameworkReport : public TVNSRptMainCommonExec {
+ public:
+  TFlagsFrameworkReport(const std::string& file, std::vector<std::string>& seen)
+      : TVNSRptMainCommonExec(file), seen_(seen) {}
+  bool AssignReportProperties() override {
+    seen_.push_back(std::string(DesignMode ? "design" : "view") + (NoDialog ? ",no dialog" : ""));
+    return true;
+  }
+  void ViewReport() override { seen_.push_back("viewed"); }
+  void EditReport() override { seen_.push_back("edited"); }
+
+ private:
+  std::vector<std::string>& seen_;
+};
+
+TEST_F(ReportDispatchTest, FrameworkReportsGetTheirDesignModeAndNoDialogFlag) {
+  std::vector<std::string> seen;
+  RegisterFrameworkReport(VNSDataModuleWord, [&](const std::string& file) -> std::unique_ptr<TQorRTMProductExec> {
+    return std::make_unique<TFlagsFrameworkReport>(file, seen);
+  });
+  const std::string path = Folder.File("flags.rtm");
+  std::ofstream(path, std::ios::binary)
+      << "object R: Report\n  Tag = 0\n"
+         "  object B: Label\n    UserName = 'RTMDMNAME'\n    Caption = 'VNS_RPT_PARCEL_EXEC'\n  end\nend\n";
+  EditViewExistingReport(path, "EDIT");
+  EditViewExistingReport(path, "VIEW");
+  EXPECT_TRUE(EditViewReportDM(VNSDataModuleWord, VNSDataModuleWord, path, "VIEW", true, false, ""));
+  UnregisterFrameworkReport(VNSDataModuleWord);
+  EXPECT_EQ(seen, (std::vector<std::string>{"design", "edited", "view", "viewed", "view,no dialog", "viewed"}));
 }
 
 }  // namespace

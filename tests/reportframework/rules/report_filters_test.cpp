@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "reportframework/rules/report_filters.h"
 #include "reportframework/rules/report_param_criteria.h"
@@ -72,6 +75,29 @@ TEST(ReportFilters, AddedLinesJoinTheSingleRowAndSavedRowsComeBack) {
   filters.LoadData(saved);
   ASSERT_EQ(filters.FilterTable().size(), 1u);
   EXPECT_EQ(Row(filters.FilterTable(), 0), std::make_pair(std::string("Year:"), std::string("2024")));
+}
+
+TEST(ReportFilters, RowsKeptInAFileComeBackAndAMissingFileChangesNothing) {
+  FixedProperties criteria;
+  criteria.texts = {{"Year", "2024"}, {"Unit", "01"}};
+  TQorReportFilters filters;
+  filters.SingleRow = false;
+  filters.Execute(&criteria);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("filters-" + std::to_string(::getpid()) + ".bin");
+  filters.SaveDataToFile(file.string());
+  filters.SaveDataToFile("  ");  // a blank name keeps nothing and raises nothing
+
+  criteria.texts = {{"Year", "2025"}};
+  filters.Execute(&criteria);
+  filters.LoadDataFromFile((file.string() + ".missing"));
+  ASSERT_EQ(filters.FilterTable().size(), 1u) << "a missing file leaves the rows as they are";
+
+  filters.LoadDataFromFile(file.string());
+  std::filesystem::remove(file);
+  ASSERT_EQ(filters.FilterTable().size(), 2u);
+  EXPECT_EQ(Row(filters.FilterTable(), 0), std::make_pair(std::string("Year:"), std::string("2024")));
+  EXPECT_EQ(Row(filters.FilterTable(), 1), std::make_pair(std::string("Unit:"), std::string("01")));
 }
 
 TEST(ReportFilters, RangesJoinBothEndsUnlessBothAreEmpty) {

@@ -186,6 +186,38 @@ end
   EXPECT_EQ(Run.Texts(devices).at(0), "no CSV XLS");
 }
 
+// Replace searches again from the start after each replacement, so text a
+// replacement forms is replaced too; a new text holding the old one goes in
+// one pass.
+TEST_F(ReportFunctionsTest, ReplaceSearchesAgainAfterEachReplacement) {
+  const struct {
+    const char* call;
+    const char* result;
+  } cases[] = {
+      {R"(Replace("a    b", "  ", " "))", "a b"}, {R"(Replace("aab", "ab", "b"))", "b"},
+      {R"(Replace("a-b-c", "-", ""))", "abc"},    {R"(Replace("aa", "a", "aa"))", "aaaa"},
+      {R"(Replace("abc", "", "x"))", "abc"},
+  };
+  for (const auto& c : cases) {
+    TReportFunctionRun run;
+    run.Pipelines.add("ppDBRows", "Rows", &run.Rows(1));
+    EXPECT_EQ(run.Texts(R"(object R: Report
+  DataPipeline = ppDBRows
+  object Detail: DetailBand
+    Height = 0.2
+    object Out: Expression
+      Bounds = [0, 0, 2, 0.2]
+      Expression = ')" + std::string(c.call) +
+                        R"('
+    end
+  end
+end
+)"),
+              std::vector<std::string>{c.result})
+        << c.call;
+  }
+}
+
 TEST_F(ReportFunctionsTest, InputBoxGivesTheTextEnteredOrTheDefault) {
   Run.Pipelines.add("ppDBRows", "Rows", &Run.Rows(2));
   Run.Dialogs.QueueInputQueryAnswer(true, "Lansing");

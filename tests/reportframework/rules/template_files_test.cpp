@@ -196,6 +196,25 @@ TEST_F(TemplateFilesTest, PageCountAndPageSetInAnyCaseNeedTwoPasses) {
   EXPECT_FALSE(DoOnePassOnly(Root() + "missing.rtm"));
 }
 
+TEST_F(TemplateFilesTest, OnlyATemplateUsingTheFiltersPipelineOffersTheFilterCriteriaBox) {
+  struct Case {
+    const char* line;
+    bool offered;
+  } cases[] = {
+      {"    DataPipeline = ppFilters", true},
+      {"    datapipeline = PPFILTERS", true},
+      {"    DataPipeline = ppDBTotals", false},
+      {"    DataPipeline=ppFilters", false},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "object R: Report\n  Tag = 0\n  object F: Field\n" + std::string(c.line) +
+                             "\n    DataField = 'Criteria'\n  end\nend\n";
+    EXPECT_EQ(TestForPreviewPipeline(Write("f.rtm", text)), c.offered) << c.line;
+  }
+  EXPECT_FALSE(TestForPreviewPipeline("  "));
+  EXPECT_THROW(TestForPreviewPipeline(Root() + "missing.rtm"), EQorFileError);
+}
+
 TEST_F(TemplateFilesTest, BindingCaptionsAreFoundByTheirWholeUserName) {
   const std::string path =
       Write("b.rtm",

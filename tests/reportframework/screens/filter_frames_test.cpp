@@ -68,7 +68,40 @@ TEST_F(CheckListTest, AllAfterASelectionClearsIt) {
   EXPECT_EQ(Frame.GetSelectedKeyValues(), "") << "Selected starts with nothing selected";
 }
 
+TEST_F(CheckListTest, SpaceTogglesAnItemAndTellsTheHostAsAClickDoes) {
+  Frame.show();
+  Frame.rbSelected->click();
+  std::vector<QObject*> senders;
+  Frame.OnSelectionChange = [&senders](QObject* sender) { senders.push_back(sender); };
+  Frame.lbItems->setFocus();
+  Frame.lbItems->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+  QTest::keyClick(Frame.lbItems, Qt::Key_Space);
+  EXPECT_EQ(Frame.GetSelectedKeyValues(), "'B'");
+  ASSERT_EQ(senders.size(), 1u);
+  EXPECT_EQ(senders[0], Frame.lbItems);
+  QTest::keyClick(Frame.lbItems, Qt::Key_Space);
+  EXPECT_EQ(Frame.GetSelectedKeyValues(), "") << "a second Space deselects";
+  EXPECT_EQ(senders.size(), 2u);
+  // A selection made by code is no click.
+  Frame.SetSelectedKeyValues("C");
+  QTest::keyClick(Frame.lbItems, Qt::Key_Down);
+  EXPECT_EQ(senders.size(), 2u);
+}
+
 class PrintByFrameTest : public FilterDialogFixture {};
+
+TEST_F(PrintByFrameTest, TheNameCategoryIsPickedFromTheListOnly) {
+  TFilterDialogHost dialog(false, KeyLists.get());
+  auto& frame = static_cast<TQVReportPrintByFrame&>(*dialog.PrintBy);
+  frame.SetInitialStates();
+  EXPECT_FALSE(frame.cbNameCat->isEditable()) << "no text can be typed over the two categories";
+  frame.TBillNameDefault = true;
+  frame.SetInitialStates();
+  EXPECT_EQ(frame.GetNameRangeCatCode(), "TBILL");
+  frame.SetAllowMultiSelectTaxUnit(false);
+  EXPECT_FALSE(frame.AllowMultiSelectTaxUnit);
+  EXPECT_EQ(frame.frameTaxUnits->lbItems->selectionMode(), QAbstractItemView::SingleSelection);
+}
 
 TEST_F(PrintByFrameTest, TaxUnitLinesAndTheirRestore) {
   TFilterDialogHost dialog(false, KeyLists.get());

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "reportframework/screens/report_function_windows.h"
 #include "reportframework/screens/report_letter_form.h"
@@ -92,6 +93,76 @@ TEST_F(ReportFunctionDialogsTest, TheOptionsDialogInItsSixLayouts) {
         break;
       case TReportOptionsLayout::SequenceNumber:
         EXPECT_EQ(back.SeqNbr, 1);  // 0 shows as 1
+        break;
+    }
+  }
+}
+
+// Each entry point opens its layout with the values given and writes back
+// what the dialog closes with.
+TEST_F(ReportFunctionDialogsTest, EachEntryPointOpensItsLayoutAndGivesBackTheAnswers) {
+  struct Case {
+    TReportOptionsLayout layout;
+    std::function<void(std::string&)> show;
+    std::function<void(TVNSReportOptionsForm&)> answer;
+  };
+  bool flag = false, first = false, second = true;
+  std::string category = "TBILL";
+  int32_t sequence = 42;
+  const auto check = [](TVNSReportOptionsForm& form) { form.ckbPrintBarcode->setChecked(true); };
+  const auto second_ = [](TVNSReportOptionsForm& form) {
+    EXPECT_TRUE(form.rbSummary->isChecked());
+    form.rbDetail->setChecked(true);
+  };
+  const Case cases[] = {
+      {TReportOptionsLayout::Barcode, [&](std::string& n) { ShowReportOptionsForm(n, flag); }, check},
+      {TReportOptionsLayout::LegalDescription, [&](std::string& n) { ShowReportOptionsWithLegalForm(n, flag); }, check},
+      {TReportOptionsLayout::DetailOrSummary, [&](std::string& n) { ShowReportOptionsForm(n, first, second); },
+       second_},
+      {TReportOptionsLayout::DateOrMonth, [&](std::string& n) { ShowReportByDateOptionsForm(n, first, second); },
+       second_},
+      {TReportOptionsLayout::NameCategory, [&](std::string& n) { ShowReportOptionsForm(n, category); },
+       [](TVNSReportOptionsForm& form) {
+         EXPECT_EQ(form.cmbCategory->currentText().toStdString(), "Tax Bill Name");
+         form.cmbCategory->setCurrentIndex(2);
+       }},
+      {TReportOptionsLayout::SequenceNumber, [&](std::string& n) { ShowReportOptionsForm(n, sequence); },
+       [](TVNSReportOptionsForm& form) {
+         EXPECT_EQ(form.edtSeqNbr->IntegerValue(), 42);
+         form.edtSeqNbr->SetIntegerValue(7);
+       }},
+  };
+  for (const Case& c : cases) {
+    flag = false;
+    first = false;
+    second = true;
+    std::string notation = "Given";
+    OnNextModal([&](QWidget* dialog) {
+      auto* form = dynamic_cast<TVNSReportOptionsForm*>(dialog);
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->Layout(), c.layout);
+      EXPECT_EQ(form->edtNotation->text().toStdString(), "Given");
+      form->edtNotation->setText("Taken");
+      c.answer(*form);
+      form->btnOK->click();
+    });
+    c.show(notation);
+    EXPECT_EQ(notation, "Taken");
+    switch (c.layout) {
+      case TReportOptionsLayout::Barcode:
+      case TReportOptionsLayout::LegalDescription:
+        EXPECT_TRUE(flag);
+        break;
+      case TReportOptionsLayout::DetailOrSummary:
+      case TReportOptionsLayout::DateOrMonth:
+        EXPECT_TRUE(first);
+        EXPECT_FALSE(second);
+        break;
+      case TReportOptionsLayout::NameCategory:
+        EXPECT_EQ(category, "ADDR");
+        break;
+      case TReportOptionsLayout::SequenceNumber:
+        EXPECT_EQ(sequence, 7);
         break;
     }
   }

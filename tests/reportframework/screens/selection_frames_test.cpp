@@ -89,6 +89,23 @@ TEST_F(SelectionFramesTest, RollTypesTextForms) {
   EXPECT_EQ(frame.GetSelectedRollTypesAre(), "") << "a comma list restores nothing";
 }
 
+TEST_F(SelectionFramesTest, TheHostHearsOfARollTypeClickOnceTheListAnsweredIt) {
+  TVNSRollTypeFrame frame;
+  std::vector<std::string> heard;
+  frame.OnRollTypesChanged = [&frame, &heard](QObject*) { heard.push_back(frame.GetSelectedRollTypesAre()); };
+  frame.frameTaxRollTypes->rbSelected->click();
+  EXPECT_TRUE(frame.frameTaxRollTypes->lbItems->isEnabled());
+  SelectKeys(*frame.frameTaxRollTypes, {"R"});
+  frame.frameTaxRollTypes->rbAll->click();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[1], "") << "the host reads the cleared list";
+
+  frame.DetachClickHandlers();
+  frame.frameTaxRollTypes->rbSelected->click();
+  EXPECT_EQ(heard.size(), 2u);
+  EXPECT_TRUE(frame.frameTaxRollTypes->lbItems->isEnabled()) << "the list still opens";
+}
+
 TEST_F(SelectionFramesTest, ClassListFiltersAndExcludeMode) {
   TVNSPropClassListFilterFrame frame;
   EXPECT_EQ(Listed(frame), (std::vector<std::string>{"201", "251", "301", "901"})) << "no retired class";

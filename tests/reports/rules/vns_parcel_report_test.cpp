@@ -92,4 +92,13 @@ TEST_F(VNSParcelReportTest, TheParcelTemplatePrintsTheDistrictCounts) {
   EXPECT_EQ(text.find("Parcels by District\n 01"), std::string::npos) << text;
 }
 
+// A caller that gave every criterion gets no dialog and no run.
+TEST_F(VNSParcelReportTest, WithoutItsDialogTheReportDoesNotRun) {
+  const std::string file = Report("standard/parcels/ParcelsTS.rtm");
+  Shown.ShowPrintToPrinter = false;  // a first run's dialog would be told true
+  EXPECT_TRUE(EditViewReportDM(VNSDataModuleWord, VNSDataModuleWord, file, "VIEW", true, false, "&DOPARCELDIST"));
+  EXPECT_TRUE(Capture->Files.empty());
+  EXPECT_FALSE(Shown.ShowPrintToPrinter) << "the dialog was not shown";
+}
+
 }  // namespace

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -226,6 +228,33 @@ TEST(PreviewWindow, NothingFoundIsToldThroughTheDialogServiceAndFocusReturnsToTh
   p.window->findText();
   EXPECT_EQ(p.window->currentPage(), 2u);
   EXPECT_EQ(p.dialogs.Messages().size(), 1u);
+}
+
+// The option controls go by their names and carry their first letter as
+// accelerator; where the search starts follows the radio buttons.
+TEST(PreviewWindow, TheFindTextOptionsAreNamedWithTheirAccelerators) {
+  SamplePreview p;
+  QTest::keyClick(p.window.get(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(p.window->searchPanel()->isVisible());
+  struct Case {
+    const char* name;
+    const char* caption;
+  } cases[] = {{"ckbShowAll", "&Show All"},
+               {"ckbCaseSensitive", "&Case Sensitive"},
+               {"ckbWholeWord", "&Whole Word"},
+               {"rbFirstPage", "First Page"},
+               {"rbCurrPage", "Current Page"}};
+  for (const Case& c : cases) {
+    auto* control = p.window->searchPanel()->findChild<QAbstractButton*>(c.name);
+    ASSERT_NE(control, nullptr) << c.name;
+    EXPECT_EQ(control->text().toStdString(), c.caption);
+  }
+  auto* start = p.window->searchPanel()->findChild<QGroupBox*>();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->title().toStdString(), "Start Search &On");
+  EXPECT_TRUE(p.window->searchPanel()->fromFirstPage());
+  p.window->searchPanel()->findChild<QRadioButton*>("rbCurrPage")->setChecked(true);
+  EXPECT_FALSE(p.window->searchPanel()->fromFirstPage());
 }
 
 TEST(PreviewWindow, SearchDataKeepsThePagesUnlessNewDataCame) {

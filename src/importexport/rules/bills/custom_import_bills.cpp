@@ -19,6 +19,7 @@
 #include "importexport/rules/codemaps/import_mapping.h"
 #include "importexport/rules/engine/ascii_importer.h"
 #include "importexport/rules/importer/child_ascii_importer.h"
+#include "taxrules/rules/assessmentyears/cached_ayc.h"
 #include "taxrules/rules/taxperiods/tax_period_codes.h"
 
 namespace {
@@ -233,8 +234,10 @@ void TVNSCustomImportBills::DoImportData(bool isImport) {
     Progress(0, rows, "Parcels (0/" + std::to_string(rows) + ")");
     if (isImport) {
       TProcedureWork work(Storage(), true);
-      if (UpdateTaxBills) Storage().ImpTbillCleardown(Trim(GetTaxunit()).empty() ? GetVillagecode() : GetTaxunit(),
-                                                      GetTaxperiod());
+      // A village's roll clears down that village alone: some formats also
+      // set the unit its code names, whose own bills are not this roll's.
+      if (UpdateTaxBills)
+        Storage().ImpTbillCleardown(Trim(GetVillagecode()).empty() ? GetTaxunit() : GetVillagecode(), GetTaxperiod());
       LoadChunks(rows, [] {}, [] {});
       CloseImport();
       work.Apply();
@@ -270,7 +273,7 @@ void TVNSCustomImportBills::CloseImport() {
       row->SetInittype("I");
       row->SetLastinitdate(today);
       row->SetLastuser(storage.CurrentUser());
-      row->SetOfficialdate(EncodeDate(year, 3, 1));
+      row->SetOfficialdate(YearMBORDate(year));
     }
   }
   TImpBatch* batch = storage.TImpBatch_ByPK(BatchID);

@@ -112,6 +112,8 @@ class TVNSCustomImporter : public TVNSImportFindings {
   virtual void ParseFiles(const std::vector<TVNSImportFileMapEntry>* fileMap = nullptr);
   virtual void FinalWarnings(std::string& text) { text.clear(); }
   virtual std::string ImporterShortName() const { return "TVNSCustomImporter"; }
+  // Whether the user may run an importer of this class; every one may.
+  static bool Permits() { return true; }
   // Whether a parse that reads the reader's map entry needs a delivered
   // file, holding at least one line, for it; none does in the base.
   virtual bool FileRequired(const TVNSImportReaderClass&) const { return false; }

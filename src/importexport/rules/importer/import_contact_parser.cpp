@@ -1,5 +1,8 @@
 #include "importexport/rules/importer/import_contact_parser.h"
 
+#include "data/models/prefixed_tables/qv_contacts.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
 #include "importexport/rules/batches/import_fractions.h"
@@ -16,11 +19,25 @@ void MergeLines(const TStringList& from, TStringList& into) {
 }  // namespace
 
 TVNSImportContactParser::TVNSImportContactParser(bool assumeLastNameFirst, bool splitNames, bool removePunctuation)
+    : TVNSImportContactParser(0, assumeLastNameFirst, splitNames, removePunctuation) {}
+
+TVNSImportContactParser::TVNSImportContactParser(int32_t contactId, bool assumeLastNameFirst, bool splitNames,
+                                                 bool removePunctuation)
     : FParsers(std::make_unique<TNameAdrsParsers>()),
       FRules(TContactBusinessRules::CreateStandalone()),
       FSplitNames(splitNames),
       FRemovePunctuation(removePunctuation) {
   FParsers->FullNameParser().SetAssumeLastNameFirst(assumeLastNameFirst);
+  if (contactId > 0) {
+    TQvContacts* rows =
+        RequiredStorage().TQvContacts_ByCreateFirstPage(1, "CONTACTID=" + std::to_string(contactId), "");
+    if (rows->Count() > 0) {
+      // Only the row's lines are taken: the import writes no contact.
+      TContactBusinessRules existing(rows->GetItem(0));
+      existing.LoadContactData();
+      FRules->Data().SetText(existing.Data().Text());
+    }
+  }
   TStringList& data = FRules->Data();
   data.SetValue("ISSECURE", "N");
   data.SetValue("NAMEAUTOFORMAT", splitNames ? "Y" : "N");

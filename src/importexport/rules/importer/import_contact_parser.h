@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,9 @@ class TVNSImportContactParser {
  public:
   // `removePunctuation`: the system's option to remove name punctuation.
   TVNSImportContactParser(bool assumeLastNameFirst, bool splitNames, bool removePunctuation);
+  // Starts from the lines of contact `contactId` when it is above 0 and
+  // known, else from a new empty contact.
+  TVNSImportContactParser(int32_t contactId, bool assumeLastNameFirst, bool splitNames, bool removePunctuation);
   ~TVNSImportContactParser();
 
   void SetNames(const std::string& name1, const std::string& name2);

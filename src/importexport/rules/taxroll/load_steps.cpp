@@ -38,6 +38,10 @@ std::string LoadStepCaption(int step) {
   return std::string("County Import - ") + LoadStepTitle(step);
 }
 
+std::string LoadStepLabel(int step) {
+  return "Step " + std::to_string(std::clamp(step, 0, LastLoadStep) + 1) + " of " + std::to_string(LastLoadStep + 1);
+}
+
 int LoadStepAfter(int step, int direction, bool lastParseHadErrors) {
   int next = std::clamp(step + direction, 0, LastLoadStep);
   if (direction < 0 && step > 3) next = 0;

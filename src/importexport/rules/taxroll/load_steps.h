@@ -15,6 +15,8 @@ const char* LoadStepTitle(int step);
 TLoadPage LoadStepPage(int step);
 // "County Import - " and the step's title.
 std::string LoadStepCaption(int step);
+// The step number as the button bar shows it, counted from 1: "Step 1 of 8".
+std::string LoadStepLabel(int step);
 
 // Where Next (+1) or Back (-1) leads from a step: within 0..7; back from
 // beyond the preview starts over at the setup; back to the parse's findings

@@ -1,12 +1,13 @@
 #include "importexport/rules/xml/xml_pump.h"
 
+#include "data/storage/storage_core.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
 #include "ground/values/assertion_failed.h"
+#include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
 #include "importexport/rules/xml/xml_node_mutator.h"
 #include "importexport/rules/xml/xml_query_output.h"
-#include "ground/db/database.h"
-#include "ground/db/statement.h"
-#include "data/storage/storage_core.h"
 
 namespace {
 
@@ -149,6 +150,26 @@ bool TQORIbxXMLPump::IsBoolYNCol(const std::string& table, const std::string& co
 void TQORIbxXMLPump::AnnotateNode(TXmlNode node, const std::string& documentation) {
   if (documentation.empty()) return;
   node.AddChild("xs:annotation").AddChild("xs:documentation", documentation);
+}
+
+TXmlNode TQORIbxXMLPump::NewFieldDefNode(TXmlNode parent, const std::string& name, const std::string& type,
+                                         bool attribute, bool required, const std::string& documentation) {
+  TXmlNode node = parent.AddChild(attribute ? "xs:attribute" : "xs:element");
+  node.SetAttribute("name", name);
+  node.SetAttribute("type", "xs:" + type);
+  if (attribute) {
+    node.SetAttribute("use", "optional");
+  } else if (!required) {
+    node.SetAttribute("minOccurs", "0");
+  }
+  AnnotateNode(node, documentation);
+  return node;
+}
+
+void TQORIbxXMLPump::GetTableFieldDescs(const std::string& table, TStringList& lines) {
+  lines.Clear();
+  for (const TXmlColumn& column : TableColumns(table).Columns)
+    if (!column.Description.empty()) lines.Add(column.Name + "=" + column.Description);
 }
 
 TXmlNode TQORIbxXMLPump::NewComplexNode(TXmlNode parent, const std::string& name, bool all, int minOccurs,

@@ -14,6 +14,7 @@ namespace db {
 class Database;
 }
 class TStorageCore;
+class TStringList;
 class TQORXMLQueryOutput;
 class TQORXMLNodeMutator;
 struct TXmlRow;
@@ -94,6 +95,8 @@ class TQORIbxXMLPump {
   // The metadata of a table or view (empty for an unknown name).
   const TXmlTableColumns& TableColumns(const std::string& table) { return columns_.Table(table); }
   std::string GetTableDescription(const std::string& table) { return TableColumns(table).Description; }
+  // The table's columns that have a description, as COLUMN=description lines.
+  void GetTableFieldDescs(const std::string& table, TStringList& lines);
 
   // Schema elements. A complex element under parent: "xs:element" with its
   // name, occurrences and documentation, holding "xs:complexType" with
@@ -105,6 +108,11 @@ class TQORIbxXMLPump {
   // sequence element (answering its sequence).
   TXmlNode NewGroupNode(TXmlNode parent, const std::string& name, const std::string& documentation = {});
   static void AnnotateNode(TXmlNode node, const std::string& documentation);
+  // A field of a schema row under parent: "xs:element" named after the
+  // field, of type "xs:" + type, with minOccurs 0 unless required, or an
+  // optional "xs:attribute"; the documentation as its annotation.
+  static TXmlNode NewFieldDefNode(TXmlNode parent, const std::string& name, const std::string& type, bool attribute,
+                                  bool required, const std::string& documentation);
 
   // Calls OnDBError, or raises EXmlSyncError "XMLSync: table keyInfo message".
   void DoDBError(const std::string& table, const std::string& keyInfo, const std::string& message);

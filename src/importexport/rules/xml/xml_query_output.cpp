@@ -145,10 +145,8 @@ void TQORXMLQueryOutput::StartNode() {
   if (schema) {
     rowNode_ = pump_.NewComplexNode(parent_, rowElementName_, true, 0, 1, pump_.GetTableDescription(tableName_));
     if (!idField_.empty()) {
-      TXmlNode id = rowNode_.Parent().AddChild("xs:attribute");
-      id.SetAttribute("name", "id");
-      id.SetAttribute("type", "xs:" + SchemaType(query_->FieldByName(idField_).Describe(), false));
-      id.SetAttribute("use", "optional");
+      TQORIbxXMLPump::NewFieldDefNode(rowNode_.Parent(), "id",
+                                      SchemaType(query_->FieldByName(idField_).Describe(), false), true, false, {});
     }
   } else {
     rowNode_ = parent_.AddChild(rowElementName_);
@@ -219,15 +217,12 @@ void TQORXMLQueryOutput::OutputField(const db::Field& field) {
 void TQORXMLQueryOutput::OutputSchemaField(const db::Field& field) {
   const std::string column = LowerCase(field.Name());
   const bool yn = IsYNField(column);
-  const std::string type = "xs:" + SchemaType(field.Describe(), yn);
+  const std::string type = SchemaType(field.Describe(), yn);
   const TXmlColumn* described = nullptr;
   for (const std::string& table : tables_) {
     described = pump_.TableColumns(table).Find(column);
     if (described) break;
   }
-  TXmlNode element = rowNode_.AddChild("xs:element");
-  element.SetAttribute("name", yn ? XmlYNElementName(column) : column);
-  element.SetAttribute("type", type);
-  if (!described || !described->Required) element.SetAttribute("minOccurs", "0");
-  if (described) TQORIbxXMLPump::AnnotateNode(element, described->Description);
+  TQORIbxXMLPump::NewFieldDefNode(rowNode_, yn ? XmlYNElementName(column) : column, type, false,
+                                  described && described->Required, described ? described->Description : std::string());
 }

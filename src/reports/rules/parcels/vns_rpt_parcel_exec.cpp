@@ -47,6 +47,7 @@ void TVNSRptParcelExec::SetOtherOpt(const std::string& text) {
 
 bool TVNSRptParcelExec::AssignReportProperties() {
   rtmTables_->GetTableByName("ParcelDistricts").SQLAdd("Select * from districtcodes");
+  if (NoDialog) return false;
   InputOptions.ShowPrintToPrinter = FirstRefilter;
   if (Word("SHOWVALUESTAB")) InputOptions.ShowValuesTab = true;
   if (Word("SHOWACTVTAB")) InputOptions.ShowActivityTab = true;
