@@ -29,7 +29,7 @@ class CombinedBillTest : public TaxBillReportsTest {
   std::string PrintCombined(const std::vector<std::string>& lines, const std::string& parcel = "") {
     ReportFilterDialogs().ShowTaxReportsFilterForm = [lines, parcel](TStringList& criteria,
                                                                      TTaxReportFilterOptions& options) {
-      EXPECT_TRUE(options.EnablePayoffDates);
+      EXPECT_TRUE(options.EnableTBillPayoffDate);
       EXPECT_TRUE(options.HideTaxPeriod);
       for (const std::string& line : lines) criteria.Add(line);
       if (!parcel.empty()) {

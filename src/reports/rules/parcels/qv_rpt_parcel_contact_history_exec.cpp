@@ -38,8 +38,8 @@ void TVNSQVRptParcelContactHistoryExec::SetFilterOptions(TTaxReportFilterOptions
   options.ShowValuesTab = false;
   options.ShowSelectionTab = false;
   options.HideRowColumnPos = true;
-  options.CategoryList = "OWNER&TBILL";
-  options.ForParcelReport = true;
+  options.NameCategoryList = "OWNER&TBILL";
+  options.ParcelReportMode = true;
   options.OwnerHistoryMode = true;
 }
 
