@@ -2,13 +2,14 @@
 
 #include <QEvent>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -226,6 +227,11 @@ TQVPostEscrowToolForm::~TQVPostEscrowToolForm() {
   // The counter gets its own list back: nothing of the batch stays with it.
   if (ProgramPayList() || FOwnPayList) PayList().StartAfresh();
   if (FLentPayList && ProgramPayList().get() == FLentPayList) ProgramPayList() = std::move(FSetAsidePayList);
+}
+
+void TQVPostEscrowToolForm::showEvent(QShowEvent* event) {
+  TQorSecondaryForm::showEvent(event);
+  if (!event->spontaneous() && pcWizard->currentIndex() == 0) frameAgent->cbEscrowAgent->setFocus();
 }
 
 bool TQVPostEscrowToolForm::Permits() {

@@ -81,6 +81,10 @@ class TQVPostEscrowToolForm : public TQorSecondaryForm {
 
   std::string ReceiptIDs;
 
+ protected:
+  // Opens on the choice of agent: the period is usually the clerk's own.
+  void showEvent(QShowEvent* event) override;
+
  private:
   TQVTaxReceiptPayments& PayList();
 

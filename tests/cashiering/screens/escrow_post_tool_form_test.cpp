@@ -117,6 +117,17 @@ TEST_F(EscrowPostToolFormTest, ABatchIsReviewedPostedAndReturnedToTheAgent) {
   EXPECT_EQ(form.frameConfirmations->Label1->text().toStdString(), "Receipts created for batch number 1");
 }
 
+TEST_F(EscrowPostToolFormTest, TheWizardOpensOnTheAgentChoice) {
+  TQVPostEscrowToolForm form;
+  ChooseAgent(form);
+  form.frameAgent->cbTaxPeriod->setFocus();
+  form.show();
+  QWidget* focused = form.focusWidget();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(focused == form.frameAgent->cbEscrowAgent || form.frameAgent->cbEscrowAgent->isAncestorOf(focused))
+      << focused->objectName().toStdString();
+}
+
 TEST_F(EscrowPostToolFormTest, TheToolPaysAsOfNowAndAccountsTodayWhateverTheListKept) {
   ProgramPayList() = std::make_unique<TQVTaxReceiptPayments>();
   ProgramPayList()->SetPayoffDate(EncodeDate(2024, 6, 3));
