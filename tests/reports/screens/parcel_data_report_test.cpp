@@ -311,11 +311,11 @@ TEST_F(ParcelDataReportTest, TheContactHistoryTakesNoTaxYearAndNamesAsTyped) {
   // The dialog it asks for: the Name Category page and its own sort items.
   TTaxReportFilterOptions options;
   report.SetFilterOptions(options);
-  EXPECT_TRUE(options.MailingLabels);
+  EXPECT_TRUE(options.ShowNameCategoryTab);
   EXPECT_TRUE(options.HideTaxYear && options.HideTaxPeriod && options.HideRowColumnPos);
   EXPECT_EQ(options.SortItems.Text(),
             TStringList({"Parcel Number=parcelnbr", "Name=labelline1", "Zip Code=zipcode"}).Text());
-  EXPECT_EQ(options.CategoryList, "OWNER&TBILL");
+  EXPECT_EQ(options.NameCategoryList, "OWNER&TBILL");
 }
 
 // The parcel screen's Print: the parcel data form of 12-345-2 with its

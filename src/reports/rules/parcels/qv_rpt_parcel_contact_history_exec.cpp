@@ -30,7 +30,7 @@ void TVNSQVRptParcelContactHistoryExec::SetFilterOptions(TTaxReportFilterOptions
   options.ShowZipCodeOrderBy = true;
   options.SortItems = TStringList{"Parcel Number=parcelnbr", "Name=labelline1", "Zip Code=zipcode"};
   options.ShowSkipBlankAddr = false;
-  options.MailingLabels = true;
+  options.ShowNameCategoryTab = true;
   options.HideTaxPeriod = true;
   options.HideTaxYear = true;
   options.ShowNotesTab = false;
