@@ -85,10 +85,23 @@ void TQorNewDatabaseDataModule::GetUsersFromIBSecurity(const std::string& server
   }
 }
 
+TQorNewDatabaseDataModule::~TQorNewDatabaseDataModule() = default;
+
+void TQorNewDatabaseDataModule::StartTransaction(db::Database& database) {
+  CommitTransaction();
+  IBTransaction = std::make_unique<db::Transaction>(database);
+  IBTransaction->SetParams({"read_committed", "rec_version", "nowait"});
+  IBTransaction->Start();
+}
+
+void TQorNewDatabaseDataModule::CommitTransaction() {
+  if (IBTransaction && IBTransaction->Active()) IBTransaction->Commit();
+  IBTransaction.reset();
+}
+
 void TQorNewDatabaseDataModule::SaveUsers(db::Database& database) {
-  db::Transaction transaction(database);
-  transaction.SetParams({"read_committed", "rec_version", "nowait"});
-  transaction.Start();
+  StartTransaction(database);
+  db::Transaction& transaction = *IBTransaction;
   try {
     std::vector<std::string> stored;
     {
@@ -116,9 +129,9 @@ void TQorNewDatabaseDataModule::SaveUsers(db::Database& database) {
       write.Execute();
     }
     SaveUserGroups(database, transaction);
-    transaction.Commit();
+    CommitTransaction();
   } catch (const std::exception& error) {
-    transaction.Rollback();
+    IBTransaction.reset();  // rolls back
     LogException(error);
     throw;
   }

@@ -33,6 +33,7 @@ class TQorNewDatabaseDataModule {
   using TServerAccountsFor = std::function<std::unique_ptr<IServerAccounts>(const std::string& serverName)>;
 
   explicit TQorNewDatabaseDataModule(TServerAccountsFor serverAccounts = AdministratorServerAccounts);
+  ~TQorNewDatabaseDataModule();
 
   // Fills the user list from the server's accounts: restricted accounts are
   // left out, rows of users the server lacks are removed, and an empty list
@@ -57,6 +58,11 @@ class TQorNewDatabaseDataModule {
   // on the server, which their restores do. Only the server's administrator
   // may give that right: Database is his connection to the new database.
   void GrantRestoreRight(db::Database& database);
+  // Starts IBTransaction on the database (read committed, record versions,
+  // no wait), committing the one still open first.
+  void StartTransaction(db::Database& database);
+  // Commits IBTransaction when it is open.
+  void CommitTransaction();
 
   // The accounts of a server through its service manager, logged in as the
   // administrator with the server's kept (or asked) password.
@@ -72,6 +78,8 @@ class TQorNewDatabaseDataModule {
   // The group the support user joins; the wizard names the program's
   // administrators, a group every new tax database holds.
   std::string SupportGroup = SupportUserGroup;
+  // The transaction of the saves; none between them.
+  std::unique_ptr<db::Transaction> IBTransaction;
 
  private:
   std::string PasswordOf(const std::string& userCode) const;

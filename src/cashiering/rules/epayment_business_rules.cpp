@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -98,15 +99,17 @@ void TEPaymentsBusinessRules::StorePayments(const TEPaymentFile& file, const std
   FCanViewSecuredName = "Y";
   if (QorIbxAuthDataModule && !QorIbxAuthDataModule->Permits("jx.name_view_secured")) FCanViewSecuredName = "N";
   const std::vector<TStagedEPayment>& payments = file.Payments;
-  // The progress counts the file's payments, as the clerk counts records.
-  const auto total = static_cast<int32_t>(payments.size());
+  // The progress is the bytes of the file read up to each payment's line
+  // against the file's size, scaled down to fit a file above 2 GB.
+  const int64_t scale = file.FileSize / INT32_MAX + 1;
+  const auto total = static_cast<int32_t>(file.FileSize / scale);
 
   TStorage& storage = RequiredStorage();
   TEPaymentLineStager rows(storage, taxPeriod, batchNbr, agentCode, FCanViewSecuredName);
   Currency received;
   for (const TStagedEPayment& payment : payments) {
     ++FLineCount;
-    if (OnProgress) OnProgress(this, FLineCount, total);
+    if (OnProgress) OnProgress(this, static_cast<int32_t>(payment.FilePosition / scale), total);
     received += payment.Amount;
     rows.Add(payment);
   }

@@ -266,6 +266,7 @@ TEPaymentFile ReadEPaymentFile(const std::string& fileName, TEPayFileFormat form
   // A UTF-8 file's lines are converted first, so that columns count characters.
   const bool utf8 = IsMeantAsUtf8(text);
   TEPaymentFile result;
+  result.FileSize = size;
   std::vector<EEPaymentFileError> refused;
   int lineNumber = 0;
   for (const TEPayLine& line : EPaySplitLines(text, start)) {

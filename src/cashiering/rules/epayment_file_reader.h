@@ -67,6 +67,8 @@ using TEPayReadProgress = std::function<void(int64_t position, int64_t total)>;
 // The payments of a file and what the read tells the clerk besides.
 struct TEPaymentFile {
   std::vector<TStagedEPayment> Payments;
+  // The file's size in bytes.
+  int64_t FileSize = 0;
   // "Line 1 taken as column titles."
   std::vector<std::string> Notes;
 };

@@ -1,5 +1,7 @@
 #include "framework/screens/exception_dialog.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -62,8 +64,7 @@ TQORExceptionDialogForm::TQORExceptionDialogForm(QWidget* parent) : TQorSecondar
 
   auto* buttons = new QHBoxLayout();
   buttons->setContentsMargins(10, 0, 10, 4);
-  // The product's name shows once, in the header band.
-  lblMavrel = ErrorDialogNamed(new QLabel(this), "lblMavrel");
+  lblMavrel = ErrorDialogNamed(new QLabel(title, this), "lblMavrel");
   btnShowDetails = ErrorDialogNamed(new QPushButton("&Details", this), "btnShowDetails");
   btnHideDetails = ErrorDialogNamed(new QPushButton("&Details", this), "btnHideDetails");
   btnOK = ErrorDialogNamed(new QPushButton("OK", this), "btnOK");
@@ -79,7 +80,12 @@ TQORExceptionDialogForm::TQORExceptionDialogForm(QWidget* parent) : TQorSecondar
   footer->setContentsMargins(6, 2, 6, 2);
   DialogFooterGradientLabel = ErrorDialogNamed(new QLabel(pnlBottomGradient), "DialogFooterGradientLabel");
   footer->addWidget(DialogFooterGradientLabel);
-  layout->addWidget(pnlBottomGradient);
+  // The footer starts where the product name ends, less 75 pixels; a short
+  // name leaves it at the left edge.
+  auto* bottom = new QHBoxLayout();
+  bottom->setContentsMargins(std::max(0, lblMavrel->sizeHint().width() - 75), 0, 0, 0);
+  bottom->addWidget(pnlBottomGradient);
+  layout->addLayout(bottom);
 
   setTabOrder(btnOK, btnShowDetails);
   setTabOrder(btnShowDetails, btnHideDetails);

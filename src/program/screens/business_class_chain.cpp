@@ -5,6 +5,7 @@
 #include "importexport/rules/batches/import_row_classes.h"
 #include "parcels/rules/parcel_image.h"
 #include "parcels/rules/parcel_note.h"
+#include "reportframework/rules/report_messages.h"
 #include "taxperiods/rules/denial_list_row.h"
 #include "taxperiods/rules/tax_period_row_classes.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
@@ -41,6 +42,7 @@ void VNSMainRegisterDAOClasses(TStorage& storage) {
   RegisterImpBatchRowClass(storage);
   RegisterCodeTableRowClasses(storage);
   RegisterParcelImageRowClass(storage);
+  RegisterReportMessageRowClasses(storage);
 }
 
 void JoinProgramDAOClasses() {

@@ -3,20 +3,21 @@
 #include <algorithm>
 #include <charconv>
 
-#include "foundation/services/observers/cached_models_registry.h"
-#include "foundation/services/observers/vns_table_alerter.h"
-#include "foundation/services/options/option_files.h"
-#include "ground/values/qor_strings_lists.h"
-#include "ground/values/string_list.h"
-#include "ground/values/text_basics.h"
 #include "data/models/rows/parceliftcfts.h"
 #include "data/models/rows/parcels.h"
 #include "data/models/views/view_distinctstreets.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "foundation/services/database/qor_ibx_data_module.h"
+#include "foundation/services/observers/cached_models_registry.h"
+#include "foundation/services/observers/vns_table_alerter.h"
+#include "foundation/services/options/option_files.h"
 #include "ground/db/database.h"
 #include "ground/db/database_events.h"
 #include "ground/db/event_dispatcher.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
+#include "ground/values/qor_strings_lists.h"
+#include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
 #include "taxrules/rules/assessmentyears/cached_ayc.h"
 #include "taxrules/rules/contacts/contact_name_options.h"
 #include "taxrules/rules/names/address_exceptions.h"
@@ -59,7 +60,7 @@ TVNSDataModule::~TVNSDataModule() {
 
 void TVNSDataModule::AssignConnectionString(const TStringList& parameters) {
   const std::string userName = Trim(parameters.Values("USERNAME"));
-  const std::string password = Trim(parameters.Values("PASSWORD"));
+  const std::string password = ConnectionPassword(parameters);
   const std::string databaseName = Trim(parameters.Values("DATABASENAME"));
   FStorage.OnBeforeApplyUpdates = [this](TCustomModelStorage& sender) { OnBeforeApplyUpdates(sender); };
   FStorage.OnAfterApplyUpdates = [](TCustomModelStorage&) {};

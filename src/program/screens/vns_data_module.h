@@ -29,7 +29,8 @@ class TVNSDataModule {
   TVNSDataModule& operator=(const TVNSDataModule&) = delete;
 
   // Closes the storage and gives its database the DATABASENAME, USERNAME and
-  // PASSWORD of the log-in lines (trimmed); then reads the event names.
+  // PASSWORD of the log-in lines (names trimmed, the password as typed); then
+  // reads the event names.
   void AssignConnectionString(const TStringList& parameters);
   // App option [VNSDataModule] UseEvents (events on when it reads as a
   // non-zero number) and EventList ("&" between names, "-" read as "_"),

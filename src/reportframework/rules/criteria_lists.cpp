@@ -83,6 +83,7 @@ std::string CriteriaSqlList(std::string_view listText, TCriteriaListKind kind, c
 
 std::string ParseNbrs(std::string_view text) {
   std::string result;
+  int64_t count = 0;
   const auto add = [&result](std::string_view item) {
     if (!result.empty()) result += ',';
     result += item;
@@ -98,8 +99,15 @@ std::string ParseNbrs(std::string_view text) {
       int64_t first = 0;
       int64_t last = 0;
       const std::string_view rest = item.substr(dash + 1);
-      if (WholeNumber(item.substr(0, dash), first) && WholeNumber(rest.substr(0, rest.find('-')), last))
+      if (WholeNumber(item.substr(0, dash), first) && WholeNumber(rest.substr(0, rest.find('-')), last) &&
+          first <= last) {
+        // Checked before expanding, so a huge range cannot run away.
+        if (last - first >= kMaxMultipliers - count)
+          throw EReportCriteriaError(std::string(text) + " names more than " + std::to_string(kMaxMultipliers) +
+                                     " multipliers; give a narrower range.");
+        count += last - first + 1;
         for (int64_t n = first; n <= last; ++n) add(std::to_string(n));
+      }
     }
     start = comma + 1;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ std::string JoinKeys(const std::vector<std::string>& keys, const std::string& se
 
 // Expands ranges of a comma list: "1,3-5" gives "1,3,4,5"; a range whose end
 // is below its start, or an item of a "-" without two numbers, gives nothing.
+// Raises EReportCriteriaError when the ranges name more than kMaxMultipliers
+// numbers.
+constexpr int64_t kMaxMultipliers = 10000;
 std::string ParseNbrs(std::string_view text);
 // A multiplier range: empty, or digits, "," and "-" only with no ",," or "--".
 bool IsValidMultiplierRange(std::string_view text);

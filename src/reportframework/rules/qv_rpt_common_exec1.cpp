@@ -106,7 +106,7 @@ void TVNSQVRptCommonExec1::AddRangesFields() {
 void TVNSQVRptCommonExec1::AssignUnitProperties(const TStringList& criteria, const TTaxReportFilterOptions& options) {
   PrintAllZeroLines = true;
   PrintZeroLinesOnly = false;
-  if (options.ShowAllZeroLines) PrintAllZeroLines = IsTrueCriterion(criteria.Values("CKBPRINTALLZERO"));
+  if (options.ShowPrintAllZero) PrintAllZeroLines = IsTrueCriterion(criteria.Values("CKBPRINTALLZERO"));
   if (options.ShowZeroLinesOnly) PrintZeroLinesOnly = IsTrueCriterion(criteria.Values("CKBZEROLINESONLY"));
   BeginPropDirection = criteria.Values("CBBEGINPROPDIRECTION");
   EndParcelNbr = criteria.Values("EDTENDPARCELNBR");

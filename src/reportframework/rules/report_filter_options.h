@@ -22,37 +22,37 @@ class TTaxReportFilterOptions {
   bool ShowAuthoritySelections = false;
   bool ShowAllLevies = false;
   bool ShowTaxBillOptionsTab = true;
-  bool EnablePayoffDates = false;
-  bool ShowAllZeroLines = true;    // whether "CKBPRINTALLZERO" is read from the criteria
+  bool EnableTBillPayoffDate = false;
+  bool ShowPrintAllZero = true;    // whether "CKBPRINTALLZERO" is read from the criteria
   bool ShowZeroLinesOnly = false;  // whether "CKBZEROLINESONLY" is read from the criteria
   bool ShowResQualAg = false;
   bool ExcludeRetiredClasses = true;
-  bool ShowInterestPenaltyOption = false;
-  std::string OptionWords;
-  bool ChangedOnly = false;
-  bool MailingLabels = false;
+  bool ShowInterestPenalty = false;
+  std::string ReportOptionWords;
+  bool DefaultChangedOnly = false;
+  bool ShowNameCategoryTab = false;
   bool HideTaxPeriod = false;
   bool HideTaxYear = false;
-  bool HideMBORValue = false;
+  bool HideValueOptions = false;
   int LabelRows = 0;
   int LabelColumns = 0;
-  bool AllowMultiVillage = true;
-  bool ForParcelReport = false;
-  bool HideSwampCodeFilter = true;
+  bool AllowMultiSelectVillage = true;
+  bool ParcelReportMode = false;
+  bool HideSwampCode = true;
   bool HideRowColumnPos = false;
   bool ShowSkipDupAddresses = false;
-  std::string CategoryList;
-  bool PriorYearOnly = false;
+  std::string NameCategoryList;
+  bool TaxYearRequired = false;
   bool DefaultPrintZeroChecked = false;
   bool ForceMBORToFinal = false;
   bool ShowNotesTab = false;
-  std::string RollTypes;  // codes, each followed by "&"
+  std::string DefaultRollTypes;  // codes, each followed by "&"
   bool DefaultExcludeLevy = false;
-  bool ShowPrintToPrinter = true;
+  bool ShowToPrinter = true;
   bool DefaultSplitDates = false;
   bool ShowZipCodeOrderBy = false;
-  bool HideIfDifferent = false;
-  TTblSyTempDataBusinessRules* KeyListRules = nullptr;  // the report's key lists; not owned
+  bool HideIfDiffList = false;
+  TTblSyTempDataBusinessRules* KeyList = nullptr;  // the report's key lists; not owned
   bool ShowYearRange = false;
   bool NoYearDefault = false;
   bool ShowPayDates = false;

@@ -92,7 +92,7 @@ bool TFilterStep::Run() {
   const std::string tableXlates = criteria_.Values("TABLEXLATES");
   if (common_) tax_->ShowResQualAg = common_->ShowResQualAg;
   ApplyGeneralWords();
-  tax_->KeyListRules = report_.TempData.get();
+  tax_->KeyList = report_.TempData.get();
   receipt_.KeyListRules = report_.TempData.get();
   if (keyList_) {
     for (int i = 0; i < keyList_->Count(); ++i) receipt_.KeyList.Add((*keyList_)[i]);
@@ -115,22 +115,22 @@ bool TFilterStep::Run() {
 
 void TFilterStep::ApplyGeneralWords() {
   TTaxReportFilterOptions& tax = *tax_;
-  if (Word("ENABLETBILLPAYOFFDATE")) tax.EnablePayoffDates = true;
+  if (Word("ENABLETBILLPAYOFFDATE")) tax.EnableTBillPayoffDate = true;
   if (Word("NOSUBTOTALS")) receipt_.ShowSubTotals = delinquent_.ShowSubTotals = false;
-  if (Word("NOZEROLINES")) tax.ShowAllZeroLines = false;
+  if (Word("NOZEROLINES")) tax.ShowPrintAllZero = false;
   if (Word("SHOWONLYZEROLINES")) tax.ShowZeroLinesOnly = true;
   if (Word("EXCLUDERETIREDUNCHECKED")) receipt_.ExcludeRetiredClasses = tax.ExcludeRetiredClasses = false;
   if (Word("HIDERESQUALAGOPTION")) tax.ShowResQualAg = false;
-  if (Word("SHOWINTERESTPENALTYOPTION")) tax.ShowInterestPenaltyOption = true;
-  if (Word("CHANGEDONLY")) tax.ChangedOnly = true;
-  if (Word("MAILINGLABEL")) tax.MailingLabels = true;
-  if (Word("HIDEIFDIFF")) tax.HideIfDifferent = true;
+  if (Word("SHOWINTERESTPENALTYOPTION")) tax.ShowInterestPenalty = true;
+  if (Word("CHANGEDONLY")) tax.DefaultChangedOnly = true;
+  if (Word("MAILINGLABEL")) tax.ShowNameCategoryTab = true;
+  if (Word("HIDEIFDIFF")) tax.HideIfDiffList = true;
   if (Word("HIDETAXPERIOD")) tax.HideTaxPeriod = true;
   if (Word("HIDETAXYEAR")) tax.HideTaxYear = true;
-  if (Word("HIDEMBORVALUE")) tax.HideMBORValue = true;
+  if (Word("HIDEMBORVALUE")) tax.HideValueOptions = true;
   if (Word("SHOWTIFAFORM")) showTIFA_ = true;
-  if (Word("SHOWSWAMPCODE")) tax.HideSwampCodeFilter = false;
-  if (Word("PRIORYEARONLY")) tax.PriorYearOnly = true;
+  if (Word("SHOWSWAMPCODE")) tax.HideSwampCode = false;
+  if (Word("PRIORYEARONLY")) tax.TaxYearRequired = true;
   if (Word("DEFAULTPRINTZEROCHECKED")) {
     tax.DefaultPrintZeroChecked = true;
     if (Is(TReportKind::ReceiptListing)) receipt_.ShowAllZeroLines = receipt_.DefaultPrintZeroChecked = true;
@@ -141,7 +141,7 @@ void TFilterStep::ApplyGeneralWords() {
   for (const auto& [word, code] : {std::pair{"ROLLTYPEADVAL", "ADV"}, std::pair{"ROLLTYPEIFT", "IFT"},
                                    std::pair{"ROLLTYPEDNR", "DNR"}, std::pair{"ROLLTYPETIFA", "TIF"}})
     if (Word(word)) rollTypes += std::string(code) + "&";
-  if (!rollTypes.empty()) tax.RollTypes = rollTypes;
+  if (!rollTypes.empty()) tax.DefaultRollTypes = rollTypes;
   if (Word("DEFAULTEXCLUDELEVY")) tax.DefaultExcludeLevy = true;
   if (Word("HIDEROWCOLUMNPOS")) tax.HideRowColumnPos = true;
   if (Word("SHOWSKIPDUPADDRESSES")) tax.ShowSkipDupAddresses = true;
@@ -165,7 +165,7 @@ void TFilterStep::ApplyDeviceWords() {
         TDeviceWord{"PRINTTOPDF", TQorPDFDevice}, TDeviceWord{"PRINTTOPRN", TQorPRNDevice}}) {
     if (!Word(forced.word)) continue;
     report_.DeviceType = forced.device.DeviceName();
-    tax_->ShowPrintToPrinter = false;
+    tax_->ShowToPrinter = false;
   }
 }
 
@@ -180,23 +180,23 @@ void TFilterStep::PrepareDialogs() {
       for (int i = 0; i < criteria_.Count(); ++i) main_->ReportCriteria.Add(criteria_[i]);
   }
   if (report_.Refiltering) {
-    tax_->ShowPrintToPrinter = receipt_.ShowPrintToPrinter = false;
+    tax_->ShowToPrinter = receipt_.ShowPrintToPrinter = false;
     delinquent_.HidePrintToPrinter = true;
   }
   taxDialog_ = common_ != nullptr;
   if (Is(TReportKind::ParcelReport)) {
-    tax_->ForParcelReport = true;
+    tax_->ParcelReportMode = true;
     if (Word("SKIPDUPFALSE")) tax_->SkipDupFalse = true;
     hooks_.SetPriorYearOnly(Word("PRIORYEARONLY") ? "Y" : "N");
   }
-  if (Is(TReportKind::District)) hooks_.SetHideMBORValue(tax_->HideMBORValue);
+  if (Is(TReportKind::District)) hooks_.SetHideMBORValue(tax_->HideValueOptions);
   if (Is(TReportKind::ParcelData)) {
     hooks_.AssignReportProperties(*tax_);
-    hooks_.SetMailingLabels(tax_->MailingLabels);
+    hooks_.SetMailingLabels(tax_->ShowNameCategoryTab);
     if (Word("DOPCLNAMEHISTORY")) {
       hooks_.SetMailingLabels(false);
       tax_->HideRowColumnPos = true;
-      tax_->CategoryList = "OWNER&TBILL";
+      tax_->NameCategoryList = "OWNER&TBILL";
     }
   }
   if (Is(TReportKind::TaxByPeriod)) hooks_.AssignFilterFormProps(*tax_);
@@ -286,17 +286,17 @@ void TFilterStep::ChooseOnly(bool& dialog) {
 void TFilterStep::PrepareWithoutDialog() {
   if (main_ && main_->RefilterOptions.empty()) main_->RefilterOptions = options_;
   // A label template printed without its dialog still prints labels.
-  if (Is(TReportKind::ParcelData)) hooks_.SetMailingLabels(tax_->MailingLabels && !Word("DOPCLNAMEHISTORY"));
+  if (Is(TReportKind::ParcelData)) hooks_.SetMailingLabels(tax_->ShowNameCategoryTab && !Word("DOPCLNAMEHISTORY"));
 }
 
 void TFilterStep::CopyReportOptions() {
-  tax_->OptionWords.clear();
+  tax_->ReportOptionWords.clear();
   if (!common_) return;
   tax_->ShowAuthorityTab = common_->ShowAuthorityTab;
   tax_->ShowOrderTab = common_->ShowOrderTab;
   tax_->ShowAuthoritySelections = common_->ShowAuthoritySelections;
   tax_->ShowAllLevies = common_->ShowAllLevies;
-  tax_->OptionWords = options_;
+  tax_->ReportOptionWords = options_;
 }
 
 void TFilterStep::ApplyLateSetUps() {
@@ -305,7 +305,7 @@ void TFilterStep::ApplyLateSetUps() {
   if (Word("SORTBYTAXPERIOD")) delinquent_.SortByTaxPeriod = true;
   if (Is(TReportKind::ReceiptsWithinAuthority)) tax_->ShowAuthorityTab = receipt_.ShowAuthorityTab = true;
   if (Is(TReportKind::TaxStatistics)) {
-    tax_->AllowMultiVillage = false;
+    tax_->AllowMultiSelectVillage = false;
     tifaOptional_ = true;
   }
   // Also when a form prints without its dialog (a denial receipt after posting).
@@ -330,7 +330,7 @@ bool TFilterStep::ShowChosenDialog() {
   if (!showDialog_) taxDialog_ = receiptDialog_ = delinquentDialog_ = generalDialog_ = levyDialog_ = false;
   if (taxDialog_) {
     tax_->LabelRows = tax_->LabelColumns = 0;
-    if (tax_->MailingLabels) GetMailingLabelOptions(*tax_, report_.TemplateFileName);
+    if (tax_->ShowNameCategoryTab) GetMailingLabelOptions(*tax_, report_.TemplateFileName);
     return ShowTaxReportsFilterForm(criteria_, *tax_);
   }
   if (receiptDialog_) {
@@ -346,7 +346,7 @@ bool TFilterStep::ShowChosenDialog() {
   if (generalDialog_) return ShowTaxGeneralFilterForm(criteria_, report_.Refiltering);
   if (levyDialog_) return ShowTaxLevyFilterForm(criteria_, Word("SHOWSHORTLONGFORM"), report_.Refiltering);
   bool result = Is(TReportKind::CertifiedExemptions) ? ownDialogResult_ : true;
-  if (Is(TReportKind::TopRank)) result = hooks_.ShowFilterForm(criteria_, tax_->ShowAllZeroLines);
+  if (Is(TReportKind::TopRank)) result = hooks_.ShowFilterForm(criteria_, tax_->ShowPrintAllZero);
   if (Is(TReportKind::DS4410)) {
     tifaOptional_ = true;
     result = hooks_.ShowFilterForm(criteria_);
@@ -387,7 +387,7 @@ void TFilterStep::HandOverCriteria() {
     hooks_.AssignUnitProperties(criteria_, receipt_);
     hooks_.SetOrderByTaxCode(Word("ORDER2TAXCODE"));
     if (main_)
-      main_->PrintAllZeroLines = tax_->ShowAllZeroLines ? IsTrueText(criteria_.Values("CKBPRINTALLZERO")) : true;
+      main_->PrintAllZeroLines = tax_->ShowPrintAllZero ? IsTrueText(criteria_.Values("CKBPRINTALLZERO")) : true;
   }
   if (Is(TReportKind::TaxByPeriod)) {
     if (Word("SHOWTSUMORDERBY") && main_) {

@@ -33,10 +33,7 @@ std::string MessageApplicationCode() {
 
 std::unique_ptr<TTblSyRptMsgReport> RecordOf(const TCustomSyRptMsgReport& row) {
   auto record = std::make_unique<TTblSyRptMsgReport>();
-  record->ReportId = row.GetReportId();
-  record->ReportFilename = row.GetReportFilename();
-  record->ReportFilenameUpper = row.GetReportFilenameUpper();
-  record->SourceApp = row.GetSourceapp();
+  record->Clone(row);
   return record;
 }
 
@@ -46,6 +43,11 @@ bool IsFile(const std::string& path) {
 }
 
 }  // namespace
+
+void RegisterReportMessageRowClasses(TStorage& storage) {
+  storage.SyRptMsgReportClass = RowClass<TTblSyRptMsgReport>();
+  storage.SyRptMsgDetailClass = RowClass<TTblSyRptMsgDetail>();
+}
 
 std::string ReportMessageKey(const std::string& templateFileName) {
   std::string key = LowerCase(templateFileName);
@@ -86,7 +88,7 @@ std::vector<TRptMessageDetail>& TTblSyRptMsgReport::GetSyRptMsgDetails() {
     std::vector<TRptMessageDetail> details;
     TModelFrame frame(*Storage());
     const TSyRptMsgDetails* rows = Storage()->TSyRptMsgDetails_ByCreateFirstPage(
-        2147483647, "Report_id = " + std::to_string(ReportId), "Message_Type");
+        2147483647, "Report_id = " + std::to_string(GetReportId()), "Message_Type");
     for (int i = 0; i < rows->Count(); ++i) {
       const TCustomSyRptMsgDetail& row = *rows->GetItem(i);
       details.push_back({row.GetMessageId(), row.GetMessageType(), row.GetMessageDesc()});
@@ -97,21 +99,23 @@ std::vector<TRptMessageDetail>& TTblSyRptMsgReport::GetSyRptMsgDetails() {
 }
 
 std::string TTblSyRptMsgReport::TemplatePath() const {
-  return GetIsAStandardReport() ? ResolveReportPath(ReportFilename, GetReportFilesPath())
-                                : ReportPathFromStored(ReportFilename);
+  return GetIsAStandardReport() ? ResolveReportPath(GetReportFilename(), GetReportFilesPath())
+                                : ReportPathFromStored(GetReportFilename());
 }
 
 std::string TTblSyRptMsgReport::GetTheReportCaption() const {
   const std::string path = TemplatePath();
-  return IsFile(path) ? GetReportCaption(path) : ReportFilename;
+  return IsFile(path) ? GetReportCaption(path) : GetReportFilename();
 }
 
-bool TTblSyRptMsgReport::GetIsAStandardReport() const { return IsStandardReport(ReportFilename, true); }
+bool TTblSyRptMsgReport::GetIsAStandardReport() const {
+  return IsStandardReport(GetReportFilename(), true);
+}
 
 bool TTblSyRptMsgReport::GetDoesReportExist() const { return IsFile(TemplatePath()); }
 
 std::string TTblSyRptMsgReport::GetTheDirectoryAlias() const {
-  std::string folder = LowerCase(ExtractFilePath(ReportPathFromStored(ReportFilename)));
+  std::string folder = LowerCase(ExtractFilePath(ReportPathFromStored(GetReportFilename())));
   const bool standard = GetIsAStandardReport();
   folder = Replace(folder, LowerCase(standard ? GetReportFilesPath() : GetReportMetadataPath()), "");
   if (standard) folder = Replace(folder, "standard/", "");
@@ -192,20 +196,20 @@ void TVNSTblSyRptMsgReportsBusinessRules::Save() {
 void TVNSTblSyRptMsgReportsBusinessRules::PostRecord(TStorage& store) {
   const std::string code = SourceAppIs();
   TCustomSyRptMsgReport* report = nullptr;
-  if (FRecord->ReportId != 0) {
-    store.TSyRptMsgReports_ByCreateFirstPage(1, "Report_ID = " + std::to_string(FRecord->ReportId), "");
-    report = store.SyRptMsgReportsWorking->FindItemPK(FRecord->ReportId);
+  if (FRecord->GetReportId() != 0) {
+    store.TSyRptMsgReports_ByCreateFirstPage(1, "Report_ID = " + std::to_string(FRecord->GetReportId()), "");
+    report = store.SyRptMsgReportsWorking->FindItemPK(FRecord->GetReportId());
   } else {
-    FRecord->ReportId = store.GenID("sy_rpt_msg_reports_ids", 1);
+    FRecord->SetReportId(store.GenID("sy_rpt_msg_reports_ids", 1));
   }
   if (report == nullptr) {
     report = store.SyRptMsgReportsWorking->Add();
-    report->SetReportId(FRecord->ReportId);
+    report->SetReportId(FRecord->GetReportId());
   }
-  FRecord->ReportFilenameUpper = UpperCase(FRecord->ReportFilename);
-  FRecord->SourceApp = code;
-  report->SetReportFilename(FRecord->ReportFilename);
-  report->SetReportFilenameUpper(FRecord->ReportFilenameUpper);
+  FRecord->SetReportFilenameUpper(UpperCase(FRecord->GetReportFilename()));
+  FRecord->SetSourceapp(code);
+  report->SetReportFilename(FRecord->GetReportFilename());
+  report->SetReportFilenameUpper(FRecord->GetReportFilenameUpper());
   report->SetSourceapp(code);
   if (!FRecord->FDetails) return;
   for (TRptMessageDetail& detail : *FRecord->FDetails) {
@@ -220,7 +224,7 @@ void TVNSTblSyRptMsgReportsBusinessRules::PostRecord(TStorage& store) {
       line = store.SyRptMsgDetailsWorking->Add();
       line->SetMessageId(detail.MessageId);
     }
-    line->SetReportId(FRecord->ReportId);
+    line->SetReportId(FRecord->GetReportId());
     line->SetMessageType(detail.MessageType);
     line->SetMessageDesc(detail.MessageDesc);
   }
@@ -230,7 +234,7 @@ void TVNSTblSyRptMsgReportsBusinessRules::Delete() {
   if (FRecord == nullptr) return;
   InOwnTransaction(*Storage(), [&](db::Statement& remove) {
     remove.SetSql("delete from SY_RPT_MSG_REPORTS where REPORT_ID = :REPORT_ID");
-    remove.ParamByName("REPORT_ID").SetInt32(FRecord->ReportId);
+    remove.ParamByName("REPORT_ID").SetInt32(FRecord->GetReportId());
     remove.Execute();
   });
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/models/rows/sy_rpt_msg_details.h"
+#include "data/models/rows/sy_rpt_msg_reports.h"
 #include "platform/report/table.h"
 
 class TStorage;
@@ -18,12 +20,15 @@ struct TRptMessageDetail {
   std::string MessageDesc;
 };
 
-// The message record of a report template in SY_RPT_MSG_REPORTS, keyed by
+// A message line row of SY_RPT_MSG_DETAILS.
+class TTblSyRptMsgDetail : public TCustomSyRptMsgDetail {};
+
+// The message record of a report template: a SY_RPT_MSG_REPORTS row, keyed by
 // the upper-case file name (relative to the report files path for a
 // standard report), with its message lines from SY_RPT_MSG_DETAILS loaded on
-// first use. The values are copies of the rows read; the rules' Save writes
-// them back.
-class TTblSyRptMsgReport {
+// first use. The records handed out are copies of the rows read; the rules'
+// Save writes them back.
+class TTblSyRptMsgReport : public TCustomSyRptMsgReport {
  public:
   // The one record of the file name for this program (by its base name when
   // that is at most two characters, else for any program); none when there
@@ -48,16 +53,15 @@ class TTblSyRptMsgReport {
   // "99" for a custom folder unless the first line names it.
   std::string GetDirSortOrder() const;
 
-  int32_t ReportId = 0;
-  std::string ReportFilename;
-  std::string ReportFilenameUpper;
-  std::string SourceApp;
-
  private:
   friend class TVNSTblSyRptMsgReportsBusinessRules;
   std::string TemplatePath() const;
   std::optional<std::vector<TRptMessageDetail>> FDetails;
 };
+
+// Makes TTblSyRptMsgReport and TTblSyRptMsgDetail the storage's
+// SY_RPT_MSG_REPORTS and SY_RPT_MSG_DETAILS row classes.
+void RegisterReportMessageRowClasses(TStorage& storage);
 
 // The key a template's messages are found by: its name in lower case, below
 // the report files path for a standard report.

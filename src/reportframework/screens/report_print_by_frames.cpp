@@ -572,7 +572,17 @@ void TVNSReportPrintByFrame::SetSpecificControlsValues(const TStringList& lines)
 void TVNSReportPrintByFrame::edtMultipliersExit() {
   const std::string text = MultiplierRangeText(ToLatin1(edtMultipliers->text()));
   edtMultipliers->setText(ToQString(text));
-  if (IsValidMultiplierRange(text)) return;
+  std::string message;
+  if (!IsValidMultiplierRange(text)) {
+    message = text + " is not a valid multiplier range.";
+  } else {
+    try {
+      ParseNbrs(text);
+      return;
+    } catch (const EReportCriteriaError& e) {
+      message = e.what();
+    }
+  }
   edtMultipliers->setFocus();
-  MsgDlg(text + " is not a valid multiplier range.", mtError, TMsgDlgButtons{mbOK}, 0);
+  MsgDlg(message, mtError, TMsgDlgButtons{mbOK}, 0);
 }

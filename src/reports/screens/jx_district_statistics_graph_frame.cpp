@@ -111,14 +111,14 @@ void TJXDistrictStatisticsGraphFrame::cbTaxYearChange() {
 void TJXDistrictStatisticsGraphFrame::btnAdvancedClick() {
   TTaxReportFilterOptions options;
   options.ShowAuthorityTab = options.ShowOrderTab = options.ShowTaxBillOptionsTab = false;
-  options.ShowAllZeroLines = options.ShowPrintToPrinter = false;
+  options.ShowPrintAllZero = options.ShowToPrinter = false;
   options.HideTaxPeriod = true;
   options.HideTaxYear = false;
   options.ExcludeRetiredClasses = options.ShowResQualAg = true;
-  options.RollTypes = "ADV&IFT";
-  options.HideSwampCodeFilter = false;
-  options.KeyListRules = FKeyList.get();
-  options.ForParcelReport = true;
+  options.DefaultRollTypes = "ADV&IFT";
+  options.HideSwampCode = false;
+  options.KeyList = FKeyList.get();
+  options.ParcelReportMode = true;
   TStringList lines;
   if (!ShowTaxReportsFilterForm(lines, options)) return;
   {

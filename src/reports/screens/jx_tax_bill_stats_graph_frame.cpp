@@ -88,10 +88,10 @@ TJXTaxBillStatsGraphFrame::TJXTaxBillStatsGraphFrame(QWidget* parent) : TQorGrap
 
 void TJXTaxBillStatsGraphFrame::btnAdvancedClick() {
   TTaxReportFilterOptions& options = *FOptions;
-  options.ShowAuthorityTab = options.ShowOrderTab = options.ShowAllZeroLines = options.ShowPrintToPrinter = false;
+  options.ShowAuthorityTab = options.ShowOrderTab = options.ShowPrintAllZero = options.ShowToPrinter = false;
   options.ShowResQualAg = false;
   options.ShowTaxBillOptionsTab = options.HideTaxYear = options.ExcludeRetiredClasses = true;
-  options.HideSwampCodeFilter = options.ForParcelReport = true;
+  options.HideSwampCode = options.ParcelReportMode = true;
   const TStringList before = FilterLines;
   FilterLines.Clear();
   if (!ShowTaxReportsFilterForm(FilterLines, options)) {

@@ -136,7 +136,7 @@ std::string TQVTaxReportsSetupForm::ShownValueYear() const {
 void TQVTaxReportsSetupForm::ApplyOptions(const TTaxReportFilterOptions& options, const TStringList& input) {
   FOptions.ShowZipCodeOrderBy = options.ShowZipCodeOrderBy;
   FOptions.SortItems = options.SortItems;
-  FOptions.PriorYearOnly = options.PriorYearOnly;
+  FOptions.TaxYearRequired = options.TaxYearRequired;
   FOptions.ShowAllLevies = options.ShowAllLevies;
   FOptions.DefaultToSummer = options.DefaultToSummer;
   FOptions.NoYearDefault = options.NoYearDefault;
@@ -156,35 +156,35 @@ void TQVTaxReportsSetupForm::ApplyOptions(const TTaxReportFilterOptions& options
   // 3. Pages.
   ShowPage(OrderTabSheet, options.ShowOrderTab);
   ShowPage(tbsTaxBillOptions, options.ShowTaxBillOptionsTab);
-  ShowPage(tbsNameCategory, options.MailingLabels);
+  ShowPage(tbsNameCategory, options.ShowNameCategoryTab);
   frameMailingLabel->LabelRows = options.LabelRows;
   frameMailingLabel->LabelColumns = options.LabelColumns;
   frameMailingLabel->ListsAlwaysEnabled = options.HideTaxPeriod;
   // 4. The frames' switches.
-  frameTaxBillOptions->DefaultChangedOnly = options.ChangedOnly;
+  frameTaxBillOptions->DefaultChangedOnly = options.DefaultChangedOnly;
   frameTaxBillOptions->ShowExcludeXNPHP = options.ShowExcludeXNPHP;
-  frameTaxBillOptions->ReportOptionWords = options.OptionWords;
-  frameTaxBillOptions->EnableTBillPayoffDate = options.EnablePayoffDates;
+  frameTaxBillOptions->ReportOptionWords = options.ReportOptionWords;
+  frameTaxBillOptions->EnableTBillPayoffDate = options.EnableTBillPayoffDate;
   frameTaxBillOptions->UseSettlement = options.UseSettlement;
-  frameTaxBillOptions->ShowInterestPenalty = options.ShowInterestPenaltyOption;
+  frameTaxBillOptions->ShowInterestPenalty = options.ShowInterestPenalty;
   frameTaxBillOptions->ShowAmountDue = options.ShowAmountDue;
   frameTaxBillOptions->DefaultExcludeXNPHP = options.DefaultExcludeXNPHP;
   frameTaxBillOptions->ShowBankruptcy = options.ShowBankruptcy;
   frameTaxBillOptions->DefaultBankruptcyNo = options.DefaultBankruptcyNo;
   frameTaxBillOptions->DefaultExcludeLevy = options.DefaultExcludeLevy;
-  frameSelectBy->ReportOptionWords = options.OptionWords;
-  frameSelectBy->SetShowAllZeroLines(options.ShowAllZeroLines);
+  frameSelectBy->ReportOptionWords = options.ReportOptionWords;
+  frameSelectBy->SetShowAllZeroLines(options.ShowPrintAllZero);
   frameSelectBy->SetShowZeroLinesOnly(options.ShowZeroLinesOnly);
   frameSelectBy->SetShowResQualAg(options.ShowResQualAg);
   frameSelectBy->SetExcludeRetiredClasses(options.ExcludeRetiredClasses);
-  frameSelectBy->ParcelReportMode = options.ForParcelReport;
+  frameSelectBy->ParcelReportMode = options.ParcelReportMode;
   frameSelectBy->DefaultPrintZeroChecked = options.DefaultPrintZeroChecked;
-  frameSelectBy->DefaultRollTypes = options.RollTypes;
+  frameSelectBy->DefaultRollTypes = options.DefaultRollTypes;
   frameSelectBy->RetiredOnly = options.RetiredOnly;
   frameSelectBy->frameClasses->SetShowBLLLHIs(options.ShowBLLLHIs);
   frameSelectBy->frameClasses->SetDefaultBLLLHIsFalse(true);
-  frameValues->SetShowAllZeroLines(options.ShowAllZeroLines);
-  frameValues->SetHideSwampCodeFilter(options.HideSwampCodeFilter);
+  frameValues->SetShowAllZeroLines(options.ShowPrintAllZero);
+  frameValues->SetHideSwampCodeFilter(options.HideSwampCode);
   frameValues->ForceMBORToFinal = options.ForceMBORToFinal;
   frameEditDates->Modes.TaxBillActivitiesOnly = options.TaxBillActivitiesOnly;
   frameEditDates->Modes.ShowPayDates = options.ShowPayDates;
@@ -193,11 +193,11 @@ void TQVTaxReportsSetupForm::ApplyOptions(const TTaxReportFilterOptions& options
   frameEditDates->DefaultSplitDates = options.DefaultSplitDates;
   frameMailingLabel->SetHideRowColumnPos(options.HideRowColumnPos);
   frameMailingLabel->SetShowSkipDupAddresses(options.ShowSkipDupAddresses);
-  frameMailingLabel->SetCategoryList(options.CategoryList);
+  frameMailingLabel->SetCategoryList(options.NameCategoryList);
   frameMailingLabel->SkipDupDefaultOff = options.SkipDupFalse;
-  frameMailingLabel->SetHideIfList(options.HideIfDifferent);
+  frameMailingLabel->SetHideIfList(options.HideIfDiffList);
   frameMailingLabel->SetShowSkipBlankAddr(options.ShowSkipBlankAddr);
-  framePrintBy->SetTempData(options.KeyListRules);
+  framePrintBy->SetTempData(options.KeyList);
   framePrintBy->SetLoadViewCodesUnion(options.LoadViewCodesUnion);
   frameSelectBy->UseCodesUnion = options.LoadViewCodesUnion;
   // 5. Pages and the number of years.
@@ -216,9 +216,9 @@ void TQVTaxReportsSetupForm::ApplyOptions(const TTaxReportFilterOptions& options
     yearShown = true;
   }
   // 7. Value choice, villages, printer, year range.
-  frameValues->SetHideValueOptions(options.HideTaxYear || options.HideMBORValue);
-  framePrintBy->SetAllowMultiSelectVillage(options.AllowMultiVillage);
-  ckbToPrinter->setVisible(options.ShowPrintToPrinter);
+  frameValues->SetHideValueOptions(options.HideTaxYear || options.HideValueOptions);
+  framePrintBy->SetAllowMultiSelectVillage(options.AllowMultiSelectVillage);
+  ckbToPrinter->setVisible(options.ShowToPrinter);
   if (options.ShowYearRange) {
     periodShown = false;
     yearShown = false;
@@ -331,7 +331,7 @@ void TQVTaxReportsSetupForm::UpdateUI() {
   const std::string period = ShownTaxPeriod();
   const bool periodMissing = !cbTaxPeriod->isHidden() && period.empty();
   const bool yearMissing = !cbTaxYear->isHidden() && Trim(cbTaxYear->Text()).empty();
-  const bool active = !periodMissing && !(FOptions.PriorYearOnly && yearMissing);
+  const bool active = !periodMissing && !(FOptions.TaxYearRequired && yearMissing);
   for (QWidget* frame : std::initializer_list<QWidget*>{framePrintBy, frameAuthority, frameSelectBy, frameTaxBillOptions,
                                                          frameValues, frameNotes, frameEditDates, frameMailingLabel,
                                                          OrderTabSheet})
@@ -461,7 +461,7 @@ void TQVTaxReportsSetupForm::accept() {
     return;
   };
   if (!cbTaxPeriod->isHidden() && ShownTaxPeriod().empty()) return refuse(NoTaxPeriodRefusal);
-  if (!cbTaxYear->isHidden() && ShownValueYear().empty() && FOptions.PriorYearOnly) return refuse(NoTaxYearRefusal);
+  if (!cbTaxYear->isHidden() && ShownValueYear().empty() && FOptions.TaxYearRequired) return refuse(NoTaxYearRefusal);
   if (AnyTentativeUnits() && MsgDlg(TentativeValuesQuestion, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
     return;
   if (PageShown(tbsAuthority) && Trim(frameAuthority->cbTaxAuthorities->Text()).empty() && !FOptions.ShowAllLevies)

@@ -1,5 +1,6 @@
 #include "ui/controls/edit_grid_list_view.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -554,3 +555,42 @@ void TQORTestGridListView::AddRow(bool setFocus) {
 }
 
 void TQORTestGridListView::FocusAfterRowStep(int) { FPanel->SetFocustoFirstControl(); }
+
+void TQORTestGridListView::mousePressEvent(QMouseEvent* event) {
+  // The click takes no focus from the editor, so its leaving is done here:
+  // what the editors hold goes into the row left.
+  if (FPanel->isAncestorOf(QApplication::focusWidget())) SavetoListView(-1);
+  QTreeWidget::mousePressEvent(event);
+  if (event->button() != Qt::LeftButton || FMode == mReadOnly) return;
+  const QPoint position = event->position().toPoint();
+  if (RowCount() == 0) AddRow(false);
+  QTreeWidgetItem* hit = itemAt(position);
+  int row = hit ? indexOfTopLevelItem(hit) : -1;
+  if (row < FFirstEditableRow) {
+    row = FFirstEditableRow;
+    SetItemIndex(row);
+  }
+  if (row >= RowCount() || ItemIndex() != row) return;
+  // The row's editors, where the panel lies over it.
+  DrawRowInPanel(row);
+  CustomDrawStep();
+  QApplication::processEvents();
+  const int last = columnCount() - 1;
+  const int left = x() + 1;
+  if (last >= 0 && position.x() > left && position.x() < left + columnWidth(last)) FPanel->SetFocustoFirstControl();
+}
+
+void TQORTestGridListView::focusInEvent(QFocusEvent* event) {
+  QTreeWidget::focusInEvent(event);
+  if (FMode != mEdit || !FPanel->isHidden()) return;
+  if (RowCount() == 0) AddRow(false);
+  if (ItemIndex() < 0) SetItemIndex(0);
+  LoadFromListView(-1);
+  CustomDrawStep();
+  FPanel->SetFocustoFirstControl();
+}
+
+void TQORTestGridListView::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  SavetoListView(-1);
+}

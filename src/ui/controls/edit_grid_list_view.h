@@ -141,6 +141,12 @@ class TQORTestGridListView : public TQORTestGridListViewv3 {
  protected:
   void FocusAfterRowStep(int delta) override;
   bool FocusesPanelAfterScroll() const override { return false; }
+  // A click selects and shows its row without saving, loading events or a
+  // validity test; the right button is the list's own.
+  void mousePressEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  // Leaving the grid saves the editors into the selected row.
+  void focusOutEvent(QFocusEvent* event) override;
 };
 
 using TQORTestListColumn = TQORTestListColumnv3;

@@ -506,6 +506,11 @@ QWidget* TQORTestEditGridComponentPanel::CreateEditor(TColumnTypev3 type) {
   }
 }
 
+void TQORTestEditGridComponentPanel::EditGridColumnOnExit(QWidget* editor) {
+  if (FGrid) FGrid->SavetoListView(-1);
+  if (OnColumnExit) OnColumnExit(editor, GetCurrentColumnNbr());
+}
+
 bool TQORTestEditGridComponentPanel::PassesTab(const QWidget* editor) const {
   return qobject_cast<const QComboBox*>(editor) != nullptr;
 }

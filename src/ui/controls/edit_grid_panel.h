@@ -114,7 +114,7 @@ class TQORTestEditGridComponentPanelv3 : public QFrame {
   bool ComboDroppedDown(const QWidget* editor) const;
 
   void EditGridColumnOnEnter(QWidget* editor);
-  void EditGridColumnOnExit(QWidget* editor);
+  virtual void EditGridColumnOnExit(QWidget* editor);
   void EditGridColumnOnChange(QWidget* editor);
 
   std::vector<QPointer<QWidget>> FEditors;
@@ -177,6 +177,8 @@ class TQORTestEditGridComponentPanel : public TQORTestEditGridComponentPanelv3 {
  protected:
   bool ExecuteKey(QWidget* editor, QKeyEvent* event) override;
   QWidget* CreateEditor(TColumnTypev3 type) override;
+  // Leaving an editor always saves the editors into the selected row.
+  void EditGridColumnOnExit(QWidget* editor) override;
   // The combo does not ask for Tab.
   bool PassesTab(const QWidget* editor) const override;
 };

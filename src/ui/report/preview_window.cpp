@@ -157,6 +157,8 @@ void PreviewWindow::buildToolBar() {
   });
   toolBar_->addWidget(pageCount_)->setObjectName("pageCount");
   toolBar_->addSeparator();
+  action("closeAction", tr("&Close"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+  toolBar_->addSeparator();
   filterBox_ = new QCheckBox(tr("Show &Filter Criteria"), toolBar_);
   filterBox_->setObjectName("filterBox");
   filterBox_->setChecked(true);
@@ -170,8 +172,6 @@ void PreviewWindow::buildToolBar() {
     for (const std::string& name : DrillDownTargets(run_.model())) collapsed[name] = !shown;
     relayout();
   });
-  toolBar_->addSeparator()->setVisible(filters);
-  action("closeAction", tr("&Close"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
 
   // Each command's hint names its key.
   const std::pair<const char*, const char*> hints[] = {

@@ -290,6 +290,44 @@ TEST_F(NewDatabaseWizardTest, UsersAndGroupsAreSavedInOneTransactionAndServerAcc
   EXPECT_EQ(ServerUsers[4].userName, "mavrel_operator");
 }
 
+// The module's transaction: a new start commits the open one, a commit ends
+// it, and the saves leave none open, failed or not.
+TEST_F(NewDatabaseWizardTest, TheModulesTransactionCommitsTheOpenOneBeforeStartingAndEndsWithItsCommit) {
+  const std::string path = DataFolder() + "tx.fdb";
+  TaxSchemaTemplate().CopyTo(path);
+  db::Database database;
+  db::testing::UseTestDatabase(database, path);
+  database.Connect();
+  TQorNewDatabaseDataModule module(FakeServer());
+  const auto insert = [&](const char* code) {
+    db::Statement write(
+        database,
+        "insert into sy_ath_users (user_code, first_name, last_name) values (:UserCode, :UserCode, :UserCode)",
+        module.IBTransaction.get());
+    write.ParamByName("UserCode").SetString(code);
+    write.Execute();
+  };
+  module.CommitTransaction();  // none open: nothing happens
+  module.StartTransaction(database);
+  EXPECT_EQ(module.IBTransaction->Params(), (std::vector<std::string>{"read_committed", "rec_version", "nowait"}));
+  insert("FIRST");
+  module.StartTransaction(database);
+  EXPECT_EQ(Column(path, "select user_code from sy_ath_users where user_code = 'FIRST'").size(), 1u);
+  insert("SECOND");
+  module.CommitTransaction();
+  EXPECT_EQ(module.IBTransaction, nullptr);
+  EXPECT_EQ(Column(path, "select user_code from sy_ath_users where user_code = 'SECOND'").size(), 1u);
+
+  module.UsersCDS.Append(UserRow("CLERK", "Pat", "Clerk", true));
+  module.GroupUsersCDS.Add("CLERK=QV_NOSUCH");
+  EXPECT_ANY_THROW(module.SaveUsers(database));
+  EXPECT_EQ(module.IBTransaction, nullptr);
+  module.GroupUsersCDS.Clear();
+  module.GroupUsersCDS.Add("CLERK=QV_ADMINS");
+  module.SaveUsers(database);
+  EXPECT_EQ(module.IBTransaction, nullptr);
+}
+
 // A failed step of File New is undone before the wizard comes back: what the
 // run made goes, and nothing that was there before it.
 TEST_F(NewDatabaseWizardTest, UndoingAFailedRunTakesAwayOnlyWhatItMade) {

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -69,23 +71,42 @@ TEST_F(ErrorDialogTest, APlainErrorShowsItsMessageWithoutDetailsAndIsLogged) {
   EXPECT_NE(LogText().find("Connection lost."), std::string::npos);
 }
 
-TEST_F(ErrorDialogTest, TheProductNameShowsOnceAndTheDialogInFrontKeepsTheError) {
+// The name label and the header show the title without "Mavrel"; the footer
+// starts where that name ends, less 75 pixels, never left of the dialog.
+TEST_F(ErrorDialogTest, TheProductTitleShowsInTheNameLabelAndTheHeader) {
+  const QString saved = QCoreApplication::applicationName();
+  struct Case {
+    const char* applicationName;
+    const char* shown;
+  } cases[] = {
+      {"Mavrel QV", "QV"},
+      {"Collections Office of the County Treasurer", "Collections Office of the County Treasurer"},
+  };
+  for (const Case& c : cases) {
+    QCoreApplication::setApplicationName(c.applicationName);
+    TQORExceptionDialogForm dialog;
+    dialog.layout()->activate();
+    EXPECT_EQ(dialog.lblMavrel->text(), c.shown) << c.applicationName;
+    EXPECT_EQ(dialog.DialogHeaderGradientLabel->text(), c.shown) << c.applicationName;
+    const int shift = std::max(0, dialog.lblMavrel->sizeHint().width() - 75);
+    EXPECT_EQ(dialog.pnlBottomGradient->x(), shift) << c.applicationName;
+    EXPECT_EQ(dialog.pnlBottomGradient->width(), dialog.width() - shift) << c.applicationName;
+  }
+  QCoreApplication::setApplicationName(saved);
+}
+
+TEST_F(ErrorDialogTest, TheDialogInFrontKeepsTheError) {
   QWidget main;
   QDialog modal(&main);
   modal.setWindowModality(Qt::ApplicationModal);
   ShowActive(&main);
   ShowActive(&modal);
-  int titles = -1;
   QWindow* owner = nullptr;
   OnNextModalOf<TQORExceptionDialogForm>([&](TQORExceptionDialogForm* dialog) {
-    titles = 0;
-    for (QLabel* label : dialog->findChildren<QLabel*>())
-      if (label->text().contains("QV")) ++titles;
     owner = dialog->windowHandle()->transientParent();
     PressOK(dialog);
   });
   Handler.Handle(std::runtime_error("Please enter a valid tax unit/village code."));
-  EXPECT_EQ(titles, 1);
   EXPECT_EQ(owner, modal.windowHandle()) << "an error over a dialog must keep that dialog over the main window";
 }
 

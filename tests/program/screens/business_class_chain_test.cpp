@@ -34,6 +34,7 @@
 #include "data/models/rows/wgfeeitems.h"
 #include "data/storage/storage.h"
 #include "program/screens/business_class_chain.h"
+#include "reportframework/rules/report_messages.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
 
 namespace {
@@ -105,9 +106,6 @@ std::vector<std::string> StillGenerated(TStorage& storage) {
   return names;
 }
 
-// The business classes of the chain's table that the tax rules do not offer yet.
-const std::vector<std::string> NotYetInTheRules = {"TTblSyRptMsgDetail", "TTblSyRptMsgReport"};
-
 class BusinessClassChainTest : public TaxRulesDatabaseTest {
  protected:
   void SetUp() override {
@@ -127,14 +125,16 @@ TEST_F(BusinessClassChainTest, TheChainWritesTheBusinessClassesThatTheRulesOffer
   JoinProgramDAOClasses();
   EXPECT_EQ(DAOClassChainHead(), &VNSMainRegisterDAOClasses);
   AssignVNSClasses(Store());
-  EXPECT_EQ(StillGenerated(Store()), NotYetInTheRules);
+  EXPECT_EQ(StillGenerated(Store()), std::vector<std::string>{});
+  EXPECT_NE(dynamic_cast<TTblSyRptMsgReport*>(Store().SyRptMsgReportClass().get()), nullptr);
+  EXPECT_NE(dynamic_cast<TTblSyRptMsgDetail*>(Store().SyRptMsgDetailClass().get()), nullptr);
 
   // The slots are written again at every open: a second database gets the same classes.
   Store().Close();
   for (const TSlotCase& slot : ChainSlots()) Store().*slot.slot = slot.generatedRow;
   AssignVNSClasses(Store());
   Store().Open();
-  EXPECT_EQ(StillGenerated(Store()), NotYetInTheRules);
+  EXPECT_EQ(StillGenerated(Store()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "data/models/rows/parceliftcfts.h"
 #include "data/models/rows/parcels.h"
 #include "data/storage/storage.h"
+#include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/observers/cached_models_registry.h"
 #include "foundation/services/observers/vns_table_alerter.h"
 #include "foundation/services/options/option_files.h"
@@ -95,6 +96,31 @@ TEST_F(VNSDataModuleTest, EventsFollowTheAppOptions) {
     EXPECT_FALSE(gCachedSysOptionsTable.Enabled) << "the lists leave the alerter with the database";
     EXPECT_FALSE(Store().Active());
   }
+}
+
+// The log-in connection and the data module's connection give the server the
+// same password, blanks at its ends included; the names are trimmed.
+TEST_F(VNSDataModuleTest, BothConnectionsTakeThePasswordAsTyped) {
+  for (const std::string typed : {" pass word ", "\tsecret", "plain"}) {
+    TStringList login;
+    login.Add("DATABASENAME= " + Folder.File("absent.fdb") + " ");
+    login.Add("USERNAME= SYSDBA ");
+    login.Add("PASSWORD=" + typed);
+    EXPECT_EQ(ConnectionPassword(login), typed);
+
+    TMavrelIniFile userOptions(Folder.File("User.ini"), "User");
+    TQorIbxDataModule logIn(*AppOptionsFile, userOptions);
+    EXPECT_ANY_THROW(logIn.Open(login)) << "no such database";
+    EXPECT_EQ(logIn.IBDatabase().Param("password"), typed);
+    EXPECT_EQ(logIn.IBDatabase().Param("user_name"), "SYSDBA");
+
+    Module = std::make_unique<TVNSDataModule>();
+    Module->AssignConnectionString(login);
+    EXPECT_EQ(Module->Storage().Database().Param("password"), typed);
+    EXPECT_EQ(Module->Storage().Database().Param("user_name"), "SYSDBA");
+    EXPECT_EQ(Module->Storage().Database().DatabaseName(), Folder.File("absent.fdb"));
+  }
+  Module->AssignConnectionString(Parameters);
 }
 
 TEST_F(VNSDataModuleTest, AnotherConnectionsChangeReloadsACachedList) {

@@ -67,7 +67,7 @@ TEST_F(ReportDispatchTest, CaptionsCreateTheirRowsClassWithTheOptionString) {
               std::string(c.name) == "a longer word counts" ? "&NOZEROLINESX&HIDETAXYEAR" : "&NOZEROLINES&HIDETAXYEAR");
     EXPECT_EQ(Shown(), c.dialogs);
     if (std::string(c.dialogs) == "tax") {
-      EXPECT_FALSE(TaxOptions.ShowAllZeroLines);
+      EXPECT_FALSE(TaxOptions.ShowPrintAllZero);
       EXPECT_TRUE(TaxOptions.HideTaxYear);
     }
   }
@@ -132,11 +132,11 @@ TEST_F(ReportDispatchTest, OptionWordsSetDevicesRollTypesAndTheMailingAddressSou
     TaxOptions = {};
     EditViewExistingReport(Template(std::string("JXPARCELDM&JX_RPT_PARCEL_EXEC") + c.words), "VIEW");
     EXPECT_EQ(LastLog().DeviceType, c.device);
-    EXPECT_EQ(TaxOptions.ShowPrintToPrinter, c.showPrintToPrinter);
-    EXPECT_EQ(TaxOptions.RollTypes, c.rollTypes);
+    EXPECT_EQ(TaxOptions.ShowToPrinter, c.showPrintToPrinter);
+    EXPECT_EQ(TaxOptions.DefaultRollTypes, c.rollTypes);
     EXPECT_EQ(LastLog().MailingAddressSource, c.addressSource);
-    EXPECT_EQ(TaxOptions.OptionWords, c.words);
-    EXPECT_TRUE(TaxOptions.ForParcelReport);
+    EXPECT_EQ(TaxOptions.ReportOptionWords, c.words);
+    EXPECT_TRUE(TaxOptions.ParcelReportMode);
   }
 }
 
@@ -217,7 +217,7 @@ TEST_F(ReportDispatchTest, ALabelTemplateWithoutDetailHeightGetsTenRows) {
   }
   EditViewExistingReport(path, "VIEW");
   EXPECT_EQ(Shown(), "tax");
-  EXPECT_TRUE(TaxOptions.MailingLabels);
+  EXPECT_TRUE(TaxOptions.ShowNameCategoryTab);
   EXPECT_EQ(TaxOptions.LabelRows, 10);
   EXPECT_EQ(TaxOptions.LabelColumns, 3);
 }
@@ -324,8 +324,8 @@ TEST_F(ReportDispatchTest, ARefilterRunsTheStepAgainWithTheFirstRequestsOptions)
   EditViewExistingReport(Template("JXPARCELDM&JX_RPT_PARCELS_TIFA_EXEC&NOZEROLINES"), "VIEW", &criteria);
   EXPECT_TRUE(again);
   EXPECT_EQ(Shown(), "tax,tifa");
-  EXPECT_FALSE(TaxOptions.ShowAllZeroLines) << "the first request's option words";
-  EXPECT_FALSE(TaxOptions.ShowPrintToPrinter) << "no direct print from a re-filter";
+  EXPECT_FALSE(TaxOptions.ShowPrintAllZero) << "the first request's option words";
+  EXPECT_FALSE(TaxOptions.ShowToPrinter) << "no direct print from a re-filter";
   EXPECT_EQ(criteriaAgain.Values("TAXYEAR"), "") << "the criteria start empty";
   EXPECT_EQ(criteriaAgain.Values("CHOSEN"), "1");
 }

@@ -24,7 +24,7 @@ TEST_F(ReportMessagesTest, EachMessageTypeIsAColumnOfTheOneRow) {
   AddMessage(1, "FOOTER", "Thank you");
   auto record = TTblSyRptMsgReport::FindByReportName("STANDARD/TAXBILLS/bill.rtm");
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->ReportId, 1);
+  EXPECT_EQ(record->GetReportId(), 1);
   report::Table table;
   bool hasMessages = false;
   TVNSTblSyRptMsgReportsBusinessRules(record.get()).LoadMessagesForReport(table, hasMessages);
@@ -59,7 +59,7 @@ TEST_F(ReportMessagesTest, AProgramOfAShortNameFindsItsOwnRecordAndOthersFindOne
   auto own = TTblSyRptMsgReport::FindByReportName("standard/Twice.rtm");
   SetProgramFileName(program);
   ASSERT_NE(own, nullptr);
-  EXPECT_EQ(own->ReportId, 3);
+  EXPECT_EQ(own->GetReportId(), 3);
 }
 
 TEST_F(ReportMessagesTest, ACloneCopiesTheRecordAndItsMessagesUnderNewKeys) {
@@ -107,15 +107,16 @@ TEST_F(ReportMessagesTest, SaveStoresTheRecordAndItsEditedAndAddedLines) {
   EXPECT_EQ(Count("select count(*) from SY_RPT_MSG_DETAILS where REPORT_ID = 6"), 2);
 
   TTblSyRptMsgReport fresh;
-  fresh.ReportFilename = "standard/New.rtm";
+  fresh.SetReportFilename("standard/New.rtm");
   fresh.GetSyRptMsgDetails().push_back({0, "TAXBILL", "New text"});
   TVNSTblSyRptMsgReportsBusinessRules(&fresh).Save();
-  ASSERT_NE(fresh.ReportId, 0);
+  ASSERT_NE(fresh.GetReportId(), 0);
   EXPECT_EQ(Lookup("select REPORT_FILENAME_UPPER || '|' || SOURCEAPP from SY_RPT_MSG_REPORTS where REPORT_ID = " +
-                   std::to_string(fresh.ReportId)),
+                   std::to_string(fresh.GetReportId())),
             "STANDARD/NEW.RTM|QV");
-  EXPECT_EQ(Lookup("select MESSAGE_DESC from SY_RPT_MSG_DETAILS where REPORT_ID = " + std::to_string(fresh.ReportId)),
-            "New text");
+  EXPECT_EQ(
+      Lookup("select MESSAGE_DESC from SY_RPT_MSG_DETAILS where REPORT_ID = " + std::to_string(fresh.GetReportId())),
+      "New text");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "reportframework/rules/criteria_lists.h"
@@ -17,6 +18,22 @@ TEST(ParseNbrs, ExpandsRangesAndDropsReversedOnes) {
       {"1,3-5", "1,3,4,5"}, {"5-3", ""}, {"7", "7"}, {"", ""}, {"2-2,9", "2,9"}, {"-4,6", "6"}, {"8-", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseNbrs(c.text), c.expected) << c.text;
+}
+
+TEST(ParseNbrs, RefusesRangesNamingTooManyMultipliersBeforeExpanding) {
+  const std::string widest = ParseNbrs("1-10000");
+  EXPECT_EQ(std::count(widest.begin(), widest.end(), ','), 9999);
+  // Counted over all items, and without expanding a number first.
+  for (const char* wide : {"1-10001", "1-999999999", "0-9223372036854775807", "1-5000,1-5001"}) {
+    try {
+      ParseNbrs(wide);
+      ADD_FAILURE() << wide;
+    } catch (const EReportCriteriaError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string(wide) + " names more than 10000 multipliers; give a narrower range.");
+    }
+  }
+  EXPECT_THROW(MultipliersSqlList("3,1-999999999"), EReportCriteriaError);
 }
 
 TEST(CriteriaLists, KeysAreReadQuotedOrBareAndRenderedByTheirDomain) {

@@ -175,6 +175,10 @@ TEST_F(PrintByFrameTest, MultipliersAreCheckedWhenTheEditIsLeft) {
   TStringList lines;
   frame.GetSpecificControlsValues(lines);
   EXPECT_EQ(lines.Values("MULTIPLIERS"), "1--3");
+  frame.edtMultipliers->setText("1-999999999");
+  Dialogs.QueueMessageAnswer(mrOk);
+  frame.edtMultipliersExit();
+  EXPECT_EQ(Shown().back(), "1-999999999 names more than 10000 multipliers; give a narrower range.");
 }
 
 TEST_F(PrintByFrameTest, AllDistrictsClearsAndClosesTheList) {

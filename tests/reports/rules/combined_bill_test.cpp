@@ -29,7 +29,7 @@ class CombinedBillTest : public TaxBillReportsTest {
   std::string PrintCombined(const std::vector<std::string>& lines, const std::string& parcel = "") {
     ReportFilterDialogs().ShowTaxReportsFilterForm = [lines, parcel](TStringList& criteria,
                                                                      TTaxReportFilterOptions& options) {
-      EXPECT_TRUE(options.EnablePayoffDates);
+      EXPECT_TRUE(options.EnableTBillPayoffDate);
       EXPECT_TRUE(options.HideTaxPeriod);
       for (const std::string& line : lines) criteria.Add(line);
       if (!parcel.empty()) {
@@ -118,6 +118,25 @@ TEST_F(CombinedBillTest, TheYearAndDatesAreBoundAndTheReportPrintsInOnePass) {
   EXPECT_THROW(report.PayoffDates(), ETaxBillCriterion);
   EXPECT_EQ(report.TaxBillDetailSQL(),
             "Select * from QV_RPT_COMB_TBILL_DETAIL_EXEC(:ParcelNbr, 0, :CombTaxYear) order by TaxPeriod, uitaxcode ");
+}
+
+// A request without dialog cannot run the report: it needs the dialog's
+// year and dates, so nothing is asked and nothing printed.
+TEST_F(CombinedBillTest, ARequestWithoutDialogDoesNotRun) {
+  bool asked = false;
+  ReportFilterDialogs().ShowTaxReportsFilterForm = [&asked](TStringList&, TTaxReportFilterOptions&) {
+    asked = true;
+    return true;
+  };
+  const std::string file = Report("standard/taxbills/tbbills/CombinedBill.rtm");
+  EXPECT_TRUE(EditViewReportDM(QVDataModuleWord, QVDataModuleWord, file, "VIEW", true, false, ""));
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(Capture->Files.empty());
+
+  TQVRptCombinedBillExec report(file);
+  report.NoDialog = false;
+  EXPECT_TRUE(report.AssignReportProperties());
+  EXPECT_TRUE(asked);
 }
 
 }  // namespace

@@ -86,6 +86,10 @@ TEST(GraphFilterCriteria, TheValueBuildersFollowTheirRules) {
       {{"BEGINCURRENTASSESSED=0", "ENDCURRENTASSESSED=0"}, ""},
       {{"Filter_HomesteadStatus=X"}, "Exemption Percent:=;"},
       {{"RPT_NAMECATEGORY=TBILL", "EDTENDOWNERNAME=ZED"}, "TBill Name Range:= to ZED;"},
+      // The direction combos of the print-by page, alone or with the street.
+      {{"CBBEGINPROPDIRECTION=N", "EDTBEGINPROPSTREETNAME=MAIN", "EDTENDPROPSTREETNBR=40", "CBENDPROPDIRECTION=S"},
+       "Property Address Range:=N MAIN to 40 S ;"},
+      {{"CBENDPROPDIRECTION=W"}, "Property Address Range:= to W ;"},
   };
   for (const Case& c : cases) EXPECT_EQ(Captions(c.lines), c.captions) << c.lines[0];
 

@@ -7,6 +7,7 @@
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_filter_dialogs.h"
 #include "reports/rules/taxbills/qv_rpt_tax_bill_exec.h"
+#include "support/reports/rules/parcel_rows.h"
 #include "support/reports/rules/tax_bill_fixture.h"
 
 namespace {
@@ -93,6 +94,23 @@ TEST_F(TaxBillListingTest, BothListsTheBillsWithTheBalanceAndDetailListsThemAlon
   const std::string detail = PrintAnswering("D");
   ExpectAmounts(detail, {"$5,647.80", "$2,338.32"});
   EXPECT_EQ(detail.find("Excess of Roll"), std::string::npos) << detail;
+}
+
+// A TIFA district chosen: the listing keeps the district's bills and names
+// the district among its criteria; without one no such line shows.
+TEST_F(TaxBillListingTest, TheTIFADistrictChosenIsNamedAmongTheCriteria) {
+  for (const std::string& sql : ParcelFixtureSql()) Commit(sql);
+  auto previous = ReportFilterDialogs().AskDetailTotalsBoth;
+  ReportFilterDialogs().AskDetailTotalsBoth = [](const std::string&) { return std::string("D"); };
+  const std::string tifa = Print("TBillList.rtm", {"Filter_TIFACode=T1"});
+  const std::string plain = Print("TBillList.rtm");
+  ReportFilterDialogs().AskDetailTotalsBoth = previous;
+  const size_t line = tifa.find("TIFA District:");
+  ASSERT_NE(line, std::string::npos) << tifa;
+  EXPECT_NE(tifa.find("T1", line), std::string::npos) << tifa;
+  EXPECT_NE(tifa.find("12-345-2"), std::string::npos) << tifa;
+  EXPECT_EQ(tifa.find("12-345-1"), std::string::npos) << "not in the district";
+  EXPECT_EQ(plain.find("TIFA District:"), std::string::npos) << plain;
 }
 
 }  // namespace

@@ -181,11 +181,11 @@ TEST_F(DistrictGraphTest, TheAdvancedFilterChoosesTheParcelsTheGraphTotals) {
                         "Filter_Districts_AnyYN=Y"};
   entry = [&](TStringList& criteria, TTaxReportFilterOptions& options) {
     EXPECT_FALSE(options.ShowAuthorityTab || options.ShowOrderTab || options.ShowTaxBillOptionsTab ||
-                 options.ShowAllZeroLines || options.ShowPrintToPrinter);
+                 options.ShowPrintAllZero || options.ShowToPrinter);
     EXPECT_TRUE(options.HideTaxPeriod && !options.HideTaxYear && options.ExcludeRetiredClasses &&
-                options.ShowResQualAg && !options.HideSwampCodeFilter && options.ForParcelReport);
-    EXPECT_EQ(options.RollTypes, "ADV&IFT");
-    EXPECT_NE(options.KeyListRules, nullptr);
+                options.ShowResQualAg && !options.HideSwampCode && options.ParcelReportMode);
+    EXPECT_EQ(options.DefaultRollTypes, "ADV&IFT");
+    EXPECT_NE(options.KeyList, nullptr);
     criteria = answer;
     options.EnglishSQL = accept ? "Value Year = 2024 and Tax Units = 010" : "cancelled";
     return accept;

@@ -307,6 +307,15 @@ TEST_F(ParcelDataReportTest, TheContactHistoryTakesNoTaxYearAndNamesAsTyped) {
   EXPECT_EQ(report.qrySQL().ParamByName("EndOwnerName_In").AsText(), "Taylor");
   EXPECT_EQ(report.qrySQL().ParamByName("categorylist_always_in").AsText(), "OWNER");
   EXPECT_EQ(report.GetTaxYear(), "");
+
+  // The dialog it asks for: the Name Category page and its own sort items.
+  TTaxReportFilterOptions options;
+  report.SetFilterOptions(options);
+  EXPECT_TRUE(options.MailingLabels);
+  EXPECT_TRUE(options.HideTaxYear && options.HideTaxPeriod && options.HideRowColumnPos);
+  EXPECT_EQ(options.SortItems.Text(),
+            TStringList({"Parcel Number=parcelnbr", "Name=labelline1", "Zip Code=zipcode"}).Text());
+  EXPECT_EQ(options.CategoryList, "OWNER&TBILL");
 }
 
 // The parcel screen's Print: the parcel data form of 12-345-2 with its

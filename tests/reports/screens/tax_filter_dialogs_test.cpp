@@ -94,7 +94,7 @@ TEST_F(TaxFilterDialogsTest, ATaxBillReportsDefaultsGiveTheFramesLinesAndTheFirs
   EXPECT_EQ(options.SearchCriteria.TaxPeriod, "W24");
   EXPECT_EQ(options.EnglishSQL.rfind("Tax Period = W24", 0), 0u) << options.EnglishSQL;
   options.ShowAuthorityTab = true;
-  options.MailingLabels = true;
+  options.ShowNameCategoryTab = true;
   options.ShowNotesTab = true;
   TQVTaxReportsSetupForm every;
   Open(every, options, TStringList{"TAXPERIOD=W24"});
@@ -179,7 +179,7 @@ TEST_F(TaxFilterDialogsTest, TheNameCategoryListsWaitForAPeriodUnlessTheSetUpHid
   };
   for (const Case& c : cases) {
     TTaxReportFilterOptions options;
-    options.MailingLabels = true;
+    options.ShowNameCategoryTab = true;
     options.HideTaxPeriod = c.hideTaxPeriod;
     options.HideTaxYear = c.hideTaxPeriod;
     options.ShowYearRange = c.yearRange;
@@ -224,7 +224,7 @@ TEST_F(TaxFilterDialogsTest, TheOwnerModeSortsByNameAndASavedFilterBringsTheSort
 
 TEST_F(TaxFilterDialogsTest, OkRefusesWhatIsMissingAndCancelStillWritesTheLines) {
   TTaxReportFilterOptions options;
-  options.PriorYearOnly = true;
+  options.TaxYearRequired = true;
   options.ShowAuthorityTab = true;
   TQVTaxReportsSetupForm dialog;
   Open(dialog, options, TStringList());
@@ -281,7 +281,7 @@ TEST_F(TaxFilterDialogsTest, TheReadableTextSearchCriteriaAndSavedUserParameters
   TTaxReportFilterOptions options;
   options.ShowBankruptcy = true;
   options.UseSettlement = true;
-  options.HideSwampCodeFilter = false;
+  options.HideSwampCode = false;
   options.ParamCriteria = &params;
   TQVTaxReportsSetupForm dialog;
   Open(dialog, options, TStringList{"TAXPERIOD=W24"});
@@ -322,8 +322,8 @@ TEST_F(TaxFilterDialogsTest, TheReadableTextSearchCriteriaAndSavedUserParameters
 
 TEST_F(TaxFilterDialogsTest, TheFramesEdgeCases) {
   TTaxReportFilterOptions options;
-  options.OptionWords = "DEFAULTPAID DEFAULTUNPAID";
-  options.ShowInterestPenaltyOption = true;
+  options.ReportOptionWords = "DEFAULTPAID DEFAULTUNPAID";
+  options.ShowInterestPenalty = true;
   options.HideTaxYear = true;
   TQVTaxReportsSetupForm dialog;
   Open(dialog, options, TStringList{"TAXPERIOD=W24"});

@@ -432,6 +432,42 @@ TEST_F(FirstEditGridTest, RowsKeepTheirKeysThroughEditing) {
   EXPECT_EQ(Grid->RowOfKey(101), -1);
 }
 
+// A click moves to its row whatever the row left holds: that row keeps what
+// the editors hold, the clicked row's values come into the editors and its
+// first editor takes the focus.
+TEST_F(FirstEditGridTest, AClickMovesToItsRowWithoutAValidityTest) {
+  Grid->SetCells(0, 0, "A");
+  Grid->SetCells(1, 0, "B");
+  Grid->SetMode(mEdit);
+  ASSERT_TRUE(FocusReaches(Panel->Column(0)));
+  int validityTests = 0;
+  Panel->OnIsRowValid = [&](QObject*, bool& canLeave) {
+    ++validityTests;
+    canLeave = false;
+  };
+  Type(0, "Z");
+  const QRect second = Grid->visualItemRect(Grid->topLevelItem(1));
+  QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, QPoint(Grid->x() + 10, second.center().y()));
+  EXPECT_EQ(Grid->ItemIndex(), 1);
+  EXPECT_EQ(Grid->GetCells(0, 0), "Z") << "the editors' row saved as it is left";
+  EXPECT_EQ(Panel->GetItem(0), "B");
+  EXPECT_TRUE(FocusReaches(Panel->Column(0)));
+  EXPECT_EQ(validityTests, 0);
+}
+
+// Leaving the grid itself saves the editors into the selected row.
+TEST_F(FirstEditGridTest, LeavingTheGridSavesTheEditorsIntoTheSelectedRow) {
+  Grid->SetCells(0, 0, "A");
+  Grid->SetMode(mEdit);
+  ASSERT_TRUE(FocusReaches(Panel->Column(0)));
+  Grid->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Focus() == Grid; }, 5000));
+  Editor(Panel, 3)->setText("note");
+  Before->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Focus() == Before; }, 5000));
+  EXPECT_EQ(Grid->GetCells(0, 3), "note");
+}
+
 TEST_F(FirstEditGridTest, LevyAmountGridScreenshot) {
   Grid->setHeaderLabels({"Tax No.", "Description", "Millage", "Original", "New Amount"});
   Grid->GridColumns() = {GridColumn(ctEdit, 50, true), GridColumn(ctEdit, 130, true), GridColumn(ctEdit, 60, true),

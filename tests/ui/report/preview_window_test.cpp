@@ -108,9 +108,9 @@ TEST(PreviewWindow, ToolbarOrder) {
                                              "lastAction",
                                              "pageCount",
                                              "|",
-                                             "showFilterCriteria",
+                                             "closeAction",
                                              "|",
-                                             "closeAction"}));
+                                             "showFilterCriteria"}));
 }
 
 TEST(PreviewWindow, TheFilterBoxShowsOnlyWithTheFiltersPipeline) {

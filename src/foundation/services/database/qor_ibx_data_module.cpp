@@ -122,10 +122,13 @@ void TQorIbxDataModule::Open(const TStringList& params) {
   }
 }
 
+std::string ConnectionPassword(const TStringList& params) {
+  return params.Values("PASSWORD");
+}
+
 void TQorIbxDataModule::SetConnectionParams(const TStringList& params) {
   const std::string user = Trim(params.Values("USERNAME"));
-  // A password is taken as typed: blanks at its ends are part of it.
-  const std::string password = params.Values("PASSWORD");
+  const std::string password = ConnectionPassword(params);
   const std::string role = Trim(params.Values("ROLE"));
   FDatabase->ClearParams();
   if (!user.empty()) FDatabase->SetParam("user_name", user);

@@ -175,3 +175,7 @@ extern TQorIbxDataModule* QorIbxDataModule;
 // The structure check of Open: on-disk structure major versions below 11 ask
 // for a backup and restore, raised or shown as a warning box.
 void CheckODSMajorVersion(int odsMajor, bool raiseOnOld);
+
+// The PASSWORD of log-in lines as typed: blanks at its ends are part of it.
+// Every connection made from log-in lines takes it from here.
+std::string ConnectionPassword(const TStringList& params);

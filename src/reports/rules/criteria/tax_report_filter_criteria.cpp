@@ -41,8 +41,7 @@ double RoundedTo4(double value) {
 }  // namespace
 
 void TQVRptTaxReportFilterCriteria::Add(const char* caption, const std::string& value) {
-  FieldNames.Add(caption);
-  FieldValues.Add(value);
+  FEntries.emplace_back(caption, value);
 }
 
 std::string TQVRptTaxReportFilterCriteria::ParcelRangeIs() const {
@@ -62,8 +61,8 @@ std::string TQVRptTaxReportFilterCriteria::ParcelRangeIs() const {
 }
 
 std::string TQVRptTaxReportFilterCriteria::PropertyAddressRangeIs() const {
-  return AddressEnd(Value("EDTBEGINPROPSTREETNBR"), Value("EDTBEGINPROPDIRECTION"), Value("EDTBEGINPROPSTREETNAME")) +
-         " to " + AddressEnd(Value("EDTENDPROPSTREETNBR"), Value("EDTENDPROPDIRECTION"), Value("EDTENDPROPSTREETNAME"));
+  return AddressEnd(Value("EDTBEGINPROPSTREETNBR"), Value("CBBEGINPROPDIRECTION"), Value("EDTBEGINPROPSTREETNAME")) +
+         " to " + AddressEnd(Value("EDTENDPROPSTREETNBR"), Value("CBENDPROPDIRECTION"), Value("EDTENDPROPSTREETNAME"));
 }
 
 std::string TQVRptTaxReportFilterCriteria::GetPropertyClassList() const {
@@ -92,8 +91,24 @@ std::string TQVRptTaxReportFilterCriteria::GetHomesteadStatus() const {
 }
 
 void TQVRptTaxReportFilterCriteria::Execute() {
+  GetFieldNames();
+  GetFieldValues();
+}
+
+void TQVRptTaxReportFilterCriteria::GetFieldNames() {
+  BuildEntries();
   FieldNames.Clear();
+  for (const auto& [caption, value] : FEntries) FieldNames.Add(caption);
+}
+
+void TQVRptTaxReportFilterCriteria::GetFieldValues() {
+  BuildEntries();
   FieldValues.Clear();
+  for (const auto& [caption, value] : FEntries) FieldValues.Add(value);
+}
+
+void TQVRptTaxReportFilterCriteria::BuildEntries() {
+  FEntries.clear();
   auto set = [this](const char* name) { return !Value(name).empty(); };
   auto notBlank = [this](const char* name) { return !Trim(Value(name)).empty(); };
   if (set("CBTAXYEAR")) Add("Value Year:", Value("CBTAXYEAR"));
@@ -105,8 +120,8 @@ void TQVRptTaxReportFilterCriteria::Execute() {
   if (Value("RPT_NAMECATEGORY") == "OWNER" && names) Add("Owner Name Range:", nameRange);
   if (Value("RPT_NAMECATEGORY") == "TBILL" && names) Add("TBill Name Range:", nameRange);
   std::string address;
-  for (const char* name : {"EDTBEGINPROPSTREETNBR", "EDTBEGINPROPDIRECTION", "EDTBEGINPROPSTREETNAME",
-                           "EDTENDPROPSTREETNBR", "EDTENDPROPDIRECTION", "EDTENDPROPSTREETNAME"})
+  for (const char* name : {"EDTBEGINPROPSTREETNBR", "CBBEGINPROPDIRECTION", "EDTBEGINPROPSTREETNAME",
+                           "EDTENDPROPSTREETNBR", "CBENDPROPDIRECTION", "EDTENDPROPSTREETNAME"})
     address += Value(name);
   if (!Trim(address).empty()) Add("Property Address Range:", PropertyAddressRangeIs());
   if (set("Filter_TaxUnitList")) Add("Tax Units:", Value("Filter_TaxUnitList"));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ground/values/string_list.h"
 #include "platform/report/table.h"
@@ -11,6 +13,9 @@ class TQVRptTaxReportFilterCriteria {
  public:
   // Builds the captions, then the values, from the filter lines.
   void Execute();
+  // The caption list, and the value list at the same positions.
+  void GetFieldNames();
+  void GetFieldValues();
   // A table with text columns FieldNames and FieldValues emptied and given
   // a row per caption; a table without those columns is left alone.
   void ExecuteAndLoad(report::Table& table);
@@ -31,4 +36,7 @@ class TQVRptTaxReportFilterCriteria {
  private:
   std::string Value(const char* name) const { return FilterLines.Values(name); }
   void Add(const char* caption, const std::string& value);
+  void BuildEntries();
+
+  std::vector<std::pair<std::string, std::string>> FEntries;
 };

@@ -24,12 +24,7 @@ TVNSJXRptDeniaIntSmryForm4142Exec::TVNSJXRptDeniaIntSmryForm4142Exec(const std::
       SummaryTables(std::make_unique<TQORRtmTables>(ReportStore().Database(), ReportDM->ReadTransaction())),
       GrandTotals(SummaryTables->AddMemTable("GrandTotals")),
       PageTotals(SummaryTables->AddMemTable("PageTotals")) {
-  GrandTotals.Data().defineColumns(InterestPortionTableColumns({}));
-  PageTotals.Data().defineColumns(InterestPortionTableColumns({{"PageNumber", ColumnType::Integer, 0}}));
-  PageTotals.Data().setIndex({{"PageNumber"}});
-  PageTotals.Pipeline().linkByFields(ReportDM->Pipeline("Parcels"), {"PageNumber"});
-  ReportDM->Pipelines().addShared(GrandTotals.Pipeline());
-  ReportDM->Pipelines().addShared(PageTotals.Pipeline());
+  CreateMemoryTables();
   SetProcedureName("jx_rpt_denialintsmry_exec");
   CountProcedureName = "jx_rpt_denialintsmry_exec";
   SetColumnSelectList("*");
@@ -53,6 +48,15 @@ void TVNSJXRptDeniaIntSmryForm4142Exec::OverrideColumnSelectList() {
 void TVNSJXRptDeniaIntSmryForm4142Exec::ExecuteProcedure() {
   TVNSQVRptRcptExec::ExecuteProcedure();
   CalculateLinePageNbrs();
+}
+
+void TVNSJXRptDeniaIntSmryForm4142Exec::CreateMemoryTables() {
+  GrandTotals.Data().defineColumns(InterestPortionTableColumns({}));
+  PageTotals.Data().defineColumns(InterestPortionTableColumns({{"PageNumber", ColumnType::Integer, 0}}));
+  PageTotals.Data().setIndex({{"PageNumber"}});
+  PageTotals.Pipeline().linkByFields(ReportDM->Pipeline("Parcels"), {"PageNumber"});
+  ReportDM->Pipelines().addShared(GrandTotals.Pipeline());
+  ReportDM->Pipelines().addShared(PageTotals.Pipeline());
 }
 
 void TVNSJXRptDeniaIntSmryForm4142Exec::EraseMemoryTables() {

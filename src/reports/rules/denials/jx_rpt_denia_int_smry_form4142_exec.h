@@ -22,6 +22,8 @@ class TVNSJXRptDeniaIntSmryForm4142Exec : public TVNSQVRptRcptExec {
   void OverrideColumnSelectList() override;
   void ExecuteProcedure() override;
   void CalculateLinePageNbrs();
+  // The columns, index and page link of the two tables.
+  void CreateMemoryTables();
   void EraseMemoryTables();
 
   std::unique_ptr<TQORRtmTables> SummaryTables;

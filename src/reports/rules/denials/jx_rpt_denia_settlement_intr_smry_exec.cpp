@@ -33,6 +33,10 @@ TVNSJXRptDeniaSettlementIntrSmryExec::TVNSJXRptDeniaSettlementIntrSmryExec(const
       GrandTotals2(Tables->AddMemTable("GrandTotals2")),
       PageTotals(Tables->AddMemTable("PageTotals")),
       DenialDetail(Tables->AddMemTable("DenialDetail")) {
+  CreateMemoryTables();
+}
+
+void TVNSJXRptDeniaSettlementIntrSmryExec::CreateMemoryTables() {
   GrandTotals2.Data().defineColumns(InterestPortionTableColumns({}));
   PageTotals.Data().defineColumns(InterestPortionTableColumns({{"PageNumber", ColumnType::Integer, 0}}));
   PageTotals.Data().setIndex({{"PageNumber"}});
@@ -62,6 +66,11 @@ bool TVNSJXRptDeniaSettlementIntrSmryExec::ShowFilterForm(TStringList& criteria)
   }
   InputOptions.EnablePayoffDates = true;
   return TVNSJXRptDenialsExec::ShowFilterForm(criteria);
+}
+
+void TVNSJXRptDeniaSettlementIntrSmryExec::OverrideColumnSelectList() {
+  TVNSJXRptDenialsExec::OverrideColumnSelectList();
+  SetColumnSelectList("*");
 }
 
 void TVNSJXRptDeniaSettlementIntrSmryExec::ExecuteProcedure() {

@@ -17,12 +17,15 @@ class TVNSJXRptDeniaSettlementIntrSmryExec : public TVNSJXRptDenialsExec {
   ~TVNSJXRptDeniaSettlementIntrSmryExec() override;
 
   bool ShowFilterForm(TStringList& criteria) override;
+  void OverrideColumnSelectList() override;
   void ExecuteProcedure() override;
 
   // The split of one amount by the denier: exact money, bound values.
   static void CalculateIntDist(const std::string& deniedBy, Currency amount, Currency& county, Currency& local,
                                Currency& state);
   void CalculateLinePageNbrs();
+  // The columns, indexes and links of the three tables.
+  void CreateMemoryTables();
   void EraseMemoryTables();
 
   std::unique_ptr<TQORRtmTables> Tables;

@@ -111,10 +111,10 @@ std::string TVNSJXRptDenialsExec::DenialPeriodOf(const std::string& taxYear) {
 }
 
 void TVNSJXRptDenialsExec::TakeDenialOptions(const TTaxReportFilterOptions& options) {
-  InputOptions.ShowNameCategoryTab = options.MailingLabels;
-  InputOptions.KeyListRules = options.KeyListRules;
-  InputOptions.EnablePayoffDates = options.EnablePayoffDates;
-  InputOptions.DenialOptions = options.OptionWords;
+  InputOptions.ShowNameCategoryTab = options.ShowNameCategoryTab;
+  InputOptions.KeyListRules = options.KeyList;
+  InputOptions.EnablePayoffDates = options.EnableTBillPayoffDate;
+  InputOptions.DenialOptions = options.ReportOptionWords;
 }
 
 bool TVNSJXRptDenialsExec::ShowFilterForm(TStringList& criteria) {

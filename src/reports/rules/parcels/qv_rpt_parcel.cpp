@@ -23,7 +23,7 @@ TVNSQVRptParcel::TVNSQVRptParcel(const std::string& fileName) : TVNSQVRptCommonE
 }
 
 void TVNSQVRptParcel::AssignFilterFormProps(TTaxReportFilterOptions& options) {
-  options.ForParcelReport = true;
+  options.ParcelReportMode = true;
   options.ShowResQualAg = true;
 }
 

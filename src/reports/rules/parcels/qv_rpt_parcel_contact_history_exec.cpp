@@ -28,7 +28,9 @@ TVNSQVRptParcelContactHistoryExec::TVNSQVRptParcelContactHistoryExec(const std::
 void TVNSQVRptParcelContactHistoryExec::SetFilterOptions(TTaxReportFilterOptions& options) {
   options.ShowAuthorityTab = false;
   options.ShowZipCodeOrderBy = true;
+  options.SortItems = TStringList{"Parcel Number=parcelnbr", "Name=labelline1", "Zip Code=zipcode"};
   options.ShowSkipBlankAddr = false;
+  options.MailingLabels = true;
   options.HideTaxPeriod = true;
   options.HideTaxYear = true;
   options.ShowNotesTab = false;
@@ -36,8 +38,8 @@ void TVNSQVRptParcelContactHistoryExec::SetFilterOptions(TTaxReportFilterOptions
   options.ShowValuesTab = false;
   options.ShowSelectionTab = false;
   options.HideRowColumnPos = true;
-  options.CategoryList = "OWNER&TBILL";
-  options.ForParcelReport = true;
+  options.NameCategoryList = "OWNER&TBILL";
+  options.ParcelReportMode = true;
   options.OwnerHistoryMode = true;
 }
 

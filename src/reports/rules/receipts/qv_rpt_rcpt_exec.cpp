@@ -45,7 +45,7 @@ TVNSQVRptRcptExec::TVNSQVRptRcptExec(const std::string& fileName)
   PeriodTotals.Data().defineColumns(std::move(columns));
   PeriodTotals.Data().setIndex({{"TaxPeriod"}});
   ReportDM->Pipelines().addShared(PeriodTotals.Pipeline());
-  ReportFilters->OnChangeFieldName = [this](std::string& caption) { OnChangeFieldName(caption); };
+  ReportFilters->OnChangeFieldName = [this](std::string& caption) { OnChangeFIeldName(caption); };
 }
 
 void TVNSQVRptRcptExec::OverrideColumnSelectList() {
@@ -115,7 +115,7 @@ void TVNSQVRptRcptExec::CalcPeriodTotals() {
   totals.first();
 }
 
-void TVNSQVRptRcptExec::OnChangeFieldName(std::string& caption) const {
+void TVNSQVRptRcptExec::OnChangeFIeldName(std::string& caption) const {
   if (!ReplaceTax) return;
   caption = ReplacedAll(ReplacedAll(ReplacedAll(caption, "Tax ", "Assessment "), "tax ", "assessment "), "TAX ",
                         "ASSESSMENT ");

@@ -28,7 +28,7 @@ class TVNSQVRptRcptExec : public TVNSQVRptRcpt {
   // run marked cancelled, when Cancel is pressed in the progress window.
   void CalcPeriodTotals();
   // With "REPLACETAX" among the option words "Tax " reads "Assessment ".
-  void OnChangeFieldName(std::string& caption) const;
+  void OnChangeFIeldName(std::string& caption) const;
 
   std::string DoTotals = "Y";
   bool DoPeriodTotals = false;

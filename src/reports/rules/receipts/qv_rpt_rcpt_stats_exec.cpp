@@ -1,6 +1,7 @@
 #include "reports/rules/receipts/qv_rpt_rcpt_stats_exec.h"
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "ground/values/text_basics.h"
@@ -45,6 +46,14 @@ TVNSQVRptRcptStatsExec::TVNSQVRptRcptStatsExec(const std::string& fileName) : TV
   ParameterList += ", :DoTotalsYN, :taxidlist, :TaxReceiptIDList_In, :EPaymentsOnlyYN ";
   SetColumnSelectList("*");
   CountSelect = "Count(*)";
+}
+
+TVNSQVRptRcptStatsExec::~TVNSQVRptRcptStatsExec() {
+  try {
+    FreeMemoryTables();
+  } catch (const std::logic_error&) {
+    // Destroyed while printing: the data module goes with this report anyway.
+  }
 }
 
 void TVNSQVRptRcptStatsExec::CreateMemoryTables() {
@@ -99,6 +108,13 @@ void TVNSQVRptRcptStatsExec::SplitSections() {
 void TVNSQVRptRcptStatsExec::EraseMemoryTables() {
   GrandTotalsTable.clear();
   SummaryTotalsTable.clear();
+}
+
+void TVNSQVRptRcptStatsExec::FreeMemoryTables() {
+  // The data module outlives these tables: its pipelines must not point at them.
+  for (const char* name : {"ppDBGrandTotals", "ppDBSummaryTotals"})
+    if (report::Pipeline* pipeline = ReportDM->Pipelines().find(name)) pipeline->bind(nullptr);
+  EraseMemoryTables();
 }
 
 void TVNSQVRptRcptStatsExec::AddMemoryTableData(Table& target, bool mergeAdminFee) {

@@ -11,6 +11,7 @@
 class TVNSQVRptRcptStatsExec : public TVNSQVRptRcpt {
  public:
   explicit TVNSQVRptRcptStatsExec(const std::string& fileName);
+  ~TVNSQVRptRcptStatsExec() override;
 
   TReportKinds ReportKinds() const override { return {TReportKind::ReceiptReport, TReportKind::ReceiptStatistics}; }
 
@@ -28,6 +29,8 @@ class TVNSQVRptRcptStatsExec : public TVNSQVRptRcpt {
   void AddMemoryTableData(report::Table& target, bool mergeAdminFee);
   // A zero "Admin Fee" row when the grand totals have none.
   void AddAdminFeetoGrandTotals();
+  // Both totals tables emptied and their pipelines unbound.
+  void FreeMemoryTables();
 
   report::Table GrandTotalsTable;
   report::Table SummaryTotalsTable;

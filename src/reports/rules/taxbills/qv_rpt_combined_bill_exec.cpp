@@ -49,17 +49,19 @@ void TQVRptCombinedBillExec::SetOtherOpt(const std::string& text) {
 }
 
 bool TQVRptCombinedBillExec::AssignReportProperties() {
+  // The report needs its dialog's year and dates: no dialog, no run.
+  if (NoDialog) return false;
   TTaxReportFilterOptions& options = *Options;
   options.ShowAuthorityTab = false;
   options.ShowOrderTab = true;
   options.HideTaxPeriod = true;
   options.HideTaxYear = false;
   options.TaxBillActivitiesOnly = true;
-  options.EnablePayoffDates = true;
-  options.KeyListRules = KeyList.get();
+  options.EnableTBillPayoffDate = true;
+  options.KeyList = KeyList.get();
   const std::string words = UpperCase(OtherOptions);
-  if (words.find("NOZEROLINES") != std::string::npos) options.ShowAllZeroLines = false;
-  if (words.find("CHANGEDONLY") != std::string::npos) options.ChangedOnly = true;
+  if (words.find("NOZEROLINES") != std::string::npos) options.ShowPrintAllZero = false;
+  if (words.find("CHANGEDONLY") != std::string::npos) options.DefaultChangedOnly = true;
   Criteria.Clear();
   if (!ShowTaxReportsFilterForm(Criteria, options)) return false;
   FilterInfo.clear();

@@ -191,6 +191,7 @@ void TVNSQVRptTaxBillExec::ExecuteProcedure() {
   }
   UseOwnerNameLineOrder();
   TVNSQVRptTaxSumExec::ExecuteProcedure();
+  if (!Trim(TIFACode).empty() && ReportFilters) ReportFilters->AddLineToFilter("TIFA District:", TIFACode);
   if (TotalsChoice == "D") return;
   if (DoSubTotals) AttachTotals(BalanceRun, BalanceRun ? BalanceRun->GrandTotalsTable : TotalsPlaceholder,
                                 BalanceRun ? BalanceRun->SummaryTotalsTable : TotalsPlaceholder);

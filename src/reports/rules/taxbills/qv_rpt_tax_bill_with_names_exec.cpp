@@ -67,5 +67,9 @@ int TVNSQVRptTaxBillWithNamesExec::GetReportRecordCount() {
 void TVNSQVRptTaxBillWithNamesExec::ExecuteProcedure() {
   TVNSQVRptTaxBillExec::ExecuteProcedure();
   if (!Completed || UpperCase(ReportMode) == UpperCase(EditRTM) || !SkipDuplicateAddresses) return;
-  if (!RemoveDuplicateAddresses(ReportDM->tblParcels(), *ProgressForm)) Completed = false;
+  if (!CheckForDuplicates()) Completed = false;
+}
+
+bool TVNSQVRptTaxBillWithNamesExec::CheckForDuplicates() {
+  return RemoveDuplicateAddresses(ReportDM->tblParcels(), *ProgressForm);
 }

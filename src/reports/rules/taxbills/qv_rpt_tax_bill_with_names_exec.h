@@ -23,6 +23,9 @@ class TVNSQVRptTaxBillWithNamesExec : public TVNSQVRptTaxBillExec {
   void SetParameters() override;
   int GetReportRecordCount() override;
   void ExecuteProcedure() override;
+  // Keeps the first label of each address (lines 2 to 4, case-sensitive);
+  // false when the user cancelled, leaving the rows as they were.
+  bool CheckForDuplicates();
 
   std::string ForceName = "N";
   std::string CategoriesAlways;

@@ -148,7 +148,7 @@ void TVNSQVRptTaxByStateCatExec::ExecuteProcedure() {
 void TVNSQVRptTaxByStateCatExec::GiveBalanceTheCriteria() {
   TTaxReportFilterOptions options;
   if (TaxOptions) {
-    options.ShowAllZeroLines = TaxOptions->ShowAllZeroLines;
+    options.ShowPrintAllZero = TaxOptions->ShowPrintAllZero;
     options.ShowZeroLinesOnly = TaxOptions->ShowZeroLinesOnly;
   }
   Balance->AssignUnitProp(RunCriteria);

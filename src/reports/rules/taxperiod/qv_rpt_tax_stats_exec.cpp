@@ -84,7 +84,7 @@ void TVNSQVRptTaxStatsExec::SetRates(int interest, int deferredInterest, int pen
 
 void TVNSQVRptTaxStatsExec::AssignFilterFormProps(TTaxReportFilterOptions& options) {
   TVNSQVRptSectionTotalsExec::AssignFilterFormProps(options);
-  options.ShowInterestPenaltyOption = true;
+  options.ShowInterestPenalty = true;
 }
 
 void TVNSQVRptTaxStatsExec::SetParameters() {

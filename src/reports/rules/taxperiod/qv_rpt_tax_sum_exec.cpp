@@ -53,7 +53,7 @@ TVNSQVRptTaxSumExec::TVNSQVRptTaxSumExec(const std::string& fileName) : TVNSQVRp
 }
 
 void TVNSQVRptTaxSumExec::AssignFilterFormProps(TTaxReportFilterOptions& options) {
-  options.ForParcelReport = false;
+  options.ParcelReportMode = false;
   options.HideTaxYear = true;
   options.ShowBLLLHIs = UpperCase(RefilterOptions).find("SHOWBLLLHIS") != std::string::npos;
 }
