@@ -81,13 +81,35 @@ const TPropTable& TTblParcel::PropTable() const {
   static const TPropInfo properties[] = {
       MakeProp<TPropKind::String, &TTblParcel::GetCoordX, &TTblParcel::SetCoordX>("CoordX"),
       MakeProp<TPropKind::String, &TTblParcel::GetCoordY, &TTblParcel::SetCoordY>("CoordY"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedDistricts, nullptr>("Districts", "TTblParcelDistricts"),
+      MakeProp<TPropKind::Object, &TTblParcel::GetLevyxsList, nullptr>("Levyxs", "TTblParcelLevyxs"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedXNPHPs, nullptr>("XNPHPs", "TTblParcelLevyxs"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedLegalDescriptions, nullptr>("LegalDescriptions",
+                                                                                    "TTblParcelLegals"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedContacts, nullptr>("Contacts", "TTblParcelContacts"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedRecordings, nullptr>("Recordings", "TTblParcelRecordings"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedValues, nullptr>("Values", "TTblParcelValues"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedIFTCFTs, nullptr>("IFTCFTs", "TTblParcelIFTCFTs"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedTIFAs, nullptr>("TIFAs", "TTblParcelTIFAs"),
       MakeProp<TPropKind::Boolean, &TTblParcel::GetHasActiveTIFAS, nullptr>("HasActiveTIFAS"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedCurrentValue, nullptr>("CurrentValue", "TTblParcelValue"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedLegalDescription, nullptr>("LegalDescription",
+                                                                                   "TTblParcelLegal"),
       MakeProp<TPropKind::String, &TTblParcel::GetDescribedAcresStr, &TTblParcel::SetDescribedAcresStr>(
           "DescribedAcresStr"),
       MakeProp<TPropKind::String, &TTblParcel::GetSplitDateStr, &TTblParcel::SetSplitDateStr>("SplitDateStr"),
       MakeProp<TPropKind::String, &TTblParcel::GetLastEditDateStr, nullptr>("LastEditDateStr"),
       MakeProp<TPropKind::String, &TTblParcel::GetParcelType, nullptr>("ParcelType"),
-      MakeProp<TPropKind::Object, &TTblParcel::GetLevyxsList, nullptr>("Levyxs", "TTblParcelLevyxs"),
+      MakeProp<TPropKind::String, &TTblParcel::PublishedOwnerName, nullptr>("OwnerName"),
+      MakeProp<TPropKind::String, &TTblParcel::PublishedPropertyAddress, nullptr>("PropertyAddress"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedViewPropertyClass, nullptr>("ViewPropertyClass",
+                                                                                    "TCustomViewClasse"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedContactOWNER, nullptr>("ViewContactOWNER", "TCustomQvContact"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedContactTBILL, nullptr>("ViewContactTBILL", "TCustomQvContact"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedContactADDR, nullptr>("ViewContactADDR", "TCustomQvContact"),
+      MakeProp<TPropKind::Object, &TTblParcel::PublishedContactANOTE, nullptr>("ViewContactANOTE", "TCustomQvContact"),
+      MakeProp<TPropKind::Integer, &TTblParcel::GetParentSwampExemption, &TTblParcel::SetParentSwampExemption>(
+          "ParentSwampExemption"),
   };
   static const TPropTable table("TTblParcel", &TCustomParcel::PropTable(), properties);
   return table;

@@ -132,6 +132,31 @@ class TTblParcel : public TCustomParcel {
   int32_t ParentSwampExemption = 0;
 
  private:
+  // The lazily read lists and rows as the published properties that rules
+  // and grids reach by name.
+  TTblParcelDistricts* PublishedDistricts() const { return Self()->GetDistricts(); }
+  TTblParcelLevyxs* PublishedXNPHPs() const { return Self()->GetXNPHPs(); }
+  TTblParcelLegals* PublishedLegalDescriptions() const { return Self()->GetLegalDescriptions(); }
+  TTblParcelContacts* PublishedContacts() const { return Self()->GetContacts(); }
+  TTblParcelRecordings* PublishedRecordings() const { return Self()->GetRecordings(); }
+  TTblParcelValues* PublishedValues() const { return Self()->GetValues(); }
+  TTblParcelIFTCFTs* PublishedIFTCFTs() const { return Self()->GetIFTCFTs(); }
+  TTblParcelTIFAs* PublishedTIFAs() const { return Self()->GetTIFAs(); }
+  TTblParcelValue* PublishedCurrentValue() const { return Self()->GetCurrentValue(); }
+  TTblParcelLegal* PublishedLegalDescription() const { return Self()->GetLegalDescription(); }
+  std::string PublishedOwnerName() const { return Self()->GetOwnerName(); }
+  std::string PublishedPropertyAddress() const { return Self()->GetPropertyAddress(); }
+  TCustomViewClasse* PublishedViewPropertyClass() const {
+    return const_cast<TCustomViewClasse*>(GetViewPropertyClass());
+  }
+  TCustomQvContact* PublishedContactOWNER() const { return Self()->GetViewContactOWNER(); }
+  TCustomQvContact* PublishedContactTBILL() const { return Self()->GetViewContactTBILL(); }
+  TCustomQvContact* PublishedContactADDR() const { return Self()->GetViewContactADDR(); }
+  TCustomQvContact* PublishedContactANOTE() const { return Self()->GetViewContactANOTE(); }
+  int32_t GetParentSwampExemption() const { return ParentSwampExemption; }
+  void SetParentSwampExemption(int32_t value) { ParentSwampExemption = value; }
+  TTblParcel* Self() const { return const_cast<TTblParcel*>(this); }
+
   TCustomQvContact* ContactOfCategory(const std::string& category);
   TTblParcelValue* ReadLastValue(const std::string& where);
   void SetCoordinate(bool isX, const std::string& value);

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ground/values/tdatetime.h"
 #include "data/models/rows/parcelcontacts.h"
 #include "data/models/rows/parceliftcfts.h"
 #include "data/models/rows/parcellegals.h"
@@ -11,6 +10,8 @@
 #include "data/models/rows/recordingnames.h"
 #include "data/models/rows/recordings.h"
 #include "data/models/views/view_parceltifas.h"
+#include "ground/values/persistent.h"
+#include "ground/values/tdatetime.h"
 
 class TCustomQvContact;
 
@@ -18,7 +19,7 @@ class TCustomQvContact;
 class TTblParcelLegal : public TCustomParcellegal {};
 
 // A parcel's legal descriptions, ordered by as-of date.
-class TTblParcelLegals : public TParcellegals {
+class TTblParcelLegals : public TParcellegals, public TPersistent {
  public:
   TTblParcelLegals();
   TTblParcelLegal* GetItem(int index) const;
@@ -35,7 +36,7 @@ class TTblParcelContact : public TCustomParcelcontact {
   TCustomQvContact* GetTContact() const;
 };
 
-class TTblParcelContacts : public TParcelcontacts {
+class TTblParcelContacts : public TParcelcontacts, public TPersistent {
  public:
   TTblParcelContacts();
   TTblParcelContact* GetItem(int index) const;
@@ -67,13 +68,13 @@ class TTblParcelIFTCFT : public TCustomParceliftcft {
   bool Validate(TStringList* messages) override;
 };
 
-class TTblParcelIFTCFTs : public TParceliftcfts {
+class TTblParcelIFTCFTs : public TParceliftcfts, public TPersistent {
  public:
   TTblParcelIFTCFTs();
   TTblParcelIFTCFT* GetItem(int index) const;
 };
 
-class TTblParcelTIFAs : public TParceltifas {};
+class TTblParcelTIFAs : public TParceltifas, public TPersistent {};
 
 // A parcel's link to a TIFA district (a VIEW_PARCELTIFAS row).
 class TParcelTIFA : public TCustomViewParceltifa {
@@ -86,7 +87,7 @@ class TTblRecordingName : public TCustomRecordingname {};
 class TTblRecording : public TCustomRecording {};
 class TTblParcelRecording : public TCustomParcelrecording {};
 
-class TTblParcelRecordings : public TParcelrecordings {
+class TTblParcelRecordings : public TParcelrecordings, public TPersistent {
  public:
   TTblParcelRecordings();
 };

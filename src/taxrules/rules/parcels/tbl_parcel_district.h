@@ -3,9 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "ground/values/qor_variant.h"
-#include "framework/rules/business_rules.h"
 #include "data/models/rows/parceldistricts.h"
+#include "framework/rules/business_rules.h"
+#include "ground/values/persistent.h"
+#include "ground/values/qor_variant.h"
 
 class TCustomViewDistrictcode;
 
@@ -41,7 +42,7 @@ class TTblParcelDistrict : public TCustomParceldistrict {
   mutable bool FDistrictDefRead = false;
 };
 
-class TTblParcelDistricts : public TParceldistricts {
+class TTblParcelDistricts : public TParceldistricts, public TPersistent {
  public:
   TTblParcelDistricts();
   TTblParcelDistrict* GetItem(int index) const;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/models/rows/parcelvalues.h"
+#include "ground/values/persistent.h"
 
 class TCustomViewClasse;
 class TQORUIPublisher;
@@ -100,7 +101,7 @@ class TTblParcelValue : public TCustomParcelvalue {
 // The value rows of one parcel. A row added here also joins the storage's
 // working cache of PARCELVALUES, sharing its values, and is saved with the
 // parcel's other changes.
-class TTblParcelValues : public TParcelvalues {
+class TTblParcelValues : public TParcelvalues, public TPersistent {
  public:
   TTblParcelValues();
 

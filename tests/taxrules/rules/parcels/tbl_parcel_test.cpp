@@ -8,6 +8,7 @@
 #include "foundation/services/dialogs/msg_dlg_types.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/values/assertion_failed.h"
+#include "ground/values/qor_typinfo.h"
 #include "ground/values/tdatetime.h"
 #include "support/taxrules/rules/parcel_fixture.h"
 #include "taxrules/rules/contacts/contact.h"
@@ -427,6 +428,43 @@ TEST_F(ParcelEditTest, ValidateCopiesTheChildRowsMessages) {
   EXPECT_EQ(rules.CollectionPropBRClass("Districts")(parcel.GetDistricts()->GetItem(0))->GetData(),
             parcel.GetDistricts()->GetItem(0));
   EXPECT_FALSE(rules.CollectionPropBRClass("values"));
+}
+
+// Grids and rules reach the parcel's lists, rows and name texts by property name.
+TEST_F(ParcelEditTest, ListsRowsAndNamesArePublishedByName) {
+  AddParcel("P-1");
+  AddContact("P-1", "OWNER", 9310);
+  AddParcelDistrict("P-1", "MULT", "0");
+  TTblParcel& parcel = Parcel("P-1");
+  const auto object = [&parcel](const char* name) { return GetPropValue(parcel, name).AsObject(); };
+  const struct {
+    const char* name;
+    const void* expected;
+  } lists[] = {
+      {"Districts", parcel.GetDistricts()}, {"Levyxs", parcel.GetLevyxs()},
+      {"XNPHPs", parcel.GetXNPHPs()},       {"LegalDescriptions", parcel.GetLegalDescriptions()},
+      {"Contacts", parcel.GetContacts()},   {"Recordings", parcel.GetRecordings()},
+      {"Values", parcel.GetValues()},       {"IFTCFTs", parcel.GetIFTCFTs()},
+      {"TIFAs", parcel.GetTIFAs()},         {"ViewContactADDR", nullptr},
+  };
+  for (const auto& list : lists) {
+    SCOPED_TRACE(list.name);
+    TPersistent* published = object(list.name);
+    EXPECT_EQ(published == nullptr, list.expected == nullptr);
+    if (published == nullptr) continue;
+    EXPECT_EQ(dynamic_cast<void*>(published), list.expected);
+  }
+  const auto* owner = dynamic_cast<TCustomQvContact*>(object("ViewContactOWNER"));
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(owner->GetContactid(), 9310);
+  EXPECT_EQ(GetPropValue(parcel, "OwnerName").AsString(), parcel.GetOwnerName());
+  EXPECT_EQ(GetPropValue(parcel, "PropertyAddress").AsString(), "");
+  SetPropValue(parcel, "ParentSwampExemption", Variant(int32_t{250}));
+  EXPECT_EQ(parcel.ParentSwampExemption, 250);
+
+  TTblParcelBusinessRules rules(&parcel);
+  rules.SetCollectionPropertyWithValidate("districts", "FlatRateMultiplierStr", 0, Variant(std::string("1.5")));
+  EXPECT_EQ(parcel.GetDistricts()->GetItem(0)->GetFlatRateMultiplierStr(), "1.50");
 }
 
 TEST_F(ParcelEditTest, BoardOfReviewRowIsAddedOnlyWhenTheYearLacksOne) {
