@@ -118,6 +118,13 @@ TQORMainForm::TQORMainForm(QWidget* parent)
   StartInterbase();
   FTipsOff = true;
   ReadAppOptions();
+  // The program's folder for tools that look for it; a folder that cannot
+  // be written does not stop the program.
+  try {
+    SaveEXENametoRegistry(ProgramFileName());
+  } catch (const std::exception& error) {
+    LogException(error);
+  }
   const QString product = MainFormProductName();
   setWindowTitle(product);
   FSavedCaption = ToLatin1(product);

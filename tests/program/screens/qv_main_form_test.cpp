@@ -15,6 +15,9 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "foundation/services/files/local_clock.h"
+#include "foundation/services/files/program_info.h"
+#include "foundation/services/files/system_info.h"
+#include "foundation/services/options/ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "framework/screens/child_form.h"
 #include "framework/screens/form_panel.h"
@@ -321,6 +324,14 @@ TEST_F(QVMainWindowTest, AGridTaskFormIsHandedTheMainWindowWhenHosted) {
   EXPECT_EQ(made->Context(), static_cast<IQORBusinessRollupFormContext*>(static_cast<IVNSMainForm*>(Main.get())));
   Main->UnloadFormClass();
   UnregisterFormClass("TQVGridForm");
+}
+
+TEST_F(QVMainWindowTest, TheWindowRecordsTheProgramsFolder) {
+  const std::filesystem::path program(ProgramFileName());
+  const std::string name = program.filename().string();
+  TIniFile registry(MavrelRegistryFile());
+  EXPECT_EQ(registry.ReadString("Software\\Mavrel\\" + name.substr(0, name.find('.')), "InstallDir", ""),
+            program.parent_path().string());
 }
 
 TEST_F(QVMainWindowTest, TheSystemAlertIsShownOncePerOpen) {
