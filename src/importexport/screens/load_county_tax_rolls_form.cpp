@@ -673,13 +673,14 @@ void TQVLoadCountyTaxRollsForm::SwitchPage(int direction) {
       ShowResults("Import Results");
     }
     if (step == 6) {
-      // The trial run's results are shown, findings or none: the clerk
-      // looks at them before Next imports.
+      // A trial run with findings waits on its results; a clean one imports
+      // at once, from its results page, where a failed import leaves it.
       ImportFiles(true, false);
       FStep = 6;
       ShowResults("Trial Run Results");
       ShowStep();
-      return;
+      if (HasFindings()) return;
+      step = 7;
     }
     if (step == 7) {
       ImportFiles(true, true);

@@ -164,7 +164,7 @@ class QVLoadTaxRollWalkTest : public QVMainFormTest {
 TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
   std::vector<std::string> captions;
   std::vector<std::string> files, preview;
-  std::string total, trial, billsAtTrial;
+  std::string total, trial;
   QImage midImport;
   OnNextModal([&](QWidget* window) {
     auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
@@ -193,19 +193,13 @@ TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
     total = form.lbBillCount->text().toStdString() + " " + form.lbBillTotal->text().toStdString();
     SaveScreenshot(&form, "load_tax_roll_preview");
 
-    // The configuration, then the trial run: its page waits for the clerk.
-    form.btnNext->click();
-    captions.push_back(form.windowTitle().toStdString());
-    trial = form.frameSysEvent->lbGridDescription->text().toStdString();
-    billsAtTrial = Column("select count(*) from TAXBILLS").front();
-    EXPECT_TRUE(form.btnNext->isEnabled());
-    QApplication::processEvents();
-    SaveScreenshot(&form, "load_tax_roll_trial_run");
-
-    // The import, watched halfway: the progress window painted over the wizard.
+    // The configuration, the trial run and, as the trial run is clean, the
+    // import at once, watched halfway: the progress window painted over the
+    // wizard, which shows the trial run's results.
     {
       const TProgressWatch watch([&](TQorProgressForm& progress) {
         if (!progress.ProgressLabel->text().startsWith("Importing Tax Bill Data: ")) return false;
+        trial = form.frameSysEvent->lbGridDescription->text().toStdString();
         // What the screen holds, not the widget painted anew for the grab.
         midImport = progress.screen()->grabWindow(progress.winId()).toImage();
         midImport.save(QString::fromStdString(SaveScreenshot(&progress, "load_tax_roll_importing")));
@@ -224,10 +218,9 @@ TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
   ProcessEvents();
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
   EXPECT_EQ(captions, (std::vector<std::string>{"County Import - Setup", "County Import - Available Files",
-                                                "County Import - Preview Content", "County Import - Import Validate",
+                                                "County Import - Preview Content",
                                                 "County Import - Import Complete; Errors and Warnings to Note:"}));
   EXPECT_NE(trial.find("Trial Run Results"), std::string::npos) << trial;
-  EXPECT_EQ(billsAtTrial, "0") << "the trial run imports nothing";
   ASSERT_FALSE(midImport.isNull()) << "no progress window showed during the import";
   EXPECT_TRUE(Painted(midImport)) << "the progress window is blank";
   EXPECT_EQ(files, (std::vector<std::string>{"LEGALW24.010", "TDETW24.010", "TSUMW24.010"}));
@@ -351,7 +344,8 @@ TEST_P(QVLoadTaxRollRoadTest, TheImportBacksTheDatabaseUpAndLoadsTheRoll) {
     auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
     FillSetup(form, "/zips/*.zip", conversion ? "1" : "10");
     Dialogs.QueueMessageAnswer(mrYes);                              // the period exists: go on
-    for (int click = 0; click < 5; ++click) form.btnNext->click();  // ... the trial run, the import
+    // ... the configuration, the trial run and the import.
+    for (int click = 0; click < 5 && form.Step() != 7; ++click) form.btnNext->click();
     caption = form.windowTitle().toStdString();
     form.btnNext->click();
     if (form.isVisible()) form.reject();
@@ -589,7 +583,7 @@ TEST_F(QVLoadTaxRollWalkTest, AFailedBackupImportsNothingAndNextRetries) {
     auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
     FillSetup(form);
     Dialogs.QueueMessageAnswer(mrYes);
-    for (int click = 0; click < 4; ++click) form.btnNext->click();
+    for (int click = 0; click < 3; ++click) form.btnNext->click();
     captions.push_back(form.windowTitle().toStdString());
     errorsAfterFailure = HandledErrors.size();
     billsAfterFailure = Column("select count(*) from TAXBILLS").front();
@@ -617,7 +611,7 @@ TEST_F(QVLoadTaxRollWalkTest, ACancelledImportImportsNothingAndNextRetries) {
     auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
     FillSetup(form);
     Dialogs.QueueMessageAnswer(mrYes);
-    for (int click = 0; click < 3; ++click) form.btnNext->click();
+    for (int click = 0; click < 2; ++click) form.btnNext->click();
     for (const char* when : {"Backing up current database", "Importing Tax Bill Data: Parcels"}) {
       {
         const auto cancel = CancelProgressLabelled(when);
