@@ -9,3 +9,6 @@
 std::string EncodeFilterDialogText(const TStringList& criteria);
 // The lines of a stored text; a bad "%" sequence raises EConvertError.
 void DecodeFilterDialogText(const std::string& text, TStringList& criteria);
+// The order lines of sort position `position` (1 to 4): UIORDERBYn and
+// ORDERBYn, and for the first also UIORDERBY and ORDERBY.
+void AddSortOrderLines(TStringList& lines, int position, const std::string& caption, const std::string& key);

@@ -1,5 +1,7 @@
 #include "reportframework/screens/tax_reports_filter_form.h"
 
+#include "reportframework/rules/filter_dialog_text.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
@@ -193,13 +195,7 @@ void TVNSTaxReportsFilterForm::GetSpecificControlsValues(TStringList& lines) {
     if (index < 0) continue;
     const std::string caption = combo->ItemText(index);
     const std::string key = index < combo->KeyValues().Count() ? combo->KeyValues()[index] : std::string();
-    const std::string n = std::to_string(i + 1);
-    lines.Add("UIORDERBY" + n + "=" + caption);
-    lines.Add("ORDERBY" + n + "=" + key);
-    if (i == 0) {
-      lines.Add("UIORDERBY=" + caption);
-      lines.Add("ORDERBY=" + key);
-    }
+    AddSortOrderLines(lines, i + 1, caption, key);
   }
 }
 

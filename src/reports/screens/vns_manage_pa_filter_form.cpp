@@ -221,13 +221,7 @@ std::string TVNSManagePAFilterForm::DoScreenScrape() {
       if (index < 0 || index >= combo->KeyValues().Count() || (i > 0 && !combo->isEnabled())) continue;
       const std::string caption = combo->ItemText(index);
       const std::string key = combo->KeyValues()[index];
-      const std::string n = std::to_string(i + 1);
-      shScreenContents.Add("UIORDERBY" + n + "=" + caption);
-      shScreenContents.Add("ORDERBY" + n + "=" + key);
-      if (i == 0) {
-        shScreenContents.Add("UIORDERBY=" + caption);
-        shScreenContents.Add("ORDERBY=" + key);
-      }
+      AddSortOrderLines(shScreenContents, i + 1, caption, key);
     }
   }
   return EncodeFilterDialogText(shScreenContents);
