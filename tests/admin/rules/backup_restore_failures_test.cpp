@@ -1193,6 +1193,27 @@ TEST_F(BackupRestoreFailures, ARestoreOverAnotherProgramInTheDatabaseIsRefusedOr
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+TEST_F(BackupRestoreFailures, BrkLocalKilledForcedRestoreOfGatelessDatabase) {
+  Execute("grant select on TAXBILLS to CLERK");
+  Execute("delete from SY_RESTORE_GATE");
+  std::optional<TWorkstation> workstation(std::vector<std::string>{Live.string(), "CLERK", ""});
+  ASSERT_EQ(workstation->Line(), "attached");
+  const ScopedEnvironment agree("RUN_AGREE", "1");
+  const TChildRun run = RunChild(ChildEngineLock, {"restore", Container.string(), Data.string()},
+                                 [&] { return StagedFile(Data, ".fdb").value_or(0) > fs::file_size(Live) / 2; });
+  EXPECT_TRUE(run.Killed) << run.Message;
+  std::printf("BEFORE OPEN: %s\n", LiveState().c_str());
+  try {
+    OpenAsTheProgramDoes(Live);
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "open: " << error.what();
+  }
+  EXPECT_EQ(LiveState(), "old");
+  workstation->Key();
+  std::printf("WS: %s\n", workstation->Line().c_str());
+  workstation->End();
+}
+
 // A restore tried while a clerk's workstation is in the database is refused
 // in words that name the clerk and the workstation, and the workstation
 // works on; agreed to, the restore shuts it out and restores, and the
@@ -1327,6 +1348,62 @@ TEST_F(BackupRestoreOnServer, AForcedRestoreOfADatabaseWithoutTheGateKeepsTheCle
   EXPECT_EQ(workstation.Line().rfind("told: The connection to the database was lost", 0), 0u);
   EXPECT_EQ(workstation.Line(), "closed");
   workstation.End();
+}
+
+TEST_F(BackupRestoreOnServer, BrkKilledForcedRestoreOfGatelessDatabase) {
+  const std::string clerk = "X2KILLED" + std::to_string(getpid());
+  const std::string password = "Ck" + std::to_string(getpid());
+  db::ServerUsers accounts(Server->login);
+  accounts.Add({clerk, password, "Test", "", "Clerk", false}, Server->host);
+  struct TDeleteAccount {
+    db::ServerUsers& Accounts;
+    std::string Name;
+    std::string Host;
+    ~TDeleteAccount() {
+      try {
+        Accounts.Delete(Name, Host);
+      } catch (const std::exception&) {
+      }
+    }
+  } deleteAccount{accounts, clerk, Server->host};
+  OnLive("grant select on TAXBILLS to " + clerk);
+  OnLive("delete from SY_RESTORE_GATE");
+  std::optional<TWorkstation> workstation(std::vector<std::string>{Name(Live), clerk, password});
+  ASSERT_EQ(workstation->Line(), "attached");
+  const auto size = [](const fs::path& file) {
+    std::error_code error;
+    const uintmax_t bytes = fs::file_size(file, error);
+    return error ? uintmax_t{0} : bytes;
+  };
+  const ScopedEnvironment agree("RUN_AGREE", "1");
+  const TChildRun run = RunOnServer({"restore", Container.string(), Name(Data)}, [&] { return size(Restored) > 0; });
+  EXPECT_TRUE(run.Killed) << run.Message;
+  EXPECT_TRUE(ServerDoneWith(Restored));
+  try {
+    OpenAsTheProgramDoes();
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "open: " << error.what();
+  }
+  EXPECT_EQ(AliasPath(), Live.string());
+  EXPECT_EQ(LiveState(), "old");
+  try {
+    Server->Connect(Live.string(), clerk, password);
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "clerk after killed run: " << error.what();
+  }
+  workstation->Key();
+  std::printf("WS: %s\n", workstation->Line().c_str());
+  workstation->End();
+  workstation.reset();
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  try {
+    RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, Settings());
+    std::printf("SECOND RESTORE OK\n");
+  } catch (const std::exception& error) {
+    std::printf("SECOND RESTORE: %s\n", error.what());
+  }
+  std::printf("AFTER SECOND: %s alias=%s\n", LiveState().c_str(), AliasPath().c_str());
 }
 
 // A clerk posting on this computer's engine while a restore he is asked
