@@ -1193,7 +1193,9 @@ TEST_F(BackupRestoreFailures, ARestoreOverAnotherProgramInTheDatabaseIsRefusedOr
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-TEST_F(BackupRestoreFailures, BrkLocalKilledForcedRestoreOfGatelessDatabase) {
+// The same on this computer: a killed forced restore of a database
+// without the gate is restored, on line, by the next restore.
+TEST_F(BackupRestoreFailures, AKilledForcedRestoreOfADatabaseWithoutTheGateIsRestoredOnLineByTheNextRestore) {
   Execute("grant select on TAXBILLS to CLERK");
   Execute("delete from SY_RESTORE_GATE");
   std::optional<TWorkstation> workstation(std::vector<std::string>{Live.string(), "CLERK", ""});
@@ -1201,17 +1203,26 @@ TEST_F(BackupRestoreFailures, BrkLocalKilledForcedRestoreOfGatelessDatabase) {
   const ScopedEnvironment agree("RUN_AGREE", "1");
   const TChildRun run = RunChild(ChildEngineLock, {"restore", Container.string(), Data.string()},
                                  [&] { return StagedFile(Data, ".fdb").value_or(0) > fs::file_size(Live) / 2; });
-  EXPECT_TRUE(run.Killed) << run.Message;
-  std::printf("BEFORE OPEN: %s\n", LiveState().c_str());
+  ASSERT_TRUE(run.Killed) << run.Message;
+  workstation->End();
+  workstation.reset();
+
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  try {
+    RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks);
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "the next restore failed: " << error.what();
+  }
+  EXPECT_EQ(LiveState(), "new");
+  TWorkstation clerk({Live.string(), "CLERK", ""});
+  EXPECT_EQ(clerk.Line(), "attached");
+  clerk.End();
   try {
     OpenAsTheProgramDoes(Live);
   } catch (const std::exception& error) {
     ADD_FAILURE() << "open: " << error.what();
   }
-  EXPECT_EQ(LiveState(), "old");
-  workstation->Key();
-  std::printf("WS: %s\n", workstation->Line().c_str());
-  workstation->End();
 }
 
 // A restore tried while a clerk's workstation is in the database is refused
@@ -1350,7 +1361,10 @@ TEST_F(BackupRestoreOnServer, AForcedRestoreOfADatabaseWithoutTheGateKeepsTheCle
   workstation.End();
 }
 
-TEST_F(BackupRestoreOnServer, BrkKilledForcedRestoreOfGatelessDatabase) {
+// A forced restore of a database without the gate, killed while the
+// database is shut down for it, leaves it so; the next restore takes it
+// as it is, restores, and the database is on line to clerks again.
+TEST_F(BackupRestoreOnServer, AKilledForcedRestoreOfADatabaseWithoutTheGateIsRestoredOnLineByTheNextRestore) {
   const std::string clerk = "X2KILLED" + std::to_string(getpid());
   const std::string password = "Ck" + std::to_string(getpid());
   db::ServerUsers accounts(Server->login);
@@ -1377,33 +1391,30 @@ TEST_F(BackupRestoreOnServer, BrkKilledForcedRestoreOfGatelessDatabase) {
   };
   const ScopedEnvironment agree("RUN_AGREE", "1");
   const TChildRun run = RunOnServer({"restore", Container.string(), Name(Data)}, [&] { return size(Restored) > 0; });
-  EXPECT_TRUE(run.Killed) << run.Message;
-  EXPECT_TRUE(ServerDoneWith(Restored));
+  ASSERT_TRUE(run.Killed) << run.Message;
+  ASSERT_TRUE(ServerDoneWith(Restored));
+  workstation->End();
+  workstation.reset();
+
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  try {
+    RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, Settings());
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "the next restore failed: " << error.what();
+  }
+  EXPECT_EQ(AliasPath(), Restored.string());
+  EXPECT_EQ(LiveState(), "new");
+  try {
+    Server->Connect(AliasPath(), clerk, password);
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "a clerk after the next restore: " << error.what();
+  }
   try {
     OpenAsTheProgramDoes();
   } catch (const std::exception& error) {
     ADD_FAILURE() << "open: " << error.what();
   }
-  EXPECT_EQ(AliasPath(), Live.string());
-  EXPECT_EQ(LiveState(), "old");
-  try {
-    Server->Connect(Live.string(), clerk, password);
-  } catch (const std::exception& error) {
-    ADD_FAILURE() << "clerk after killed run: " << error.what();
-  }
-  workstation->Key();
-  std::printf("WS: %s\n", workstation->Line().c_str());
-  workstation->End();
-  workstation.reset();
-  TNoDisks noDisks;
-  TBackupMedium medium;
-  try {
-    RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, Settings());
-    std::printf("SECOND RESTORE OK\n");
-  } catch (const std::exception& error) {
-    std::printf("SECOND RESTORE: %s\n", error.what());
-  }
-  std::printf("AFTER SECOND: %s alias=%s\n", LiveState().c_str(), AliasPath().c_str());
 }
 
 // A clerk posting on this computer's engine while a restore he is asked
