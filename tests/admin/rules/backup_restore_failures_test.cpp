@@ -1193,6 +1193,38 @@ TEST_F(BackupRestoreFailures, ARestoreOverAnotherProgramInTheDatabaseIsRefusedOr
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// The same on this computer: a killed forced restore of a database
+// without the gate is restored, on line, by the next restore.
+TEST_F(BackupRestoreFailures, AKilledForcedRestoreOfADatabaseWithoutTheGateIsRestoredOnLineByTheNextRestore) {
+  Execute("grant select on TAXBILLS to CLERK");
+  Execute("delete from SY_RESTORE_GATE");
+  std::optional<TWorkstation> workstation(std::vector<std::string>{Live.string(), "CLERK", ""});
+  ASSERT_EQ(workstation->Line(), "attached");
+  const ScopedEnvironment agree("RUN_AGREE", "1");
+  const TChildRun run = RunChild(ChildEngineLock, {"restore", Container.string(), Data.string()},
+                                 [&] { return StagedFile(Data, ".fdb").value_or(0) > fs::file_size(Live) / 2; });
+  ASSERT_TRUE(run.Killed) << run.Message;
+  workstation->End();
+  workstation.reset();
+
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  try {
+    RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks);
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "the next restore failed: " << error.what();
+  }
+  EXPECT_EQ(LiveState(), "new");
+  TWorkstation clerk({Live.string(), "CLERK", ""});
+  EXPECT_EQ(clerk.Line(), "attached");
+  clerk.End();
+  try {
+    OpenAsTheProgramDoes(Live);
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "open: " << error.what();
+  }
+}
+
 // A restore tried while a clerk's workstation is in the database is refused
 // in words that name the clerk and the workstation, and the workstation
 // works on; agreed to, the restore shuts it out and restores, and the
@@ -1327,6 +1359,62 @@ TEST_F(BackupRestoreOnServer, AForcedRestoreOfADatabaseWithoutTheGateKeepsTheCle
   EXPECT_EQ(workstation.Line().rfind("told: The connection to the database was lost", 0), 0u);
   EXPECT_EQ(workstation.Line(), "closed");
   workstation.End();
+}
+
+// A forced restore of a database without the gate, killed while the
+// database is shut down for it, leaves it so; the next restore takes it
+// as it is, restores, and the database is on line to clerks again.
+TEST_F(BackupRestoreOnServer, AKilledForcedRestoreOfADatabaseWithoutTheGateIsRestoredOnLineByTheNextRestore) {
+  const std::string clerk = "X2KILLED" + std::to_string(getpid());
+  const std::string password = "Ck" + std::to_string(getpid());
+  db::ServerUsers accounts(Server->login);
+  accounts.Add({clerk, password, "Test", "", "Clerk", false}, Server->host);
+  struct TDeleteAccount {
+    db::ServerUsers& Accounts;
+    std::string Name;
+    std::string Host;
+    ~TDeleteAccount() {
+      try {
+        Accounts.Delete(Name, Host);
+      } catch (const std::exception&) {
+      }
+    }
+  } deleteAccount{accounts, clerk, Server->host};
+  OnLive("grant select on TAXBILLS to " + clerk);
+  OnLive("delete from SY_RESTORE_GATE");
+  std::optional<TWorkstation> workstation(std::vector<std::string>{Name(Live), clerk, password});
+  ASSERT_EQ(workstation->Line(), "attached");
+  const auto size = [](const fs::path& file) {
+    std::error_code error;
+    const uintmax_t bytes = fs::file_size(file, error);
+    return error ? uintmax_t{0} : bytes;
+  };
+  const ScopedEnvironment agree("RUN_AGREE", "1");
+  const TChildRun run = RunOnServer({"restore", Container.string(), Name(Data)}, [&] { return size(Restored) > 0; });
+  ASSERT_TRUE(run.Killed) << run.Message;
+  ASSERT_TRUE(ServerDoneWith(Restored));
+  workstation->End();
+  workstation.reset();
+
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  try {
+    RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, Settings());
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "the next restore failed: " << error.what();
+  }
+  EXPECT_EQ(AliasPath(), Restored.string());
+  EXPECT_EQ(LiveState(), "new");
+  try {
+    Server->Connect(AliasPath(), clerk, password);
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "a clerk after the next restore: " << error.what();
+  }
+  try {
+    OpenAsTheProgramDoes();
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "open: " << error.what();
+  }
 }
 
 // A clerk posting on this computer's engine while a restore he is asked

@@ -511,6 +511,13 @@ class TAliasShutdown {
       : job_(job), path_(std::move(path)) {
     if (IsLocal(job_) && !std::filesystem::exists(path_)) return;
     db::DatabaseServices services = AdministratorServices(job_);
+    try {
+      // A run killed while it held the database shut down left it so; the
+      // engine refuses a shutdown it is already in.
+      services.BringOnline(Name());
+    } catch (const db::EDatabaseError& error) {
+      throw Failed(error);
+    }
     if (!agreed) {
       try {
         // Nobody comes in meanwhile; someone who came in since the start is
@@ -518,18 +525,21 @@ class TAliasShutdown {
         services.Shutdown(Name(), 0, db::ShutdownMode::DenyNewAttachments, state);
         shutDown_ = true;
         return;
-      } catch (const db::EDatabaseError&) {
+      } catch (const db::EDatabaseError& error) {
         const std::vector<db::AttachmentInfo> others = OthersIn(job_, path_);
-        if (others.empty()) throw;
+        if (others.empty()) {
+          BringOnline();
+          throw Failed(error);
+        }
         AgreeToShutOut(job_, others);
       }
     }
     try {
       services.Shutdown(Name(), 0, db::ShutdownMode::Forced, state);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
       // The destructor of a constructor that raised does not run.
       BringOnline();
-      throw;
+      throw Failed(error);
     }
     shutDown_ = true;
   }
@@ -544,6 +554,14 @@ class TAliasShutdown {
 
  private:
   std::string Name() const { return ServerDatabaseName(job_.ServerName, path_); }
+
+  TQorBackupRestoreException Failed(const std::exception& error) const {
+    return TQorBackupRestoreException("The database " + Name() +
+                                          " could not be shut down to be replaced, so nothing was restored.  Make "
+                                          "sure the administrator's login may shut it down and that it is not "
+                                          "damaged, then restore again.",
+                                      error.what());
+  }
 
   void BringOnline() noexcept {
     try {

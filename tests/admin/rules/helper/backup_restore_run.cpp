@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   TRestoreDataSettings settings;
   if (!Environment("RUN_METADATA").empty())
     settings.Metadata = {Environment("RUN_METADATA"), login.user, login.password};
+  if (!Environment("RUN_AGREE").empty()) settings.ConfirmShutOut = [](const std::string&) { return true; };
   if (const std::string mark = Environment("RUN_HOLD_MARK"); !mark.empty())
     settings.BeforeReplace = [mark](db::Database&) {
       std::ofstream{mark} << "held\n";
