@@ -1292,7 +1292,12 @@ const TMenuCase MenuCases[] = {
        true,
        "qv_parcel_notes"},
       {"Parcel Contact History",
-       TaxReportsDialog("qv_parcel_contact_history", [](TQVTaxReportsSetupForm&) {}),
+       TaxReportsDialog("qv_parcel_contact_history",
+                        [](TQVTaxReportsSetupForm& dialog) {
+                          // The clerk picks every name category on its page.
+                          QListWidget* categories = dialog.frameMailingLabel->lbCategory;
+                          for (int i = 0; i < categories->count(); ++i) categories->item(i)->setSelected(true);
+                        }),
        {"Parcel Contact History", "12-345-1", "OWNER 1", "NEW OWNER", "05/01/2024"},
        {},
        1,
