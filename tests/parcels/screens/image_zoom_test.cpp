@@ -268,8 +268,9 @@ TEST(ImageZoom, AnAutomaticDragStartsOnALeftDragAndReportsItsEnd) {
   EXPECT_TRUE(seen.isEmpty());
 
   view.DragMode = TImageZoom::TDragMode::dmAutomatic;
-  // The drag runs its own loop until the button is let go outside any target.
-  QTimer::singleShot(50, [&view] {
+  // The drag runs until the button is let go outside any target (the
+  // release is tied to the view so that it never outlives it).
+  QTimer::singleShot(50, &view, [&view] {
     QWindow* window = view.window()->windowHandle();
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
   });
