@@ -1,6 +1,7 @@
 #include <freexl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -109,9 +110,12 @@ std::string WorkbookStream(const std::string& file) {
     const size_t nameBytes = std::min<size_t>(U16(entry, 0x40), 64);
     std::string name;
     // The name's length counts its closing null.
-    for (size_t i = 0; i + 2 < nameBytes; i += 2) name += U16(entry, i) < 128 ? static_cast<char>(U16(entry, i)) : '?';
+    for (size_t i = 0; i + 2 < nameBytes; i += 2) {
+      const uint16_t code = U16(entry, i);
+      name += code < 128 ? static_cast<char>(std::tolower(code)) : '?';
+    }
     if (entry[0x42] == 5 && root.empty()) root = entry;
-    if (entry[0x42] == 2 && workbook.empty() && (name == "Workbook" || name == "Book")) workbook = entry;
+    if (entry[0x42] == 2 && workbook.empty() && (name == "workbook" || name == "book")) workbook = entry;
   }
   if (root.empty() || workbook.empty()) throw TMalformed();
   const uint32_t size = U32(workbook, 0x78);
