@@ -507,6 +507,36 @@ TEST_F(StandardImportTest, AVillagesLoadClearsDownItsOwnBillsOnly) {
             "12-345-001:-,12-345-002:-,12-345-003:-,12-345-009:011");
 }
 
+// A village's code that also names a tax unit cannot tell whose bills a
+// load replaces: the load stops in words and every bill stays.
+TEST_F(StandardImportTest, AVillageLoadWhoseCodeAlsoNamesATaxUnitClearsNothing) {
+  Commit(W24Unit010ControlSql());
+  Commit(
+      "insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) "
+      "values ('011', 'OTHER TWP', 'N', 'Y')");
+  Commit("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT) values (900, '12-345-001', 'W24', '011')");
+  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT) values ('011', 'ALDEN VILLAGE', '010')");
+  Commit(
+      "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, VILLAGECODE) "
+      "values (901, '12-345-002', 'W24', '010', '011')");
+  std::string control = W24Unit010ControlSql();
+  control.replace(control.find("TAXUNIT,"), 8, "VILLAGECODE,");
+  control.replace(control.find("'010'"), 5, "'011'");
+  Commit(control);
+  DeliverOnly({{"TSUMW24.011", {Tsum("12-345-009")}}, {"TDETW24.011", {Tdet("12-345-009", "CNTY", "CNTY", "0.00")}}});
+  TVNSCustomImportBills& village = NewImporter(10, Source);
+  village.SetTaxunit("");
+  village.SetVillagecode("011");
+  village.AddUpdateBatch();
+  village.ParseFiles();
+  ASSERT_EQ(village.Errors, 0) << Logged().front();
+  EXPECT_ANY_THROW(village.ImportData());
+  EXPECT_EQ(Value("select list(TAXBILLID, ',') from (select TAXBILLID from TAXBILLS where TAXPERIOD = 'W24' "
+                  "and TAXBILLID >= 900 order by TAXBILLID)"),
+            "900,901");
+  EXPECT_EQ(Count("TAXBILLS where PARCELNBR = '12-345-009'"), 0);
+}
+
 TEST(StandardTaxRollFiles, StreetNumbersAndVillageFiles) {
   const std::pair<const char*, const char*> numbers[] = {{"0", ""},      {"0.00", ""}, {" 0.0 ", ""}, {"0.5", "0.5"},
                                                          {"012", "012"}, {"12", "12"}, {"", ""}};
