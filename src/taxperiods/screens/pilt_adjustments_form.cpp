@@ -174,7 +174,11 @@ void TVNSTBCPILTAdjForm::ComputeTotals() {
 
 void TVNSTBCPILTAdjForm::accept() {
   RunHandlingErrors([this] {
-    if (FBatch) FBatch->Execute();
+    if (FBatch) {
+      FBatch->Execute();
+      // Applied: a second Finish has nothing left to offset.
+      FBatch->BillIDs.clear();
+    }
     ReloadOnClose = true;
     TVNSWizardForm::accept();
   });
