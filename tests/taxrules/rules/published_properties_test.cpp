@@ -106,7 +106,7 @@ TEST(PublishedPropertiesTest, EveryClassPublishesItsNamesInOrder) {
        Maker<TContact>(),
        {"SecureLabelline2", "SecureLabelline3", "SecureLabelline4", "SecureLabelline5", "SecureLabelline6", "IsSecure",
         "AutoFormatName", "AutoFormatAddress", "Nameline1", "FullAddress", "Name1AndAddress", "AddressLine1",
-        "Name3Address1"},
+        "Name3Address1", "AssociatedParcels"},
        {"Contactid", "Title", "Firstname", "Middlename", "Lastname", "Suffix", "Nameline2", "Nameline3", "Labelline1",
         "RetainOnCleanupYN"}},
       {"TParcel",
