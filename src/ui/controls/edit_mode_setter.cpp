@@ -1,5 +1,6 @@
 #include "ui/controls/edit_mode_setter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -38,7 +39,7 @@ void TQorBandedTableView::SetEditing(bool value) {
 }
 
 TQorSetControlEditMode::TQorSetControlEditMode()
-    : ReadOnlyColor(BitsPerPixel() > 8 ? QColor(0xDD, 0xDD, 0xDD) : QColor(0xF0, 0xF0, 0xF0)) {}
+    : ReadOnlyColor(BitsPerPixel() > 8 ? QColor(0xDD, 0xDD, 0xDD) : QApplication::palette().color(QPalette::Button)) {}
 
 bool TQorSetControlEditMode::Ignored(const QWidget* control) const {
   for (const auto& ignored : IgnoreList)
@@ -130,8 +131,10 @@ void TQorSetControlEditMode::ClearControls(QWidget* control) const {
     memo->clear();
   } else if (auto* plain = AsKind<QPlainTextEdit>(control)) {
     plain->clear();
-  } else if (AsKind<QCheckBox>(control) || AsKind<QRadioButton>(control)) {
-    static_cast<QAbstractButton*>(control)->setChecked(false);
+  } else if (auto* check = AsKind<QCheckBox>(control)) {
+    check->setChecked(false);
+  } else if (auto* radio = AsKind<QRadioButton>(control)) {
+    SetRadioChecked(radio, false);
   }
 }
 
