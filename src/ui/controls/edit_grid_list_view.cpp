@@ -151,6 +151,12 @@ void TQORTestGridListViewv3::DisplayComponentPanelOnSelectedRow() {
   const int row = ItemIndex();
   if (row < 0) return;
   FPanel->move(FLeftOffset - 2, visualItemRect(topLevelItem(row)).top() + TopOffset);
+  CorrectForOwnerAsParent();
+}
+
+void TQORTestGridListViewv3::CorrectForOwnerAsParent() {
+  if (parentWidget() != nullptr && FPanel->parentWidget() == parentWidget() && TopOffset == 0)
+    FPanel->move(FPanel->x(), FPanel->y() + y());
 }
 
 void TQORTestGridListViewv3::SetLeftOffset(int value) {

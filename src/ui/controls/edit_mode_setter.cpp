@@ -85,9 +85,10 @@ void TQorSetControlEditMode::SetControls(QWidget* control, bool editable, bool v
   } else if (auto* edit = AsKind<QLineEdit>(control)) {
     SetColour(edit, colour);
     edit->setReadOnly(!editable);
-  } else if (auto* memo = AsKind<QTextEdit>(control)) {
-    SetColour(memo, colour);
-    memo->setReadOnly(!editable);
+  } else if (auto* rich = AsKind<QTextEdit>(control)) {
+    // A rich edit keeps its own background and is disabled while read-only.
+    rich->setEnabled(editable);
+    rich->setReadOnly(!editable);
   } else if (auto* plain = AsKind<QPlainTextEdit>(control)) {
     SetColour(plain, colour);
     plain->setReadOnly(!editable);
@@ -127,8 +128,6 @@ void TQorSetControlEditMode::ClearControls(QWidget* control) const {
     incCombo->SetItemIndex(-1);
   } else if (auto* edit = AsKind<QLineEdit>(control)) {
     edit->clear();
-  } else if (auto* memo = AsKind<QTextEdit>(control)) {
-    memo->clear();
   } else if (auto* plain = AsKind<QPlainTextEdit>(control)) {
     plain->clear();
   } else if (auto* check = AsKind<QCheckBox>(control)) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <functional>
@@ -226,6 +227,23 @@ TEST_F(EditModeSetterTest, ButtonsAndBandedGrids) {
   EXPECT_FALSE(view.Editing() || view.Appending || view.Deleting || view.ImmediateEditor || view.NewItemRowVisible);
 }
 
+// A rich edit is disabled while read-only, keeps its own background, and
+// keeps its text when the form is cleared.
+TEST_F(EditModeSetterTest, RichEditsAreDisabledWhileReadOnlyAndKeepTheirText) {
+  auto* letter = new QTextEdit(&Form);
+  letter->setPlainText("Dear owner");
+  const QColor base = letter->palette().color(QPalette::Active, QPalette::Base);
+  Setter.SetControls(&Form, false);
+  EXPECT_FALSE(letter->isEnabled());
+  EXPECT_TRUE(letter->isReadOnly());
+  EXPECT_EQ(letter->palette().color(QPalette::Active, QPalette::Base), base);
+  Setter.SetControls(&Form, true);
+  EXPECT_TRUE(letter->isEnabled());
+  EXPECT_FALSE(letter->isReadOnly());
+  Setter.ClearControls(&Form);
+  EXPECT_EQ(letter->toPlainText(), "Dear owner");
+}
+
 // A checked radio button with siblings in its group box (or in an exclusive
 // button group) is unchecked by clearing and by restoring "FALSE", leaving
 // none of the group checked; the group stays exclusive afterwards.
@@ -272,7 +290,7 @@ TEST_F(ControlsFormTest, CheckedRadioButtonsWithSiblingsAreUnchecked) {
         a->setChecked(true);
         b->setChecked(true);
         EXPECT_FALSE(a->isChecked()) << "no longer exclusive";
-        if (group) EXPECT_TRUE(group->exclusive());
+        EXPECT_TRUE(!group || group->exclusive());
         delete box;
       }
     }
