@@ -54,7 +54,10 @@ TQORTestGridListViewv3::TQORTestGridListViewv3(QWidget* parent)
     : TQORTestGridListViewv3(new TQORTestEditGridComponentPanelv3, parent) {}
 
 TQORTestGridListViewv3::TQORTestGridListViewv3(TQORTestEditGridComponentPanelv3* panel, QWidget* parent)
-    : QTreeWidget(parent), FPanel(panel) {
+    : QTreeWidget(parent),
+      RowColorOne(QApplication::palette().color(QPalette::Base)),
+      RowColorTwo(QApplication::palette().color(QPalette::Button)),
+      FPanel(panel) {
   setRootIsDecorated(false);
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::SingleSelection);

@@ -95,8 +95,9 @@ class TQORTestGridListViewv3 : public QTreeWidget {
   virtual void DoUpdateData(int index);
 
   int RowHeight() const { return FRowHeight; }
-  QColor RowColorOne{Qt::white};
-  QColor RowColorTwo{0xF0, 0xF0, 0xF0};
+  // The window colour and the button face.
+  QColor RowColorOne;
+  QColor RowColorTwo;
   QColor RowCanvasColor{Qt::black};
   int ColumntoAdjust = -1;
   int ReadOnlyRowHeight = 12;
