@@ -62,8 +62,9 @@ struct TEscrowLoadRequest {
 // nothing in the list; a parcel met twice is one payment of both lines, each
 // line's row keeping its own share (TEscrowRowOutcome). Each line's bill is
 // paid as of the line's payment date (its interest is its own), or of the
-// batch's date without one; a line dated before its roll is refused alone,
-// and so is a parcel's line dated otherwise than its earlier one. What the
+// batch's date without one; a line dated before its roll, or a date the
+// list's payoff date could not be, is refused alone, and so is a parcel's
+// line dated otherwise than its earlier one. What the
 // list received is what its rows tendered.
 class TEscrowPaymentLoader {
  public:

@@ -4,13 +4,15 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ground/values/persistent.h"
 #include "ground/values/string_list.h"
 
 // The rows of a row-set call: Add appends a new row, GetItem reads row
 // `index` (from 0) and raises the list-index error outside 0 to Count - 1.
-// The set owns its rows.
+// The set owns its rows; it is a persistent object so that a row's
+// published property can hold it.
 template <class Row>
-class TProcedureResultSet {
+class TProcedureResultSet : public TPersistent {
  public:
   using TRow = Row;
 

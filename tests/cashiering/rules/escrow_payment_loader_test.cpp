@@ -12,6 +12,7 @@
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ground/db/database.h"
 #include "ground/db/trace.h"
+#include "ground/values/date_texts.h"
 #include "ground/values/text_basics.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
@@ -154,6 +155,63 @@ TEST_F(EscrowPaymentLoaderTest, AFileDateAheadDrivesInterestOnlyWhenTheClerkTake
     EXPECT_EQ(MessageText(), c.messages);
   }
   EXPECT_EQ(dialogs.Messages().size(), 2u);
+  SetDialogService(previous);
+  std::remove(file.c_str());
+}
+
+// A line's own date, taken by the clerk, is held as typing it for the list
+// is: a date on or after the list's maximum, or before the bill's roll, is
+// refused for its line alone; the file's other line loads, and the posted
+// batch pays it alone. 12/31/2099 was paid, with 1,265.28 of interest.
+TEST_F(EscrowPaymentLoaderTest, ALineDatedAsTheListCouldNotBePaidIsRefusedAlone) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  const std::string file = ::testing::TempDir() + "agent_dated.csv";
+  const struct {
+    const char* date;
+    const char* messages;
+    const char* loaded;  // parcel=payoff date, in list order
+  } cases[] = {
+      {"02/10/2027",
+       "12-345-1|WARNING:Bill paid as of its own payment date (02/10/2027), not the batch's.\n"
+       "12-345-1|WARNING:Payment Amount is less than the amount due by $308.86.\n",
+       "12-345-1=02/10/2027 12-345-2=02/10/2025"},
+      {"11/15/2024",
+       "12-345-1|ERROR:This bill cannot be selected because the payoff date is before the taxroll date of the bill "
+       "(12/01/2024).\n",
+       "12-345-2=02/10/2025"},
+      // The last case is posted.
+      {"12/31/2099", "12-345-1|ERROR:The payoff date entered of 12/31/2099 may not be greater than 12/14/2035.\n",
+       "12-345-2=02/10/2025"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    std::ofstream(file, std::ios::binary)
+        << "Parcel,Date,Amount\r\n12-345-1," << c.date << ",1411.95\r\n12-345-2,,1411.95\r\n";
+    dialogs.QueueMessageAnswer(mrYes);
+    TEPaymentsBusinessRules rules;
+    const TEscrowLoadRequest request = LoadBatch(rules.ImportFileAsNewBatch(file, "W24", "A1", 2), true);
+    EXPECT_EQ(MessageText(), c.messages);
+    std::string loaded;
+    for (int i = 0; i < List->GetCount(); ++i)
+      loaded += (i ? " " : "") + List->GetPayments(i)->GetParcelNbr() + "=" +
+                DateToString(List->GetPayments(i)->GetPayoffDate());
+    EXPECT_EQ(loaded, c.loaded);
+    std::string outcomes;
+    for (const TEscrowRowWrite& write : Loader.Outcomes) outcomes += write.Row.PARCELNBR + " ";
+    EXPECT_EQ(outcomes, std::string(c.loaded).find("12-345-1") == 0 ? "12-345-1 12-345-2 " : "12-345-2 ");
+    if (&c != &cases[std::size(cases) - 1]) continue;
+    TEscrowBatchHeader batch;
+    batch.BatchNbr = request.BatchNbr;
+    batch.NbrOfParcels = 2;
+    const std::string ids = PostEscrowBatch(*List, batch, "W24", "A1", &Loader);
+    EXPECT_EQ(Lookup("select list(PARCELNBR || '=' || cast(PAYOFFDATE as date) || '=' || INTERESTPAID, ' ') from "
+                     "QV_JXTAXRECEIPTS where TAXRECEIPTID in (" +
+                     ids + ")"),
+              "12-345-2=2025-02-10=0.0000");
+    EXPECT_EQ(RowOutcomes(request.BatchNbr), "12-345-1=- 12-345-2=0");
+  }
+  EXPECT_EQ(dialogs.Messages().size(), std::size(cases));
   SetDialogService(previous);
   std::remove(file.c_str());
 }

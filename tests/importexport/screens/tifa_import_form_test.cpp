@@ -340,7 +340,7 @@ TEST_F(TifaImportFormTest, ALineThatCannotBeReadKeepsFinishDisabled) {
   EXPECT_TRUE(form.ParseFailed());
   EXPECT_FALSE(form.FinishButton->isEnabled());
   EXPECT_TRUE(form.BackButton->isEnabled());
-  EXPECT_EQ(Lookup("select count(*) from IMP_TDET").value_or(""), "0") << "nothing staged";
+  EXPECT_EQ(Lookup("select count(*) from IMP_TDET").value_or(""), "2") << "the lines that read are staged, not loaded";
 
   form.BackButton->click();
   EXPECT_EQ(form.PageControl->currentWidget(), form.tsImportSetup);

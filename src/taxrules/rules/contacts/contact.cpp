@@ -40,6 +40,8 @@ const TPropTable& TContact::PropTable() const {
       MakeProp<TPropKind::String, &TContact::Name1AndAddress, nullptr>("Name1AndAddress"),
       MakeProp<TPropKind::String, &TContact::AddressLine1, nullptr>("AddressLine1"),
       MakeProp<TPropKind::String, &TContact::Name3Address1, nullptr>("Name3Address1"),
+      MakeProp<TPropKind::Object, &TContact::PublishedAssociatedParcels, nullptr>(
+          "AssociatedParcels", "TQvContactsGetdistinctparcelsResultSet"),
   };
   static const TPropTable table("TContact", &TCustomQvContact::PropTable(), properties);
   return table;
@@ -111,6 +113,10 @@ std::string TContact::Name3Address1() const {
 
 TQvContactsGetdistinctparcelsResultSet* TContact::AssociatedParcels() const {
   return Storage()->QvContactsGetdistinctparcels(GetContactid());
+}
+
+TPersistent* TContact::PublishedAssociatedParcels() const {
+  return AssociatedParcels();
 }
 
 std::vector<std::pair<std::string, std::string>> TContact::LoadAssociatedParcels() const {

@@ -39,6 +39,7 @@ class TContact : public TCustomQvContact {
 
   // The parcels linked to the contact (the storage owns the rows).
   TQvContactsGetdistinctparcelsResultSet* AssociatedParcels() const;
+  TPersistent* PublishedAssociatedParcels() const;
   // The same as list items: the parcel number and its address, both trimmed.
   std::vector<std::pair<std::string, std::string>> LoadAssociatedParcels() const;
 

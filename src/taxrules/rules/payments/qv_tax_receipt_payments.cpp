@@ -72,6 +72,8 @@ TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPayment(const std::string& parce
 
 TQVTaxReceiptPayment* TQVTaxReceiptPayments::AddPaymentAsOf(const std::string& parcelNbr, const std::string& taxPeriod,
                                                             bool& alreadyInList, TDateTime payoffDate, bool ownDate) {
+  // The list's date was checked when set; an entry's own is checked alike.
+  if (ownDate) RequirePayoffDate(payoffDate);
   std::unique_ptr<TQVTaxReceiptPayment> entry;
   try {
     entry = TQVTaxReceiptPayment::RetrieveTaxBill(parcelNbr, taxPeriod, payoffDate, this);

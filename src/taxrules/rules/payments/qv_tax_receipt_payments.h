@@ -14,8 +14,10 @@ class TQVTaxReceiptPayments : public TTaxReceiptPayments {
   // declined a post-settlement payment.
   TQVTaxReceiptPayment* AddPayment(const std::string& parcelNbr, const std::string& taxPeriod, bool& alreadyInList);
   // The same, the bill paid as of `ownPayoffDate` whatever the list's payoff
-  // date is or becomes. A bill in the list already as of another date is
-  // refused (EInvalidTaxReceipt): one receipt is paid as of one date.
+  // date is or becomes. The date is refused as the list's would be
+  // (RequirePayoffDate), and before the bill's roll date. A bill in the list
+  // already as of another date is refused (EInvalidTaxReceipt): one receipt
+  // is paid as of one date.
   TQVTaxReceiptPayment* AddPayment(const std::string& parcelNbr, const std::string& taxPeriod, bool& alreadyInList,
                                    TDateTime ownPayoffDate);
 

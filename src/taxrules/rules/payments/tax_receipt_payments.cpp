@@ -232,13 +232,17 @@ TDateTime TTaxReceiptPayments::GetMaxPayoffDate() {
   return EncodeDate(year + 10, 12, 31);
 }
 
-void TTaxReceiptPayments::SetPayoffDate(TDateTime value) {
+void TTaxReceiptPayments::RequirePayoffDate(TDateTime value) {
   if (value == 0) throw EVNSBRException("A payoff date must be specified.");
   const TDateTime maximum = GetMaxPayoffDate();
   if (DateOf(value) >= maximum)
     throw EVNSBRException("The payoff date entered of " + DateToString(value) + " may not be greater than " +
                           DateToString(maximum) + ".");
   ValidatePayoffDate(value);
+}
+
+void TTaxReceiptPayments::SetPayoffDate(TDateTime value) {
+  RequirePayoffDate(value);
   FPayoffDate = value;
   for (const auto& entry : FBillPayments)
     if (!entry->HasOwnPayoffDate()) entry->SetPayoffDate(value);

@@ -89,8 +89,13 @@ class TTaxReceiptPayments : public TPersistent {
   void ReapplyBatchAmountReceived(Currency amount);
 
   TDateTime GetPayoffDate() const { return FPayoffDate; }
-  // Refuses 0 and dates on or after the maximum; re-reads every entry.
+  // Refuses what RequirePayoffDate refuses; re-reads every entry.
   virtual void SetPayoffDate(TDateTime value);
+  // The check of every date a bill is paid as of, the list's or an entry's
+  // own: refuses 0, dates on or after the maximum, and what
+  // ValidatePayoffDate refuses. A bill's roll date is held by
+  // ValidateSelectPayment.
+  void RequirePayoffDate(TDateTime value);
   // December 31 ten years after the year of the user's default tax period;
   // December 14, 2035 without one.
   virtual TDateTime GetMaxPayoffDate();

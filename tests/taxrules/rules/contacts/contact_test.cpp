@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
 #include "support/schema/tax_schema.h"
 
 namespace {
@@ -133,6 +135,13 @@ TEST_F(ContactParcelsTest, TheAssociatedParcelsAreListedWithTheirAddresses) {
   const auto items = contact.LoadAssociatedParcels();
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0], std::make_pair(std::string("12-345-1"), std::string("9 OAK ST")));
+
+  // The same rows read by name.
+  const auto* rows =
+      dynamic_cast<TQvContactsGetdistinctparcelsResultSet*>(GetPropValue(contact, "AssociatedParcels").AsObject());
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->Count(), 1);
+  EXPECT_EQ(Trim(rows->GetItem(0)->PARCELNBR), "12-345-1");
 }
 
 }  // namespace

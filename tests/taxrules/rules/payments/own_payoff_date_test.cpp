@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "framework/rules/business_rule_errors.h"
+#include "ground/values/date_texts.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/pay_list_types.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
@@ -105,6 +107,44 @@ TEST_F(OwnPayoffDateTest, AnEntryOfItsOwnDateIsRefusedAlone) {
     EXPECT_EQ(List->GetCount(), count + (outcome == "added" && c.bill == 3 ? 1 : 0));
   }
   EXPECT_EQ(List->GetTotalDuePay(), Money("4235.85")) << "the three bills, each on time";
+}
+
+// A list with a check of its own: no payoff date after 2026.
+class TYearEndPayList : public TQVTaxReceiptPayments {
+ public:
+  void ValidatePayoffDate(TDateTime value) override {
+    if (DateOf(value) > EncodeDate(2026, 12, 31)) throw EVNSBRException("Not after 12/31/2026.");
+  }
+};
+
+// An entry's own date is checked as the list's is, by the maximum (itself
+// refused) and by the list's own check; a refused own date adds nothing.
+TEST_F(OwnPayoffDateTest, AnEntrysOwnDateIsCheckedAsTheListsDateIs) {
+  NewList(Today, pay_list_mode::AgentPerBill);
+  List = std::make_unique<TYearEndPayList>();
+  List->SetMode(pay_list_mode::AgentPerBill);
+  const struct {
+    TDateTime date;
+    std::string outcome;
+  } cases[] = {
+      {EncodeDate(2099, 12, 31), "The payoff date entered of 12/31/2099 may not be greater than 12/14/2035."},
+      {EncodeDate(2035, 12, 14), "The payoff date entered of 12/14/2035 may not be greater than 12/14/2035."},
+      {EncodeDate(2027, 1, 1), "Not after 12/31/2026."},
+      {Ahead, "added"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(DateToString(c.date));
+    EXPECT_EQ(Refusal(1, c.date), c.outcome) << "the entry's own date";
+    EXPECT_EQ(List->GetCount(), c.outcome == "added" ? 1 : 0);
+    if (List->GetCount() > 0) List->RemovePayment(List->GetPayments(0));
+    std::string listOutcome = "added";
+    try {
+      List->SetPayoffDate(c.date);
+    } catch (const std::exception& e) {
+      listOutcome = e.what();
+    }
+    EXPECT_EQ(listOutcome, c.outcome) << "the list's date";
+  }
 }
 
 // Whoever borrowed the list gives it back as the counter's own: empty, in
