@@ -17,6 +17,7 @@
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
+#include "ui/controls/read_only_buttons.h"
 #include "ui/controls/upper_case_input.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/text_entry_guard.h"
@@ -179,11 +180,8 @@ void TCodeRecordForm::Show(const TCodeRecord& record) {
       case TCodeField::fkRadio:
         // A value that is none of the keys (a new record, an empty stored one) checks no button, so
         // that storing the record again keeps it.
-        for (QRadioButton* button : control->findChildren<QRadioButton*>()) {
-          button->setAutoExclusive(false);
-          button->setChecked(ToLatin1(button->property("key").toString()) == stored);
-          button->setAutoExclusive(true);
-        }
+        for (QRadioButton* button : control->findChildren<QRadioButton*>())
+          SetRadioChecked(button, ToLatin1(button->property("key").toString()) == stored);
         break;
       case TCodeField::fkMemo:
         static_cast<QPlainTextEdit*>(control)->setPlainText(ToQString(stored));

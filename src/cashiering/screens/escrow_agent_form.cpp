@@ -26,6 +26,7 @@
 #include "taxrules/rules/userdefaults/qv_user_options.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
 #include "ui/controls/upper_case_input.h"
 #include "ui/widgets/latin1_text.h"
 
@@ -302,11 +303,7 @@ void TQVEscrowAgentFrame::UpdateButtons() {
   edtPaymentMethod->clear();
   edtFileType->clear();
   memName->clear();
-  for (QRadioButton* button : {rbAgainstBatch, rbAgainstEachBill}) {
-    button->setAutoExclusive(false);
-    button->setChecked(false);
-    button->setAutoExclusive(true);
-  }
+  for (QRadioButton* button : {rbAgainstBatch, rbAgainstEachBill}) SetRadioChecked(button, false);
   PaymentMethodID = 0;
   PaymentMethodText.clear();
   FileFormat = 0;

@@ -31,6 +31,7 @@
 #include "ground/values/qor_strings_url.h"
 #include "ground/values/text_basics.h"
 #include "ui/controls/currency_edits.h"
+#include "ui/controls/read_only_buttons.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
 
@@ -297,12 +298,8 @@ void TQorIbxTracePreferencesPanelForm::LoadSQLTrace() {
   cbBlob->setChecked(settings.BlobIOFlag());
   cbFetches->setChecked(settings.FetchesFlag());
   ckbServices->setChecked(settings.ServicesFlag());
-  rbOutputtoFile->setAutoExclusive(false);
-  rbOutputtoTrace->setAutoExclusive(false);
-  rbOutputtoFile->setChecked(false);
-  rbOutputtoTrace->setChecked(false);
-  rbOutputtoFile->setAutoExclusive(true);
-  rbOutputtoTrace->setAutoExclusive(true);
+  SetRadioChecked(rbOutputtoFile, false);
+  SetRadioChecked(rbOutputtoTrace, false);
   edtPathFileName->clear();
   if (settings.EnableSQLTrace()) {
     if (settings.SendOutputtoFile()) {
@@ -320,12 +317,8 @@ void TQorIbxTracePreferencesPanelForm::ckbEnableSQLTraceClick() {
     rbOutputtoFile->setChecked(true);
     rbOutputtoFileClick();
   } else {
-    rbOutputtoFile->setAutoExclusive(false);
-    rbOutputtoTrace->setAutoExclusive(false);
-    rbOutputtoFile->setChecked(false);
-    rbOutputtoTrace->setChecked(false);
-    rbOutputtoFile->setAutoExclusive(true);
-    rbOutputtoTrace->setAutoExclusive(true);
+    SetRadioChecked(rbOutputtoFile, false);
+    SetRadioChecked(rbOutputtoTrace, false);
     edtPathFileName->clear();
   }
   FormUpdateUIAction();

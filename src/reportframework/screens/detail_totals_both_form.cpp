@@ -21,13 +21,6 @@ QHBoxLayout* Centred(QWidget* widget) {
   return row;
 }
 
-// An exclusive radio button unchecked, leaving none of its group checked.
-void Uncheck(TTestQorRadioButtonv3* button) {
-  button->setAutoExclusive(false);
-  button->setChecked(false);
-  button->setAutoExclusive(true);
-}
-
 }  // namespace
 
 TVNSDetailTotalsBothForm::TVNSDetailTotalsBothForm(QWidget* parent) : TVNSSecondaryForm(parent) {
@@ -70,7 +63,7 @@ void TVNSDetailTotalsBothForm::SetShowTotalsSwitch(bool value) {
     lblInstr2->setText(QStringLiteral("Do you want to print the details, totals or both?"));
     return;
   }
-  Uncheck(rbTotals);
+  SetRadioChecked(rbTotals, false);
   rbBoth->setText(QStringLiteral("Detail &and Totals"));
   setWindowTitle(QStringLiteral("Detail/Detail and Totals"));
   lblInstr2->setText(QStringLiteral("Do you want to print the details or detail and totals?"));
@@ -81,7 +74,7 @@ void TVNSDetailTotalsBothForm::SetBoth(bool value) {
     rbBoth->setChecked(true);
     return;
   }
-  Uncheck(rbBoth);
+  SetRadioChecked(rbBoth, false);
 }
 
 void TVNSDetailTotalsBothForm::SetLabel1Instr(const std::string& text) {

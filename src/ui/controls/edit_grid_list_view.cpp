@@ -54,7 +54,10 @@ TQORTestGridListViewv3::TQORTestGridListViewv3(QWidget* parent)
     : TQORTestGridListViewv3(new TQORTestEditGridComponentPanelv3, parent) {}
 
 TQORTestGridListViewv3::TQORTestGridListViewv3(TQORTestEditGridComponentPanelv3* panel, QWidget* parent)
-    : QTreeWidget(parent), FPanel(panel) {
+    : QTreeWidget(parent),
+      RowColorOne(QApplication::palette().color(QPalette::Base)),
+      RowColorTwo(QApplication::palette().color(QPalette::Button)),
+      FPanel(panel) {
   setRootIsDecorated(false);
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -151,6 +154,12 @@ void TQORTestGridListViewv3::DisplayComponentPanelOnSelectedRow() {
   const int row = ItemIndex();
   if (row < 0) return;
   FPanel->move(FLeftOffset - 2, visualItemRect(topLevelItem(row)).top() + TopOffset);
+  CorrectForOwnerAsParent();
+}
+
+void TQORTestGridListViewv3::CorrectForOwnerAsParent() {
+  if (parentWidget() != nullptr && FPanel->parentWidget() == parentWidget() && TopOffset == 0)
+    FPanel->move(FPanel->x(), FPanel->y() + y());
 }
 
 void TQORTestGridListViewv3::SetLeftOffset(int value) {

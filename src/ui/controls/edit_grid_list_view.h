@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls/edit_grid_panel.h"
 #include "ui/controls/edit_grid_types.h"
 
 class TQORTestEditGridComponentPanelv3;
@@ -60,6 +61,9 @@ class TQORTestGridListViewv3 : public QTreeWidget {
   int RowOfKey(long long key) const;
 
   void DisplayComponentPanelOnSelectedRow();
+  // A panel parented to the grid's owner, with no TopOffset, is moved down
+  // by the grid's top.
+  void CorrectForOwnerAsParent();
   // Lays the panel over the selected row when it is in view and editable,
   // else hides it.
   void CustomDrawStep();
@@ -72,6 +76,18 @@ class TQORTestGridListViewv3 : public QTreeWidget {
   void SetNextFormControl(QWidget* control);
   QWidget* GetPriorFormControl() const;
   void SetPriorFormControl(QWidget* control);
+  // The panel's settings and events under the grid's names.
+  bool& AutoSizeColumns() { return FPanel->AutoSizeColumns; }
+  int& RequiredColumnNbr() { return FPanel->RequiredColumnNbr; }
+  TQorNotifyEvent& OnNewRow() { return FPanel->OnNewRow; }
+  TQorNotifyEvent& OnAfterNewRow() { return FPanel->OnAfterNewRow; }
+  TQOROnValidRow& OnIsRowValid() { return FPanel->OnIsRowValid; }
+  TQorOnIsAllBlank& OnIsAllBlank() { return FPanel->OnIsAllBlank; }
+  TQOROnColumn& OnGridColumnEnter() { return FPanel->OnColumnEnter; }
+  TQOROnColumn& OnGridColumnExit() { return FPanel->OnColumnExit; }
+  TQOROnColumn& OnGridColumnClick() { return FPanel->OnColumnClick; }
+  TQOROnColumn& OnGridColumnChange() { return FPanel->OnColumnChange; }
+  TQOROnColumn& OnGridColumnCloseUp() { return FPanel->OnColumnCloseUp; }
   int LeftOffset() const { return FLeftOffset; }
   void SetLeftOffset(int value);
 
@@ -79,8 +95,9 @@ class TQORTestGridListViewv3 : public QTreeWidget {
   virtual void DoUpdateData(int index);
 
   int RowHeight() const { return FRowHeight; }
-  QColor RowColorOne{Qt::white};
-  QColor RowColorTwo{0xF0, 0xF0, 0xF0};
+  // The window colour and the button face.
+  QColor RowColorOne;
+  QColor RowColorTwo;
   QColor RowCanvasColor{Qt::black};
   int ColumntoAdjust = -1;
   int ReadOnlyRowHeight = 12;

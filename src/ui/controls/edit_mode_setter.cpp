@@ -1,5 +1,6 @@
 #include "ui/controls/edit_mode_setter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -38,7 +39,7 @@ void TQorBandedTableView::SetEditing(bool value) {
 }
 
 TQorSetControlEditMode::TQorSetControlEditMode()
-    : ReadOnlyColor(BitsPerPixel() > 8 ? QColor(0xDD, 0xDD, 0xDD) : QColor(0xF0, 0xF0, 0xF0)) {}
+    : ReadOnlyColor(BitsPerPixel() > 8 ? QColor(0xDD, 0xDD, 0xDD) : QApplication::palette().color(QPalette::Button)) {}
 
 bool TQorSetControlEditMode::Ignored(const QWidget* control) const {
   for (const auto& ignored : IgnoreList)
@@ -84,9 +85,10 @@ void TQorSetControlEditMode::SetControls(QWidget* control, bool editable, bool v
   } else if (auto* edit = AsKind<QLineEdit>(control)) {
     SetColour(edit, colour);
     edit->setReadOnly(!editable);
-  } else if (auto* memo = AsKind<QTextEdit>(control)) {
-    SetColour(memo, colour);
-    memo->setReadOnly(!editable);
+  } else if (auto* rich = AsKind<QTextEdit>(control)) {
+    // A rich edit keeps its own background and is disabled while read-only.
+    rich->setEnabled(editable);
+    rich->setReadOnly(!editable);
   } else if (auto* plain = AsKind<QPlainTextEdit>(control)) {
     SetColour(plain, colour);
     plain->setReadOnly(!editable);
@@ -126,12 +128,12 @@ void TQorSetControlEditMode::ClearControls(QWidget* control) const {
     incCombo->SetItemIndex(-1);
   } else if (auto* edit = AsKind<QLineEdit>(control)) {
     edit->clear();
-  } else if (auto* memo = AsKind<QTextEdit>(control)) {
-    memo->clear();
   } else if (auto* plain = AsKind<QPlainTextEdit>(control)) {
     plain->clear();
-  } else if (AsKind<QCheckBox>(control) || AsKind<QRadioButton>(control)) {
-    static_cast<QAbstractButton*>(control)->setChecked(false);
+  } else if (auto* check = AsKind<QCheckBox>(control)) {
+    check->setChecked(false);
+  } else if (auto* radio = AsKind<QRadioButton>(control)) {
+    SetRadioChecked(radio, false);
   }
 }
 

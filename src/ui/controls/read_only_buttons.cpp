@@ -1,6 +1,7 @@
 #include "ui/controls/read_only_buttons.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QPainter>
 
 #include "ui/controls/read_only_input.h"
@@ -51,6 +52,22 @@ void SwitchReadOnlyFocus(QWidget& control, bool readOnly, Qt::FocusPolicy& edita
 }
 
 }  // namespace
+
+void SetRadioChecked(QRadioButton* button, bool checked) {
+  if (checked || !button->isChecked()) {
+    button->setChecked(checked);
+    return;
+  }
+  // An exclusive group (its parent's or a button group) keeps its checked button checked.
+  QButtonGroup* group = button->group();
+  const bool groupExclusive = group && group->exclusive();
+  const bool autoExclusive = button->autoExclusive();
+  if (groupExclusive) group->setExclusive(false);
+  button->setAutoExclusive(false);
+  button->setChecked(false);
+  button->setAutoExclusive(autoExclusive);
+  if (groupExclusive) group->setExclusive(true);
+}
 
 template <class TButton>
 TQorReadOnlyButton<TButton>::TQorReadOnlyButton(const QString& caption, QWidget* parent)

@@ -8,6 +8,10 @@
 
 class QPainter;
 
+// Checks or unchecks a radio button; unchecking works whatever its group,
+// leaving none of the group checked.
+void SetRadioChecked(QRadioButton* button, bool checked);
+
 // Which side of the box the caption is on.
 enum TQorCaptionAlignment { taLeftJustify, taRightJustify };
 

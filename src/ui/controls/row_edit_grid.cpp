@@ -1,7 +1,10 @@
 #include "ui/controls/row_edit_grid.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,6 +56,15 @@ constexpr int kRowEditorTop = 5;
 constexpr int kRowEditorHeight = 20;
 constexpr int kRowEditorGap = 3;
 
+QColor ButtonFace() {
+  return QApplication::palette().color(QPalette::Button);
+}
+
+// At 8 bits per pixel or less the grid keeps to the system's colours.
+QColor LowColourOr(const QColor& colour, const QColor& lowColour) {
+  return BitsPerPixel() > 8 ? colour : lowColour;
+}
+
 void SetRowEditorColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(role, colour);
@@ -80,6 +92,10 @@ TQOREditGrid::TQOREditGrid(QWidget* parent) : QFrame(parent) {
   FScrollBox->setWidget(FRowsHost);
   layout->addWidget(FHeader);
   layout->addWidget(FScrollBox);
+  SetRowColorOne(RowColorOne);
+  SetRowColorTwo(RowColorTwo);
+  SetBackgroundColor(ButtonFace());
+  SetHeaderColor(ButtonFace());
   connect(FScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int position) {
     if (position >= GetVisibleRows() * RowHeight && OnVertScroll) OnVertScroll(this);
   });
@@ -385,7 +401,11 @@ void TQOREditGrid::SetColumnColors(TRow& row, TMode mode) {
   }
 }
 
-void TQOREditGrid::FocusFirstEditorOfRow0() {
+void TQOREditGrid::UnSelectComboBoxText() {
+  for (auto& row : FRows)
+    for (auto* editor : row.Editors)
+      if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit())
+        combo->lineEdit()->setCursorPosition(0);
   if (QWidget* first = Editor(0, 0); CanFocusRowEditor(first)) first->setFocus();
 }
 
@@ -413,18 +433,37 @@ void TQOREditGrid::SetMode(TMode value) {
         break;
     }
   }
-  if (value != mNew) FocusFirstEditorOfRow0();
+  if (value != mNew) UnSelectComboBoxText();
   FHeader->update();
 }
 
 void TQOREditGrid::SetHeaderColor(const QColor& colour) {
-  FHeaderColor = colour;
+  FHeaderColor = LowColourOr(colour, ButtonFace());
   FHeader->update();
 }
 
+QColor TQOREditGrid::GetBackgroundColor() const {
+  return FRowsHost->palette().color(QPalette::Window);
+}
+
 void TQOREditGrid::SetBackgroundColor(const QColor& colour) {
-  SetRowEditorColour(FRowsHost, QPalette::Window, colour);
+  SetRowEditorColour(FRowsHost, QPalette::Window, LowColourOr(colour, ButtonFace()));
   FRowsHost->setAutoFillBackground(true);
+}
+
+void TQOREditGrid::SetRowColorOne(const QColor& colour) {
+  RowColorOne = LowColourOr(colour, ButtonFace());
+  for (int r = 0; r < RowCount(); ++r) ColourRow(r, r == FSelectedRow);
+}
+
+void TQOREditGrid::SetRowColorTwo(const QColor& colour) {
+  RowColorTwo = LowColourOr(colour, QColor(0xC0, 0xDC, 0xC0));
+  for (int r = 0; r < RowCount(); ++r) ColourRow(r, r == FSelectedRow);
+}
+
+void TQOREditGrid::SetAutoSizeColumns(bool value) {
+  AutoSizeColumns = value;
+  if (RowCount() > 0) ResizeSections();
 }
 
 void TQOREditGrid::ResizeSections() {

@@ -71,9 +71,22 @@ class TQOREditGrid : public QFrame {
   int RequiredColumnNbr() const { return 0; }
   void IsRowValid(bool& valid) const;
   bool IsAllBlank() const;
+  QWidget* GetCurrentColumnControl() const { return FCurrent; }
+  void SetCurrentColumnControl(QWidget* control) { FCurrent = control; }
+  QWidget* GetNextFormControl() const { return NextFormControl; }
+  // The colour setters store the button face (money green for RowColorTwo)
+  // at 8 bits per pixel or less.
   QColor HeaderColor() const { return FHeaderColor; }
+  QColor GetHeaderColor() const { return FHeaderColor; }
   void SetHeaderColor(const QColor& colour);
+  QColor GetBackgroundColor() const;
   void SetBackgroundColor(const QColor& colour);
+  void SetRowColorOne(const QColor& colour);
+  void SetRowColorTwo(const QColor& colour);
+  void SetAutoSizeColumns(bool value);
+  // Clears the text selection of every combo editor, then focuses the first
+  // editor of the first row.
+  void UnSelectComboBoxText();
   void ResizeSections();
 
  protected:
@@ -96,7 +109,6 @@ class TQOREditGrid : public QFrame {
   int RowOf(const QWidget* editor) const;
   int ColumnNumberOf(const QWidget* editor) const;
   std::string EditorValue(const QWidget* editor, bool forBlankness) const;
-  void FocusFirstEditorOfRow0();
 
   TQOREditGridHeaderControl* FHeader;
   QScrollArea* FScrollBox;
@@ -105,7 +117,7 @@ class TQOREditGrid : public QFrame {
   int FSelectedRow = -1;
   TMode FMode = mEdit;
   QWidget* FCurrent = nullptr;
-  QColor FHeaderColor{0xF0, 0xF0, 0xF0};
+  QColor FHeaderColor;
   bool FNoFocus = false;
 };
 

@@ -7,13 +7,14 @@
 #include <QRadioButton>
 #include <optional>
 
+#include "ground/values/qor_strings_flags.h"
+#include "ground/values/qor_strings_lists.h"
+#include "ground/values/string_list.h"
 #include "ui/controls/control_tree.h"
 #include "ui/controls/inc_combo.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/radio_group.h"
-#include "ground/values/qor_strings_flags.h"
-#include "ground/values/qor_strings_lists.h"
-#include "ground/values/string_list.h"
+#include "ui/controls/read_only_buttons.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -57,7 +58,7 @@ void SetScreenValue(QWidget* control, const std::string& value) {
   if (auto* group = qobject_cast<TCustomQorRadioGroup*>(control)) {
     group->SetItemIndex(ScreenIndexValue(value));
   } else if (auto* radio = qobject_cast<QRadioButton*>(control)) {
-    radio->setChecked(StrToBoolean(value));
+    SetRadioChecked(radio, StrToBoolean(value));
   } else if (auto* list = qobject_cast<QListWidget*>(control)) {
     TQorSetScreenContents().SetListBoxItems(list, value);
   } else if (auto* check = qobject_cast<QCheckBox*>(control)) {

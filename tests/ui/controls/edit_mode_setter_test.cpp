@@ -1,12 +1,16 @@
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "ui/controls/radio_group.h"
 #include "ui/controls/read_only_buttons.h"
 #include "ui/controls/row_edit_grid.h"
+#include "ui/controls/screen_contents.h"
 
 namespace {
 
@@ -220,6 +225,76 @@ TEST_F(EditModeSetterTest, ButtonsAndBandedGrids) {
   EXPECT_FALSE(view.Deleting);
   Setter.SetBandedTableViewGridControl(&view, false, true, true);
   EXPECT_FALSE(view.Editing() || view.Appending || view.Deleting || view.ImmediateEditor || view.NewItemRowVisible);
+}
+
+// A rich edit is disabled while read-only, keeps its own background, and
+// keeps its text when the form is cleared.
+TEST_F(EditModeSetterTest, RichEditsAreDisabledWhileReadOnlyAndKeepTheirText) {
+  auto* letter = new QTextEdit(&Form);
+  letter->setPlainText("Dear owner");
+  const QColor base = letter->palette().color(QPalette::Active, QPalette::Base);
+  Setter.SetControls(&Form, false);
+  EXPECT_FALSE(letter->isEnabled());
+  EXPECT_TRUE(letter->isReadOnly());
+  EXPECT_EQ(letter->palette().color(QPalette::Active, QPalette::Base), base);
+  Setter.SetControls(&Form, true);
+  EXPECT_TRUE(letter->isEnabled());
+  EXPECT_FALSE(letter->isReadOnly());
+  Setter.ClearControls(&Form);
+  EXPECT_EQ(letter->toPlainText(), "Dear owner");
+}
+
+// A checked radio button with siblings in its group box (or in an exclusive
+// button group) is unchecked by clearing and by restoring "FALSE", leaving
+// none of the group checked; the group stays exclusive afterwards.
+TEST_F(ControlsFormTest, CheckedRadioButtonsWithSiblingsAreUnchecked) {
+  using Make = std::function<QRadioButton*(const QString&, QWidget*)>;
+  const std::vector<std::pair<const char*, Make>> kinds = {
+      {"plain", [](const QString& c, QWidget* p) { return new QRadioButton(c, p); }},
+      {"first version", [](const QString& c, QWidget* p) { return new TTestQorRadioButton(c, p); }},
+      {"third version", [](const QString& c, QWidget* p) { return new TTestQorRadioButtonv3(c, p); }},
+  };
+  const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> roads = {
+      {"clear", [](QWidget* form) { TQorSetControlEditMode().ClearControls(form); }},
+      {"restore",
+       [](QWidget* form) {
+         TQorSetScreenContents().SetScreenContents(TStringList{"RBA=FALSE", "RBB=FALSE"}, form);
+       }},
+  };
+  auto* layout = new QVBoxLayout(&Form);
+  ShowForm();
+  for (const auto& [kind, make] : kinds) {
+    for (const auto& [road, apply] : roads) {
+      for (bool buttonGroup : {false, true}) {
+        SCOPED_TRACE(std::string(kind) + ", " + road + (buttonGroup ? ", button group" : ", group box"));
+        auto* box = new QGroupBox("Pay", &Form);
+        auto* boxLayout = new QVBoxLayout(box);
+        QRadioButton* a = make("A", box);
+        QRadioButton* b = make("B", box);
+        a->setObjectName("rbA");
+        b->setObjectName("rbB");
+        boxLayout->addWidget(a);
+        boxLayout->addWidget(b);
+        QButtonGroup* group = nullptr;
+        if (buttonGroup) {
+          group = new QButtonGroup(box);
+          group->addButton(a);
+          group->addButton(b);
+        }
+        layout->addWidget(box);
+        box->show();
+        b->setChecked(true);
+        apply(&Form);
+        EXPECT_FALSE(a->isChecked());
+        EXPECT_FALSE(b->isChecked());
+        a->setChecked(true);
+        b->setChecked(true);
+        EXPECT_FALSE(a->isChecked()) << "no longer exclusive";
+        EXPECT_TRUE(!group || group->exclusive());
+        delete box;
+      }
+    }
+  }
 }
 
 }  // namespace

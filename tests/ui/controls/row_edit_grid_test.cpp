@@ -141,6 +141,12 @@ TEST_F(RowEditGridTest, RowsAlternateTheirColoursAndTheSelectedRowIsHighlighted)
     EXPECT_EQ(Cell(0, column)->palette().color(QPalette::Base), QColor(0xF4, 0xF6, 0xF9)) << column;
     EXPECT_EQ(Cell(1, column)->palette().color(QPalette::Base), QColor(Qt::white)) << column;
   }
+  // A colour set later reaches the rows already shown.
+  Grid->SetRowColorOne(QColor(Qt::yellow));
+  Grid->SetRowColorTwo(QColor(Qt::cyan));
+  EXPECT_EQ(panelColour(1), QColor(Qt::yellow));
+  EXPECT_EQ(panelColour(0), QColor(Qt::cyan));
+  EXPECT_EQ(panelColour(2), Grid->palette().color(QPalette::Highlight));
 }
 
 }  // namespace
