@@ -11,6 +11,7 @@
 
 #include "admin/rules/unit_record_rules.h"
 #include "admin/screens/panel_helpers.h"
+#include "framework/rules/business_rule_errors.h"
 #include "framework/screens/qor_memo.h"
 #include "ground/values/text_basics.h"
 #include "ui/controls/currency_edits.h"
@@ -254,6 +255,17 @@ void TCodeRecordForm::Store(TCodeRecord& record) const {
         stored = ToLatin1(static_cast<const QLineEdit*>(control)->text());
         break;
     }
+  }
+}
+
+void TCodeRecordForm::CheckLimits() const {
+  for (std::size_t i = 0; i < FFields.size(); ++i) {
+    if (FFields[i].Kind != TCodeField::fkLines) continue;
+    auto* memo = static_cast<TQorMemo*>(FControls[i]);
+    const std::string refusal = memo->LimitRefusal();
+    if (refusal.empty()) continue;
+    memo->setFocus();
+    throw EVNSBRException(FFields[i].Caption + ": " + refusal);
   }
 }
 

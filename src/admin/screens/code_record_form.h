@@ -50,6 +50,9 @@ class TCodeRecordForm : public QWidget {
   // Writes every field's stored value into record.
   void Store(TCodeRecord& record) const;
   void Clear();
+  // Raises, in words and with the focus on it, when a lines memo holds more than its limits:
+  // Store keeps four lines of what it holds.
+  void CheckLimits() const;
   // The control of a field by column; nullptr when there is none.
   QWidget* Control(const std::string& column) const;
   // The lines of an fkLines memo as typed.

@@ -256,13 +256,18 @@ void TQVPropertyClassesPanelForm::Save() {
   ApplyCodeTableWork(true, [this] {
     TStorage& storage = RequiredStorage();
     for (const std::string& code : DeletedCodes()) storage.ClassesD(code);
-    for (const TCodeRecord& r : Records())
+    // Only rows edited here, or entered again after a delete: another workstation's changes to the rest stay.
+    for (const TCodeRecord& r : Records()) {
+      if (!Edited(r) &&
+          std::find(DeletedCodes().begin(), DeletedCodes().end(), r.at("PROPERTYCLASS")) == DeletedCodes().end())
+        continue;
       storage.ClassesIu(r.at("PROPERTYCLASS"), r.at("STATECLASS"), r.at("CLASSDESC"), r.at("STATEDESC"),
                         r.at("RETIREDYN"), r.at("BUILDINGSONLEASEDLANDYN"), r.at("LEASEHOLDIMPROVEMENTYN"),
                         r.at("FORCESTATEEQUIVALENTCLASSYN"),
                         r.at("FORCEALTERNATEYN") == "Y" ? r.at("ALTERNATECONVERTCLASS") : std::string(),
                         r.at("EXCLUDEFROMTAXBILLSYN"), r.at("PROPERTYTYPE"), r.at("COMMENTS"),
                         r.at("EXCLUDEFROMPUBLICVIEWYN"), r.at("TAXROLLCODE"));
+    }
     // A renamed class: its parcels follow it and the old code goes.
     for (const TCodeRecord& r : Records()) {
       const std::string stored = StoredClassOf(r);

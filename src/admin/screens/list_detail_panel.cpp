@@ -102,6 +102,7 @@ void TQVListDetailPanel::SetupAsPreferenceForm() {
   if (!FLoaded) {
     FLoaded = true;
     FRecords = TaxDatabaseOpen() ? ReadRecords() : std::vector<TCodeRecord>();
+    FRead = std::set<TCodeRecord>(FRecords.begin(), FRecords.end());
     FDeleted.clear();
     FCurrent = -1;
     SyncList();
@@ -307,4 +308,5 @@ bool TQVListDetailPanel::RefuseWhileEditing() {
 void TQVListDetailPanel::ApplyUpdates() {
   if (!FLoaded || !TaxDatabaseOpen()) return;
   Save();
+  FRead = std::set<TCodeRecord>(FRecords.begin(), FRecords.end());
 }

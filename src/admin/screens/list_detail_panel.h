@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,8 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
   void SetEditing(bool on);
   const std::string& CodeColumn() const { return FCodeColumn; }
   std::vector<TCodeRecord>& WorkingRows() { return FRecords; }
+  // Whether the row differs from every row as read (or last applied): only such rows are written.
+  bool Edited(const TCodeRecord& record) const { return FRead.count(record) == 0; }
   std::string ShownCode() const;
   // The code the entry began with, or last accepted; empty for a new entry.
   const std::string& CurrentCode() const { return FCurrentCode; }
@@ -125,6 +128,7 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
   std::vector<TCodeRecord> FRecords;
   std::vector<int> FListed;  // the row of each list item
   std::vector<std::string> FDeleted;
+  std::set<TCodeRecord> FRead;  // the rows as read, or as last applied
   TCodeRecord FNewEntry;  // the defaults of the entry New began
   std::string FCurrentCode;
   bool FJudgingCode = false;  // AcceptCode is asking

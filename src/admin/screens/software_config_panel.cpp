@@ -12,6 +12,7 @@
 #include "admin/screens/mask_edit_form.h"
 #include "admin/screens/panel_helpers.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/rules/business_rule_errors.h"
 #include "framework/screens/qor_memo.h"
 #include "ground/values/string_list.h"
 #include "ui/controls/combo_edit.h"
@@ -36,14 +37,22 @@ QLineEdit* NewEdit(QWidget* parent, const char* name, int maxLength) {
   return edit;
 }
 
-// The memo's lines, at most four of at most 40 characters, joined by line breaks.
-std::string TreasurerText(const QPlainTextEdit* memo) {
+// What the treasurer's address passes of its limits, named after its box; empty when it keeps them.
+std::string TreasurerRefusal(const TQorMemo* memo) {
+  const std::string refusal = memo->LimitRefusal();
+  return refusal.empty() ? refusal : "Treasurer address: " + refusal;
+}
+
+// The memo's lines joined by line breaks; a text past the limits is refused, never cut.
+std::string TreasurerText(const TQorMemo* memo) {
+  const std::string refusal = TreasurerRefusal(memo);
+  if (!refusal.empty()) throw EVNSBRException(refusal);
   TStringList lines;
   lines.SetText(ToLatin1(memo->toPlainText()));
   std::string text;
-  for (int i = 0; i < lines.Count() && i < TreasurerLines; ++i) {
+  for (int i = 0; i < lines.Count(); ++i) {
     if (i > 0) text += "\r\n";
-    text += lines[i].substr(0, TreasurerLineLength);
+    text += lines[i];
   }
   return text;
 }
@@ -124,8 +133,8 @@ void TQVSoftwareConfigPanelForm::CompleteFormat() {
 
 bool TQVSoftwareConfigPanelForm::ValidateUpdates() {
   bool valid = true;
-  for (const std::string& refusal :
-       {CountyNumberRefusal(ToLatin1(edtCountyNbr->text())), ParcelFormatRefusal(edtParcelNbrFormat->Text())}) {
+  for (const std::string& refusal : {CountyNumberRefusal(ToLatin1(edtCountyNbr->text())),
+                                     ParcelFormatRefusal(edtParcelNbrFormat->Text()), TreasurerRefusal(txtTreasurer)}) {
     if (refusal.empty()) continue;
     MsgDlg(refusal, mtInformation, TMsgDlgButtons{mbOK}, 0);
     valid = false;
@@ -135,6 +144,7 @@ bool TQVSoftwareConfigPanelForm::ValidateUpdates() {
 
 void TQVSoftwareConfigPanelForm::StoreOptions() {
   CompleteFormat();
+  const std::string treasurer = TreasurerText(txtTreasurer);
   TSysOption& options = Options();
   options.SetCountyName(ToLatin1(edtOrganization->text()));
   options.SetParcelNbrFormat(edtParcelNbrFormat->Text());
@@ -145,5 +155,5 @@ void TQVSoftwareConfigPanelForm::StoreOptions() {
   // A phone with no digit is stored empty, not as the mask's punctuation.
   options.SetDenialCountyPhoneNbr(edtCountyPhoneNbr->IsBlank() ? "" : ToLatin1(edtCountyPhoneNbr->MaskedText()));
   options.SetDenialCountyEmail(ToLatin1(edtCountyEmail->text()));
-  options.SetDenialTreasurer(TreasurerText(txtTreasurer));
+  options.SetDenialTreasurer(treasurer);
 }

@@ -185,6 +185,7 @@ bool ShowTaxPeriodsForm(std::vector<std::string>& periods) {
 TQVTaxUnitPanelForm::TQVTaxUnitPanelForm()
     : TQVUnitRecordPanel("TQVTaxUnitPanelForm", "Tax Units", "TAXUNIT", "Tax Unit:", UnitFields(true)) {
   InvalidCodeMessage = "This is not a valid tax unit record. Please enter a valid record from the drop down.";
+  DuplicateCodeMessage = "This Tax Unit code is already defined.  Please enter a different tax unit code.";
   SelectByCode();
   btnUpdateTUCs = new QPushButton("&Update TUCs", btnNew->parentWidget());
   btnUpdateTUCs->setObjectName("btnUpdateTUCs");
@@ -233,6 +234,7 @@ void TQVTaxUnitPanelForm::WriteRecord(const TCodeRecord& r) {
 }
 
 void TQVTaxUnitPanelForm::btnUpdateTUCsClick() {
+  Form->CheckLimits();
   std::vector<std::string> periods;
   if (!ShowTaxPeriodsForm(periods)) return;
   const std::vector<std::string> lines = Form->Lines("TREASURER");
@@ -264,6 +266,7 @@ void TQVTaxUnitPanelForm::WriteWithRecords() {
 TQVVillagePanelForm::TQVVillagePanelForm()
     : TQVUnitRecordPanel("TQVVillagePanelForm", "Villages", "VILLAGECODE", "Village Code:", UnitFields(false)) {
   NewRaisesChecks = true;
+  DuplicateCodeMessage = "This Village code is already defined.  Please enter a different village code.";
 }
 
 std::vector<TCodeRecord> TQVVillagePanelForm::ReadRecords() {

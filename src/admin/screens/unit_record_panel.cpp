@@ -127,6 +127,7 @@ void TQVUnitRecordPanel::SetupAsPreferenceForm() {
 
 void TQVUnitRecordPanel::Load() {
   FDeleted.clear();
+  FChanged.clear();
   FRecords = TaxDatabaseOpen() ? ReadRecords() : std::vector<TCodeRecord>();
   FCurrent = FRecords.empty() ? -1 : 0;
   FInserting = false;
@@ -156,6 +157,10 @@ void TQVUnitRecordPanel::ShowCurrent() {
   } else {
     EnableControls(true);
     Form->Show(FRecords[FCurrent]);
+    // The record as storing it unedited gives it: a store that differs was edited.
+    FShownAs = FRecords[FCurrent];
+    Form->Store(FShownAs);
+    StoringShown(FShownAs);
     cbCode->setEditText(ToQString(CurrentCode()));
     // A new record whose code is still blank is dropped, never checked.
     SetOKButtonStatus(Trim(CurrentCode()).empty() || ValidTreasurerAddr());
@@ -211,14 +216,18 @@ void TQVUnitRecordPanel::SaveShown(bool validate) {
     return;
   }
   if (FCurrent < 0) return;
+  RefuseTakenCode();
   if (validate) {
     if (!ValidTreasurerAddr()) throw EVNSBRException(InvalidTreasurerAddress);
     CheckShown();
   }
+  Form->CheckLimits();
   TCodeRecord record = FRecords[FCurrent];
   Form->Store(record);
   record[FCodeColumn] = code;
   StoringShown(record);
+  if (record != FShownAs) FChanged.insert(code);
+  FShownAs = record;
   FRecords.erase(FRecords.begin() + FCurrent);
   const auto place = std::upper_bound(FRecords.begin(), FRecords.end(), code, [this](const std::string& key, const TCodeRecord& other) {
     return key < other.at(FCodeColumn);
@@ -231,6 +240,16 @@ void TQVUnitRecordPanel::SaveShown(bool validate) {
   SetOKButtonStatus(true);
 }
 
+void TQVUnitRecordPanel::RefuseTakenCode() {
+  const std::string code = Trim(ToLatin1(cbCode->currentText()));
+  if (FCurrent < 0 || code.empty() || code == Trim(CurrentCode())) return;
+  for (const TCodeRecord& other : FRecords)
+    if (Trim(other.at(FCodeColumn)) == code) {
+      cbCode->setFocus();
+      throw EVNSBRException(DuplicateCodeMessage);
+    }
+}
+
 void TQVUnitRecordPanel::Navigate(const std::function<int()>& target) {
   SaveShown(true);
   if (FRecords.empty()) return;
@@ -239,6 +258,7 @@ void TQVUnitRecordPanel::Navigate(const std::function<int()>& target) {
 }
 
 void TQVUnitRecordPanel::btnNewClick() {
+  RefuseTakenCode();
   try {
     SaveShown(true);
   } catch (const EVNSBRException&) {
@@ -289,10 +309,17 @@ void TQVUnitRecordPanel::ApplyUpdates() {
   SaveShown(true);
   ApplyCodeTableWork(true, [this] {
     for (const std::string& code : FDeleted) DeleteRecord(code);
-    for (const TCodeRecord& record : FRecords)
-      if (!Trim(record.at(FCodeColumn)).empty()) WriteRecord(record);
+    // Only the records edited here (or entered again after a delete): another workstation's
+    // changes to the rest stay.
+    for (const TCodeRecord& record : FRecords) {
+      const std::string code = Trim(record.at(FCodeColumn));
+      if (!code.empty() &&
+          (FChanged.count(code) || std::find(FDeleted.begin(), FDeleted.end(), code) != FDeleted.end()))
+        WriteRecord(record);
+    }
     WriteWithRecords();
   });
+  FChanged.clear();
   Applied();
   SetOKButtonStatus(true);
 }

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ class TCodePickCombo : public QComboBox {
 // read into a local list in code order when the page is first set up; the
 // clerk moves through them with First, Prior, Next and Last, adds with New
 // and deletes with Delete there; OK or Apply writes the deleted codes, then
-// every record, in one procedure work cancelled whole on any error.
+// the records edited here, in one procedure work cancelled whole on any error.
 // The treasurer memo (column "TREASURER") must hold a line before the record
 // is stored; while it is edited the dialog's OK and tree are disabled.
 class TQVUnitRecordPanel : public TQVCategoryDetailPanelForm {
@@ -78,6 +79,8 @@ class TQVUnitRecordPanel : public TQVCategoryDetailPanelForm {
   // listed is refused when the list closes, with InvalidCodeMessage.
   void SelectByCode();
   const char* InvalidCodeMessage = "";
+  // A code typed over the shown record's that another record holds is refused with this.
+  const char* DuplicateCodeMessage = "";
   // A failed check of the shown record stops New with its message, rather than silently.
   bool NewRaisesChecks = false;
   // The row of the code box and its buttons, for a page's own buttons.
@@ -109,6 +112,8 @@ class TQVUnitRecordPanel : public TQVCategoryDetailPanelForm {
   void EnableControls(bool enabled);
   void UpdateButtons();
   void ReloadCodes();
+  // A code typed over the shown record's that another record holds raises DuplicateCodeMessage.
+  void RefuseTakenCode();
   void TreasurerChanged();
   void CodeCloseUp();
   void CodeSelected(int index);
@@ -116,6 +121,10 @@ class TQVUnitRecordPanel : public TQVCategoryDetailPanelForm {
   std::string FCodeColumn;
   std::vector<TCodeRecord> FRecords;
   std::vector<std::string> FDeleted;
+  // The codes of the records edited since loading, or since the last apply.
+  std::set<std::string> FChanged;
+  // The shown record as storing it unedited gives it.
+  TCodeRecord FShownAs;
   int FCurrent = -1;
   bool FInserting = false;
   bool FShowing = false;

@@ -100,8 +100,10 @@ void TQorReportProgressForm::ShowState() {
   lblCount->setVisible(LabelsVisible());
   lblRecord->setText(QString::fromLatin1(RecordLabel()));
   lblCount->setText(QString::fromLatin1(CountLabel()));
-  ProgressBar->setRange(0, std::max(Maximum(), 0));
-  ProgressBar->setValue(std::min(Position(), std::max(Maximum(), 0)));
+  // A count not yet known keeps the bar still: a range of 0..0 would draw
+  // Qt's moving busy bar.
+  ProgressBar->setRange(0, std::max(Maximum(), 1));
+  ProgressBar->setValue(Maximum() > 0 ? std::min(Position(), Maximum()) : 0);
   CancelButton->setEnabled(!GetDisableCancel());
 }
 

@@ -264,10 +264,11 @@ TEST_F(RecordCodePagesTest, AVillageStoredThroughThePageLosesItsVerificationExcl
       "insert into VILLAGES (VILLAGECODE, VILLAGENAME, TREASURER_1, EXCLUDEFROMADDRVERIFICATIONYN, SUMMERSETTLEMENTYN) "
       "values ('V2', 'Two', 'T', 'Y', 'N')");
   auto page = Shown<TQVVillagePanelForm>();
-  page->ApplyUpdates();  // V1 shown and stored, V2 never shown
+  Type(page->Form, "VILLAGENAME", "One Village");
+  page->ApplyUpdates();  // V1 edited and stored, V2 never shown
   EXPECT_EQ(Value("select list(VILLAGECODE || EXCLUDEFROMADDRVERIFICATIONYN || coalesce(PHONE_NUMBER, '-'), ',') "
                   "from (select * from VILLAGES order by VILLAGECODE)"),
-            "V1N,V2Y");
+            "V1N,V2Y-");
   SaveScreenshot(page.get(), "record_pages_villages");
   for (int i = 0; i < 2; ++i) {
     Dialogs.QueueMessageAnswer(mrYes);
@@ -276,6 +277,130 @@ TEST_F(RecordCodePagesTest, AVillageStoredThroughThePageLosesItsVerificationExcl
   EXPECT_EQ(page->Current(), -1);
   page->ApplyUpdates();
   EXPECT_EQ(Value("select count(*) from VILLAGES"), "0");
+}
+
+// The two record pages, each over units "010" Alder and "020" Birch.
+struct TUnitPageCase {
+  const char* name;
+  const char* table;
+  const char* codeColumn;
+  const char* nameColumn;
+  const char* duplicate;
+};
+const TUnitPageCase UnitPageCases[] = {
+    {"tax units", "TAXUNITS", "TAXUNIT", "UNITNAME",
+     "This Tax Unit code is already defined.  Please enter a different tax unit code."},
+    {"villages", "VILLAGES", "VILLAGECODE", "VILLAGENAME",
+     "This Village code is already defined.  Please enter a different village code."},
+};
+
+// A code another record holds, typed over the shown record's or a new one's,
+// is refused in words on every road that stores it; nothing is written.
+TEST_F(RecordCodePagesTest, ACodeAnotherUnitHoldsIsRefusedAndNothingChanges) {
+  for (const TUnitPageCase& c : UnitPageCases) {
+    SCOPED_TRACE(c.name);
+    Commit(std::string("delete from ") + c.table);
+    for (const char* values : {"'010', 'Alder', 'T'", "'020', 'Birch', 'T'"})
+      Commit(std::string("insert into ") + c.table + " (" + c.codeColumn + ", " + c.nameColumn +
+             ", TREASURER_1) values (" + values + ")");
+    const std::string stored = std::string("select list(") + c.codeColumn + " || '=' || " + c.nameColumn +
+                               ", ',') from (select * from " + c.table + " order by " + c.codeColumn + ")";
+    std::unique_ptr<TQVUnitRecordPanel> page;
+    if (std::string(c.table) == "TAXUNITS")
+      page = Shown<TQVTaxUnitPanelForm>();
+    else
+      page = Shown<TQVVillagePanelForm>();
+    Errors.clear();
+    page->cbCode->setEditText("020");
+    page->sbNext->click();
+    page->cbCode->hidePopup();
+    // Only the tax units' code box chooses records when its list closes.
+    const std::size_t refusals = std::string(c.table) == "TAXUNITS" ? 2 : 1;
+    EXPECT_EQ(Errors, std::vector<std::string>(refusals, c.duplicate)) << "Next and closing the list";
+    EXPECT_EQ(page->CurrentCode(), "010");
+    try {
+      page->ApplyUpdates();
+      ADD_FAILURE();
+    } catch (const std::exception& error) {
+      EXPECT_EQ(std::string(error.what()), c.duplicate);
+    }
+    EXPECT_EQ(Value(stored), "010=Alder,020=Birch");
+    // A new record given a held code is refused by New and by Apply alike.
+    page->cbCode->setEditText("010");
+    page->btnNew->click();
+    page->cbCode->setEditText("020");
+    Type(page->Form, c.nameColumn, "Cedar");
+    page->Form->SetLines("TREASURER", {"T"});
+    Errors.clear();
+    page->btnNew->click();
+    EXPECT_EQ(Errors, std::vector<std::string>{c.duplicate});
+    EXPECT_THROW(page->ApplyUpdates(), std::exception);
+    EXPECT_EQ(Value(stored), "010=Alder,020=Birch");
+    page->cbCode->setEditText("030");
+    page->ApplyUpdates();
+    EXPECT_EQ(Value(stored), "010=Alder,020=Birch,030=Cedar");
+  }
+}
+
+// An address memo holding more than four lines of 40 is refused in words
+// where the record is stored, never cut to fit.
+TEST_F(RecordCodePagesTest, AnAddressPastItsLimitsIsRefusedNotCut) {
+  Commit("insert into TAXUNITS (TAXUNIT, UNITNAME, TREASURER_1) values ('010', 'Alder', 'T')");
+  auto page = Shown<TQVTaxUnitPanelForm>();
+  const struct {
+    QString text;
+    const char* refusal;
+  } cases[] = {{QStringLiteral("A\nB\nC\nD\nE"), "Treasurer: This box holds at most 4 lines."},
+               {QString(41, QChar('A')), "Treasurer: A line of this box holds at most 40 characters."}};
+  for (const auto& c : cases) {
+    Control<QPlainTextEdit>(page->Form, "TREASURER")->setPlainText(c.text);
+    try {
+      page->ApplyUpdates();
+      ADD_FAILURE();
+    } catch (const std::exception& error) {
+      EXPECT_EQ(std::string(error.what()), c.refusal);
+    }
+    Errors.clear();
+    page->btnUpdateTUCs->click();
+    EXPECT_EQ(Errors, std::vector<std::string>{c.refusal}) << "before any period is chosen";
+    EXPECT_EQ(Value("select TREASURER_1 || '|' || coalesce(TREASURER_2, '') from TAXUNITS"), "T|");
+  }
+}
+
+// Two workstations with the page open: each apply writes only what its own
+// page changed, so neither puts back the other's records.
+TEST_F(RecordCodePagesTest, TwoPagesOpenAtOnceKeepEachOthersChanges) {
+  for (const TUnitPageCase& c : UnitPageCases) {
+    SCOPED_TRACE(c.name);
+    Commit(std::string("delete from ") + c.table);
+    for (const char* values : {"'010', 'Alder', 'T'", "'020', 'Birch', 'T'", "'030', 'Cedar', 'T'"})
+      Commit(std::string("insert into ") + c.table + " (" + c.codeColumn + ", " + c.nameColumn +
+             ", TREASURER_1) values (" + values + ")");
+    const auto open = [this, &c]() -> std::unique_ptr<TQVUnitRecordPanel> {
+      if (std::string(c.table) == "TAXUNITS") return Shown<TQVTaxUnitPanelForm>();
+      return Shown<TQVVillagePanelForm>();
+    };
+    auto first = open();
+    auto second = open();
+    Type(first->Form, c.nameColumn, "Alder Township");
+    first->ApplyUpdates();
+    second->sbNext->click();  // 010 shown and left unedited
+    Type(second->Form, c.nameColumn, "Birch City");
+    Dialogs.QueueMessageAnswer(mrYes);
+    second->sbNext->click();
+    second->btnDelete->click();  // 030
+    second->ApplyUpdates();
+    EXPECT_EQ(Value(std::string("select list(") + c.codeColumn + " || '=' || " + c.nameColumn +
+                    ", ',') from (select * from " + c.table + " order by " + c.codeColumn + ")"),
+              "010=Alder Township,020=Birch City");
+    second->ApplyUpdates();
+    Type(first->Form, c.nameColumn, "Alder Town");
+    first->ApplyUpdates();
+    EXPECT_EQ(Value(std::string("select list(") + c.nameColumn + ", ',') from (select * from " + c.table +
+                    " order by " + c.codeColumn + ")"),
+              "Alder Town,Birch City")
+        << "an applied page writes again only what is edited after";
+  }
 }
 
 TEST_F(RecordCodePagesTest, ADoubleClickOnEitherUnitPagesEmailBoxMailsIt) {
@@ -312,7 +437,7 @@ TEST_F(RecordCodePagesTest, ClassesHideCountyClassZeroFilterByRollTypeAndKeepThe
       "('701', 'Forest', 'DNR', 'Y', 'R')");
   auto page = Shown<TQVPropertyClassesPanelForm>();
   ASSERT_EQ(page->lbCodes->count(), 2);
-  Commit("update CLASSES set CLASSDESC = 'Changed' where PROPERTYCLASS = '401'");  // the apply writes it back
+  Commit("update CLASSES set CLASSDESC = 'Changed' where PROPERTYCLASS = '401'");  // not edited here: it stays
   page->cbFilter->setCurrentText("DNR");
   emit page->cbFilter->activated(1);
   ASSERT_EQ(page->lbCodes->count(), 1);
@@ -336,7 +461,7 @@ TEST_F(RecordCodePagesTest, ClassesHideCountyClassZeroFilterByRollTypeAndKeepThe
   EXPECT_EQ(Value("select list(PROPERTYCLASS || CLASSDESC || LEASEHOLDIMPROVEMENTYN || FORCESTATEEQUIVALENTCLASSYN || "
                   "coalesce(ALTERNATECONVERTCLASS, ''), ',') from (select * from CLASSES where PROPERTYCLASS <> '000' "
                   "order by PROPERTYCLASS)"),
-            "401ResY,701ForestNN");
+            "401ChangedY,701ForestNN");
   EXPECT_EQ(Value("select CLASSDESC from CLASSES where PROPERTYCLASS = '000'"), "County");
 }
 
@@ -649,6 +774,30 @@ TEST_F(RecordCodePagesTest, ARenamedClassTakesItsParcelsAndValuesAndTheOldCodeGo
   // A second apply finds nothing more to move.
   page->ApplyUpdates();
   EXPECT_EQ(Value("select count(*) from CLASSES"), "2");
+}
+
+// Two workstations on the classes page: each apply writes only the rows its page edited.
+TEST_F(RecordCodePagesTest, TwoClassPagesOpenAtOnceKeepEachOthersChanges) {
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('ADV', "
+      "'Ad Valorem', 'Y', 'N', 'N')");
+  for (const char* code : {"401", "402"})
+    Commit(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('") + code +
+           "', 'C', 'ADV', 'R')");
+  auto first = Shown<TQVPropertyClassesPanelForm>();
+  auto second = Shown<TQVPropertyClassesPanelForm>();
+  const auto edit = [](TQVPropertyClassesPanelForm& page, int item, const char* description) {
+    page.ShowItem(item);
+    page.btnEditClick();
+    Type(page.Form, "CLASSDESC", description);
+    page.btnSaveClick();
+    page.ApplyUpdates();
+  };
+  edit(*first, 0, "Residential");
+  edit(*second, 1, "Commercial");
+  EXPECT_EQ(Value("select list(PROPERTYCLASS || '=' || CLASSDESC, ',') from (select * from CLASSES order by "
+                  "PROPERTYCLASS)"),
+            "401=Residential,402=Commercial");
 }
 
 TEST_F(RecordCodePagesTest, LandUseCodesRefuseATakenCodeOnLeavingItAndApplyWhole) {

@@ -382,6 +382,10 @@ TEST_F(SysOptionPanelsTest, SoftwareConfigurationChecksCompletesAndStores) {
   EXPECT_EQ(panel.edtParcelNbrFormat->Text(), ">AAA-AAA;1; ");
   panel.edtParcelNbrFormat->SetText(">AAA-AAA");
   panel.txtTreasurer->setPlainText("Pat Doe\nCounty Building\n1 Main St\nLansing MI\nextra line");
+  Dialogs.QueueMessageAnswer(mrOk);
+  EXPECT_FALSE(panel.ValidateUpdates()) << "a fifth line is refused, not cut";
+  EXPECT_EQ(Dialogs.Messages().back().Message, "Treasurer address: This box holds at most 4 lines.");
+  panel.txtTreasurer->setPlainText("Pat Doe\nCounty Building\n1 Main St\nLansing MI");
   panel.btnHidden->click();
   SaveScreenshot(&panel, "software_configuration_panel");
   EXPECT_TRUE(panel.ValidateUpdates());
@@ -427,6 +431,40 @@ TEST_F(SysOptionPanelsTest, TheTreasurerAddressTakesFourLinesOfFortyAsTyped) {
   panel.ApplyUpdates();
   EXPECT_EQ(Value("JX.DENIAL.TREASURER"), std::string(40, 'A') + "\r\nCounty Building\r\n1 Main St\r\nLansing MIx")
       << "stored as shown";
+}
+
+// A selection across a line break is judged as typing is, and a stored
+// address past the limits is refused at Apply in words, never cut.
+TEST_F(SysOptionPanelsTest, TheTreasurerAddressIsNeverCutOnApply) {
+  const std::string address = std::string(40, 'A') + "\r\n" + std::string(40, 'B') + "\r\nC\r\nD";
+  Store("JX.DENIAL.TREASURER", address);
+  TQVSoftwareConfigPanelForm panel;
+  panel.SetupAsPreferenceForm();
+  ShowActive(&panel);
+  std::vector<std::string> told;
+  const TEntryRefusalListener previous =
+      SetEntryRefusalListener([&told](QWidget*, const std::string& words) { told.push_back(words); });
+  const QString shown = panel.txtTreasurer->toPlainText();
+  panel.txtTreasurer->setFocus();
+  for (const Qt::Key key : {Qt::Key_X, Qt::Key_Delete}) {
+    QTextCursor cursor(panel.txtTreasurer->document());
+    cursor.setPosition(39);
+    cursor.setPosition(42, QTextCursor::KeepAnchor);
+    panel.txtTreasurer->setTextCursor(cursor);
+    QTest::keyClick(panel.txtTreasurer, key);
+  }
+  SetEntryRefusalListener(previous);
+  EXPECT_EQ(panel.txtTreasurer->toPlainText(), shown);
+  EXPECT_EQ(told, std::vector<std::string>(2, "A line of this box holds at most 40 characters."));
+  panel.ApplyUpdates();
+  EXPECT_EQ(Value("JX.DENIAL.TREASURER"), address);
+
+  panel.txtTreasurer->setPlainText(QString(41, QChar('A')));
+  Dialogs.QueueMessageAnswer(mrOk);
+  EXPECT_FALSE(panel.ValidateUpdates());
+  EXPECT_EQ(Dialogs.Messages().back().Message, "Treasurer address: A line of this box holds at most 40 characters.");
+  EXPECT_THROW(panel.ApplyUpdates(), std::exception);
+  EXPECT_EQ(Value("JX.DENIAL.TREASURER"), address) << "nothing stored";
 }
 
 TEST_F(SysOptionPanelsTest, TheMaskDialogStartsFromTheStoredFormatAndMasksItsTestFieldAtOnce) {

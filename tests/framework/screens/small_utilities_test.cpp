@@ -2,6 +2,7 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -13,6 +14,7 @@
 #include "framework/screens/qor_memo.h"
 #include "ground/values/date_texts.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "ui/widgets/entry_refusal.h"
 
 namespace {
 
@@ -84,6 +86,115 @@ TEST_F(AddressMemoTest, APasteThatWouldPassTheLimitsIsRefusedWithItsMessage) {
     }
   }
   EXPECT_EQ(Memo->toPlainText(), "JOHN Q TAXPAYER\n123 MAIN ST\nAPT 4 B\nLANSING MI 48933");
+}
+
+// Every kind of edit is judged by the text it would leave, whatever the
+// selection spans: a line made longer than 22 (or than it already was) or a
+// fifth line is refused in words, and the text stays as it was.
+TEST_F(AddressMemoTest, EveryEditIsJudgedByTheTextItWouldLeave) {
+  const QString full = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUV\nabcdefghijklmnopqrstuv\nX\nY");  // 22, 22, 1, 1
+  const QString longLine = QString(30, QChar('L')) + QStringLiteral("\nab");  // came in over the limit
+  const QString fiveLines = QStringLiteral("A\nB\nC\nD\nE");
+  enum TEdit { Type, Delete, Backspace, WordBackspace, Cut, Paste, Drop };
+  const struct {
+    const char* name;
+    QString text;
+    int selStart, selEnd;  // the caret alone when equal
+    TEdit edit;
+    QString result;  // empty: refused, the text unchanged
+  } cases[] = {
+      {"type over a selection across the break", full, 21, 25, Type, {}},
+      {"delete a selection across the break", full, 21, 25, Delete, {}},
+      {"backspace a selection across the break", full, 21, 25, Backspace, {}},
+      {"cut a selection across the break", full, 21, 25, Cut, {}},
+      {"paste over a selection across the break", full, 21, 25, Paste, {}},
+      {"drop at a full line's end", full, 22, 22, Drop, {}},
+      {"delete at a line's end", full, 22, 22, Delete, {}},
+      {"backspace at a line's start", full, 23, 23, Backspace, {}},
+      {"word backspace at a line's start", full, 23, 23, WordBackspace, {}},
+      {"type over a selection that fits", full, 2, 44, Type, QStringLiteral("ABZv\nX\nY")},
+      {"delete a selection that fits", full, 2, 44, Delete, QStringLiteral("ABv\nX\nY")},
+      {"cut a selection that fits", full, 2, 44, Cut, QStringLiteral("ABv\nX\nY")},
+      {"drop on a short line", full, 47, 47, Drop, QString(full).insert(47, QChar('Z'))},
+      {"type on a line already over", longLine, 30, 30, Type, {}},
+      {"join onto a line already over", longLine, 30, 30, Delete, {}},
+      {"shorten a line already over", longLine, 30, 30, Backspace, QString(29, QChar('L')) + QStringLiteral("\nab")},
+      {"join lines of a memo already over", fiveLines, 7, 7, Delete, QStringLiteral("A\nB\nC\nDE")},
+      {"paste a line into a memo already over", fiveLines, 1, 1, Paste, {}},
+  };
+  std::vector<std::string> told;
+  const TEntryRefusalListener previous =
+      SetEntryRefusalListener([&told](QWidget*, const std::string& words) { told.push_back(words); });
+  for (const auto& c : cases) {
+    Memo->setPlainText(c.text);
+    QTextCursor cursor(Memo->document());
+    cursor.setPosition(c.selStart);
+    cursor.setPosition(c.selEnd, QTextCursor::KeepAnchor);
+    Memo->setTextCursor(cursor);
+    told.clear();
+    const std::size_t messages = Dialogs.Messages().size();
+    const bool refused = c.result.isEmpty();
+    if (refused && (c.edit == Paste || c.edit == Drop)) Dialogs.QueueMessageAnswer(mrOk);
+    switch (c.edit) {
+      case Type:
+        QTest::keyClicks(Memo, "Z");
+        break;
+      case Delete:
+        QTest::keyClick(Memo, Qt::Key_Delete);
+        break;
+      case Backspace:
+        QTest::keyClick(Memo, Qt::Key_Backspace);
+        break;
+      case WordBackspace:
+        QTest::keyClick(Memo, Qt::Key_Backspace, Qt::ControlModifier);
+        break;
+      case Cut:
+        QTest::keyClick(Memo, Qt::Key_X, Qt::ControlModifier);
+        break;
+      case Paste:
+        QApplication::clipboard()->setText(c.text == fiveLines ? "Q\nR" : "Z");
+        QTest::keyClick(Memo, Qt::Key_V, Qt::ControlModifier);
+        break;
+      case Drop: {
+        QMimeData data;
+        data.setText("Z");
+        const QPoint at = Memo->cursorRect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Memo->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Memo->viewport(), &drop);
+        break;
+      }
+    }
+    EXPECT_EQ(Memo->toPlainText(), refused ? c.text : c.result) << c.name;
+    if (!refused) continue;
+    if (c.edit == Paste || c.edit == Drop) {
+      ASSERT_EQ(Dialogs.Messages().size(), messages + 1) << c.name;
+      EXPECT_NE(
+          Dialogs.Messages().back().Message.find(c.text == fiveLines ? "at most 4 lines" : "at most 22 characters"),
+          std::string::npos)
+          << c.name;
+    } else {
+      EXPECT_EQ(told, std::vector<std::string>{"A line of this box holds at most 22 characters."}) << c.name;
+    }
+  }
+  SetEntryRefusalListener(previous);
+}
+
+// The whole text judged, for a box's save: what came in over the limits is named.
+TEST_F(AddressMemoTest, TheWholeTextIsJudgedForSaving) {
+  const struct {
+    QString text;
+    std::string refusal;
+  } cases[] = {
+      {QStringLiteral("JOHN Q TAXPAYER\n123 MAIN ST\nAPT 4\nLANSING MI 48933"), ""},
+      {QString(23, QChar('A')), "A line of this box holds at most 22 characters."},
+      {QStringLiteral("A\nB\nC\nD\nE"), "This box holds at most 4 lines."},
+  };
+  for (const auto& c : cases) {
+    Memo->setPlainText(c.text);
+    EXPECT_EQ(Memo->LimitRefusal(), c.refusal) << c.text.toStdString();
+  }
 }
 
 TEST(PopupCalendar, BlankTextsMeanNoDateAndUnreadableOnesToday) {

@@ -45,6 +45,9 @@ TEST(ReportProgressFormTest, ADisabledCancelDoesNothingAndEscapeIsCancel) {
   form.SetNbrofRecords(-2);
   form.SetDisableCancel(true);
   EXPECT_EQ(form.lblRecord->text(), "Calculating number of records...");
+  // The bar stands still, never Qt's moving busy bar.
+  EXPECT_GT(form.ProgressBar->maximum(), form.ProgressBar->minimum());
+  EXPECT_EQ(form.ProgressBar->value(), 0);
   QTest::mouseClick(form.CancelButton, Qt::LeftButton);
   EXPECT_EQ(form.CancelState(), TReportProgress::Running);
   form.SetDisableCancel(false);
