@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "admin/rules/collection_option_rules.h"
@@ -72,6 +74,48 @@ TQVSysPrefMPRForm::TQVSysPrefMPRForm() {
   ckbBackupPriorToIPV->hide();
   cbSRSID = NewListCombo(this, "cbSRSID");
   cbSRSID->hide();
+  // In a hidden box of their own, so that they leave no gap on the page.
+  auto* unused = new QWidget(this);
+  unused->setObjectName("pnlUnused");
+  unused->hide();
+  auto* unusedForm = new QFormLayout(unused);
+  edtGISMapURL = new QLineEdit(unused);
+  edtGISMapURL->setObjectName("edtGISMapURL");
+  edtGISMapURL->setMaxLength(512);
+  unusedForm->addRow("GIS Map URL", edtGISMapURL);
+  const auto newSpin = [unused](const char* name, int highest) {
+    auto* spin = new QSpinBox(unused);
+    spin->setObjectName(name);
+    spin->setRange(1, highest);
+    return spin;
+  };
+  edtTentativeMonth = newSpin("edtTentativeMonth", 12);
+  edtTentativeDay = newSpin("edtTentativeDay", 31);
+  auto* tentative = new QHBoxLayout;
+  tentative->addWidget(edtTentativeMonth);
+  tentative->addWidget(edtTentativeDay);
+  unusedForm->addRow("Start displaying Tentative Values", tentative);
+  ckbVerifyPropAddress = NewCheckBox(unused, "ckbVerifyPropAddress",
+                                     "Verify Property Addresses; street address must be in the  County Street Index ");
+  unusedForm->addRow(ckbVerifyPropAddress);
+  ckbAllowBlankStreetNbr = NewCheckBox(unused, "ckbAllowBlankStreetNbr", "Allow Blank Street Number");
+  unusedForm->addRow(ckbAllowBlankStreetNbr);
+  auto* parcelDefaults = new QGroupBox("New ParcelDefaults", unused);
+  auto* parcelDefaultsForm = new QFormLayout(parcelDefaults);
+  const auto newShortEdit = [parcelDefaults](const char* name) {
+    auto* edit = new QLineEdit(parcelDefaults);
+    edit->setObjectName(name);
+    edit->setMaxLength(3);
+    return edit;
+  };
+  edtNewParcelTown = newShortEdit("edtNewParcelTown");
+  edtNewParcelRange = newShortEdit("edtNewParcelRange");
+  parcelDefaultsForm->addRow("Town", edtNewParcelTown);
+  parcelDefaultsForm->addRow("Range", edtNewParcelRange);
+  unusedForm->addRow(parcelDefaults);
+  ckbMDSExcludePreSettlement = NewCheckBox(unused, "ckbMDSExcludePreSettlement",
+                                           "Master Data Sheet also excludes Tax Bills prior to Settlement Date");
+  unusedForm->addRow(ckbMDSExcludePreSettlement);
 
   QFormLayout* form = NewTitledForm(this, "Parcels Workspace");
   auto* yearLabel = new QLabel("&Values Starting Year", this);

@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QSpinBox;
 class TQORTestCurrencyEditv3;
 class TQORTestCustomComboBox;
 
@@ -32,6 +33,15 @@ class TQVSysPrefMPRForm : public TQVSysOptionPanelForm {
   QCheckBox* ckbRemoveNamePunct;
   QCheckBox* ckbBackupPriorToIPV;
   TQORTestCustomComboBox* cbSRSID;
+  // Shown nowhere and stored nowhere.
+  QLineEdit* edtGISMapURL;
+  QSpinBox* edtTentativeMonth;
+  QSpinBox* edtTentativeDay;
+  QCheckBox* ckbVerifyPropAddress;
+  QCheckBox* ckbAllowBlankStreetNbr;
+  QLineEdit* edtNewParcelTown;
+  QLineEdit* edtNewParcelRange;
+  QCheckBox* ckbMDSExcludePreSettlement;
 
  protected:
   void LoadOptions() override;

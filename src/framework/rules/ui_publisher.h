@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ground/values/persistent.h"
 #include "ground/values/string_list.h"
 
 class QObject;
@@ -47,7 +48,7 @@ class TQORUIUpdater : public IQORUISubscriber {
 
 // Carries what changed on a business object to the screens that show it, in
 // one push (UpdateUI).
-class TQORUIPublisher {
+class TQORUIPublisher : public TPersistent {
  public:
   TQORUIPublisher() = default;
   virtual ~TQORUIPublisher() = default;

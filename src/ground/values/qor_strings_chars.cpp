@@ -28,9 +28,17 @@ std::string Replace(std::string_view text, std::string_view oldText, std::string
   // The first occurrence after a replacement at p cannot start before
   // p - |old| + 1: anything earlier lies in the unchanged text before p, which
   // held none.
+  // Replacements that keep forming new matches across their edges would
+  // never end: past these bounds the call is refused.
+  const size_t maxLength = std::max<size_t>(16 * text.size(), 1 << 20);
+  constexpr size_t maxReplacements = 10'000'000;
   size_t from = 0;
+  size_t replacements = 0;
   for (size_t position; (position = result.find(oldText, from)) != std::string::npos;) {
     result.replace(position, oldText.size(), newText);
+    if (++replacements > maxReplacements || result.size() > maxLength)
+      throw std::invalid_argument("Replace: replacing \"" + std::string(oldText) + "\" with \"" + std::string(newText) +
+                                  "\" keeps forming new matches without end");
     from = position >= oldText.size() - 1 ? position - (oldText.size() - 1) : 0;
   }
   return result;

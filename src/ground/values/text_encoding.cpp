@@ -34,7 +34,7 @@ constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 void TUtf8Detector::Feed(std::string_view bytes) {
   const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
   const unsigned char* const end = at + bytes.size();
-  while (at < end && !FMalformed) {
+  while (at < end) {
     if (FExpected == 0) {
       // Plain ASCII runs eight bytes at a time.
       while (end - at >= 8) {
@@ -49,7 +49,8 @@ void TUtf8Detector::Feed(std::string_view bytes) {
       const TLead next = LeadOf(lead);
       if (next.Following < 0) {
         FMalformed = true;
-        break;
+        ++FStrayBytes;
+        continue;
       }
       FBeyondAscii = true;
       FExpected = next.Following;
@@ -57,14 +58,19 @@ void TUtf8Detector::Feed(std::string_view bytes) {
       FHigh = next.High;
       continue;
     }
-    const unsigned char byte = *at++;
-    if (byte < FLow || byte > FHigh) {
-      FMalformed = true;
-      break;
-    }
-    if (--FExpected == 0) FWholeCharacter = true;
+    const unsigned char byte = *at;
+    const bool continues = byte >= FLow && byte <= FHigh;
     FLow = 0x80;
     FHigh = 0xBF;
+    if (!continues) {
+      // The sequence's lead was a stray byte; this one starts afresh.
+      FMalformed = true;
+      ++FStrayBytes;
+      FExpected = 0;
+      continue;
+    }
+    ++at;
+    if (--FExpected == 0) ++FWholeCharacters;
   }
 }
 

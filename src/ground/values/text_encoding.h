@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,11 @@
 // one character lies beyond ASCII; any other file is ISO-8859-1 byte for
 // byte. (A Latin-1 text with a letter beyond ASCII is, in practice, never
 // well-formed UTF-8: the letter's byte would need the right continuation
-// bytes after it.) For the same reason a text holding a whole UTF-8
-// character beyond ASCII before a byte that is not UTF-8 is meant as UTF-8:
-// it is read so, and the line of the stray byte is refused by name, rather
-// than every UTF-8 character read as two or three Latin-1 ones.
+// bytes after it.) For the same reason a text holding whole UTF-8
+// characters beyond ASCII, at least as many as its bytes that are not UTF-8,
+// is meant as UTF-8: it is read so, and the line of a stray byte is refused
+// by name, rather than every UTF-8 character read as two or three Latin-1
+// ones.
 
 // Follows a text's bytes as they come, in pieces cut anywhere, even inside a
 // character.
@@ -24,11 +26,15 @@ class TUtf8Detector {
   // overlong form, no surrogate, nothing beyond U+10FFFF), one at least
   // beyond ASCII.
   bool IsUtf8() const { return !FMalformed && FExpected == 0 && FBeyondAscii; }
-  // Once malformed, no further piece changes the answer.
+  // A byte that is not UTF-8 was seen.
   bool Malformed() const { return FMalformed; }
-  // UTF-8, or a text with a whole character beyond ASCII before a byte that
-  // is not UTF-8 (or a last character cut short).
-  bool MeantAsUtf8() const { return IsUtf8() || ((FMalformed || FExpected != 0) && FWholeCharacter); }
+  // UTF-8, or a text with whole characters beyond ASCII at least as many as
+  // its bytes that are not UTF-8 (a last character cut short among them):
+  // a UTF-8 text with a stray Latin-1 byte anywhere.
+  bool MeantAsUtf8() const {
+    const int64_t strays = FStrayBytes + (FExpected != 0 ? 1 : 0);
+    return IsUtf8() || (FWholeCharacters > 0 && FWholeCharacters >= strays);
+  }
 
  private:
   int FExpected = 0;          // continuation bytes still to come
@@ -36,7 +42,8 @@ class TUtf8Detector {
   unsigned char FHigh = 0xBF;
   bool FMalformed = false;
   bool FBeyondAscii = false;
-  bool FWholeCharacter = false;  // a multi-byte character seen complete
+  int64_t FWholeCharacters = 0;  // multi-byte characters seen complete
+  int64_t FStrayBytes = 0;       // bytes no well-formed sequence holds
 };
 
 // The detector's answers for a whole text.

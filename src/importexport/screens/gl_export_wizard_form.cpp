@@ -40,6 +40,10 @@ namespace {
 const TFormClassRegistration glExportRegistration("TVNSGLExportWizForm",
                                                   [] { return std::unique_ptr<QDialog>(new TVNSGLExportWizForm()); });
 
+// A fiscal period no year has: with it in the box, "&Reports" opens the
+// trial's template in the report designer rather than printing it.
+constexpr const char* DesignerFiscalPeriod = "99";
+
 template <class TControl>
 TControl* Named(TControl* control, const char* name) {
   control->setObjectName(QString::fromLatin1(name));
@@ -328,7 +332,10 @@ void TVNSGLExportWizForm::ShowTrial() {
 void TVNSGLExportWizForm::PrintTrial() {
   TGLTrialReportExec report(GetReportFilesPath() + "other/GLDisburse.rtm");
   report.SaveLines(FRun->TrialLines());
-  report.ViewReport();
+  if (Trim(ToLatin1(edtFiscalPeriod->text())) == DesignerFiscalPeriod)
+    report.EditReport();
+  else
+    report.ViewReport();
 }
 
 void TVNSGLExportWizForm::SwitchPage(QWidget* fromSheet, QWidget* toSheet) {

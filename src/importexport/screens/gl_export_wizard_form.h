@@ -78,6 +78,8 @@ class TVNSGLExportWizForm : public TVNSBREditWizardForm {
   void ValidateSelection();
   bool RunTrial();
   void ShowTrial();
+  // "&Reports": the trial list printed, or its template in the report
+  // designer when the fiscal period box holds the reserved period.
   void PrintTrial();
 
   std::unique_ptr<TGLExportRun> FRun;

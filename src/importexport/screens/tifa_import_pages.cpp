@@ -12,6 +12,7 @@
 
 #include "importexport/screens/tifa_import_form.h"
 #include "importexport/screens/zip_extract_frame.h"
+#include "ui/controls/combo_typing_limit.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
 
@@ -84,6 +85,7 @@ void TJXTIFAImportform::BuildSetupPage() {
   cbFileType->AddItemValuePair("Excel", "EXCEL");
   cbFileType->AddItemValuePair("Fixed Length", "FIXED");
   cbFileType->AddItemValuePair("Tab Separated", "TAB");
+  LimitComboTyping(cbFileType, 4);
   auto* fileTypeRow = new QHBoxLayout;
   auto* fileTypeLabel = new QLabel(QStringLiteral("Import &File Type:"), pnlLayout);
   fileTypeLabel->setBuddy(cbFileType);
@@ -157,6 +159,7 @@ void TJXTIFAImportform::BuildCodeSource(QWidget* parent) {
   rbSetCodeForAll =
       TifaNamed(new QRadioButton(QStringLiteral("Set TIFA Code for all records"), grpCodeSource), "rbSetCodeForAll");
   cbCode = TifaCombo(grpCodeSource, "cbCode", true);
+  LimitComboTyping(cbCode, 3);
   rbCodeFromRecord = TifaNamed(new QRadioButton(QStringLiteral("Get the TIFA Code from each record"), grpCodeSource),
                                "rbCodeFromRecord");
   lblCode = TifaNamed(new QLabel(QStringLiteral("TIFA Code:"), grpCodeSource), "lblCode");

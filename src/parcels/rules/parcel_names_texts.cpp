@@ -26,6 +26,15 @@ std::string JoinLines(const std::vector<std::string>& lines, const char* separat
   return text;
 }
 
+// The label lines as they stand, blank ones in between kept; blank lines at
+// the end show nothing and are dropped.
+std::string LabelText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t index = 0; index < lines.size(); ++index) text += (index == 0 ? "" : "\n") + lines[index];
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
 }  // namespace
 
 std::vector<TCurrentNameRow> CurrentNameRows(const std::vector<const TQvNameGetparcelnamesResult*>& rows,
@@ -51,12 +60,11 @@ std::vector<TCurrentNameRow> CurrentNameRows(const std::vector<const TQvNameGetp
     if (ownersName) {
       name.Name = name.Label = SameAsOwnerText;
     } else if (category == "ADDR") {
-      name.Label =
-          JoinLines({row->LABELLINE2, row->LABELLINE3, row->LABELLINE4, row->LABELLINE5, row->LABELLINE6}, "\n");
+      name.Label = LabelText({row->LABELLINE2, row->LABELLINE3, row->LABELLINE4, row->LABELLINE5, row->LABELLINE6});
     } else {
       name.Name = row->LABELLINE1;
-      name.Label = JoinLines(
-          {row->LABELLINE1, row->LABELLINE2, row->LABELLINE3, row->LABELLINE4, row->LABELLINE5, row->LABELLINE6}, "\n");
+      name.Label = LabelText(
+          {row->LABELLINE1, row->LABELLINE2, row->LABELLINE3, row->LABELLINE4, row->LABELLINE5, row->LABELLINE6});
     }
     name.Secure = row->ISSECUREYN;
     name.RecordID = row->RECORDID;

@@ -21,9 +21,9 @@ struct TSheetCell {
   int col = 0;       // 1-based
 };
 
-// The cells with a value on the active sheet of a workbook, .xlsx (a zip
-// package) or .xls (told apart by the file's content; its first sheet),
-// opened read-only.
+// The cells with a value on the active sheet of a workbook (the tab it was
+// saved on), .xlsx (a zip package) or .xls (told apart by the file's
+// content), opened read-only.
 std::vector<TSheetCell> ReadActiveSheet(const std::string& path);
 
 // Row 12, column 2 -> "B12".

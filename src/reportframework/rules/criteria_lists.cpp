@@ -106,7 +106,12 @@ std::string ParseNbrs(std::string_view text) {
           throw EReportCriteriaError(std::string(text) + " names more than " + std::to_string(kMaxMultipliers) +
                                      " multipliers; give a narrower range.");
         count += last - first + 1;
-        for (int64_t n = first; n <= last; ++n) add(std::to_string(n));
+        // Stops on the last number itself: n <= last never fails at the
+        // largest one.
+        for (int64_t n = first;; ++n) {
+          add(std::to_string(n));
+          if (n == last) break;
+        }
       }
     }
     start = comma + 1;

@@ -1,5 +1,6 @@
 #include "reportframework/rules/mailing_label_criteria.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "ground/values/number_texts.h"
@@ -56,10 +57,15 @@ int LabelPositionOr0(const std::string& text) {
 }
 
 void AddMailingLabelLines(const TMailingLabelState& state, TStringList& lines) {
+  // A category printed always is never also printed only when different.
+  std::vector<std::string> ifDiff;
+  for (const std::string& code : state.IfDiffCodes)
+    if (std::find(state.AlwaysCodes.begin(), state.AlwaysCodes.end(), code) == state.AlwaysCodes.end())
+      ifDiff.push_back(code);
   lines.Add("Category_Always2=" + CodeList(state.AlwaysCodes, true));
   lines.Add("Category_Always=" + CodeList(state.AlwaysCodes, false));
-  lines.Add("Category_IfDiff2=" + CodeList(state.IfDiffCodes, true));
-  lines.Add("Category_IfDiff=" + CodeList(state.IfDiffCodes, false));
+  lines.Add("Category_IfDiff2=" + CodeList(ifDiff, true));
+  lines.Add("Category_IfDiff=" + CodeList(ifDiff, false));
   lines.Add("StartingColumn=" + std::to_string(StartingLabel(LabelPositionOr0(state.RowText),
                                                              LabelPositionOr0(state.ColumnText), state.LabelRows)));
   lines.Add(std::string("SKIPDUPS=") + TrueFalse(state.SkipDupShown && state.SkipDup));

@@ -36,7 +36,8 @@ TMailingLabelCategories MailingLabelCategories(const TStringList& codes, const T
 int StartingLabel(int row, int column, int labelRows);
 // A whole number of the text, 0 when it is none.
 int LabelPositionOr0(const std::string& text);
-// The "Category_Always2=" .. "SKIPBLANKADDR=" lines.
+// The "Category_Always2=" .. "SKIPBLANKADDR=" lines; a code chosen in both
+// lists counts only as "always".
 void AddMailingLabelLines(const TMailingLabelState& state, TStringList& lines);
 
 // A row or column number checked against 1 and the bound: the corrected

@@ -208,6 +208,7 @@ void TParcelSearchCriteria::GetSelectionSQL(std::string& valueRows, std::string&
   add(classes, "propertytype", PropertyTypes, TCriteriaListKind::PropertyType);
   add(classes, "taxrollcode", RollTypes, TCriteriaListKind::RollType);
   add(valueRows, "propertyclass", PropertyClasses, TCriteriaListKind::PropertyClass);
+  if (NoPropertyClasses) AddCondition(valueRows, " 1 = 0 ");
   add(valueRows, "schooldistrict", Schools, TCriteriaListKind::School);
   add(valueRows, "taxexemptionid", TaxExemptionIDs, TCriteriaListKind::TaxExemptionID);
   switch (HomesteadStatus) {

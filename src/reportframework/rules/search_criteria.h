@@ -92,6 +92,9 @@ class TParcelSearchCriteria : public TVNSSearchCriteria {
   std::string PropertyTypes;
   std::string RollTypes;
   std::string PropertyClasses;
+  // Only the listed classes were asked for and none is listed: no parcel
+  // qualifies, whatever PropertyClasses holds.
+  bool NoPropertyClasses = false;
   std::string Schools;
   std::string TaxExemptionIDs;
   // 0 none, 1 any exemption, 2 full, 3 none (0 %), 4 partial.

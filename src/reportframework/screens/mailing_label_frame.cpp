@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -103,6 +104,11 @@ TQVReportMailingLabelFrame::TQVReportMailingLabelFrame(QWidget* parent) : TQORFr
 
   QObject::connect(lbCategory, &QListWidget::itemClicked, this, [this] { lbCategoryClick(); });
   QObject::connect(lbCatDiff, &QListWidget::itemClicked, this, [this] { lbCatDiffClick(); });
+  // Mouse, keyboard and code all select through the selection models.
+  QObject::connect(lbCategory->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                   [this](const QItemSelection& selected) { ExcludeTwins(lbCategory, selected, lbCatDiff); });
+  QObject::connect(lbCatDiff->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                   [this](const QItemSelection& selected) { ExcludeTwins(lbCatDiff, selected, lbCategory); });
   QObject::connect(edtRowNbr, &QLineEdit::editingFinished, this, [this] { edtRowNbrExit(); });
   QObject::connect(edtColumnNbr, &QLineEdit::editingFinished, this, [this] { edtColumnNbrExit(); });
 
@@ -114,6 +120,7 @@ TQVReportMailingLabelFrame::TQVReportMailingLabelFrame(QWidget* parent) : TQORFr
 }
 
 void TQVReportMailingLabelFrame::LoadListBox() {
+  // The category view has no order of its own: the categories come in code order.
   TStringList display, codes;
   LoadCategoryCodes(&display, &codes);
   // The descriptions follow the code in the display texts.
@@ -201,6 +208,15 @@ void TQVReportMailingLabelFrame::ExcludeFrom(QListWidget* clicked, QListWidget* 
   if (item == nullptr || !item->isSelected()) return;
   for (QListWidgetItem* twin : other->selectedItems())
     if (twin->text() == item->text()) twin->setSelected(false);
+}
+
+void TQVReportMailingLabelFrame::ExcludeTwins(QListWidget* list, const QItemSelection& selected, QListWidget* other) {
+  for (const QModelIndex& index : selected.indexes()) {
+    const QListWidgetItem* item = list->item(index.row());
+    if (item == nullptr) continue;
+    for (QListWidgetItem* twin : other->selectedItems())
+      if (twin->text() == item->text()) twin->setSelected(false);
+  }
 }
 
 void TQVReportMailingLabelFrame::lbCategoryClick() {

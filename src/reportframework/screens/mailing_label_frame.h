@@ -8,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class QItemSelection;
 class QListWidget;
 class TQorPanel;
 class TTestQorCheckBoxv3;
@@ -77,6 +78,8 @@ class TQVReportMailingLabelFrame : public TQORFrame {
   void CheckPositionExit(QLineEdit* edit, int bound, const std::string& what);
   // The clicked list's selected item deselects its twin in the other list.
   static void ExcludeFrom(QListWidget* clicked, QListWidget* other);
+  // The items just selected in the list deselect their twins in the other.
+  static void ExcludeTwins(QListWidget* list, const QItemSelection& selected, QListWidget* other);
   void UpdatePanel2();
 
   bool FHideRowColumnPos = false;

@@ -71,6 +71,9 @@ void TVNSPropClassListFilterFrame::UpdateListofClasses() { FillList(true, false)
 void TVNSPropClassListFilterFrame::SetListToRetiredOnly() {
   const std::string marked = FillList(false, true);
   rbSelected->setChecked(true);
+  // No retired or TIF class listed: "Include Only" with nothing chosen, never
+  // every class.
+  if (marked.empty()) return;
   const std::string delimiter = Delimiter;
   Delimiter = ",";
   SetSelectedKeyValues(marked);

@@ -15,7 +15,8 @@ class TVNSPropClassListFilterFrame : public TQorListBoxFilterTopFrame {
 
   // Refills the list from the cached classes under the filters.
   void UpdateListofClasses();
-  // Includes only the retired and TIF classes the list holds.
+  // Includes only the retired and TIF classes the list holds; with none
+  // listed, "Include Only" stays checked with nothing selected.
   void SetListToRetiredOnly();
 
   bool GetExcludeRetired() const;

@@ -62,6 +62,15 @@ bool EditLogin(QWidget* parent, std::string& host, std::string& userName, std::s
 
 TQorEmailDialogForm::TQorEmailDialogForm(const std::vector<std::string>& formats, QWidget* parent)
     : TQorSecondaryForm(parent) {
+  BuildDialog(formats);
+  resize(536, 368);
+  // The dialog opens with the advanced panel shown.
+  ehAdvancedClick();
+  edtTo->setFocus();
+  FormCreate();
+}
+
+void TQorEmailDialogForm::BuildDialog(const std::vector<std::string>& formats) {
   setObjectName("TQorEmailDialogForm");
   setWindowTitle("Mavrel Software Email");
   auto* menuBar = new QMenuBar(this);
@@ -90,16 +99,8 @@ TQorEmailDialogForm::TQorEmailDialogForm(const std::vector<std::string>& formats
   edtAttachments = AddRow(grid, "edtAttachments", nullptr, btnAttach);
   edtReplyTo = AddRow(grid, "edtReplyTo", "Reply To:");
   edtFileName = AddRow(grid, "edtFileName", nullptr, btnReport);
-  connect(btnAttach, &QPushButton::clicked, this, [this] {
-    const QStringList files = QFileDialog::getOpenFileNames(this, "Insert Attachment");
-    if (files.isEmpty()) return;
-    const QString joined = files.join(",");
-    edtAttachments->setText(edtAttachments->text().isEmpty() ? joined : edtAttachments->text() + "," + joined);
-  });
-  connect(btnReport, &QPushButton::clicked, this, [this] {
-    const QString name = QFileDialog::getSaveFileName(this, "File Name", edtFileName->text());
-    if (!name.isEmpty()) edtFileName->setText(name);
-  });
+  connect(btnAttach, &QPushButton::clicked, this, [this] { AttachButtonClick(); });
+  connect(btnReport, &QPushButton::clicked, this, [this] { ReportButtonClick(); });
 
   pnlAdvanced = new QWidget(this);
   pnlAdvanced->setObjectName("pnlAdvanced");
@@ -118,34 +119,29 @@ TQorEmailDialogForm::TQorEmailDialogForm(const std::vector<std::string>& formats
   memBody = new QPlainTextEdit(this);
   memBody->setObjectName("memBody");
 
-  connect(file->addAction("&New"), &QAction::triggered, this, [this] { NewMessage(); });
+  connect(file->addAction("&New"), &QAction::triggered, this, [this] { ehNewClick(); });
   file->addSeparator();
-  connect(file->addAction("&Close"), &QAction::triggered, this, &QDialog::reject);
+  connect(file->addAction("&Close"), &QAction::triggered, this, [this] { ehCloseClick(); });
   QMenu* reportMenu = options->addMenu("&Report");
-  actFileName = AddToggle(reportMenu, "&File Name", {edtFileName, btnReport});
-  actAdvanced = AddToggle(reportMenu, "&Advanced", {pnlAdvanced});
+  actFileName = AddToggle(reportMenu, "&File Name", FShowFileName, {edtFileName, btnReport});
+  actAdvanced = AddToggle(reportMenu, "&Advanced", FShowAdvanced, {pnlAdvanced});
   options->addSeparator();
-  actAttach = AddToggle(options, "&Attach", {edtAttachments, btnAttach});
-  actBCC = AddToggle(options, "&BCC", {edtBCC, grid->itemAtPosition(3, 0)->widget()});
-  actFrom = AddToggle(options, "&From", {edtFrom, grid->itemAtPosition(0, 0)->widget()});
-  actReplyTo = AddToggle(options, "Reply &To", {edtReplyTo, grid->itemAtPosition(6, 0)->widget()});
+  actAttach = AddToggle(options, "&Attach", FShowAttachments, {edtAttachments, btnAttach});
+  actBCC = AddToggle(options, "&BCC", FShowBCC, {edtBCC, grid->itemAtPosition(3, 0)->widget()});
+  actFrom = AddToggle(options, "&From", FShowFrom, {edtFrom, grid->itemAtPosition(0, 0)->widget()});
+  actReplyTo = AddToggle(options, "Reply &To", FShowReplyTo, {edtReplyTo, grid->itemAtPosition(6, 0)->widget()});
   options->addSeparator();
   actPreview = options->addAction("&Preview");
   actPreview->setCheckable(true);
-  actAdvanced->setChecked(true);
-  for (QAction* toggle : {actFileName, actAttach, actBCC, actFrom, actReplyTo}) toggle->setChecked(false);
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menuBar);
   layout->addWidget(toolBar);
   layout->addLayout(grid);
   layout->addWidget(memBody, 1);
-  resize(536, 368);
   setTabOrder(edtTo, edtCC);
   setTabOrder(edtCC, edtSubject);
   setTabOrder(edtSubject, memBody);
-  edtTo->setFocus();
-  FormCreate();
 }
 
 QLineEdit* TQorEmailDialogForm::AddRow(QGridLayout* grid, const char* name, const char* caption, QWidget* extra) {
@@ -157,17 +153,64 @@ QLineEdit* TQorEmailDialogForm::AddRow(QGridLayout* grid, const char* name, cons
   return edit;
 }
 
-QAction* TQorEmailDialogForm::AddToggle(QMenu* menu, const char* caption, const std::vector<QWidget*>& row) {
+QAction* TQorEmailDialogForm::AddToggle(QMenu* menu, const char* caption, bool& flag,
+                                        const std::vector<QWidget*>& row) {
   QAction* toggle = menu->addAction(caption);
   toggle->setCheckable(true);
-  connect(toggle, &QAction::toggled, this, [row](bool shown) {
+  toggle->setChecked(flag);
+  connect(toggle, &QAction::toggled, this, [row, &flag](bool shown) {
+    flag = shown;
     for (QWidget* widget : row) widget->setVisible(shown);
   });
-  for (QWidget* widget : row) widget->setVisible(false);
+  for (QWidget* widget : row) widget->setVisible(flag);
   return toggle;
 }
 
-void TQorEmailDialogForm::NewMessage() {
+void TQorEmailDialogForm::ehFromClick() {
+  actFrom->toggle();
+}
+
+void TQorEmailDialogForm::ehAttachClick() {
+  actAttach->toggle();
+}
+
+void TQorEmailDialogForm::ehReplyToClick() {
+  actReplyTo->toggle();
+}
+
+void TQorEmailDialogForm::ehBCCClick() {
+  actBCC->toggle();
+}
+
+void TQorEmailDialogForm::ehFileNameClick() {
+  actFileName->toggle();
+}
+
+void TQorEmailDialogForm::ehAdvancedClick() {
+  actAdvanced->toggle();
+}
+
+void TQorEmailDialogForm::ehPreviewClick() {
+  actPreview->toggle();
+}
+
+void TQorEmailDialogForm::ehCloseClick() {
+  reject();
+}
+
+void TQorEmailDialogForm::AttachButtonClick() {
+  const QStringList files = QFileDialog::getOpenFileNames(this, "Insert Attachment");
+  if (files.isEmpty()) return;
+  const QString joined = files.join(",");
+  edtAttachments->setText(edtAttachments->text().isEmpty() ? joined : edtAttachments->text() + "," + joined);
+}
+
+void TQorEmailDialogForm::ReportButtonClick() {
+  const QString name = QFileDialog::getSaveFileName(this, "File Name", edtFileName->text());
+  if (!name.isEmpty()) edtFileName->setText(name);
+}
+
+void TQorEmailDialogForm::ehNewClick() {
   for (QLineEdit* edit : {edtFrom, edtTo, edtCC, edtBCC, edtSubject, edtAttachments, edtReplyTo, edtFileName})
     edit->clear();
   memBody->clear();

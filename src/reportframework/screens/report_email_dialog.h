@@ -36,6 +36,30 @@ class TQorEmailDialogForm : public TQorSecondaryForm {
   // Connection > Login: the server's host, user name and password (masked),
   // taken back on OK.
   void ehLoginClick();
+  // Each row toggle flips its flag and check mark and shows or hides its
+  // row; the grid moves the rows below and the body.
+  void ehFromClick();
+  void ehAttachClick();
+  void ehReplyToClick();
+  void ehBCCClick();
+  void ehFileNameClick();
+  void ehAdvancedClick();
+  // The preview-in-the-mail-client flag and its check mark.
+  void ehPreviewClick();
+  // Empties every row and the body and forgets the log-in.
+  void ehNewClick();
+  void ehCloseClick();
+  // "Insert Attachment": the chosen files appended to the attachments row.
+  void AttachButtonClick();
+  // "File Name": the chosen name into the file-name row.
+  void ReportButtonClick();
+
+  bool ShowAttachments() const { return FShowAttachments; }
+  bool ShowBCC() const { return FShowBCC; }
+  bool ShowFrom() const { return FShowFrom; }
+  bool ShowReplyTo() const { return FShowReplyTo; }
+  bool ShowFileName() const { return FShowFileName; }
+  bool ShowAdvanced() const { return FShowAdvanced; }
 
   QLineEdit* edtFrom;
   QLineEdit* edtTo;
@@ -62,11 +86,17 @@ class TQorEmailDialogForm : public TQorSecondaryForm {
   QAction* actLogin;
 
  private:
+  void BuildDialog(const std::vector<std::string>& formats);
   QLineEdit* AddRow(QGridLayout* grid, const char* name, const char* caption, QWidget* extra = nullptr);
-  QAction* AddToggle(QMenu* menu, const char* caption, const std::vector<QWidget*>& row);
-  void NewMessage();
+  QAction* AddToggle(QMenu* menu, const char* caption, bool& flag, const std::vector<QWidget*>& row);
 
   int FRows = 0;
+  bool FShowAttachments = false;
+  bool FShowBCC = false;
+  bool FShowFrom = false;
+  bool FShowReplyTo = false;
+  bool FShowFileName = false;
+  bool FShowAdvanced = false;
   std::string FHost;
   std::string FUserName;
   std::string FPassword;

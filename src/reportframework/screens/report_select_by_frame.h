@@ -33,7 +33,7 @@ class TVNSReportSelectByFrame : public TQORFrame {
 
   virtual void SetInitialStates();
   virtual void GetSpecificControlsValues(TStringList& lines);
-  void SetSpecificControlsValues(const TStringList& lines);
+  virtual void SetSpecificControlsValues(const TStringList& lines);
   void AssignSearchCriteriaInfo(TParcelSearchCriteria& criteria);
   // The page as its lines and criteria see it.
   TSelectByState State() const;

@@ -278,7 +278,7 @@ double TJXDistrictStatisticsGraphFrame::GraphValue(const TJXRptDistExecResult& t
   return static_cast<double>(total.Taxable);
 }
 
-std::string TJXDistrictStatisticsGraphFrame::LegendText(const TElement& element) const {
+std::string TJXDistrictStatisticsGraphFrame::MarkText(const TElement& element) const {
   const std::string choice = ToLatin1(cmbGraphValues->currentText());
   const char* format = "$#,##0.00";
   for (const TGraphValues& values : GraphValueChoices)
@@ -286,16 +286,19 @@ std::string TJXDistrictStatisticsGraphFrame::LegendText(const TElement& element)
   const double value = GraphValue(element.Total);
   const report::Value shown =
       choice == "Acres" ? report::Value::Float(value) : report::Value::Integer(static_cast<int64_t>(value));
-  return element.Caption + ": " + report::FormatNumber(shown, format);
+  return report::FormatNumber(shown, format);
+}
+
+std::string TJXDistrictStatisticsGraphFrame::LegendText(const TElement& element) const {
+  return element.Caption + ": " + MarkText(element);
 }
 
 void TJXDistrictStatisticsGraphFrame::RefreshGraph() {
   std::vector<TChartPoint> points;
-  for (const TElement& element : Elements) points.emplace_back(Q(LegendText(element)), GraphValue(element.Total));
-  DrawChart(points,
-            QStringLiteral("District Statistics<br>Selection for: ") + Q(LastSummary) + QStringLiteral(", by ") +
-                cmbGraphValues->currentText(),
-            Q(LastSummary + " ") + cmbGraphValues->currentText());
+  for (const TElement& element : Elements)
+    points.push_back({Q(element.Caption), Q(LegendText(element)), Q(MarkText(element)), GraphValue(element.Total)});
+  DrawChart(points, QStringLiteral("District Statistics<br>Selection for: ") + Q(LastSummary) +
+                        QStringLiteral(", by ") + cmbGraphValues->currentText());
 }
 
 void TJXDistrictStatisticsGraphFrame::RefreshGrid() {

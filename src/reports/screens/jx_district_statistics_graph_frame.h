@@ -56,6 +56,8 @@ class TJXDistrictStatisticsGraphFrame : public TQorGraphFrame, public IGraphFram
   std::string NoDataText() const;
   // Words split at blanks and commas, "TOWNSHIP" as "Twp", proper case.
   static std::string ElementCaption(const std::string& name);
+  // The value charted for the element in the graph values' format.
+  std::string MarkText(const TElement& element) const;
   // "caption: value" in the graph values' format.
   std::string LegendText(const TElement& element) const;
 

@@ -199,14 +199,17 @@ void TJXTaxBillStatsGraphFrame::RefreshGraph() {
                          : choice == "AT-SETTLEMENT TAX LEVY" ? "Levy_Settlement"
                          : choice == "CURRENT TAX LEVY"       ? "Levy_Current"
                                                                : nullptr;
-    for (size_t row = 0; row < rows->size(); ++row)
-      points.emplace_back(ToQString(LegendText(row)),
-                          column == nullptr ? 0.0 : MoneyOf(rows->value(row, column)).ToDouble());
+    const char* caption = DoAuthorityReport() ? "Description" : "UITaxCode";
+    for (size_t row = 0; row < rows->size(); ++row) {
+      const double value = column == nullptr ? 0.0 : MoneyOf(rows->value(row, column)).ToDouble();
+      const std::string mark = column == nullptr ? report::FormatNumber(report::Value::Money(Currency()), "$#,##0.00")
+                                                 : TaxBillMoneyText(*rows, row, column);
+      points.push_back(
+          {ToQString(Trim(rows->value(row, caption).AsText())), ToQString(LegendText(row)), ToQString(mark), value});
+    }
   }
-  DrawChart(points,
-            QStringLiteral("Tax Bill Statistics<br>Selection for: ") + ToQString(ComputedSummary) +
-                QStringLiteral(", by ") + cmbGraphValues->currentText(),
-            ToQString(ComputedSummary + " ") + cmbGraphValues->currentText());
+  DrawChart(points, QStringLiteral("Tax Bill Statistics<br>Selection for: ") + ToQString(ComputedSummary) +
+                        QStringLiteral(", by ") + cmbGraphValues->currentText());
 }
 
 void TJXTaxBillStatsGraphFrame::RefreshGrid() {

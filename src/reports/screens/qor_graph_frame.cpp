@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,9 +16,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <QBuffer>
 #include <QFile>
@@ -100,6 +103,7 @@ TQorGraphFrame::TQorGraphFrame(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(pcGraph, 1);
+  connect(chtData->chart(), &QChart::plotAreaChanged, this, [this] { PlaceMarks(); });
   connect(JvButton1, &QPushButton::clicked, this, [this] { JvButton1Click(); });
   for (QRadioButton* shape : {rdoPie, rdoBar}) connect(shape, &QRadioButton::clicked, this, [this] { RefreshGraph(); });
   for (QCheckBox* shown : {chkShowLegend, chkShowLabels})
@@ -142,7 +146,7 @@ void TQorGraphFrame::ShowChartOrText(const std::string& text) {
   lblNoData->setVisible(!text.empty());
 }
 
-void TQorGraphFrame::DrawChart(const std::vector<TChartPoint>& points, const QString& title, const QString& category) {
+void TQorGraphFrame::DrawChart(const std::vector<TChartPoint>& points, const QString& title) {
   ClearChart();
   QChart* chart = chtData->chart();
   chart->setTitle(title);
@@ -152,28 +156,59 @@ void TQorGraphFrame::DrawChart(const std::vector<TChartPoint>& points, const QSt
   if (points.empty()) return;
   if (rdoPie->isChecked()) {
     auto* pie = new QPieSeries;
-    for (const auto& [legend, value] : points) pie->append(legend, value)->setLabelVisible(chkShowLabels->isChecked());
+    for (const TChartPoint& point : points)
+      pie->append(point.Legend, point.Value)->setLabelVisible(chkShowLabels->isChecked());
     chart->addSeries(pie);
-  } else {
-    auto* bars = new QBarSeries;
-    for (const auto& [legend, value] : points) {
-      auto* set = new QBarSet(legend);
-      set->append(value);
-      bars->append(set);
+    return;
+  }
+  // A bar per point in its own colour and legend entry: each point is a set
+  // holding its value in its own category only.
+  auto* bars = new QStackedBarSeries;
+  QStringList categories;
+  for (size_t at = 0; at < points.size(); ++at) {
+    auto* set = new QBarSet(points[at].Legend);
+    for (size_t other = 0; other < points.size(); ++other) set->append(other == at ? points[at].Value : 0.0);
+    bars->append(set);
+    QString label = points[at].Label.toHtmlEscaped();
+    label.replace(QLatin1Char(' '), QStringLiteral("<br>"));
+    // Equal captions stay apart (the axis keeps one category per text);
+    // trailing blanks do not show.
+    while (categories.contains(label)) label += QLatin1Char(' ');
+    categories << label;
+  }
+  chart->addSeries(bars);
+  chart->createDefaultAxes();
+  if (auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0)))
+    axis->setCategories(categories);
+  // Room above the tallest bar for its mark.
+  if (auto* values = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0))) values->applyNiceNumbers();
+  FMarkedBars = bars;
+  if (chkShowLabels->isChecked()) {
+    for (size_t at = 0; at < points.size(); ++at) {
+      auto* mark = new QGraphicsSimpleTextItem(points[at].Mark, chart);
+      mark->setZValue(100);
+      FMarks.emplace_back(mark, QPointF(static_cast<qreal>(at), points[at].Value));
     }
-    bars->setLabelsVisible(chkShowLabels->isChecked());
-    chart->addSeries(bars);
-    chart->createDefaultAxes();
-    if (auto* categories = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0))) {
-      QString label = category;
-      label.replace(QLatin1Char(' '), QLatin1Char('\n'));
-      categories->setCategories({label});
-    }
+  }
+  PlaceMarks();
+}
+
+void TQorGraphFrame::PlaceMarks() {
+  if (FMarkedBars == nullptr) return;
+  QChart* chart = chtData->chart();
+  for (const auto& [mark, at] : FMarks) {
+    const QPointF top = chart->mapToPosition(at, FMarkedBars);
+    const QRectF box = mark->boundingRect();
+    const qreal above = at.y() < 0 ? 2 : -box.height() - 2;
+    mark->setPos(top.x() - box.width() / 2, top.y() + above);
   }
 }
 
 void TQorGraphFrame::ClearChart() {
   QChart* chart = chtData->chart();
+  for (const auto& mark : FMarks) delete mark.first;
+  FMarks.clear();
+  FMarkedBars = nullptr;
   const auto series = chart->series();
   for (auto at = series.size(); at > 0; --at) {
     QAbstractSeries* one = series[at - 1];
@@ -243,6 +278,7 @@ void TQorGraphFrame::PrintGraph(const char* layout, const QString& title, report
   const QSizeF screenSize = chart->size();
   chart->setTitle(title);
   chart->resize(QSizeF(1500, 900));
+  PlaceMarks();
   QImage picture(1500, 900, QImage::Format_ARGB32);
   picture.fill(Qt::white);
   {
@@ -252,6 +288,7 @@ void TQorGraphFrame::PrintGraph(const char* layout, const QString& title, report
   }
   chart->setTitle(screenTitle);
   chart->resize(screenSize);
+  PlaceMarks();
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 #include <initializer_list>
@@ -9,7 +10,9 @@
 
 #include "platform/report/table.h"
 
+class QAbstractSeries;
 class QChartView;
+class QGraphicsSimpleTextItem;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -26,8 +29,14 @@ class QTreeWidget;
 // a graph places them in its "Filters" box.
 class TQorGraphFrame : public QWidget {
  public:
-  // One charted point: its legend text and value.
-  using TChartPoint = std::pair<QString, double>;
+  // One charted point: its caption (the bar's axis label), its legend text,
+  // its mark (the value in the graph's value format) and its value.
+  struct TChartPoint {
+    QString Label;
+    QString Legend;
+    QString Mark;
+    double Value = 0;
+  };
 
   explicit TQorGraphFrame(QWidget* parent = nullptr);
 
@@ -73,9 +82,10 @@ class TQorGraphFrame : public QWidget {
   void SetNeedsRecalculation(bool value);
   // The chart when `text` is empty, else `text` in its place.
   void ShowChartOrText(const std::string& text);
-  // The points as a pie or a bar chart per the options; `category` is the
-  // bar chart's axis label, broken into lines at its blanks.
-  void DrawChart(const std::vector<TChartPoint>& points, const QString& title, const QString& category);
+  // The points as a pie (marks: the legend text) or a bar chart per the
+  // options; a bar per point, its caption on the bottom axis broken into
+  // lines at its blanks and its mark above it.
+  void DrawChart(const std::vector<TChartPoint>& points, const QString& title);
   bool HasSeries() const;
 
   // The print rows: "OrganizationName" and "ReportNotation", `columns`,
@@ -89,6 +99,11 @@ class TQorGraphFrame : public QWidget {
   void PrintGraph(const char* layout, const QString& title, report::Table& rows, report::Table& criteria);
 
  private:
+  // The bar marks drawn over the chart, placed when its plot area moves.
+  void PlaceMarks();
+
   bool FRefreshing = false;
+  QAbstractSeries* FMarkedBars = nullptr;
+  std::vector<std::pair<QGraphicsSimpleTextItem*, QPointF>> FMarks;
   std::string FCountyName, FNotation;
 };

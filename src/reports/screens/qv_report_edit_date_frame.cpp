@@ -1,5 +1,7 @@
 #include "reports/screens/qv_report_edit_date_frame.h"
 
+#include <algorithm>
+
 #include <QListWidget>
 #include <QTabWidget>
 
@@ -70,6 +72,21 @@ TEditDateState TQVReportEditDateFrame::EditState() const {
 
 void TQVReportEditDateFrame::GetSpecificControlsValues(TStringList& lines) const {
   AddEditDateLines(EditState(), lines);
+}
+
+void TQVReportEditDateFrame::SetSpecificControlsValues(const TStringList& lines) {
+  edtBeginLastEditDate->setText(ToQString(lines.Values("EDTBEGINLASTEDITDATE")));
+  edtEndLastEditDate->setText(ToQString(lines.Values("EDTENDLASTEDITDATE")));
+  edtUser1->setText(ToQString(lines.Values("EDTUSER1")));
+  edtUser2->setText(ToQString(lines.Values("EDTUSER2")));
+  const bool all = lines.Values("RBALLACTVTYPES") != "N";
+  (all ? rbAny : rbThisData)->setChecked(true);
+  lbEdits->setEnabled(!all);
+  lbEdits->clearSelection();
+  if (all) return;
+  const std::vector<std::string> codes = CriteriaListKeys(lines.Values("EDITDATETYPES"));
+  for (int i = 0; i < lbEdits->count() && i < static_cast<int>(FCodes.size()); ++i)
+    if (std::find(codes.begin(), codes.end(), FCodes[i]) != codes.end()) lbEdits->item(i)->setSelected(true);
 }
 
 void TQVReportEditDateFrame::GetSQL(const TStringList& lines, bool, std::string& sql) const {

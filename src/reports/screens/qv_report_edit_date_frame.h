@@ -24,6 +24,9 @@ class TQVReportEditDateFrame : public TVNSReportActvTypesFrame {
   void SetInitialStates();
   void SetDefaultSplitDates();
   void GetSpecificControlsValues(TStringList& lines) const;
+  // The dates, users and activity choice back from a saved filter's lines;
+  // the listed types are chosen by their codes.
+  void SetSpecificControlsValues(const TStringList& lines);
   // " and (...)" of the choice; a date box that holds no date raises
   // EReportCriteriaError naming it.
   void GetSQL(const TStringList& lines, bool unused, std::string& sql) const;

@@ -105,11 +105,20 @@ TQVSelectByState TQVReportSelectByFrame::QVState() const {
   else
     state.Classes = shown.SelectedClasses;
   for (std::string& key : state.Classes) key = Unquoted(key);
+  state.NoClasses = RetiredOnly && shown.IncludeOnly && state.Classes.empty();
   state.Schools = shown.Schools;
   return state;
 }
 
 void TQVReportSelectByFrame::GetSpecificControlsValues(TStringList& lines) { AddQVSelectByLines(QVState(), lines); }
+
+void TQVReportSelectByFrame::SetSpecificControlsValues(const TStringList& lines) {
+  TVNSReportSelectByFrame::SetSpecificControlsValues(lines);
+  // Saved with "Include Only" and no class: it comes back so, not as every class.
+  if (RetiredOnly && lines.Values("RBALLCLASSES") == "N" && lines.Values("Classes_Exclude") != "Y" &&
+      Trim(lines.Values("Filter_ClassesList")).empty())
+    frameClasses->SetDoSelected(true);
+}
 
 std::string TQVReportSelectByFrame::EnglishSQL(const TStringList& lines) const {
   return SelectByEnglishSQL(lines, frameRollTypes->GetEnglishSQLIs(),
@@ -121,6 +130,7 @@ void TQVReportSelectByFrame::AssignSearchCriteriaInfo(TParcelSearchCriteria& cri
   criteria.PropertyTypes = JoinKeys(state.PropertyTypes, ",", true);
   criteria.RollTypes = JoinKeys(state.RollTypes, ",", true);
   criteria.PropertyClasses = JoinKeys(state.Classes, ",", true);
+  criteria.NoPropertyClasses = state.NoClasses;
   criteria.Schools = JoinKeys(state.Schools, ",", true);
   criteria.TaxExemptionIDs = JoinKeys(state.ExemptionIDs, ",", true);
   criteria.HomesteadStatus = static_cast<uint8_t>(state.ExemptionPercent == TExemptionPercent::Yes       ? 1

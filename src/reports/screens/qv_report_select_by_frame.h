@@ -39,6 +39,7 @@ class TQVReportSelectByFrame : public TVNSReportSelectByFrame {
 
   void SetInitialStates() override;
   void GetSpecificControlsValues(TStringList& lines) override;
+  void SetSpecificControlsValues(const TStringList& lines) override;
   TQVSelectByState QVState() const;
   // The readable text of the lines (the roll types as the page shows them).
   std::string EnglishSQL(const TStringList& lines) const;

@@ -240,6 +240,7 @@ void TVNSManagePAFilterForm::RestoreScreenValues() {
   framePrintBy->RestoringFilter = true;
   TQVPrintByFilterForm::RestoreScreenValues();
   framePrintBy->RestoringFilter = false;
+  SetSpecificControlsValues(shScreenContents);
 }
 
 void TVNSManagePAFilterForm::SetSpecificControlsValues(const TStringList& lines) {
@@ -256,6 +257,8 @@ void TVNSManagePAFilterForm::SetSpecificControlsValues(const TStringList& lines)
   select(2, lines.Values("UIORDERBY3"));
   framePrintBy->SetSpecificControlsValues(lines);
   frameSelectBy->SetSpecificControlsValues(lines);
+  frameMailingLabel->SetSpecificControlsValues(lines);
+  frameEditDates->SetSpecificControlsValues(lines);
   frameNotes->SetSpecificControlsValues(lines);
   frameDenials->SetSpecificControlValues(lines);
 }

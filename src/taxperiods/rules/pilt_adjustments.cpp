@@ -1,5 +1,6 @@
 #include "taxperiods/rules/pilt_adjustments.h"
 
+#include <set>
 #include <stdexcept>
 
 #include "ground/values/text_basics.h"
@@ -43,20 +44,30 @@ bool TVNSTBCPILTAdj::IsValidBatch() {
 }
 
 void TVNSTBCPILTAdj::Execute() {
-  for (int32_t id : BillIDs) CreateAdjustmentReceipts(id);
+  // One transaction for the whole run: a failure at any bill leaves every
+  // bill as it was, so running again never offsets a bill twice.
+  TStorage& storage = RequiredStorage();
+  TProcedureWork work(storage);
+  std::set<int32_t> done;
+  for (int32_t id : BillIDs)
+    if (done.insert(id).second) OffsetBill(id);
+  work.Apply();
 }
 
 void TVNSTBCPILTAdj::CreateAdjustmentReceipts(int32_t taxBillID) {
+  TProcedureWork work(RequiredStorage());
+  OffsetBill(taxBillID);
+  work.Apply();
+}
+
+void TVNSTBCPILTAdj::OffsetBill(int32_t taxBillID) {
   TStorage& storage = RequiredStorage();
   // What one bill's edit reads is freed before the next.
   TModelFrame frame(storage);
-  // The bill's reads and its edit share one transaction, not one each.
-  TProcedureWork work(storage);
   auto* bill = dynamic_cast<TQVTaxBill*>(storage.TViewTaxbillsDenials_ByPK(taxBillID));
   if (bill == nullptr) throw EVNSBRException("Tax bill " + std::to_string(taxBillID) + " was not found.");
   TQVTaxBillBusinessRules rules(bill);
   rules.BillJustRead = true;
   rules.OwnTransaction = false;
   rules.CreateOffset(Description);
-  work.Apply();
 }

@@ -28,8 +28,14 @@ class TVNSTBCPILTAdj {
   // True when the selection names a period or a year and found bills; the
   // errors say why not.
   bool IsValidBatch();
-  // One offsetting edit per bill of BillIDs, each committed on its own; the
-  // first failure ends the run with the later bills untouched.
+  // One offsetting edit per bill of BillIDs (a bill listed twice once), all
+  // in one transaction: the first failure ends the run and leaves every bill
+  // as it was.
   void Execute();
+  // The offsetting edit of one bill, in a transaction of its own.
   void CreateAdjustmentReceipts(int32_t taxBillID);
+
+ private:
+  // The offsetting edit of one bill inside the caller's transaction.
+  void OffsetBill(int32_t taxBillID);
 };

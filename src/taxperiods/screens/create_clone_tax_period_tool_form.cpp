@@ -189,6 +189,15 @@ void TJXCreateCloneTaxPeriodToolForm::OnAskQuestion(const std::string& question,
 }
 
 bool TJXCreateCloneTaxPeriodToolForm::btnCloneClick() {
+  // The button's Alt key leaves neither entry: their checks run here, so a
+  // typed clone year not in the list never becomes a period from defaults.
+  try {
+    edtTaxYearExit();
+    cbCloneYearExit();
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+    return false;
+  }
   bool created = false;
   {
     THourglassScope hourglass;

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "ui/controls/mask_edit.h"
 
 namespace {
@@ -21,11 +21,9 @@ TVNSManagePAHeaderFrame::TVNSManagePAHeaderFrame(QWidget* parent) : TQORUIFrame(
   setObjectName(QStringLiteral("frameHeader"));
   auto* layout = new QHBoxLayout(this);
   auto* caption = new QLabel(QStringLiteral("&Parcel Number"), this);
-  edtParcelNbr = new TQORMaskEdit(this);
-  edtParcelNbr->setObjectName(QStringLiteral("edtParcelNbr"));
-  // A number typed without its separators takes them from the mask.
-  edtParcelNbr->SetEditMask(TCachedSysOption().GetPartialParcelNbrFormat());
-  edtParcelNbr->setMinimumWidth(edtParcelNbr->fontMetrics().horizontalAdvance(QString(28, QLatin1Char('0'))));
+  // The partial parcel-number mask and handlers every parcel box takes: a
+  // number typed without its separators takes them from the mask.
+  edtParcelNbr = NewPartialParcelNbrEdit(this, "edtParcelNbr");
   caption->setBuddy(edtParcelNbr);
   lbDenialDate = HeaderValue(this, "lbDenialDate");
   lbDenialYear = HeaderValue(this, "lbDenialYear");

@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,6 +47,14 @@ TQVNewTaxRollForm::TQVNewTaxRollForm(QWidget* parent) : TVNSSecondaryForm(parent
   layout->addLayout(grid);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  QLinearGradient gradient(0, 0, 0, 1);
+  gradient.setCoordinateMode(QGradient::ObjectMode);
+  gradient.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
+  gradient.setColorAt(1, QColor(0xC8, 0xD0, 0xE0));
+  QPalette background = palette();
+  background.setBrush(QPalette::Window, gradient);
+  setPalette(background);
+  setAutoFillBackground(true);
 
   LoadSeasonAndYearCombos(cbTaxPeriodSeason, cbTaxPeriodYear);
   LoadTownships();
@@ -71,13 +81,18 @@ void TQVNewTaxRollForm::SetDefaults(const std::string& season, const std::string
                                     const TVNSTaxUnitVillage& unitVillage, bool& complete) {
   const QSignalBlocker seasonSignals(cbTaxPeriodSeason);
   const QSignalBlocker yearSignals(cbTaxPeriodYear);
-  if (!Trim(season).empty() && cbTaxPeriodSeason->IndexOfText(season) >= 0)
-    cbTaxPeriodSeason->setCurrentIndex(cbTaxPeriodSeason->IndexOfText(season));
-  if (!Trim(year).empty() && cbTaxPeriodYear->IndexOfText(year) >= 0)
-    cbTaxPeriodYear->setCurrentIndex(cbTaxPeriodYear->IndexOfText(year));
+  // A season or year not among the existing ones is not taken, and then the
+  // choice is not complete: the dialog asks.
+  const auto preselect = [](TQORTestCustomComboBox* combo, const std::string& text) {
+    const int index = Trim(text).empty() ? -1 : combo->IndexOfText(Trim(text));
+    if (index >= 0) combo->setCurrentIndex(index);
+    return index >= 0;
+  };
+  const bool seasonListed = preselect(cbTaxPeriodSeason, season);
+  const bool yearListed = preselect(cbTaxPeriodYear, year);
   LoadTownships();
   SetComboKeyValue(cbTaxUnit, unitVillage.GetSerialized());
-  complete = cbTaxUnit->currentIndex() >= 0 && !Trim(season).empty() && !Trim(year).empty();
+  complete = cbTaxUnit->currentIndex() >= 0 && seasonListed && yearListed;
   FormUpdateUIActionExecute();
 }
 
@@ -131,6 +146,15 @@ bool TQVNewTaxRollForm::FormCloseQuery(int result) {
 }
 
 void TQVNewTaxRollForm::done(int result) {
+  // OK pressed from inside a list (Enter) has not left it: its entry is
+  // checked as on leaving.
+  if (result == QDialog::Accepted)
+    for (TQORTestCustomComboBox* combo : {cbTaxPeriodSeason, cbTaxPeriodYear, cbTaxUnit}) try {
+        OnComboBoxExit(combo);
+      } catch (const std::exception& error) {
+        HandleApplicationException(error);
+        return;
+      }
   if (FormCloseQuery(result)) TVNSSecondaryForm::done(result);
 }
 
@@ -139,8 +163,14 @@ bool ShowNewTaxRollForm(std::string& season, std::string& year, TVNSTaxUnitVilla
   bool complete = false;
   form.SetDefaults(season, year, unitVillage, complete);
   if (!complete && form.exec() != QDialog::Accepted) return false;
-  season = ToLatin1(form.cbTaxPeriodSeason->currentText());
-  year = ToLatin1(form.cbTaxPeriodYear->currentText());
+  const std::string chosenSeason = UpperCase(ComboText(form.cbTaxPeriodSeason));
+  const std::string chosenYear = UpperCase(ComboText(form.cbTaxPeriodYear));
+  // Never a blank or partial period or a period that does not exist.
+  if (form.cbTaxPeriodSeason->IndexOfText(chosenSeason) < 0 || form.cbTaxPeriodYear->IndexOfText(chosenYear) < 0 ||
+      form.cbTaxUnit->currentIndex() < 0)
+    return false;
+  season = chosenSeason;
+  year = chosenYear;
   unitVillage.SetSerialized(KeyValueForComboBox(form.cbTaxUnit));
   unitVillage.UIDescription = ToLatin1(form.cbTaxUnit->currentText());
   return true;

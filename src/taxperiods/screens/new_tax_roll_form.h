@@ -16,7 +16,7 @@ class TQVNewTaxRollForm : public TVNSSecondaryForm {
   explicit TQVNewTaxRollForm(QWidget* parent = nullptr);
 
   // Preselects the lists; complete is true when a unit is selected and the
-  // given season and year are both given.
+  // lists hold the given season and year.
   void SetDefaults(const std::string& season, const std::string& year, const TVNSTaxUnitVillage& unitVillage,
                    bool& complete);
   // The units and villages without a control row in the period of the lists.

@@ -7,14 +7,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/security/permits.h"
-#include "ground/values/money_texts.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/exception_handlers.h"
-#include "ui/widgets/latin1_text.h"
+#include "ground/values/money_texts.h"
 #include "taxperiods/screens/tax_bill_batch_pages.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
+#include "ui/widgets/screen_lock.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ void TVNSTBCPILTAdjForm::SwitchPage(QWidget* fromSheet, QWidget* toSheet) {
     return;
   }
   if (fromSheet != tsSelection || toSheet != tsConfirmation) return;
+  TScreenLockScope lock;
   auto batch = std::make_unique<TVNSTBCPILTAdj>();
   const std::string year = ChosenKey(cbTaxYear);
   batch->CreateBatch(ChosenKey(cbPILTType), ChosenKey(cbTaxUnit), ChosenKey(cbTaxPeriod), year.empty() ? "0" : year);
@@ -174,7 +176,11 @@ void TVNSTBCPILTAdjForm::ComputeTotals() {
 
 void TVNSTBCPILTAdjForm::accept() {
   RunHandlingErrors([this] {
-    if (FBatch) FBatch->Execute();
+    if (FBatch) {
+      FBatch->Execute();
+      // Applied: a second Finish has nothing left to offset.
+      FBatch->BillIDs.clear();
+    }
     ReloadOnClose = true;
     TVNSWizardForm::accept();
   });

@@ -273,6 +273,9 @@ TQVTaxLevyDefinitionsView::TQVTaxLevyDefinitionsView(QWidget* parent)
   cbRenZone = Flag(general, "cbRenZone", "RenZone Exemption");
   cbDiscount = Flag(general, "cbDiscount", "Discount");
   cbDiscount->hide();
+  // Kept on the page, never shown: no levy field behind it.
+  cbDevelopmentalExemption = Flag(general, "cbDevelopmentalExemption", "Developmental Exemption");
+  cbDevelopmentalExemption->hide();
   memoNotes = Named(new QPlainTextEdit(general), "memoNotes");
   memoNotes->setMaximumHeight(70);
   Labelled(grid, 0, "Tax Code:", edtTaxCode);

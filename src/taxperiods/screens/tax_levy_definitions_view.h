@@ -97,6 +97,7 @@ class TQVTaxLevyDefinitionsView : public QWidget {
   QCheckBox* cbInterest;
   QCheckBox* cbRenZone;
   QCheckBox* cbDiscount;
+  QCheckBox* cbDevelopmentalExemption;
   QPlainTextEdit* memoNotes;
   TQORTestCustomComboBox* cbCategory;
   QListWidget* lbAvailable;

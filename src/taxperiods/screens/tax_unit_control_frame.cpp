@@ -13,6 +13,7 @@
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "framework/rules/business_rule_errors.h"
+#include "framework/screens/combo_routines.h"
 #include "framework/screens/qor_memo.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/currency.h"
@@ -20,9 +21,12 @@
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
 #include "taxperiods/rules/tax_period_unit.h"
+#include "taxperiods/screens/tax_roll_combos.h"
+#include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/taxperiods/tax_unit_control_bo.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -82,16 +86,29 @@ TQVTaxUnitControlFrame::TQVTaxUnitControlFrame(QWidget* parent) : TQORFrame(pare
   memoSendPaymentTo = paymentTo;
   memoSendPaymentTo->setObjectName(QStringLiteral("memoSendPaymentTo"));
   memoSendPaymentTo->setMaximumHeight(90);
+  const auto hiddenLabel = [this](const char* name, const char* caption) {
+    auto* label = new QLabel(QString::fromLatin1(caption), this);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+  };
+  lblDisburseTo = hiddenLabel("lblDisburseTo", "Disburse Fee To:");
   edtDisburseTo = new QLineEdit(this);
   edtDisburseTo->setObjectName(QStringLiteral("edtDisburseTo"));
+  cbDisburseTo = NewTaxRollCombo(this, "cbDisburseTo", 0, false);
+  lblCollectAuthDate = hiddenLabel("lblCollectAuthDate", "County Collect Summer:");
   edtCollectAuthDate = DateEdit(this, "edtCollectAuthDate");
   edtSettlementDate = DateEdit(this, "edtSettlementDate");
+  lblSettlementStatus = hiddenLabel("lblSettlementStatus", "");
+  lblWGTransferDate = hiddenLabel("lblWGTransferDate", "WG Transfer Date:");
+  lblWGBase = hiddenLabel("lblWGBase", "Add this to WG Base:");
   cbXferPenaltyOwnRate = FlagBox(this, "cbXferPenaltyOwnRate", "Penalty Charges");
   cbXferInterestOwnRate = FlagBox(this, "cbXferInterestOwnRate", "Interest Charges");
   // Saved as loaded: never shown on this page.
-  for (QWidget* hidden : std::initializer_list<QWidget*>{edtDisburseTo, edtCollectAuthDate, edtSettlementDate,
-                                                         cbXferPenaltyOwnRate, cbXferInterestOwnRate})
+  for (QWidget* hidden : std::initializer_list<QWidget*>{lblDisburseTo, edtDisburseTo, cbDisburseTo, lblCollectAuthDate,
+                                                         edtCollectAuthDate})
     hidden->hide();
+  HideMiscFields();
+  SetWGBasePenVisible(false);
 
   // Headings over the fee and the address; shown only where a screen asks.
   const auto heading = [this](const char* name) {
@@ -172,6 +189,25 @@ void TQVTaxUnitControlFrame::LoadFrom(const TRow& row) {
   edtSettlementDate->SetDate(row.GetSettlementdate());
   cbXferPenaltyOwnRate->setChecked(!StrYNToBoolean(row.GetXferpenaltyownrateyn()));
   cbXferInterestOwnRate->setChecked(!StrYNToBoolean(row.GetXferinterestownrateyn()));
+  if (cbDisburseTo->count() == 0) {
+    TStringList descriptions, codes;
+    LoadDisbursesTo(&descriptions, &codes);
+    for (int i = 0; i < codes.Count(); ++i) cbDisburseTo->AddItemValuePair(descriptions[i], codes[i]);
+  }
+  cbDisburseTo->setCurrentIndex(-1);
+  SetComboKeyValue(cbDisburseTo, row.GetAdminfeedisburseto());
+  HideMiscFields();
+  SetWGBasePenVisible(false);
+}
+
+void TQVTaxUnitControlFrame::HideMiscFields() {
+  for (QWidget* hidden : std::initializer_list<QWidget*>{edtSettlementDate, lblSettlementStatus, lblWGTransferDate})
+    hidden->hide();
+}
+
+void TQVTaxUnitControlFrame::SetWGBasePenVisible(bool visible) {
+  for (QWidget* control : std::initializer_list<QWidget*>{lblWGBase, cbXferPenaltyOwnRate, cbXferInterestOwnRate})
+    control->setVisible(visible);
 }
 
 void TQVTaxUnitControlFrame::LoadData(const TTaxUnitControlBO& row) {
@@ -254,9 +290,10 @@ void TQVTaxUnitControlFrame::SaveData(TTaxPeriodUnit& row, const std::string& co
   storage.TaxunitcontrolIu(
       recordID, taxUnit, taxPeriod, villageCode, entries.AdminFeeRate, entries.MinAdminFee, entries.InterestDate,
       entries.PenaltyDate, entries.DefermentDate, entries.SettlementDate, entries.InterestRate, entries.PenaltyRate,
-      ToLatin1(edtDisburseTo->text()).substr(0, 10), adminFeeTaxID, line(0), line(1), line(2), line(3),
-      BooleanToStrYN(cbInterestOnAdminFee->isChecked()), entries.TaxRollDate, calcBills, settlementImport,
-      settlementFinalized, BooleanToStrYN(cbPenaltyOnAdminFee->isChecked()), EditDate(edtCollectAuthDate),
+      (cbDisburseTo->isHidden() ? ToLatin1(edtDisburseTo->text()) : KeyValueForComboBox(cbDisburseTo)).substr(0, 10),
+      adminFeeTaxID, line(0), line(1), line(2), line(3), BooleanToStrYN(cbInterestOnAdminFee->isChecked()),
+      entries.TaxRollDate, calcBills, settlementImport, settlementFinalized,
+      BooleanToStrYN(cbPenaltyOnAdminFee->isChecked()), EditDate(edtCollectAuthDate),
       BooleanToStrYN(!cbXferPenaltyOwnRate->isChecked()), Currency(),
       BooleanToStrYN(!cbXferInterestOwnRate->isChecked()));
   const TCustomViewTaxperiodsUnit* saved = storage.TViewTaxperiodsUnits_ByPK(recordID);

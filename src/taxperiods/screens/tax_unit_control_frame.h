@@ -13,6 +13,7 @@ class TQORTestCurrencyEditv3;
 class QPlainTextEdit;
 class QPushButton;
 class TQORCalendarEdit;
+class TQORTestCustomComboBox;
 class TTaxPeriodUnit;
 class TTaxUnitControlBO;
 
@@ -43,6 +44,11 @@ class TQVTaxUnitControlFrame : public TQORFrame {
   // hides its heading (the frame starts without either).
   void SetHeadings(const std::string& adminFee, const std::string& treasurer);
 
+  // The settlement date, its status and the transfer date stay hidden.
+  void HideMiscFields();
+  // Shows or hides the two transfer check boxes with their heading.
+  void SetWGBasePenVisible(bool visible);
+
   // The entries as the checks see them; a text that is no number counts as 0.
   TTaxUnitControlEntries Entries() const;
 
@@ -60,9 +66,15 @@ class TQVTaxUnitControlFrame : public TQORFrame {
   TQORCalendarEdit* edtTaxRollDate;
   QPushButton* btnCopyTaxRollDate;
   QPlainTextEdit* memoSendPaymentTo;
+  QLabel* lblDisburseTo;
   QLineEdit* edtDisburseTo;
+  TQORTestCustomComboBox* cbDisburseTo;
+  QLabel* lblCollectAuthDate;
   TQORCalendarEdit* edtCollectAuthDate;
   TQORCalendarEdit* edtSettlementDate;
+  QLabel* lblSettlementStatus;
+  QLabel* lblWGTransferDate;
+  QLabel* lblWGBase;
   QCheckBox* cbXferPenaltyOwnRate;
   QCheckBox* cbXferInterestOwnRate;
 

@@ -8,12 +8,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <tuple>
 
@@ -259,6 +261,52 @@ TEST_F(SysOptionPanelsTest, ParcelsPageNewClassFollowsOnlyParent) {
   panel.resize(520, 320);
   panel.show();
   SaveScreenshot(&panel, "parcels_preferences_panel");
+}
+
+// The controls the two pages keep but never show stay hidden once shown and loaded.
+TEST_F(SysOptionPanelsTest, TheUnusedControlsExistAndStayHidden) {
+  TQVSysPrefMPRForm parcels;
+  parcels.SetupAsPreferenceForm();
+  parcels.resize(520, 320);
+  parcels.show();
+  TQVSysPrefTBCForm collections;
+  collections.SetupAsPreferenceForm();
+  collections.show();
+  QApplication::processEvents();
+  const struct {
+    QWidget* panel;
+    QWidget* control;
+    const char* caption;
+  } cases[] = {
+      {&parcels, parcels.ckbVerifyPropAddress,
+       "Verify Property Addresses; street address must be in the  County Street Index "},
+      {&parcels, parcels.ckbAllowBlankStreetNbr, "Allow Blank Street Number"},
+      {&parcels, parcels.ckbMDSExcludePreSettlement,
+       "Master Data Sheet also excludes Tax Bills prior to Settlement Date"},
+      {&parcels, parcels.edtGISMapURL, nullptr},
+      {&parcels, parcels.edtTentativeMonth, nullptr},
+      {&parcels, parcels.edtTentativeDay, nullptr},
+      {&parcels, parcels.edtNewParcelTown, nullptr},
+      {&parcels, parcels.edtNewParcelRange, nullptr},
+      {&parcels, parcels.ckbBackupPriorToIPV, "Backup prior to posting IPV changes"},
+      {&parcels, parcels.cbSRSID, nullptr},
+      {&collections, collections.rbCalcMBOR, "Calculate tax using Certified TV"},
+      {&collections, collections.rbCalcFinal, "Calculate tax using the Final TV"},
+      {&collections, collections.cbFeeAuthority, nullptr},
+      {&collections, collections.ckbAdminFeeChangesAllowed, "Admin Fee"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.control, nullptr);
+    SCOPED_TRACE(c.control->objectName().toStdString());
+    EXPECT_FALSE(c.control->isVisibleTo(c.panel));
+    if (c.caption) EXPECT_EQ(qobject_cast<QAbstractButton*>(c.control)->text().toStdString(), c.caption);
+  }
+  EXPECT_EQ(parcels.edtGISMapURL->maxLength(), 512);
+  EXPECT_EQ(parcels.edtNewParcelTown->maxLength(), 3);
+  EXPECT_EQ(parcels.edtNewParcelRange->maxLength(), 3);
+  EXPECT_EQ(std::pair(parcels.edtTentativeMonth->minimum(), parcels.edtTentativeMonth->maximum()), std::pair(1, 12));
+  EXPECT_EQ(std::pair(parcels.edtTentativeDay->minimum(), parcels.edtTentativeDay->maximum()), std::pair(1, 31));
+  EXPECT_EQ(collections.cbFeeAuthority->count(), 6);
 }
 
 TEST_F(SysOptionPanelsTest, ImagesPageModesPathsAndTheirChecks) {

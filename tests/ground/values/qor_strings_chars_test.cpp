@@ -27,6 +27,8 @@ TEST(QorStringsChars, ReplaceRestartsFromTheBeginning) {
     EXPECT_EQ(Replace(c.text, c.oldText, c.newText), c.result);
   }
   EXPECT_THROW(Replace("a", "a", "aa"), std::invalid_argument);
+  // Each replacement forms a new match across its edge: refused, not endless.
+  EXPECT_THROW(Replace("aab", "ab", "bbaa"), std::invalid_argument);
 }
 
 // Names as owners write them, in the program's Latin-1.

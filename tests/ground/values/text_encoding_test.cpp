@@ -33,6 +33,9 @@ TEST(TextEncoding, AFileIsUtf8OnlyWhenWellFormedAndBeyondAscii) {
       {"valid, then one Latin-1 byte far on", std::string(5000, 'A') + "\xC3\x89" + std::string(5000, 'B') + "\xE9",
        false, true},
       {"a whole character, then a sequence cut at the end", "\xC3\x89X\xC3", false, true},
+      {"one Latin-1 byte, then UTF-8 far on", "JOS\xC9 " + std::string(5000, 'A') + "\xC3\x85NGSTR\xC3\x96M", false,
+       true},
+      {"Latin-1 holding one pair that looks like UTF-8", "\xC3\xA9 JOS\xC9 \xD6", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

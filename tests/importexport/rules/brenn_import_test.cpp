@@ -105,7 +105,7 @@ TEST_F(BrennImportTest, SummaryLegalAndLevyLinesAsStaged) {
   EXPECT_EQ(importer.GetTaxunit(), "050") << "a blank village leaves the unit";
 }
 
-TEST_F(BrennImportTest, AMalformedLineRefusesTheWholeParse) {
+TEST_F(BrennImportTest, AMalformedLineIsRefusedAlone) {
   const std::vector<std::string> owner = {"SMITH JOHN", "123 MAIN ST", "LANSING MI 48901", ""};
   const std::string good = Tsum({"12345011", owner, {}});
   struct Case {
@@ -150,7 +150,7 @@ TEST_F(BrennImportTest, AMalformedLineRefusesTheWholeParse) {
     Deliver(c.file, c.lines);
     TVNSCustomImportBills& importer = Parse(kBrenn);
     EXPECT_EQ(Logged(), std::vector<std::string>{c.logged});
-    EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(importer.BatchID)), 0) << "nothing staged";
+    EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(importer.BatchID)), 1) << "the good summary staged";
   }
 }
 

@@ -176,7 +176,9 @@ TEST_F(CustomImporterTest, AParseStagesEachFileOnceSkipsSuppliedTargetsAndCommit
   EXPECT_TRUE(Importer->ChecksRan);
 }
 
-TEST_F(CustomImporterTest, AMalformedLineIsReportedAndTheBatchHoldsNothingUntilTheFileIsMended) {
+// A malformed line is reported with its file and line and staged alone
+// nowhere; the other lines are staged.
+TEST_F(CustomImporterTest, AMalformedLineIsReportedAndTheOtherLinesAreStaged) {
   Deliver("TSUMW24.010", "tsum_good.txt");
   Deliver("TDETW24.010", "tdet_bad.txt");
   Importer->AddUpdateBatch();
@@ -186,8 +188,8 @@ TEST_F(CustomImporterTest, AMalformedLineIsReportedAndTheBatchHoldsNothingUntilT
                           "E|TDETW24, line 4: Unexpected data layout on line - cannot process (Details: Cannot "
                           "convert '12,34.5x' for column levy)|TDETW24.010/4/102"}));
   const std::string batch = " where BATCHID = " + std::to_string(Importer->BatchID);
-  EXPECT_EQ(Committed("IMP_TSUM" + batch), 0);
-  EXPECT_EQ(Committed("IMP_TDET" + batch), 0);
+  EXPECT_EQ(Committed("IMP_TSUM" + batch), 3);
+  EXPECT_EQ(Committed("IMP_TDET" + batch), 3);
 
   Deliver("TDETW24.010", "tdet_good.txt");
   Importer->ParseFiles();
@@ -209,25 +211,35 @@ TEST_F(CustomImporterTest, TheErrorLimitStopsTheReadingButTheChecksStillRun) {
   EXPECT_EQ(logged[2], "E|Maximum Error Count reached in TDETW24.010|");
   EXPECT_EQ(Importer->Errors, 3);
   EXPECT_TRUE(Importer->ChecksRan);
-  EXPECT_EQ(Committed("IMP_TSUM where BATCHID = " + std::to_string(Importer->BatchID)), 0);
+  EXPECT_EQ(Committed("IMP_TSUM where BATCHID = " + std::to_string(Importer->BatchID)), 3)
+      << "the lines read before the limit stay staged";
 }
 
-// A roll without the files its options read names each; a parse that reads
-// no file finds no data of its batch, even while another batch holds rows.
+// A parse that reads no file finds no data of its batch, even while another
+// batch holds rows: one error. A roll that lacks one of the files its
+// options read names it and is not read.
 TEST_F(CustomImporterTest, MissingFilesAreNamedAndNoFilesLogNoDataEvenWhileAnotherBatchHoldsRows) {
   Commit(TaxRollStagingSql(7, 2, 1));
   Importer->AddUpdateBatch();
   Importer->ParseFiles();
-  EXPECT_EQ(Importer->Errors, 2);
-  EXPECT_EQ(Logged(), (std::vector<std::string>{"E|The delivery has no file TSUM*.*; nothing was staged|",
-                                                "E|The delivery has no file TDET*.*; nothing was staged|"}));
-  EXPECT_FALSE(Importer->ChecksRan);
+  EXPECT_EQ(Importer->Errors, 1);
+  EXPECT_EQ(Logged(), std::vector<std::string>{"E|No import data found matching selected options|"});
 
   Importer->UpdateTaxBills = false;
   Importer->UpdateParcelMasterFile = false;
   Importer->ParseFiles();
   EXPECT_EQ(Importer->Errors, 1);
   EXPECT_EQ(Logged(), std::vector<std::string>{"E|No import data found matching selected options|"});
+
+  Importer->UpdateTaxBills = true;
+  Importer->UpdateParcelMasterFile = true;
+  Importer->ChecksRan = false;
+  Deliver("TSUMW24.010", "tsum_good.txt");
+  Importer->ParseFiles();
+  EXPECT_EQ(Importer->Errors, 1);
+  EXPECT_EQ(Logged(), std::vector<std::string>{"E|The delivery has no file TDET*.*; nothing was staged|"});
+  EXPECT_FALSE(Importer->ChecksRan);
+  EXPECT_EQ(Committed("IMP_TSUM where BATCHID = " + std::to_string(Importer->BatchID)), 0);
 }
 
 // The tax unit set for an import brings its property-address default and

@@ -122,7 +122,7 @@ TEST_F(HalvernImportTest, TheCountysFilesLoadRowByRow) {
   EXPECT_EQ(LoadedLevies("12-345-001"), "CNTY=184.5000,TWP=39.0000,FEE=2.2400");
 }
 
-TEST_F(HalvernImportTest, RefusedLinesStageNothing) {
+TEST_F(HalvernImportTest, RefusedLinesAreReportedAndTheOthersStaged) {
   struct Case {
     std::vector<std::string> master;
     const char* logged;
@@ -141,7 +141,7 @@ TEST_F(HalvernImportTest, RefusedLinesStageNothing) {
     Deliver("TRADET.ASC", {LevyLine()});
     TVNSCustomImportBills& importer = Parse(kHalvern, Translations);
     EXPECT_EQ(Logged(), std::vector<std::string>{c.logged});
-    EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(importer.BatchID)), 0) << "nothing staged";
+    EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(importer.BatchID)), 1) << "the good line staged";
   }
   TVNSCustomImportBills& importer = NewImporter(kHalvern, Source);
   importer.SetVillagecode("021");

@@ -207,7 +207,7 @@ TEST_F(ManatronImportTest, TheCountysFilesLoadRowByRow) {
   EXPECT_EQ(LoadedLevies("12-345-001"), "CNTY=184.5000,TWP=39.0000");
 }
 
-TEST_F(ManatronImportTest, AMissingCopybookOrAMalformedFileStagesNothing) {
+TEST_F(ManatronImportTest, AMalformedLineIsRefusedAloneAndAMissingCopybookStagesNothing) {
   Deliver("TAXESW24.FLT", {Taxes({"12345001", "TAX", "0002", "102", "50000"}),
                            Taxes({"12345002", "TAX", "0002", "202", "50000", "2024W", "1O0"})});
   std::filesystem::copy_file(Fixtures("manatron") + "TXPMTW24.FLT", Source + "TXPMTW24.FLT");
@@ -216,7 +216,7 @@ TEST_F(ManatronImportTest, AMissingCopybookOrAMalformedFileStagesNothing) {
       "E|TAXESW24, line 2: Unexpected data layout on line - cannot process (Details: txamt: '0000001.O0' is not a "
       "valid number)"};
   EXPECT_EQ(Logged(), refused);
-  EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(Importer->BatchID)), 0);
+  EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(Importer->BatchID)), 1) << "the good line staged";
 
   TVNSCustomImportBills& importer = NewImporter(kManatron, Source);
   dynamic_cast<TVNSManatronCountyImportBills&>(importer).CopybookFolder = Source;
@@ -227,7 +227,7 @@ TEST_F(ManatronImportTest, AMissingCopybookOrAMalformedFileStagesNothing) {
   } catch (const EQorFileError& error) {
     EXPECT_EQ(std::string(error.what()), "Unable to find \"" + Source + "manatron.txt\"");
   }
-  EXPECT_EQ(Count("IMP_TSUM"), 0);
+  EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(importer.BatchID)), 0);
 
   TStringList captions;
   TStringList keys;

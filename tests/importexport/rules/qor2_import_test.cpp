@@ -176,7 +176,7 @@ TEST_F(Qor2ImportTest, TheFormerSystemsRollLoadsWithItsConfiguration) {
             "0|13|13");
 }
 
-TEST_F(Qor2ImportTest, AnAmountThatIsNotANumberRefusesTheFileByLine) {
+TEST_F(Qor2ImportTest, AnAmountThatIsNotANumberRefusesItsLine) {
   DeliverFixtures();
   std::string tsum;
   {
@@ -194,8 +194,8 @@ TEST_F(Qor2ImportTest, AnAmountThatIsNotANumberRefusesTheFileByLine) {
   ASSERT_FALSE(logged.empty());
   EXPECT_NE(logged.front().find("TSUMW24, line 2"), std::string::npos) << logged.front();
   EXPECT_NE(logged.front().find("line 2"), std::string::npos) << logged.front();
-  EXPECT_EQ(Count("IMP_TSUM"), 0);
-  EXPECT_EQ(Count("IMP_QOR2_CLASS"), 0) << "nothing staged";
+  EXPECT_EQ(Count("IMP_TSUM"), 1) << "the other summary line is staged";
+  EXPECT_EQ(Count("IMP_QOR2_CLASS"), 3) << "and the configuration files";
 }
 
 TEST_F(Qor2ImportTest, AVillagesImportTakesItsOwnControlRow) {

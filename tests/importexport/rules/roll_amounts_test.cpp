@@ -30,7 +30,7 @@ struct TRollLine {
 
 // A fixed-width line changed in length at the end: +1 a blank more, -1 one cut off.
 std::string Resized(std::string line, int change) {
-  if (change > 0) return line + std::string(static_cast<size_t>(change), ' ');
+  if (change > 0) return line + std::string(static_cast<size_t>(change), 'X');
   line.resize(line.size() - static_cast<size_t>(-change));
   return line;
 }
@@ -159,9 +159,9 @@ class RollAmountsTest : public CountyImportTest {
     return Parse(format, format == kHalvern ? HalvernClasses : std::function<void(TVNSCustomImportBills&)>());
   }
   // Staged rows of the batch, summaries and levy lines.
-  int StagedRows() {
-    const std::string batch = std::to_string(Importer->BatchID);
-    return Count("IMP_TSUM where BATCHID = " + batch) + Count("IMP_TDET where BATCHID = " + batch);
+  int StagedRows() { return StagedIn("IMP_TSUM") + StagedIn("IMP_TDET"); }
+  int StagedIn(const std::string& table) {
+    return Count(table + " where BATCHID = " + std::to_string(Importer->BatchID));
   }
 };
 
@@ -180,7 +180,7 @@ const TFormat kFormats[] = {{"standard", kStandard, "TDETW24, line 1", "12-345-0
                             {"Halvern County", kHalvern, "TRADET, line 1", "12-345-001"},
                             {"XML", kMavrel, "W24-U010, line 1", "47-010-001"}};
 
-TEST_F(RollAmountsTest, ALevyWithAFractionOfACentIsRefusedWithItsLineAndFieldAndNothingIsStaged) {
+TEST_F(RollAmountsTest, ALevyWithAFractionOfACentIsRefusedWithItsLineAndFieldAndTheSummaryIsStaged) {
   for (const TFormat& format : kFormats) {
     SCOPED_TRACE(format.Name);
     DeliverRoll(format.Type, {"100.005", "4.5123", "100.01"});
@@ -190,7 +190,9 @@ TEST_F(RollAmountsTest, ALevyWithAFractionOfACentIsRefusedWithItsLineAndFieldAnd
     EXPECT_EQ(Logged(), std::vector<std::string>{"E|" + std::string(format.LevyFile) +
                                                  ": Unexpected data layout on line - cannot process (Details: " +
                                                  field + ": '100.005' is not a whole number of cents)"});
-    EXPECT_EQ(StagedRows(), 0);
+    EXPECT_EQ(StagedIn("IMP_TSUM"), 1);
+    // The XML parcel keeps the levy it read before the refused one.
+    EXPECT_EQ(StagedIn("IMP_TDET"), format.Type == kMavrel ? 1 : 0);
   }
   EXPECT_EQ(Count("TAXBILLS"), 0);
 }
@@ -238,7 +240,7 @@ TEST_F(RollAmountsTest, TheFormerSystemsLevyTableLoadsItsMillageExactlyAndRefuse
   EXPECT_EQ(parse().Errors, 1);
   EXPECT_EQ(Logged(), std::vector<std::string>{"E|TAXTABLE, line 2: Unexpected data layout on line - cannot process "
                                                "(Details: FLATRATE: '10.005' has more than 2 decimals)"});
-  EXPECT_EQ(Count("IMP_QOR2_TAXTABLE") + StagedRows(), 0);
+  EXPECT_EQ(Count("IMP_QOR2_TAXTABLE"), 2) << "the other levy lines are staged";
 
   deliverTable(" 4.512345", "      10.00");
   TVNSCustomImportBills& importer = parse();
@@ -251,8 +253,8 @@ TEST_F(RollAmountsTest, TheFormerSystemsLevyTableLoadsItsMillageExactlyAndRefuse
 }
 
 // No county delivers a levy, millage, value or paid amount below zero: the line is
-// refused with its file, line, parcel and fields, and nothing of the
-// delivery is staged.
+// refused with its file, line, parcel and fields; the summary is staged
+// unless it is the line refused.
 TEST_F(RollAmountsTest, AValueRateOrLevyBelowZeroIsRefusedWithItsFileLineAndFields) {
   const auto put = [](const char* file, int position, std::string text) {
     return [file, position, text](const std::string& name, const std::string& line) {
@@ -335,13 +337,16 @@ TEST_F(RollAmountsTest, AValueRateOrLevyBelowZeroIsRefusedWithItsFileLineAndFiel
     TVNSCustomImportBills& importer = ParseRoll(c.Format);
     EXPECT_EQ(importer.Errors, static_cast<int>(c.Logged.size()));
     EXPECT_EQ(Logged(), c.Logged);
-    EXPECT_EQ(StagedRows(), 0);
+    const bool summaryRefused =
+        c.Logged.front().find("TSUMW24,") != std::string::npos || c.Logged.front().find("TRAMST,") != std::string::npos;
+    EXPECT_EQ(StagedIn("IMP_TSUM"), summaryRefused ? 0 : 1);
   }
   EXPECT_EQ(Count("TAXBILLS"), 0);
 }
 
-// Every line format refuses a delivery without its levy file, and a levy
-// line of a parcel that no summary line names, before anything is staged.
+// Every line format refuses a delivery without its levy file before
+// anything is staged, and a levy line of a parcel that no summary line
+// names alone.
 TEST_F(RollAmountsTest, AMissingLevyFileOrALevyLineWithoutItsSummaryIsRefusedInEveryLineFormat) {
   struct Case {
     int Format;
@@ -365,9 +370,11 @@ TEST_F(RollAmountsTest, AMissingLevyFileOrALevyLineWithoutItsSummaryIsRefusedInE
       if (name == c.LevyFile) changed.replace(changed.find(c.Parcel), std::string(c.Parcel).size(), c.Unknown);
       return changed;
     });
-    TVNSCustomImportBills& importer = ParseRoll(c.Format);
+    ParseRoll(c.Format);
     EXPECT_EQ(Logged(), std::vector<std::string>{std::string("E|") + c.Logged});
-    EXPECT_EQ(StagedRows() + Count("IMP_LEGAL where BATCHID = " + std::to_string(importer.BatchID)), 0);
+    EXPECT_EQ(StagedIn("IMP_TSUM"), 1);
+    EXPECT_EQ(StagedIn("IMP_TDET"), 0);
+    EXPECT_EQ(StagedIn("IMP_LEGAL"), 1);
 
     DeliverRoll(c.Format, {});
     std::filesystem::remove(Source + c.LevyFile);
@@ -378,10 +385,11 @@ TEST_F(RollAmountsTest, AMissingLevyFileOrALevyLineWithoutItsSummaryIsRefusedInE
   }
 }
 
-// A line run on, or cut where more than blanks would be missing, is refused
-// with its file and line and nothing is staged; a line whose trailing
-// blanks were stripped (it ends in a legal text or a filler) is read whole.
-TEST_F(RollAmountsTest, ALineCutOrRunOnIsRefusedWithFileAndLineUnlessOnlyBlanksAreMissing) {
+// A line cut where more than blanks would be missing is refused with its
+// file and line, and the other files' lines are staged; a line whose
+// trailing blanks were stripped (it ends in a legal text or a filler) is
+// read whole, and so is a line run on past its record.
+TEST_F(RollAmountsTest, ALineCutIsRefusedWithFileAndLineUnlessOnlyBlanksAreMissingAndARunOnLineIsRead) {
   struct Case {
     int Format;
     const char* File;
@@ -393,40 +401,30 @@ TEST_F(RollAmountsTest, ALineCutOrRunOnIsRefusedWithFileAndLineUnlessOnlyBlanksA
        "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: the "
        "line has 636 characters, its record 637; it ends before the end of "
        "ORIGTOTALBILL)"},
-      {kStandard, "TSUMW24.010", 1,
-       "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: the "
-       "line has 638 characters, its record 637)"},
+      {kStandard, "TSUMW24.010", 1, nullptr},
       {kStandard, "TDETW24.010", -1,
        "TDETW24, line 1: Unexpected data layout on line - cannot process (Details: the "
        "line has 139 characters, its record 140; it ends before the end of "
        "ORIGINALLEVY)"},
-      {kStandard, "TDETW24.010", 1,
-       "TDETW24, line 1: Unexpected data layout on line - cannot process (Details: the "
-       "line has 141 characters, its record 140)"},
+      {kStandard, "TDETW24.010", 1, nullptr},
       {kStandard, "LEGALW24.010", -1, nullptr},
       {kStandard, "LEGALW24.010", -30, nullptr},
       {kStandard, "LEGALW24.010", -53,
        "LEGALW24, line 1: Unexpected data layout on line - cannot process (Details: "
        "the line has 26 characters, its record 79; it ends before the end of "
        "LINENBR)"},
-      {kStandard, "LEGALW24.010", 1,
-       "LEGALW24, line 1: Unexpected data layout on line - cannot process (Details: "
-       "the line has 80 characters, its record 79)"},
+      {kStandard, "LEGALW24.010", 1, nullptr},
       {kFormerSystem, "TSUMW24.010", -1,
        "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: "
        "the line has 859 characters, its record 860; it ends before the end of "
        "TAXUNIT)"},
-      {kFormerSystem, "TSUMW24.010", 1,
-       "TSUMW24, line 1: Unexpected data layout on line - cannot process (Details: "
-       "the line has 861 characters, its record 860)"},
+      {kFormerSystem, "TSUMW24.010", 1, nullptr},
       {kHalvern, "TRAMST.ASC", -1, nullptr},
       {kHalvern, "TRAMST.ASC", -33,
        "TRAMST, line 1: Unexpected data layout on line - cannot process (Details: the "
        "line has 289 characters, its record 322; it ends before the end of EQFACTOR)"},
       {kHalvern, "TRADES.ASC", -10, nullptr},
-      {kHalvern, "TRADES.ASC", 1,
-       "TRADES, line 1: Unexpected data layout on line - cannot process (Details: the "
-       "line has 78 characters, its record 77)"},
+      {kHalvern, "TRADES.ASC", 1, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.File) + " changed by " + std::to_string(c.Change));
@@ -441,7 +439,12 @@ TEST_F(RollAmountsTest, ALineCutOrRunOnIsRefusedWithFileAndLineUnlessOnlyBlanksA
       if (IsSummaryFile(c.File)) logged.push_back("E|No import data found matching selected options");
       EXPECT_EQ(importer.Errors, static_cast<int>(logged.size()));
       EXPECT_EQ(Logged(), logged);
-      EXPECT_EQ(StagedRows() + legals, 0);
+      const std::string name = c.File;
+      const std::string table = IsSummaryFile(name)                                           ? "IMP_TSUM"
+                                : name.rfind("LEGAL", 0) == 0 || name.rfind("TRADES", 0) == 0 ? "IMP_LEGAL"
+                                                                                              : "IMP_TDET";
+      EXPECT_EQ(StagedIn(table), 0) << "the refused line";
+      EXPECT_GT(StagedRows() + legals - StagedIn(table), 0) << "the other files' lines are staged";
     } else {
       EXPECT_EQ(importer.Errors, 0) << Logged().front();
       EXPECT_GT(StagedRows(), 0);

@@ -172,13 +172,13 @@ TEST_F(SpecialLeviesImportTest, AmountsAreCutTowardZeroToCents) {
   EXPECT_EQ(StagedRows(), "12-345-001|TIF1|0.0000|1") << "a line ending before the amount stages 0";
 }
 
-TEST_F(SpecialLeviesImportTest, ALineThatCannotBeReadRefusesTheParse) {
+TEST_F(SpecialLeviesImportTest, ALineThatCannotBeReadIsRefusedAlone) {
   ParseCsv({"12-345-001,TIF1,5", "12-345-002,TIF1,6", "12-345-003,TIF1,12x"});
   EXPECT_GT(Tifas->Errors, 0);
   EXPECT_EQ(Tifas->UnreadLines(), 1);
   EXPECT_EQ(FoundRows(), (std::vector<std::string>{"|||'12x' is not a valid amount, line 3|N|3",
                                                    "|||1 line(s) of the file could not be read|N|0"}));
-  EXPECT_EQ(StagedRows(), "") << "nothing is staged";
+  EXPECT_EQ(StagedRows(), "12-345-001|TIF1|5.0000|1,12-345-002|TIF1|6.0000|2") << "the lines that read are staged";
 }
 
 // What refuses a parse is in the wizard's list, not in the event log alone.

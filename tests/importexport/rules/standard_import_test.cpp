@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -256,15 +257,18 @@ TEST_F(StandardImportTest, RecordEdgeCases) {
     importer.AddUpdateBatch();
     importer.ParseFiles();
     EXPECT_EQ(Logged(), c.logged);
-    EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(importer.BatchID)), 0)
-        << "a refused parse stages nothing";
+    const bool summaryRefused = c.logged.front().rfind("E|TSUMW24,", 0) == 0;
+    EXPECT_EQ(Count("IMP_TSUM where BATCHID = " + std::to_string(importer.BatchID)),
+              static_cast<int>(c.tsum.size()) - (summaryRefused ? 1 : 0))
+        << "the lines not refused are staged";
   }
   EXPECT_EQ(Count("TAXBILLS"), 0);
 }
 
-// A delivery the load would lose data from is refused whole, naming the file
-// (and line), before anything is staged.
-TEST_F(StandardImportTest, ADeliveryWithAHoleIsRefusedWhole) {
+// A delivery that lacks a file, or whose file is empty, is refused whole
+// before anything is staged; a line the load would lose data from is
+// refused alone, naming its file and line, and the other lines are staged.
+TEST_F(StandardImportTest, ADeliveryWithAHoleIsRefusedWholeAndABrokenLineAlone) {
   const std::vector<std::string> tsum = {Tsum("12-1"), Tsum("12-2")};
   const std::vector<std::string> tdet = {Tdet("12-1", "CNTY", "COUNTY", "1.00"),
                                          Tdet("12-2", "CNTY", "COUNTY", "2.00")};
@@ -274,47 +278,61 @@ TEST_F(StandardImportTest, ADeliveryWithAHoleIsRefusedWhole) {
     const char* what;
     std::vector<std::pair<std::string, std::vector<std::string>>> files;
     std::vector<std::string> logged;
+    std::array<int, 3> staged;  // summary, levy and legal rows
   };
   const Case cases[] = {
       {"no summary file",
        {{"TDETW24.010", tdet}, {"LEGALW24.010", legal}},
-       {"E|The delivery has no file TSUMW24.010; nothing was staged"}},
+       {"E|The delivery has no file TSUMW24.010; nothing was staged"},
+       {0, 0, 0}},
       {"no levy file",
        {{"TSUMW24.010", tsum}, {"LEGALW24.010", legal}},
-       {"E|The delivery has no file TDETW24.010; nothing was staged"}},
+       {"E|The delivery has no file TDETW24.010; nothing was staged"},
+       {0, 0, 0}},
       {"an empty summary file",
        {{"TSUMW24.010", {}}, {"TDETW24.010", tdet}, {"LEGALW24.010", legal}},
-       {"E|The file TSUMW24.010 is empty; nothing was staged"}},
+       {"E|The file TSUMW24.010 is empty; nothing was staged"},
+       {0, 0, 0}},
       {"an empty levy file",
        {{"TSUMW24.010", tsum}, {"TDETW24.010", {}}, {"LEGALW24.010", legal}},
-       {"E|The file TDETW24.010 is empty; nothing was staged"}},
+       {"E|The file TDETW24.010 is empty; nothing was staged"},
+       {0, 0, 0}},
       {"a levy line of a parcel without a summary",
        {{"TSUMW24.010", tsum},
         {"TDETW24.010", {tdet[0], tdet[1], Tdet("12-9", "CNTY", "COUNTY", "3.00")}},
         {"LEGALW24.010", legal}},
-       {"E|TDETW24, line 3: Parcel 12-9 has no summary line in TSUMW24.010"}},
+       {"E|TDETW24, line 3: Parcel 12-9 has no summary line in TSUMW24.010"},
+       {2, 2, 2}},
       {"a legal line of a parcel without a summary",
        {{"TSUMW24.010", tsum}, {"TDETW24.010", tdet}, {"LEGALW24.010", {legal[0], Legal("12-9", "1", "LOT 9")}}},
-       {"E|LEGALW24, line 2: Parcel 12-9 has no summary line in TSUMW24.010"}},
+       {"E|LEGALW24, line 2: Parcel 12-9 has no summary line in TSUMW24.010"},
+       {2, 2, 1}},
       {"a levy line cut inside an amount",
        {{"TSUMW24.010", tsum}, {"TDETW24.010", {tdet[0], tdet[1].substr(0, 75)}}, {"LEGALW24.010", legal}},
        {"E|TDETW24, line 2: " + refused +
-        "the line has 75 characters, its record 140; it ends before the end of TAXLEVIED)"}},
+        "the line has 75 characters, its record 140; it ends before the end of TAXLEVIED)"},
+       {2, 1, 2}},
       {"a legal line cut inside its line number",
        {{"TSUMW24.010", tsum}, {"TDETW24.010", tdet}, {"LEGALW24.010", {legal[0], legal[1].substr(0, 26)}}},
        {"E|LEGALW24, line 2: " + refused +
-        "the line has 26 characters, its record 79; it ends before the end of LINENBR)"}},
-      {"a legal line run on",
-       {{"TSUMW24.010", tsum}, {"TDETW24.010", tdet}, {"LEGALW24.010", {legal[0] + "X", legal[1]}}},
-       {"E|LEGALW24, line 1: " + refused + "the line has 80 characters, its record 79)"}},
+        "the line has 26 characters, its record 79; it ends before the end of LINENBR)"},
+       {2, 2, 1}},
+      {"a legal line run on is read to its record",
+       {{"TSUMW24.010", {Tsum("12-1", {{"TOTALTAXLEVIED", "1.00"}}), Tsum("12-2", {{"TOTALTAXLEVIED", "2.00"}})}},
+        {"TDETW24.010", tdet},
+        {"LEGALW24.010", {legal[0] + "X", legal[1]}}},
+       {},
+       {2, 2, 2}},
       {"a NUL in an owner name",
        {{"TSUMW24.010", {tsum[0], Tsum("12-2", {{"OWNERNAME1", std::string("DOE\0JANE", 8)}})}},
         {"TDETW24.010", tdet},
         {"LEGALW24.010", legal}},
-       {"E|TSUMW24, line 2: " + refused + "a NUL character at position 28)"}},
+       {"E|TSUMW24, line 2: " + refused + "a NUL character at position 28)"},
+       {1, 2, 2}},
       {"a parcel summarised twice",
        {{"TSUMW24.010", {tsum[0], tsum[1], Tsum("12-1")}}, {"TDETW24.010", tdet}, {"LEGALW24.010", legal}},
-       {"E|TSUMW24, line 3: Parcel 12-1 is listed twice: first on line 1"}},
+       {"E|TSUMW24, line 3: Parcel 12-1 is listed twice: first on line 1"},
+       {2, 2, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -323,8 +341,11 @@ TEST_F(StandardImportTest, ADeliveryWithAHoleIsRefusedWhole) {
     importer.AddUpdateBatch();
     importer.ParseFiles();
     EXPECT_EQ(Logged(), c.logged);
-    EXPECT_EQ(importer.Errors, 1);
-    EXPECT_EQ(StagedRows(importer.BatchID), 0);
+    EXPECT_EQ(importer.Errors, static_cast<int>(c.logged.size()));
+    const std::string batch = " where BATCHID = " + std::to_string(importer.BatchID);
+    EXPECT_EQ((std::array<int, 3>{Count("IMP_TSUM" + batch), Count("IMP_TDET" + batch), Count("IMP_LEGAL" + batch)}),
+              c.staged);
+    if (c.staged[0] == 0) EXPECT_EQ(StagedRows(importer.BatchID), 0);
   }
 }
 
@@ -484,6 +505,36 @@ TEST_F(StandardImportTest, AVillagesLoadClearsDownItsOwnBillsOnly) {
   EXPECT_EQ(Value("select list(PARCELNBR || ':' || coalesce(VILLAGECODE, '-'), ',') from (select * from TAXBILLS "
                   "where TAXPERIOD = 'W24' order by PARCELNBR)"),
             "12-345-001:-,12-345-002:-,12-345-003:-,12-345-009:011");
+}
+
+// A village's code that also names a tax unit cannot tell whose bills a
+// load replaces: the load stops in words and every bill stays.
+TEST_F(StandardImportTest, AVillageLoadWhoseCodeAlsoNamesATaxUnitClearsNothing) {
+  Commit(W24Unit010ControlSql());
+  Commit(
+      "insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) "
+      "values ('011', 'OTHER TWP', 'N', 'Y')");
+  Commit("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT) values (900, '12-345-001', 'W24', '011')");
+  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT) values ('011', 'ALDEN VILLAGE', '010')");
+  Commit(
+      "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, VILLAGECODE) "
+      "values (901, '12-345-002', 'W24', '010', '011')");
+  std::string control = W24Unit010ControlSql();
+  control.replace(control.find("TAXUNIT,"), 8, "VILLAGECODE,");
+  control.replace(control.find("'010'"), 5, "'011'");
+  Commit(control);
+  DeliverOnly({{"TSUMW24.011", {Tsum("12-345-009")}}, {"TDETW24.011", {Tdet("12-345-009", "CNTY", "CNTY", "0.00")}}});
+  TVNSCustomImportBills& village = NewImporter(10, Source);
+  village.SetTaxunit("");
+  village.SetVillagecode("011");
+  village.AddUpdateBatch();
+  village.ParseFiles();
+  ASSERT_EQ(village.Errors, 0) << Logged().front();
+  EXPECT_ANY_THROW(village.ImportData());
+  EXPECT_EQ(Value("select list(TAXBILLID, ',') from (select TAXBILLID from TAXBILLS where TAXPERIOD = 'W24' "
+                  "and TAXBILLID >= 900 order by TAXBILLID)"),
+            "900,901");
+  EXPECT_EQ(Count("TAXBILLS where PARCELNBR = '12-345-009'"), 0);
 }
 
 TEST(StandardTaxRollFiles, StreetNumbersAndVillageFiles) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -19,6 +20,8 @@
 #include "ground/dbtesting/temp_folder.h"
 #include "importexport/screens/list_box_filter_frame.h"
 #include "platform/mail/mail_hand_off.h"
+#include "platform/report/table.h"
+#include "reportframework/rules/form_prints.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/importexport/rules/gl_export_fixture.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
@@ -48,6 +51,30 @@ TEST(ListBoxFilterFrameTest, TheSelectedKeysComeBackQuotedOrPlainAndRestoreTheSe
   frame.SetSelectedKeyValues(" ");
   EXPECT_TRUE(frame.rbSelAll->isChecked());
 }
+
+// Installed while alive: each table run as "file mode pipeline:rows".
+class TRecordingGLPrints : public IFormPrints {
+ public:
+  TRecordingGLPrints() : FPrevious(SetFormPrints(this)) {}
+  ~TRecordingGLPrints() override { SetFormPrints(FPrevious); }
+  void PrintReceiptFormForIDs(const std::string&, int) override {}
+  void ViewTaxBillSingleRecordReport(const std::string&, const std::string&) override {}
+  void PrintParcelFormForParcelNbr(const std::string&) override {}
+  void PrintReceiptAppReport(const std::string&, const std::string&, const std::string&, bool, int) override {}
+  void EditViewExistingReport(const std::string&, const std::string&, const TStringList&, const TStringList&, bool,
+                              bool) override {}
+  void RunReportOverTables(const std::string& templatePath, const std::string& mode,
+                           const std::vector<TReportTableData>& tables) override {
+    const std::filesystem::path path(templatePath);
+    std::string run = path.parent_path().filename().string() + "/" + path.filename().string() + " " + mode;
+    for (const TReportTableData& table : tables) run += " " + table.Pipeline + ":" + std::to_string(table.Data->size());
+    Runs.push_back(run);
+  }
+  std::vector<std::string> Runs;
+
+ private:
+  IFormPrints* FPrevious;
+};
 
 class GLExportWizardTest : public TaxRulesDatabaseTest {
  protected:
@@ -168,6 +195,32 @@ TEST_F(GLExportWizardTest, CancelPutsEachMarkBackWhereItWasAndAFailingCancelKeep
   EXPECT_FALSE(wizard.isVisible());
   EXPECT_EQ(wizard.result(), QDialog::Rejected);
   EXPECT_EQ(Marks(), "E0001041=9,E0001042=0,E0001043=0") << "the re-exported receipt stays exported";
+}
+
+// "&Reports" prints the trial list; with the reserved fiscal period 99 typed
+// before the trial it opens the same template in the report designer.
+TEST_F(GLExportWizardTest, ReportsPrintsTheTrialOrOpensItsTemplateInTheDesignerUnderPeriod99) {
+  TRecordingGLPrints prints;
+  TVNSGLExportWizForm wizard;
+  ShowActive(&wizard);
+  Fill(wizard);
+  Click(wizard.NextButton);
+  ASSERT_EQ(wizard.PageControl->currentWidget(), wizard.tabTrial);
+  Click(wizard.btnReports);
+  Click(wizard.BackButton);
+  ASSERT_EQ(wizard.PageControl->currentWidget(), wizard.tabSelection);
+  wizard.edtFiscalPeriod->setFocus();
+  wizard.edtFiscalPeriod->selectAll();
+  QTest::keyClicks(wizard.edtFiscalPeriod, QStringLiteral("99"));
+  // The first trial's GLTrans.CSV is overwritten: the pre-check and the export both ask.
+  Dialogs.QueueMessageAnswer(mrYes);
+  Dialogs.QueueMessageAnswer(mrYes);
+  Click(wizard.NextButton);
+  ASSERT_EQ(wizard.PageControl->currentWidget(), wizard.tabTrial);
+  Click(wizard.btnReports);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_EQ(prints.Runs, (std::vector<std::string>{"other/GLDisburse.rtm VIEW ppDBErrors:16",
+                                                   "other/GLDisburse.rtm EDIT ppDBErrors:16"}));
 }
 
 TEST_F(GLExportWizardTest, TheSelectionIsRefusedWithItsMessages) {

@@ -3,15 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTreeWidget>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -27,6 +31,7 @@
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
 #include "ui/controls/key_value_combo.h"
+#include "ui/widgets/entry_refusal.h"
 
 namespace {
 
@@ -179,6 +184,58 @@ TEST_F(TifaImportFormTest, AFileTypeBringsItsPositionsAndBoxes) {
   EXPECT_FALSE(form.NextButton->isEnabled()) << "no tax unit, no files";
 }
 
+// Keys and pastes go where they would on the screen: to the open list while
+// the box shows it, else to the box.
+void TypeInto(TQORTestCustomComboBox* box, const QString& keys) {
+  for (const QChar key : keys)
+    QTest::keyClick(box->view()->isVisible() ? static_cast<QWidget*>(box->view()) : box, key.toLatin1());
+}
+
+// The file type takes at most 4 typed characters and the code 3, a paste
+// past that is refused whole, and an item chosen from either list still
+// shows whole.
+TEST_F(TifaImportFormTest, TheFileTypeAndCodeBoxesTakeFourAndThreeTypedCharacters) {
+  TJXTIFAImportform form;
+  ShowActive(&form);
+  form.rbSetCodeForAll->click();
+  std::vector<std::string> refusals;
+  const TEntryRefusalListener previous =
+      SetEntryRefusalListener([&](QWidget*, const std::string& words) { refusals.push_back(words); });
+  struct Case {
+    TQORTestCustomComboBox* box;
+    const char* kept;
+    const char* refusal;
+  } cases[] = {{form.cbFileType, "QWER", "This box takes at most 4 characters."},
+               {form.cbCode, "QWE", "This box takes at most 3 characters."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box->objectName().toStdString());
+    c.box->setFocus();
+    c.box->setEditText(QString());
+    refusals.clear();
+    TypeInto(c.box, QStringLiteral("QWERTY"));
+    EXPECT_EQ(c.box->lineEdit()->text().toStdString(), c.kept);
+    EXPECT_EQ(refusals, std::vector<std::string>(6 - std::strlen(c.kept), c.refusal)) << "each key past the limit";
+    c.box->hidePopup();
+
+    c.box->setEditText(QStringLiteral("Q"));
+    c.box->lineEdit()->end(false);
+    QApplication::clipboard()->setText(QStringLiteral("WERT"));
+    refusals.clear();
+    QTest::keySequence(c.box, QKeySequence::Paste);
+    EXPECT_EQ(c.box->lineEdit()->text().toStdString(), "Q") << "a paste past the limit is refused whole";
+    EXPECT_EQ(refusals, std::vector<std::string>{c.refusal});
+    QApplication::clipboard()->setText(QStringLiteral("WE"));
+    QTest::keySequence(c.box, QKeySequence::Paste);
+    EXPECT_EQ(c.box->lineEdit()->text().toStdString(), "QWE");
+    c.box->hidePopup();
+
+    c.box->setCurrentIndex(0);
+    EXPECT_GT(c.box->lineEdit()->text().size(), 4) << "an item shows whole";
+    EXPECT_EQ(c.box->lineEdit()->text(), c.box->itemText(0));
+  }
+  SetEntryRefusalListener(previous);
+}
+
 TEST_F(TifaImportFormTest, NextRefusesOrAsksWhenTheMultiplierHasNoPosition) {
   Deliver("levies.txt", {"12-345-1"});
   TJXTIFAImportform form;
@@ -283,7 +340,7 @@ TEST_F(TifaImportFormTest, ALineThatCannotBeReadKeepsFinishDisabled) {
   EXPECT_TRUE(form.ParseFailed());
   EXPECT_FALSE(form.FinishButton->isEnabled());
   EXPECT_TRUE(form.BackButton->isEnabled());
-  EXPECT_EQ(Lookup("select count(*) from IMP_TDET").value_or(""), "0") << "nothing staged";
+  EXPECT_EQ(Lookup("select count(*) from IMP_TDET").value_or(""), "2") << "the lines that read are staged, not loaded";
 
   form.BackButton->click();
   EXPECT_EQ(form.PageControl->currentWidget(), form.tsImportSetup);

@@ -62,6 +62,21 @@ TEST(ParcelNamesTexts, CurrentNamesListCopiedTaxBillPayersAsTheOwnerAndTheAddres
   EXPECT_EQ(filtered[0].Name, "Same as Owner");
 }
 
+TEST(ParcelNamesTexts, ABlankLabelLineBetweenFilledOnesStaysInTheLabel) {
+  std::vector<TQvNameGetparcelnamesResult> rows = {Name("PA", 9, "N", "DOE JANE", 5), Name("ADDR", 7, "N", "", 6)};
+  for (auto& row : rows) {
+    row.LABELLINE2 = "";
+    row.LABELLINE3 = "12 MAIN ST";
+    row.LABELLINE4 = "LANSING MI";
+  }
+  std::vector<std::string> categories;
+  int32_t owner = 0;
+  const auto listed = CurrentNameRows(Pointers(rows), "ALL", categories, owner);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].Label, "DOE JANE\n\n12 MAIN ST\nLANSING MI");
+  EXPECT_EQ(listed[1].Label, "\n12 MAIN ST\nLANSING MI");
+}
+
 TEST(ParcelNamesTexts, TheButtonsFollowTheCategoryTheOwnersContactAndTheRights) {
   struct Case {
     const char* category;

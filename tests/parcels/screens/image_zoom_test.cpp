@@ -1,7 +1,12 @@
 #include <QApplication>
 #include <QImage>
+#include <QMimeData>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +130,153 @@ TEST(ImageZoom, APageStepMovesHalfTheClientAndTheFullScreenViewClosesOnAClick) {
   form.ImageZoom()->OnClick();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_FALSE(form.isVisible());
+}
+
+TEST(ImageZoom, TransparentLeavesOutTheBottomLeftColourSoTheParentShowsThrough) {
+  QWidget parent;
+  QPalette yellow = parent.palette();
+  yellow.setColor(QPalette::Window, Qt::yellow);
+  parent.setPalette(yellow);
+  parent.setAutoFillBackground(true);
+  parent.resize(100, 100);
+  TImageZoom view(&parent);
+  view.setGeometry(0, 0, 100, 100);
+  // Magenta all round, a red square in the middle.
+  QImage picture = Filled(40, 40, Qt::magenta);
+  QPainter(&picture).fillRect(QRect(10, 10, 20, 20), Qt::red);
+  view.SetPicture(picture);
+  parent.show();
+  QApplication::processEvents();
+  const QRgb face = view.palette().color(QPalette::Button).rgb() & RGB_MASK;
+  auto pixelAt = [&parent](QPoint at) { return parent.grab().toImage().pixel(at) & RGB_MASK; };
+  EXPECT_EQ(pixelAt({2, 2}), qRgb(255, 0, 255) & RGB_MASK);
+  EXPECT_FALSE(view.viewport()->testAttribute(Qt::WA_OpaquePaintEvent)) << "a picture smaller than the control";
+
+  view.SetTransparent(true);
+  QApplication::processEvents();
+  EXPECT_EQ(pixelAt({2, 2}), qRgb(255, 255, 0) & RGB_MASK);
+  EXPECT_EQ(pixelAt({20, 20}), qRgb(255, 0, 0) & RGB_MASK);
+  EXPECT_EQ(pixelAt({60, 60}), face) << "outside the picture stays button face";
+  EXPECT_EQ(qAlpha(view.WorkBitmap().pixel(0, 39)), 0);
+  EXPECT_EQ(view.Picture().pixel(0, 39) & RGB_MASK, qRgb(255, 0, 255) & RGB_MASK) << "the picture itself is kept";
+
+  view.SetTransparent(false);
+  QApplication::processEvents();
+  EXPECT_EQ(pixelAt({2, 2}), qRgb(255, 0, 255) & RGB_MASK);
+  // A picture covering the control without transparency paints opaquely.
+  view.SetPicture(Filled(300, 300, Qt::blue));
+  EXPECT_TRUE(view.viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
+  view.SetTransparent(true);
+  EXPECT_FALSE(view.viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+TEST(ImageZoom, PaintMouseAndProgressHooksRunWhereTheyBelong) {
+  ShownZoom shown({200, 100});
+  TImageZoom& view = shown.view;
+  view.SetPicture(Filled(50, 30, Qt::red));
+  // OnPaint draws over the picture; the area outside it is filled afterwards.
+  int paints = 0;
+  view.OnPaint = [&paints](QPainter& canvas) {
+    ++paints;
+    canvas.fillRect(QRect(0, 0, 5, 5), Qt::green);
+    canvas.fillRect(QRect(100, 50, 5, 5), Qt::green);
+  };
+  const QImage drawn = view.viewport()->grab().toImage();
+  EXPECT_GE(paints, 1);
+  EXPECT_EQ(drawn.pixel(2, 2) & RGB_MASK, qRgb(0, 255, 0) & RGB_MASK);
+  EXPECT_EQ(drawn.pixel(102, 52) & RGB_MASK, view.palette().color(QPalette::Button).rgb() & RGB_MASK);
+
+  QStringList seen;
+  view.OnMouseDown = [&seen](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at) {
+    seen << QStringLiteral("down %1 %2 %3,%4").arg(int(button)).arg(int(shift)).arg(at.x()).arg(at.y());
+  };
+  view.OnMouseMove = [&seen](Qt::KeyboardModifiers, QPoint at) {
+    seen << QStringLiteral("move %1,%2").arg(at.x()).arg(at.y());
+  };
+  view.OnMouseUp = [&seen](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
+    seen << QStringLiteral("up %1 %2,%3").arg(int(button)).arg(at.x()).arg(at.y());
+  };
+  view.OnClick = [&seen] { seen << QStringLiteral("click"); };
+  QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 12));
+  QTest::mouseMove(view.viewport(), QPoint(14, 15));
+  QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(14, 15));
+  EXPECT_EQ(seen, QStringList({QStringLiteral("down 1 %1 10,12").arg(int(Qt::ShiftModifier)), "move 14,15", "click",
+                               "up 1 14,15"}));
+
+  // Progress steps are passed on; they repaint only with IncrementalDisplay on.
+  int steps = 0;
+  view.OnProgress = [&steps](TImageZoom::TProgressStage, int percent, bool, const QRect&, const QString&) {
+    steps += percent;
+  };
+  paints = 0;
+  const QImage half = Filled(50, 30, Qt::blue);
+  view.Progress(TImageZoom::TProgressStage::psRunning, 50, true, QRect(0, 0, 50, 15), QString(), &half);
+  EXPECT_EQ(steps, 50);
+  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(view.Picture().pixel(0, 0) & RGB_MASK, qRgb(255, 0, 0) & RGB_MASK);
+  view.IncrementalDisplay = true;
+  view.Progress(TImageZoom::TProgressStage::psRunning, 50, true, QRect(0, 0, 50, 15), QString(), &half);
+  EXPECT_EQ(steps, 100);
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(view.Picture().pixel(0, 0) & RGB_MASK, qRgb(0, 0, 255) & RGB_MASK);
+}
+
+TEST(ImageZoom, DropsAreTakenOnlyWhileTheDragOverHookAcceptsThem) {
+  ShownZoom shown({200, 100});
+  TImageZoom& view = shown.view;
+  QMimeData data;
+  data.setText(QStringLiteral("dragged"));
+  auto enter = [&view, &data](QPoint at) {
+    QDragEnterEvent event(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &event);
+    return event.isAccepted();
+  };
+  EXPECT_FALSE(enter({5, 5})) << "no hook, no drop";
+
+  bool acceptIt = true;
+  QPoint over;
+  view.OnDragOver = [&acceptIt, &over](QObject*, QPoint at, bool& accept) {
+    EXPECT_TRUE(accept);
+    over = at;
+    accept = acceptIt;
+  };
+  EXPECT_TRUE(enter({7, 8}));
+  EXPECT_EQ(over, QPoint(7, 8));
+  acceptIt = false;
+  EXPECT_FALSE(enter({9, 9}));
+
+  QPoint droppedAt;
+  view.OnDragDrop = [&droppedAt](QObject*, QPoint at) { droppedAt = at; };
+  QDropEvent drop(QPointF(30, 40), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view.viewport(), &drop);
+  EXPECT_EQ(droppedAt, QPoint(30, 40));
+}
+
+TEST(ImageZoom, AnAutomaticDragStartsOnALeftDragAndReportsItsEnd) {
+  ShownZoom shown({200, 100});
+  TImageZoom& view = shown.view;
+  view.SetPicture(Filled(50, 30, Qt::red));
+  QStringList seen;
+  view.OnStartDrag = [&seen] { seen << QStringLiteral("start"); };
+  view.OnEndDrag = [&seen](QObject* target, QPoint) {
+    seen << (target ? QStringLiteral("end over a target") : QStringLiteral("end cancelled"));
+  };
+  // Manual mode: pressing and moving starts nothing.
+  QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::mouseMove(view.viewport(), QPoint(60, 60));
+  QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+  EXPECT_TRUE(seen.isEmpty());
+
+  view.DragMode = TImageZoom::TDragMode::dmAutomatic;
+  // The drag runs until the button is let go outside any target (the
+  // release is tied to the view so that it never outlives it).
+  QTimer::singleShot(50, &view, [&view] {
+    QWindow* window = view.window()->windowHandle();
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+  });
+  QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::mouseMove(view.viewport(), QPoint(60, 60));
+  EXPECT_EQ(seen, QStringList({"start", "end cancelled"}));
 }
 
 }  // namespace

@@ -120,6 +120,30 @@ TEST(QorExcel, AWorkbookSavedOnAnotherTabIsReadFromThatSheet) {
   EXPECT_EQ(excel.GetColStrValue("H"), "read");
 }
 
+// An .xls saved on its second tab is read from that sheet, whether its
+// workbook stream lies in small sectors (a short file) or in whole ones.
+TEST(QorExcel, AnXlsSavedOnAnotherTabIsReadFromThatSheet) {
+  struct Case {
+    const char* file;
+    int rows;
+    int cols;
+    std::string a1;
+  } cases[] = {{"levies.xls", 3, 3, "12-345-001"},
+               {"other-tab.xls", 6, 8, "12-345-002"},
+               {"other-tab-long.xls", 60, 8, "12-345-002"}};
+  for (const Case& c : cases) {
+    TQorExcel excel;
+    excel.Open(Fixture(c.file));
+    EXPECT_EQ(excel.RowCount(), c.rows) << c.file;
+    EXPECT_EQ(excel.ColCount(), c.cols) << c.file;
+    excel.SetCurrentRow(1);
+    EXPECT_EQ(excel.GetColStrValue("A"), c.a1) << c.file;
+    if (c.cols < 8) continue;
+    excel.SetCurrentRow(6);
+    EXPECT_EQ(excel.GetColStrValue("H"), "read") << c.file;
+  }
+}
+
 TEST(QorExcel, ColumnTextsAreNumbersOrLettersAndNothingElse) {
   struct Case {
     std::string text;

@@ -430,8 +430,8 @@ TEST_F(QVLoadTaxRollWalkTest, WarningsOnlyAtTheConfigurationKeepNextAndBackStart
 }
 
 // A TDET amount "12,34.5x" on line 3: the parse stops at the findings with
-// the line named, Next stays disabled and nothing is staged or loaded; Back
-// returns to the files.
+// the line named, Next stays disabled and the other lines are staged, not
+// loaded; Back returns to the files.
 TEST_F(QVLoadTaxRollWalkTest, AMalformedFileStopsAtTheFindings) {
   const std::string fixtures = std::string(TAX_FIXTURES_DIR) + "/import/standard/";
   std::filesystem::create_directories(Delivery.Path() + "/plain");
@@ -484,7 +484,7 @@ TEST_F(QVLoadTaxRollWalkTest, AMalformedFileStopsAtTheFindings) {
     return text.find("12,34.5x") != std::string::npos;
   })) << "the print lists the error";
   EXPECT_EQ(afterBack, "County Import - Available Files");
-  EXPECT_EQ(Column("select count(*) from IMP_TSUM").front(), "0");
+  EXPECT_EQ(Column("select count(*) from IMP_TSUM").front(), "3") << "the summaries are staged, not loaded";
   EXPECT_EQ(Column("select count(*) from TAXBILLS").front(), "0");
 }
 

@@ -146,6 +146,14 @@ TEST(MailingLabelCriteria, CategoryLinesAndAddressBoxes) {
   state.BlankAddrShown = false;
   EXPECT_EQ(LabelLines(state)[5], "SKIPDUPS=FALSE") << "hidden boxes write FALSE";
   EXPECT_EQ(LabelLines(state)[6], "SKIPBLANKADDR=FALSE");
+
+  // A code chosen in both lists is written only as "always".
+  state.AlwaysCodes = {"ADDR"};
+  state.IfDiffCodes = {"ADDR", "TBILL"};
+  const std::vector<std::string> both = LabelLines(state);
+  EXPECT_EQ(both[1], "Category_Always=ADDR");
+  EXPECT_EQ(both[2], "Category_IfDiff2='TBILL'");
+  EXPECT_EQ(both[3], "Category_IfDiff=TBILL");
 }
 
 TEST(MailingLabelCriteria, StartingLabelCountsDownTheColumns) {

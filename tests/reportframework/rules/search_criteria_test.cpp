@@ -22,6 +22,7 @@ TEST(ParseNbrs, ExpandsRangesAndDropsReversedOnes) {
 
 TEST(ParseNbrs, RefusesRangesNamingTooManyMultipliersBeforeExpanding) {
   const std::string widest = ParseNbrs("1-10000");
+  EXPECT_EQ(ParseNbrs("9223372036854775806-9223372036854775807"), "9223372036854775806,9223372036854775807");
   EXPECT_EQ(std::count(widest.begin(), widest.end(), ','), 9999);
   // Counted over all items, and without expanding a number first.
   for (const char* wide : {"1-10001", "1-999999999", "0-9223372036854775807", "1-5000,1-5001"}) {

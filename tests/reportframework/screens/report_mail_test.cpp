@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <cerrno>
 #include <filesystem>
 
@@ -267,6 +269,57 @@ TEST_F(ReportMailTest, TheEmailDialogRefusesAMailWithoutRecipientOrFileAndPresel
   EXPECT_EQ(edited.Host, "mail.example.test");
   EXPECT_EQ(edited.UserName, "other@example.test");
   EXPECT_EQ(edited.Password, SecretPassword);
+}
+
+TEST_F(ReportMailTest, TheEmailDialogRowTogglesFlipFlagCheckAndRow) {
+  TQorEmailDialogForm dialog({report::PdfDeviceName});
+  using Click = void (TQorEmailDialogForm::*)();
+  using Flag = bool (TQorEmailDialogForm::*)() const;
+  const struct {
+    const char* row;
+    Click click;
+    Flag flag;
+    QAction* action;
+    QWidget* shown;
+    bool atOpen;
+  } cases[] = {
+      {"From", &TQorEmailDialogForm::ehFromClick, &TQorEmailDialogForm::ShowFrom, dialog.actFrom, dialog.edtFrom,
+       false},
+      {"Attach", &TQorEmailDialogForm::ehAttachClick, &TQorEmailDialogForm::ShowAttachments, dialog.actAttach,
+       dialog.btnAttach, false},
+      {"Reply To", &TQorEmailDialogForm::ehReplyToClick, &TQorEmailDialogForm::ShowReplyTo, dialog.actReplyTo,
+       dialog.edtReplyTo, false},
+      {"BCC", &TQorEmailDialogForm::ehBCCClick, &TQorEmailDialogForm::ShowBCC, dialog.actBCC, dialog.edtBCC, false},
+      {"File Name", &TQorEmailDialogForm::ehFileNameClick, &TQorEmailDialogForm::ShowFileName, dialog.actFileName,
+       dialog.btnReport, false},
+      {"Advanced", &TQorEmailDialogForm::ehAdvancedClick, &TQorEmailDialogForm::ShowAdvanced, dialog.actAdvanced,
+       dialog.pnlAdvanced, true},
+  };
+  for (const auto& c : cases) {
+    for (const bool expected : {c.atOpen, !c.atOpen, c.atOpen}) {
+      EXPECT_EQ((dialog.*c.flag)(), expected) << c.row;
+      EXPECT_EQ(c.action->isChecked(), expected) << c.row;
+      EXPECT_EQ(c.shown->isVisibleTo(&dialog), expected) << c.row;
+      (dialog.*c.click)();
+    }
+  }
+
+  dialog.ehPreviewClick();
+  dialog.edtTo->setText("clerk@example.test");
+  dialog.memBody->setPlainText("body");
+  TReportEmailMessage message;
+  message.Host = "mail.example.test";
+  message.UserName = Account;
+  dialog.SetEmailSettings(message);
+  dialog.ehPreviewClick();
+  EXPECT_TRUE(dialog.actPreview->isChecked());
+  dialog.ehNewClick();
+  dialog.UpdateEmailSettings(message);
+  EXPECT_TRUE(message.Preview);
+  EXPECT_EQ(message.To, "");
+  EXPECT_EQ(message.Body, "");
+  EXPECT_EQ(message.Host, "");
+  EXPECT_EQ(message.UserName, "");
 }
 
 constexpr const char* ReceiptTemplate = R"(object Receipt: Report

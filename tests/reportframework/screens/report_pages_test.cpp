@@ -217,6 +217,41 @@ TEST_F(ReportPagesTest, MailingLabelListsChecksAndLines) {
   EXPECT_EQ(lines().Values("StartingColumn"), "30") << "row 10 of column 3";
 }
 
+TEST_F(ReportPagesTest, MailingLabelListsExcludeEachOtherOnEveryRoad) {
+  TQVReportMailingLabelFrame frame;
+  const auto lines = [&frame] { return LinesOf([&frame](TStringList& l) { frame.GetSpecificControlsValues(l); }); };
+  // lbCategory: AGENT, OWNER, TBILL; lbCatDiff: AGENT, TBILL.
+  struct Case {
+    const char* road;
+    QListWidget* first;
+    int firstRow;
+    QListWidget* second;
+    int secondRow;
+    bool bySpace;
+    const char* always;
+    const char* ifDiff;
+  } cases[] = {
+      {"Space under Always", frame.lbCatDiff, 1, frame.lbCategory, 2, true, "TBILL", ""},
+      {"Space under if different", frame.lbCategory, 0, frame.lbCatDiff, 0, true, "", "AGENT"},
+      {"code under Always", frame.lbCatDiff, 0, frame.lbCategory, 0, false, "AGENT", ""},
+      {"code under if different", frame.lbCategory, 2, frame.lbCatDiff, 1, false, "", "TBILL"},
+  };
+  for (const Case& c : cases) {
+    frame.SetInitialStates();
+    c.first->item(c.firstRow)->setSelected(true);
+    if (c.bySpace) {
+      c.second->setCurrentRow(c.secondRow, QItemSelectionModel::NoUpdate);
+      QTest::keyClick(c.second, Qt::Key_Space);
+    } else {
+      c.second->item(c.secondRow)->setSelected(true);
+    }
+    EXPECT_TRUE(c.second->item(c.secondRow)->isSelected()) << c.road;
+    EXPECT_FALSE(c.first->item(c.firstRow)->isSelected()) << c.road;
+    EXPECT_EQ(lines().Values("Category_Always"), c.always) << c.road;
+    EXPECT_EQ(lines().Values("Category_IfDiff"), c.ifDiff) << c.road;
+  }
+}
+
 TEST_F(ReportPagesTest, MailingLabelSettingsShapeThePage) {
   TQVReportMailingLabelFrame frame;
   frame.SetCategoryList("OWNER&TBILL");

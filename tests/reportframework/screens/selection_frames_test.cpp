@@ -148,6 +148,23 @@ TEST_F(SelectionFramesTest, ClassListFiltersAndExcludeMode) {
   EXPECT_EQ(Listed(frame), (std::vector<std::string>{"201", "251", "901"}));
 }
 
+// Retired-only with no retired or TIF class listed chooses nothing, never all.
+TEST_F(SelectionFramesTest, RetiredOnlyWithNoRetiredClassListedSelectsNothing) {
+  TVNSPropClassListFilterFrame frame;
+  frame.SetTaxRollTypesFilter("'R'");
+  ASSERT_EQ(Listed(frame), (std::vector<std::string>{"201"}));
+  frame.SetSelectedRetiredOnly(true);
+  EXPECT_TRUE(frame.rbSelected->isChecked());
+  EXPECT_FALSE(frame.rbAll->isChecked());
+  EXPECT_TRUE(frame.lbItems->isEnabled());
+  EXPECT_EQ(frame.GetSelectedKeyValues(), "");
+  EXPECT_EQ(frame.GetSelectedKeyValuesOrExclude(), "");
+
+  frame.SetExcludeRetired(false);
+  frame.SetListToRetiredOnly();
+  EXPECT_EQ(frame.GetSelectedKeyValues(), "'202'") << "a listed retired class is chosen";
+}
+
 TEST_F(SelectionFramesTest, ClassChoicesStandInAColumn) {
   TVNSPropClassListFilterFrame frame;
   frame.resize(300, 260);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -9,6 +12,7 @@
 #include "reportframework/rules/criteria_lists.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reports/rules/criteria/denial_criteria.h"
+#include "reports/screens/qv_report_edit_date_frame.h"
 #include "reports/screens/vns_manage_pa_filter_form.h"
 #include "reports/screens/vns_report_denials_frame.h"
 #include "support/framework/screens/ui_test_support.h"
@@ -240,6 +244,56 @@ TEST_F(DenialFilterDialogTest, SortsAutoCalcAndCancelStillFillingTheOutputs) {
   EXPECT_EQ(output.DenialYear, "2022");
   EXPECT_EQ(output.WhereSQL.rfind("TaxPeriod starting 'D22'", 0), 0u) << output.WhereSQL;
   EXPECT_FALSE(output.Criteria.Values("CBTAXYEAR").empty());
+}
+
+// A saved filter comes back through each frame's own restore: the activity
+// page takes its dates, users and chosen types from its own lines.
+TEST_F(DenialFilterDialogTest, ARestoredFilterReachesEachFramesOwnControls) {
+  TVNSManagePAFilterForm dialog;
+  Open(dialog, TVNSManagePAFilterInputOptions());
+  TQVReportEditDateFrame* activity = dialog.frameEditDates;
+  activity->rbThisData->setChecked(true);
+  ASSERT_GE(activity->lbEdits->count(), 3);
+  std::vector<std::string> picked;
+  for (int row : {0, 2}) {
+    activity->lbEdits->item(row)->setSelected(true);
+    picked.push_back(ToLatin1(activity->lbEdits->item(row)->text()));
+  }
+  std::sort(picked.begin(), picked.end());
+  activity->edtBeginLastEditDate->setText("01/01/2022");
+  activity->edtEndLastEditDate->setText("12/31/2022");
+  activity->edtUser1->setText("CLERK");
+  dialog.frameDenials->edtEndDenialDate->setText("06/10/2022");
+  TVNSManagePAFilterOutputOptions saved;
+  dialog.SaveFilterInformation(saved);
+  const std::string where = saved.WhereSQL;
+  const auto chosen = [activity] {
+    std::vector<std::string> captions;
+    for (const QListWidgetItem* item : activity->lbEdits->selectedItems()) captions.push_back(ToLatin1(item->text()));
+    std::sort(captions.begin(), captions.end());
+    return captions;
+  };
+  const auto expectRestored = [&](const char* road) {
+    SCOPED_TRACE(road);
+    EXPECT_TRUE(activity->rbThisData->isChecked());
+    EXPECT_TRUE(activity->lbEdits->isEnabled());
+    EXPECT_EQ(chosen(), picked);
+    EXPECT_EQ(ToLatin1(activity->edtBeginLastEditDate->text()), "01/01/2022");
+    EXPECT_EQ(ToLatin1(activity->edtEndLastEditDate->text()), "12/31/2022");
+    EXPECT_EQ(ToLatin1(activity->edtUser1->text()), "CLERK");
+  };
+
+  activity->SetInitialStates();
+  dialog.SetSpecificControlsValues(saved.Criteria);
+  expectRestored("the dialog's own restore step");
+
+  dialog.ClearForm();
+  ASSERT_TRUE(activity->rbAny->isChecked());
+  dialog.shScreenContents = saved.Criteria;
+  dialog.RestoreScreenValues();
+  expectRestored("the whole restore");
+  EXPECT_EQ(ToLatin1(dialog.frameDenials->edtEndDenialDate->text()), "06/10/2022");
+  EXPECT_EQ(dialog.WhereSQL(), where);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractBarSeries>
 #include <QApplication>
-#include <QBarSeries>
+#include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
+#include <QLegend>
 #include <QPieSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,6 +62,25 @@ TEST(GraphFrame, TheRefreshingFlagHoldsOnlyWhileARefreshRuns) {
   EXPECT_EQ(frame.SeenRefreshing, (std::vector<bool>{true, true}));
 }
 
+// The bottom axis' labels of a bar chart.
+std::vector<std::string> AxisLabels(QChart* chart) {
+  std::vector<std::string> labels;
+  for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
+    if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
+      for (const QString& label : categories->categories()) labels.push_back(label.toStdString());
+  return labels;
+}
+
+// The marks shown over the bars.
+std::vector<std::string> Marks(QChart* chart) {
+  std::vector<std::string> marks;
+  for (QGraphicsItem* item : chart->childItems())
+    if (auto* mark = dynamic_cast<QGraphicsSimpleTextItem*>(item); mark != nullptr && mark->isVisible())
+      marks.push_back(mark->text().toStdString());
+  std::sort(marks.begin(), marks.end());
+  return marks;
+}
+
 // The parcel fixture with unit 010 named ALPHA TOWNSHIP, 2024 an official
 // assessment year, and the program's storage open on it.
 class DistrictGraphTest : public ParcelReportTest {
@@ -93,7 +116,6 @@ TEST_F(DistrictGraphTest, TheDistrictGraphChartsTheTotalsOfTheSummary) {
   frame.cmbSummary->setCurrentText("Unit");
   frame.cbTaxYear->setCurrentText("2024");
   EXPECT_EQ(frame.JvButton1->text().toStdString(), "Refresh Graph");
-  frame.chkShowLegend->click();
   frame.JvButton1->click();
   EXPECT_EQ(frame.JvButton1->text().toStdString(), "Calc Graph");
   ASSERT_EQ(frame.Elements.size(), 2u);
@@ -101,9 +123,23 @@ TEST_F(DistrictGraphTest, TheDistrictGraphChartsTheTotalsOfTheSummary) {
   EXPECT_EQ(frame.LegendText(frame.Elements[0]), "Alpha Twp: $256,434.00");
   QChart* chart = frame.chtData->chart();
   ASSERT_EQ(chart->series().size(), 1);
-  auto* bars = qobject_cast<QBarSeries*>(chart->series()[0]);
+  auto* bars = qobject_cast<QAbstractBarSeries*>(chart->series()[0]);
   ASSERT_NE(bars, nullptr);
-  EXPECT_EQ(bars->count(), 2);
+  EXPECT_EQ(bars->count(), 2) << "a bar, colour and legend entry per total";
+  // With the legend off the bars still name their totals and show the value.
+  const std::vector<std::string> axis = AxisLabels(chart);
+  ASSERT_EQ(axis.size(), 2u);
+  EXPECT_EQ(axis[0], "Alpha<br>Twp");
+  EXPECT_EQ(Marks(chart).size(), 2u);
+  EXPECT_NE(std::find(Marks(chart).begin(), Marks(chart).end(), "$256,434.00"), Marks(chart).end());
+  frame.cmbGraphValues->setCurrentText("Count");
+  for (const std::string& mark : Marks(chart)) EXPECT_EQ(mark.find_first_not_of("0123456789,"), std::string::npos);
+  frame.cmbGraphValues->setCurrentText("Taxable");
+  frame.chkShowLabels->click();
+  EXPECT_TRUE(Marks(chart).empty());
+  frame.chkShowLabels->click();
+  frame.chkShowLegend->click();
+  EXPECT_TRUE(chart->legend()->isVisible());
   EXPECT_EQ(chart->title().toStdString(), "District Statistics<br>Selection for: Unit, by Taxable");
   EXPECT_EQ(frame.grdData->topLevelItemCount(), 2);
   EXPECT_FALSE(frame.chtData->isHidden());

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractBarSeries>
 #include <QApplication>
-#include <QBarSeries>
+#include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QPieSeries>
 #include <QPlainTextEdit>
@@ -117,9 +119,17 @@ TEST_F(TaxBillGraphTest, TheTaxBillGraphChartsTheLevyOfEachAuthorityAndListsEach
                                                "Township: $370.76"}));
   QChart* chart = frame.chtData->chart();
   ASSERT_EQ(chart->series().size(), 1);
-  auto* bars = qobject_cast<QBarSeries*>(chart->series()[0]);
+  auto* bars = qobject_cast<QAbstractBarSeries*>(chart->series()[0]);
   ASSERT_NE(bars, nullptr);
   EXPECT_EQ(bars->count(), 4);
+  auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+  ASSERT_NE(axis, nullptr);
+  EXPECT_EQ(axis->categories(), QStringList({"County", "Drain", "School", "Township"}));
+  QStringList marks;
+  for (QGraphicsItem* item : chart->childItems())
+    if (auto* mark = dynamic_cast<QGraphicsSimpleTextItem*>(item)) marks << mark->text();
+  marks.sort();
+  EXPECT_EQ(marks, QStringList({"$1,502.00", "$180.00", "$3,595.04", "$370.76"})) << "marks in \"$#,##0.00\"";
   EXPECT_EQ(chart->title().toStdString(), "Tax Bill Statistics<br>Selection for: Authority, by Current Tax Levy");
   EXPECT_EQ(Column0(frame.grdData), (std::vector<std::string>{"County", "Drain", "School", "Township"}));
   EXPECT_EQ(frame.grdData->topLevelItem(0)->text(1).toStdString(), "$1,502.00");

@@ -323,6 +323,39 @@ TEST_F(TaxFilterDialogsTest, TheReadableTextSearchCriteriaAndSavedUserParameters
   EXPECT_NE(params.GetParam_User_ID(), first) << "each run saves a fresh set";
 }
 
+// A retired-only report whose class list holds no retired or TIF class
+// includes no class: the page, the bills its criteria pick and a restore agree.
+TEST_F(TaxFilterDialogsTest, RetiredOnlyWithNoRetiredClassListedPicksNoBill) {
+  TTaxReportFilterOptions options;
+  options.RetiredOnly = true;
+  TQVTaxReportsSetupForm dialog;
+  Open(dialog, options, TStringList{"TAXPERIOD=W24"});
+  TVNSPropClassListFilterFrame* classes = dialog.frameSelectBy->frameClasses;
+  ASSERT_GT(classes->lbItems->count(), 0);
+  EXPECT_TRUE(classes->rbSelected->isChecked());
+  EXPECT_EQ(classes->GetSelectedKeyValues(), "");
+  const auto picked = [this](TQVRptTaxReportSearchCriteria& criteria) {
+    const std::string where = criteria.GetWhere("p");
+    return Rows("select p.ParcelNbr from QV_TAXBILL_PARCEL_OWNERS p where " + (where.empty() ? "1 = 1" : where));
+  };
+  TStringList lines;
+  dialog.WriteOutput(lines, options);
+  EXPECT_TRUE(options.SearchCriteria.NoPropertyClasses);
+  EXPECT_TRUE(picked(options.SearchCriteria).empty());
+  EXPECT_EQ(lines.Values("RBALLCLASSES"), "N");
+
+  classes->SetExcludeRetired(false);
+  classes->rbAll->click();
+  TStringList all;
+  dialog.WriteOutput(all, options);
+  EXPECT_FALSE(options.SearchCriteria.NoPropertyClasses);
+  EXPECT_EQ(picked(options.SearchCriteria).size(), 3u) << "every class gives every bill";
+
+  dialog.frameSelectBy->SetSpecificControlsValues(lines);
+  EXPECT_TRUE(classes->rbSelected->isChecked()) << "restored as saved, not as every class";
+  EXPECT_EQ(classes->GetSelectedKeyValues(), "");
+}
+
 TEST_F(TaxFilterDialogsTest, TheFramesEdgeCases) {
   TTaxReportFilterOptions options;
   options.ReportOptionWords = "DEFAULTPAID DEFAULTUNPAID";

@@ -5,9 +5,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <string>
+#include <vector>
 
 #include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/screens/exception_handlers.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/screens/create_clone_tax_period_tool_form.h"
@@ -154,6 +156,33 @@ TEST_F(CreateCloneTaxPeriodToolTest, ARefusalOrAFailureKeepsTheWindowOpenWithIts
   EXPECT_EQ(Count("TAXPERIODS", "TAXPERIOD = 'W25'"), 0);
   EXPECT_EQ(form.edtTaxYear->text().toStdString() + form.GetSeasonIs() + form.cbCloneYear->currentText().toStdString(),
             "2025W2023");
+}
+
+TEST_F(CreateCloneTaxPeriodToolTest, EntriesNotLeftAreCheckedBeforeAnythingIsCreated) {
+  TJXCreateCloneTaxPeriodToolForm form;
+  std::vector<std::string> errors;
+  const TQorExceptionHandler previous =
+      SetApplicationExceptionHandler([&](const std::exception& error) { errors.emplace_back(error.what()); });
+  struct Case {
+    const char* year;
+    const char* cloneYear;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"2024", "2019", "This is not a valid record. Please enter a valid record from the drop down."},
+      {"12", "", "Tax year must be greater than or equal to 1000."},
+  };
+  for (const Case& c : cases) {
+    Choose(form, form.rbWinter, "2031", nullptr);
+    form.edtTaxYear->setText(QString::fromLatin1(c.year));  // typed, the field not left
+    form.cbCloneYear->setEditText(QString::fromLatin1(c.cloneYear));
+    errors.clear();
+    EXPECT_FALSE(form.btnCloneClick()) << c.year;
+    EXPECT_EQ(errors, std::vector<std::string>{c.error});
+  }
+  SetApplicationExceptionHandler(previous);
+  EXPECT_EQ(Count("TAXPERIODS", "TAXPERIOD in ('W24', 'W12')"), 0);
+  EXPECT_FALSE(form.ReloadNeeded);
 }
 
 }  // namespace

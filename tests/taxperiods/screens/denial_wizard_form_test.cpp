@@ -23,6 +23,7 @@
 #include "framework/screens/combo_routines.h"
 #include "ground/values/text_basics.h"
 #include "parcels/screens/contact_select_frame.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxperiods/rules/denial_bill_fixture.h"
 #include "support/taxperiods/screens/denial_wizard_steps.h"
@@ -125,6 +126,32 @@ TEST_F(DenialWizardTest, ThePagesAltLettersAreTheirOwnAndTheirCaptionsShowWhole)
   EXPECT_LE(Form->NextButton->x() + Form->NextButton->width(),
             Form->SaveButton->isVisible() ? Form->SaveButton->x() : Form->CancelButton->x());
   EXPECT_EQ(SharedAltLetters(Form.get()), std::vector<std::string>{}) << "tax period page";
+}
+
+// The header's parcel box is made as every other parcel box: the same mask
+// and handlers, so the same keys give the same number, and a box typed back
+// to its blank mask reads as never typed.
+TEST_F(DenialWizardTest, TheParcelBoxTakesTheMaskEveryParcelBoxTakes) {
+  OpenNew();
+  TQORMaskEdit* parcel = Form->frameHeader->edtParcelNbr;
+  std::unique_ptr<TQORMaskEdit> other(NewPartialParcelNbrEdit(nullptr, "edtOther"));
+  ASSERT_FALSE(other->inputMask().isEmpty());
+  EXPECT_EQ(parcel->inputMask(), other->inputMask());
+  for (const char* keys : {"550002", "55-000-2", "12345678", "a1b2"}) {
+    for (TQORMaskEdit* edit : {parcel, other.get()}) {
+      edit->clear();
+      edit->setCursorPosition(0);
+      QTest::keyClicks(edit, QString::fromLatin1(keys));
+    }
+    EXPECT_EQ(ToLatin1(parcel->MaskedText()), ToLatin1(other->MaskedText())) << keys;
+  }
+  for (TQORMaskEdit* edit : {parcel, other.get()}) {
+    edit->clear();
+    edit->setCursorPosition(0);
+    QTest::keyClick(edit, Qt::Key_5);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_FALSE(edit->isModified()) << edit->objectName().toStdString();
+  }
 }
 
 TEST_F(DenialWizardTest, ANewBillThroughItsThreePagesIsSavedWhole) {

@@ -146,4 +146,46 @@ TEST_F(NewTaxRollFormTest, APreselectionOfAUnitWithoutARowAnswersAtOnce) {
   EXPECT_EQ(season + year + taken.GetSerialized(), "W24N010") << "Cancel changes nothing";
 }
 
+TEST_F(NewTaxRollFormTest, APreselectionOutsideTheListsShowsTheDialog) {
+  struct Case {
+    const char* season;
+    const char* year;
+  };
+  const Case cases[] = {{"W", "25"}, {"X", "24"}, {"W", ""}, {"", "24"}, {" ", " "}};
+  for (const Case& c : cases) {
+    std::string season = c.season, year = c.year;
+    TVNSTaxUnitVillage unit("040", "");
+    bool shown = false;
+    OnNextModal([&](QWidget* dialog) {
+      shown = true;
+      static_cast<TQVNewTaxRollForm*>(dialog)->reject();
+    });
+    EXPECT_FALSE(ShowNewTaxRollForm(season, year, unit)) << c.season << c.year;
+    EXPECT_TRUE(shown) << c.season << c.year;
+    EXPECT_EQ(season + "|" + year + "|" + unit.GetSerialized(), std::string(c.season) + "|" + c.year + "|N040");
+  }
+}
+
+TEST_F(NewTaxRollFormTest, OKWithAnUnlistedYearStillInItsListIsRefused) {
+  std::string season = "W", year = "25";
+  TVNSTaxUnitVillage unit("040", "");
+  OnNextModal([&](QWidget* dialog) {
+    auto* form = static_cast<TQVNewTaxRollForm*>(dialog);
+    EXPECT_EQ(form->cbTaxPeriodSeason->currentText().toStdString() + form->cbTaxPeriodYear->currentText().toStdString(),
+              "W");
+    form->cbTaxPeriodYear->setEditText("19");
+    SetComboKeyValue(form->cbTaxUnit, "N040");
+    EXPECT_TRUE(form->btnOK->isEnabled());
+    Dialogs.QueueMessageAnswer(mrOk);
+    form->accept();
+    EXPECT_TRUE(form->isVisible()) << "W19 is not an existing period";
+    EXPECT_EQ(form->cbTaxPeriodYear->currentText().toStdString(), "");
+    form->cbTaxPeriodYear->setEditText("24");
+    SetComboKeyValue(form->cbTaxUnit, "N040");
+    form->accept();
+  });
+  EXPECT_TRUE(ShowNewTaxRollForm(season, year, unit));
+  EXPECT_EQ(season + year + unit.GetSerialized(), "W24N040");
+}
+
 }  // namespace

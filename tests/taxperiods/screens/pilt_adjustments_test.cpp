@@ -131,7 +131,7 @@ TEST_F(PILTAdjustmentsTest, ABillPaidToItsLevyIsStillOffsetWhenListed) {
   EXPECT_EQ(Due(), "0.00");
 }
 
-TEST_F(PILTAdjustmentsTest, AFailingBillEndsTheRunKeepingTheBillsBeforeItAndChangingNothingOfItsOwn) {
+TEST_F(PILTAdjustmentsTest, AFailingBillEndsTheRunLeavingEveryBillAsItWasSoARetryOffsetsEachOnce) {
   Commit(WorkedExampleBillsSql(2, 1));
   const auto edits = [this](int bill) {
     return Lookup("select count(*) from TAXBILLEDITS where TAXBILLID = " + std::to_string(bill)).value_or("");
@@ -148,10 +148,10 @@ TEST_F(PILTAdjustmentsTest, AFailingBillEndsTheRunKeepingTheBillsBeforeItAndChan
   batch.Description = "PILT Tax Bill adjustment";
   batch.BillIDs = {1, 99, 2};
   EXPECT_EQ(failure(batch), "Tax bill 99 was not found.");
-  EXPECT_EQ(Due(), "0.00");
-  EXPECT_EQ(edits(1) + "/" + edits(2), "1/0");
+  EXPECT_EQ(Due(), "926.37") << "bill 1's offset went back with the run";
+  EXPECT_EQ(edits(1) + "/" + edits(2), "0/0");
 
-  // A refusal after the bill was read leaves no transaction open behind it.
+  // A refusal after a bill was read leaves no transaction open behind it.
   Commit(
       "insert into TAXES (TAXID, UITAXCODE, TAXPERIOD, DESCRIPTION, CALCULATIONMETHOD, MILLAGERATE, FLATRATE, "
       "SUBJECTTOADMINFEEYN, AUTHORITYCODE, PENALTYYN, INTERESTYN) values (105, 'NEW', 'W24', 'New levy', 'M', 1, "
@@ -160,11 +160,45 @@ TEST_F(PILTAdjustmentsTest, AFailingBillEndsTheRunKeepingTheBillsBeforeItAndChan
   EXPECT_EQ(failure(batch), "Your Tax Levy Definitions need updating before any Edits may be processed.");
   EXPECT_FALSE(Store().Transaction().Active());
   EXPECT_EQ(edits(2), "0");
-  EXPECT_EQ(ReceiptCount(), "2") << "the payment's and bill 1's offset";
+  EXPECT_EQ(ReceiptCount(), "1") << "only the payment's";
   Commit("delete from TAXES where TAXID = 105");
+  batch.BillIDs = {1, 2, 1};
   EXPECT_EQ(failure(batch), "no failure");
-  EXPECT_EQ(edits(2), "1");
+  EXPECT_EQ(edits(1) + "/" + edits(2), "1/1") << "a bill listed twice is offset once";
   EXPECT_EQ(ReceiptCount(), "3");
+  EXPECT_EQ(Due(), "0.00");
+}
+
+TEST_F(PILTAdjustmentsTest, FinishFailingPartWayAdjustsNothingAndFinishAgainOffsetsOnceToTheCent) {
+  Commit(WorkedExampleBillsSql(2, 1));
+  TVNSTBCPILTAdjForm form;
+  ShowActive(&form);
+  ChooseKey(form.cbTaxUnit, "010");
+  ChooseKey(form.cbTaxPeriod, "W24");
+  form.ChangePage(1);
+  ASSERT_EQ(form.PageControl->currentWidget(), form.tsConfirmation);
+  ASSERT_EQ(form.Batch()->BillIDs, std::vector<int32_t>{1});
+  form.Batch()->BillIDs.push_back(99);  // a bill that fails after bill 1 was offset
+  std::vector<std::string> errors;
+  const TQorExceptionHandler previous =
+      SetApplicationExceptionHandler([&](const std::exception& error) { errors.emplace_back(error.what()); });
+  form.FinishButton->click();
+  EXPECT_EQ(errors, std::vector<std::string>{"Tax bill 99 was not found."});
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_FALSE(form.ReloadOnClose);
+  EXPECT_EQ(Due(), "926.37");
+  EXPECT_EQ(ReceiptCount(), "1");
+
+  form.Batch()->BillIDs.pop_back();
+  form.FinishButton->click();
+  SetApplicationExceptionHandler(previous);
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(form.ReloadOnClose);
+  EXPECT_EQ(Lookup("select count(*) || '/' || cast(sum(d.PAYMENT) as numeric(18,2)) from QV_TAXRECEIPTDETAILS d "
+                   "join QV_JXTAXRECEIPTS r on r.TAXRECEIPTID = d.TAXRECEIPTID where r.RECEIPTTYPE = 'M'"),
+            "5/926.37");
+  EXPECT_EQ(Due(), "0.00");
 }
 
 TEST_F(PILTAdjustmentsTest, NoBillsForTheSelectionStaysOnTheFirstPage) {

@@ -186,4 +186,18 @@ TEST_F(TaxUnitControlFrameTest, TheRollDateReachesTheOtherUnitsAfterTheQuestion)
   EXPECT_EQ(Text("select TAXROLLDATE from TAXUNITCONTROL where TAXUNIT = '020'"), "2023-12-07");
 }
 
+TEST_F(TaxUnitControlFrameTest, TheSettlementAndTransferControlsStayHiddenAfterALoad) {
+  TQVTaxUnitControlFrame frame;
+  frame.show();
+  const std::vector<QWidget*> misc{frame.edtSettlementDate,  frame.lblSettlementStatus,  frame.lblWGTransferDate,
+                                   frame.lblWGBase,          frame.cbXferPenaltyOwnRate, frame.cbXferInterestOwnRate,
+                                   frame.lblDisburseTo,      frame.edtDisburseTo,        frame.cbDisburseTo,
+                                   frame.lblCollectAuthDate, frame.edtCollectAuthDate};
+  frame.SetWGBasePenVisible(true);
+  EXPECT_TRUE(frame.lblWGBase->isVisible() && frame.cbXferPenaltyOwnRate->isVisible());
+  EXPECT_EQ(frame.lblWGBase->text().toStdString(), "Add this to WG Base:");
+  frame.LoadData(Row010());
+  for (QWidget* control : misc) EXPECT_FALSE(control->isVisible()) << control->objectName().toStdString();
+}
+
 }  // namespace

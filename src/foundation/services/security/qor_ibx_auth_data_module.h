@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -111,6 +112,9 @@ class TQorIbxAuthDataModule {
   // Users deleted with DeleteUser since the last load: the only ones whose
   // server accounts a save may delete.
   TStringList FDeletedUsers;
+  // Each server account's shown first and last names as last loaded, by
+  // upper-case user code: a save rewrites only the names edited since.
+  std::map<std::string, std::pair<std::string, std::string>> FLoadedAccountNames;
 
   void ReportError(const std::exception& error);
   // Where the save steps write: the grant run's connection and transaction
@@ -126,6 +130,7 @@ class TQorIbxAuthDataModule {
   bool IsSecurityAdmin();
   void DeleteServerAccounts(IServerAccounts& accounts, const std::vector<db::ServerUser>& serverUsers);
   void WriteServerAccounts(IServerAccounts& accounts, const std::vector<db::ServerUser>& serverUsers);
+  bool NamesEditedSinceLoad(const TAuthUser& user, const db::ServerUser& account) const;
 
   db::Database& FConnection;
   std::string FAppBaseName;

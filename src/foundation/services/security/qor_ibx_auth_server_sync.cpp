@@ -52,6 +52,7 @@ void TQorIbxAuthDataModule::SyncUsersFromIBSecurity() {
   std::unique_ptr<IServerAccounts> accounts = FServerAccounts ? FServerAccounts(FConnection) : nullptr;
   if (!accounts) return;
   UsersCDS.SetTag(1);
+  FLoadedAccountNames.clear();
   try {
     for (const db::ServerUser& serverUser : accounts->List()) {
       if (IsRestrictedUser(serverUser.userName)) continue;
@@ -66,6 +67,7 @@ void TQorIbxAuthDataModule::SyncUsersFromIBSecurity() {
         ReportError(AccountError("loaded", serverUser.userName, error));
         continue;
       }
+      FLoadedAccountNames[UpperCase(user.UserCode)] = {user.FirstName, user.LastName};
       if (TAuthUser* known = UsersCDS.Locate(user.UserCode)) {
         known->FirstName = user.FirstName;
         known->LastName = user.LastName;
@@ -118,6 +120,12 @@ void TQorIbxAuthDataModule::DeleteServerAccounts(IServerAccounts& accounts,
   }
 }
 
+bool TQorIbxAuthDataModule::NamesEditedSinceLoad(const TAuthUser& user, const db::ServerUser& account) const {
+  const auto loaded = FLoadedAccountNames.find(UpperCase(user.UserCode));
+  if (loaded == FLoadedAccountNames.end()) return !ShowsAccountNames(user, account);
+  return user.FirstName != loaded->second.first || user.LastName != loaded->second.second;
+}
+
 void TQorIbxAuthDataModule::WriteServerAccounts(IServerAccounts& accounts,
                                                 const std::vector<db::ServerUser>& serverUsers) {
   for (const TAuthUser& user : UsersCDS.Rows()) {
@@ -130,9 +138,10 @@ void TQorIbxAuthDataModule::WriteServerAccounts(IServerAccounts& accounts,
     const db::ServerUser* existing = FindServerUser(serverUsers, user.UserCode);
     try {
       if (existing) {
-        // An account is written only when its names or password change: one
-        // another administrator deletes meanwhile is not rewritten.
-        if (account.password.empty() && (!user.IsChanged || ShowsAccountNames(user, *existing))) continue;
+        // An account is written only when its names or password were edited
+        // here: one another administrator renames or deletes meanwhile is
+        // left to them.
+        if (account.password.empty() && (!user.IsChanged || !NamesEditedSinceLoad(user, *existing))) continue;
         account.userName = existing->userName;
         account.admin = existing->admin;
         accounts.Modify(account);

@@ -76,7 +76,7 @@ TAsciiImportFile::TEncoding TAsciiImportFile::DetectEncoding() const {
   TUtf8Detector detector;
   std::string piece(kBufferSize, '\0');
   size_t got = 0;
-  while (!detector.Malformed() && (got = std::fread(piece.data(), 1, piece.size(), whole)) > 0)
+  while ((got = std::fread(piece.data(), 1, piece.size(), whole)) > 0)
     detector.Feed(std::string_view(piece.data(), got));
   const bool failed = std::ferror(whole) != 0;
   std::fclose(whole);

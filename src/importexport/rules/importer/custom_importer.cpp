@@ -302,8 +302,14 @@ int64_t TVNSCustomImporter::ImportFileToTable(const std::string& filePath, const
 }
 
 bool TVNSCustomImporter::CheckRequiredFiles() {
+  const std::vector<const TVNSImportFileMapEntry*> entries = EntriesToRead(FileMap, GetImpTargetsReqd());
+  // A folder without any file of the format is an empty parse, said once
+  // by the check for staged data.
+  if (std::none_of(entries.begin(), entries.end(),
+                   [this](const TVNSImportFileMapEntry* entry) { return !MatchingFiles(entry->Mask).empty(); }))
+    return true;
   bool complete = true;
-  for (const TVNSImportFileMapEntry* entry : EntriesToRead(FileMap, GetImpTargetsReqd())) {
+  for (const TVNSImportFileMapEntry* entry : entries) {
     if (!FileRequired(*entry->Reader)) continue;
     const std::vector<std::string> files = MatchingFiles(entry->Mask);
     if (files.empty()) {
@@ -375,8 +381,9 @@ void TVNSCustomImporter::ParseFiles(const std::vector<TVNSImportFileMapEntry>* f
   TraceStopTimer("Parse Files");
 }
 
-// The reading, remaps and checks in one transaction, committed only when the
-// step logged no error.
+// The reading, remaps and checks in one transaction. Each line's rows are
+// kept unless that line was refused, so a refused line leaves the others
+// staged; the step's errors keep the wizard on its findings.
 void TVNSCustomImporter::ParseInWork() {
   TProcedureWork work(FStorage, true);
   // The connection keeps the findings of an earlier import's load (a
@@ -391,7 +398,7 @@ void TVNSCustomImporter::ParseInWork() {
   FCurrentFileBytes = 0;
   FReadErrors = 0;
   ReadEntries(true);
-  // A delivery without a file it needs is not read at all.
+  // A delivery without a file it needs, or with one empty, is not read at all.
   const bool complete = CheckRequiredFiles();
   if (complete) {
     try {
@@ -410,7 +417,7 @@ void TVNSCustomImporter::ParseInWork() {
   }
   XFerImpErrorsToLogger(nullptr);
   CountLoggedFindings();
-  if (Errors == 0) work.Apply();
+  work.Apply();
 }
 
 TTaxUnitControlBO* TVNSCustomImporter::GetTaxUnitControl() {

@@ -62,6 +62,8 @@ int TVNSQOR2TSUM::ExemptionID(const std::string& code) {
 
 void TVNSQOR2TSUM::ImportRow(const std::string& line) {
   const TFixedRecord record = Record(Qor2TsumRecord(), line);
+  // A refused line leaves its parcel unsummarised.
+  record.CheckColumns();
   TVNSCustomImporter& importer = Parent();
   const std::string parcel = Parcel(record.Text("PARCEL"));
   TCustomImpTsum* row = &importer.StageSummary(parcel, LineNbr());

@@ -16,31 +16,29 @@ std::string LengthMismatch(size_t length, size_t recordLength) {
   return "the line has " + std::to_string(length) + " characters, its record " + std::to_string(recordLength);
 }
 
-// The first field a line of `length` characters would leave short, other
-// than trailing text; null when only blanks can be missing.
-const TRecordField* FieldCutShort(std::span<const TRecordField> fields, size_t length) {
-  for (const TRecordField& field : fields)
-    if (field.Kind != TRecordField::TKind::Padded &&
-        static_cast<size_t>(field.Position - 1 + field.Width) > length)
-      return &field;
+// A field the line's end cuts in two would read as another value (a
+// right-aligned amount loses its last digits, a code its last letters);
+// trailing free text only loses blanks.
+const TRecordField* FieldCutInside(std::span<const TRecordField> fields, size_t length) {
+  for (const TRecordField& field : fields) {
+    if (field.Kind == TRecordField::TKind::Padded) continue;
+    const auto start = static_cast<size_t>(field.Position - 1);
+    if (length > start && length < start + static_cast<size_t>(field.Width)) return &field;
+  }
   return nullptr;
 }
 
 }  // namespace
 
 TFixedRecord::TFixedRecord(const TRecordLayout& layout, const std::string& line) : FLayout(layout.Fields) {
-  const size_t longest = std::max(layout.Length, layout.LongestLength);
-  if (line.size() > longest) throw EConvertError(LengthMismatch(line.size(), longest));
-  if (line.size() < layout.Length) {
-    if (const TRecordField* cut = FieldCutShort(FLayout, line.size()))
-      throw EConvertError(LengthMismatch(line.size(), layout.Length) + "; it ends before the end of " +
-                          std::string(cut->Name));
-  }
+  if (const TRecordField* cut = FieldCutInside(FLayout, line.size()))
+    throw EConvertError(LengthMismatch(line.size(), layout.Length) + "; it ends before the end of " +
+                        std::string(cut->Name));
   FTexts.reserve(FLayout.size());
   for (const TRecordField& field : FLayout) {
     const size_t start = static_cast<size_t>(field.Position - 1);
     std::string text = start < line.size() ? line.substr(start, static_cast<size_t>(field.Width)) : std::string();
-    if (line.size() < layout.Length) text.resize(static_cast<size_t>(field.Width), ' ');
+    text.resize(static_cast<size_t>(field.Width), ' ');
     FTexts.push_back(std::move(text));
   }
 }
@@ -132,6 +130,11 @@ Variant TFixedRecord::Value(const TRecordField& field) const {
       return Variant(Currency::FromUnits(Integer(field.Name)));
   }
   throw std::logic_error("Unknown record field kind");
+}
+
+void TFixedRecord::CheckColumns() const {
+  for (const TRecordField& field : FLayout)
+    if (field.IsColumn) Value(field);
 }
 
 void TFixedRecord::SetColumns(TPersistent& row) const {

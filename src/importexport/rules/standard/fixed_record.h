@@ -43,7 +43,7 @@ constexpr TRecordField ColumnAt(int position, int width, std::string_view name, 
 
 // A fixed-width record: its fields and the length of its lines (a record
 // whose last field may be left off, or whose last text runs on to the end
-// of the line, accepts a range).
+// of the line, gives the range its lines are written in).
 struct TRecordLayout {
   std::span<const TRecordField> Fields;
   size_t Length = 0;
@@ -52,10 +52,9 @@ struct TRecordLayout {
 };
 
 // The fields of one line of a fixed-width record, each field's text as wide
-// as the field. A line longer than its record is refused whole
-// (EConvertError). A shorter one is read as if padded with blanks when it
-// ends in fillers or Padded text only (an editor stripped trailing blanks);
-// a line that ends before or inside any other field is refused whole.
+// as the field. Characters after the last field are not read; a shorter
+// line gives blank texts for the fields it lacks. A line whose end cuts a
+// field other than trailing Padded text in two is refused (EConvertError).
 class TFixedRecord {
  public:
   TFixedRecord(const TRecordLayout& layout, const std::string& line);
@@ -69,6 +68,8 @@ class TFixedRecord {
   TDateTime Date(std::string_view name) const;
   // The field's value as its kind converts it, money checked for whole cents.
   Variant Value(const TRecordField& field) const;
+  // Raise EConvertError when a column field does not convert.
+  void CheckColumns() const;
   // Every column field set on the row by its column's name.
   void SetColumns(TPersistent& row) const;
 

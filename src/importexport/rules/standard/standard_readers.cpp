@@ -70,6 +70,8 @@ std::string TVNSQORStandardReader::Parcel(const std::string& field) const {
 
 void TVNSQORTSUM::ImportRow(const std::string& line) {
   const TFixedRecord record = Record(TsumRecord(), line);
+  // A refused line leaves its parcel unsummarised.
+  record.CheckColumns();
   TVNSCustomImporter& importer = Parent();
   const std::string parcel = Parcel(record.Text("PARCEL"));
   TCustomImpTsum* row = &importer.StageSummary(parcel, LineNbr());

@@ -1,12 +1,20 @@
 #include "parcels/screens/images/image_zoom.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
+
+const QString kDragFormat = QStringLiteral("application/x-qor-image-zoom");
 
 struct TAxis {
   int SourceStart;
@@ -30,6 +38,8 @@ TImageZoom::TImageZoom(QWidget* parent) : QAbstractScrollArea(parent) {
   resize(105, 105);
   setFrameShape(QFrame::NoFrame);
   SetScrollBar(false);
+  viewport()->setMouseTracking(true);
+  viewport()->setAcceptDrops(true);
   connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
           [this](int action) { ScrollBarAction(Qt::Horizontal, action); });
   connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
@@ -38,11 +48,41 @@ TImageZoom::TImageZoom(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void TImageZoom::SetPicture(const QImage& picture) {
   FPicture = picture;
+  PictureChanged();
+}
+
+void TImageZoom::PictureChanged() {
+  UpdateWorkBitmap();
+  UpdateOpacity();
   if (FAutoFit && !FPicture.isNull()) {
     Fit();
     return;
   }
   UpdateScrollBars();
+}
+
+void TImageZoom::UpdateWorkBitmap() {
+  if (!FTransparent || FPicture.isNull()) {
+    FWork = FPicture;
+    return;
+  }
+  // The transparent colour is the bottom-left pixel's.
+  const QRgb key = FPicture.pixel(0, FPicture.height() - 1) & RGB_MASK;
+  FWork = FPicture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < FWork.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(FWork.scanLine(y));
+    for (int x = 0; x < FWork.width(); ++x)
+      if ((line[x] & RGB_MASK) == key) line[x] = 0;
+  }
+}
+
+void TImageZoom::UpdateOpacity() {
+  const QSize client = viewport()->size();
+  const bool opaque =
+      !FTransparent && !FPicture.isNull() && FPicture.width() >= client.width() && FPicture.height() >= client.height();
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+  // The parent shows through the left-out colour.
+  viewport()->setAutoFillBackground(!FTransparent);
 }
 
 void TImageZoom::SetZoom(int value) {
@@ -86,7 +126,42 @@ void TImageZoom::SetScrollBar(bool value) {
 
 void TImageZoom::SetTransparent(bool value) {
   FTransparent = value;
+  UpdateWorkBitmap();
+  UpdateOpacity();
   viewport()->update();
+}
+
+void TImageZoom::Progress(TProgressStage stage, int percentDone, bool redrawNow, const QRect& rect,
+                          const QString& message, const QImage* loadedSoFar) {
+  if (IncrementalDisplay) {
+    // The colour table travels with the partly loaded picture.
+    if (loadedSoFar) {
+      FPicture = *loadedSoFar;
+      UpdateWorkBitmap();
+      UpdateOpacity();
+      UpdateScrollBars();
+    }
+    viewport()->repaint();
+  }
+  if (OnProgress) OnProgress(stage, percentDone, redrawNow, rect, message);
+}
+
+void TImageZoom::BeginDrag() {
+  FDragStart.reset();
+  if (OnStartDrag) OnStartDrag();
+  auto* drag = new QDrag(this);
+  auto* data = new QMimeData;
+  data->setData(kDragFormat, QByteArray());
+  if (!FPicture.isNull()) data->setImageData(FPicture);
+  drag->setMimeData(data);
+  const QPixmap cursor = QCursor(DragCursor).pixmap();
+  if (!cursor.isNull()) drag->setDragCursor(cursor, Qt::MoveAction);
+  const Qt::DropAction done = drag->exec(Qt::MoveAction | Qt::CopyAction);
+  QObject* target = done == Qt::IgnoreAction ? nullptr : drag->target();
+  auto* over = qobject_cast<QWidget*>(target);
+  const QPoint at = over ? over->mapFromGlobal(QCursor::pos()) : QPoint();
+  drag->deleteLater();
+  if (OnEndDrag) OnEndDrag(target, at);
 }
 
 TImageZoom::TVisiblePart TImageZoom::VisiblePart() {
@@ -170,12 +245,14 @@ void TImageZoom::paintEvent(QPaintEvent*) {
   const QColor face = palette().color(QPalette::Button);
   const TVisiblePart part = VisiblePart();
   if (!part.Target.isEmpty()) {
-    painter.drawImage(part.Target, FPicture, part.Source);
+    painter.drawImage(part.Target, FWork, part.Source);
+    if (OnPaint) OnPaint(painter);
     const QRect client = viewport()->rect();
     painter.fillRect(QRect(part.Target.right() + 1, 0, client.width() - part.Target.right() - 1, client.height()), face);
     painter.fillRect(QRect(0, part.Target.bottom() + 1, part.Target.right() + 1, client.height() - part.Target.bottom() - 1),
                      face);
   } else {
+    if (OnPaint) OnPaint(painter);
     painter.fillRect(viewport()->rect(), face);
   }
   FPainting = false;
@@ -183,6 +260,7 @@ void TImageZoom::paintEvent(QPaintEvent*) {
 
 void TImageZoom::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  UpdateOpacity();
   if (FAutoFit && !FPicture.isNull()) {
     Fit();
   } else {
@@ -191,9 +269,47 @@ void TImageZoom::resizeEvent(QResizeEvent* event) {
   if (OnResize) OnResize();
 }
 
+void TImageZoom::mousePressEvent(QMouseEvent* event) {
+  QAbstractScrollArea::mousePressEvent(event);
+  event->accept();
+  if (DragMode == TDragMode::dmAutomatic && event->button() == Qt::LeftButton) FDragStart = event->position().toPoint();
+  if (OnMouseDown) OnMouseDown(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TImageZoom::mouseMoveEvent(QMouseEvent* event) {
+  QAbstractScrollArea::mouseMoveEvent(event);
+  event->accept();
+  if (OnMouseMove) OnMouseMove(event->modifiers(), event->position().toPoint());
+  if (FDragStart && (event->buttons() & Qt::LeftButton) &&
+      (event->position().toPoint() - *FDragStart).manhattanLength() >= QApplication::startDragDistance())
+    BeginDrag();
+}
+
 void TImageZoom::mouseReleaseEvent(QMouseEvent* event) {
   QAbstractScrollArea::mouseReleaseEvent(event);
+  event->accept();
+  FDragStart.reset();
   if (event->button() == Qt::LeftButton && OnClick) OnClick();
+  if (OnMouseUp) OnMouseUp(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TImageZoom::dragEnterEvent(QDragEnterEvent* event) {
+  dragMoveEvent(event);
+}
+
+void TImageZoom::dragMoveEvent(QDragMoveEvent* event) {
+  bool accept = static_cast<bool>(OnDragOver);
+  if (OnDragOver) OnDragOver(event->source(), event->position().toPoint(), accept);
+  if (accept) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void TImageZoom::dropEvent(QDropEvent* event) {
+  if (OnDragDrop) OnDragDrop(event->source(), event->position().toPoint());
+  event->acceptProposedAction();
 }
 
 void TImageZoom::mouseDoubleClickEvent(QMouseEvent* event) {

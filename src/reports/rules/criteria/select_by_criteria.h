@@ -22,6 +22,9 @@ struct TQVSelectByState {
   std::vector<std::string> Classes;
   bool AllClasses = true;
   bool ExcludeClasses = false;
+  // "Include Only" on a retired-only page with no class selected: no class,
+  // not every class.
+  bool NoClasses = false;
   std::vector<std::string> Schools;
 };
 

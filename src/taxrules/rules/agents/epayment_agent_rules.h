@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "data/models/views/view_epaymentagents.h"
@@ -25,6 +26,10 @@ class TViewEpaymentAgent : public TCustomViewEpaymentagent {
 class TEPaymentAgentBusinessRules : public TQVBusinessRules {
  public:
   TEPaymentAgentBusinessRules() : TQVBusinessRules(nullptr) {}
+  // Rules without a model, the only way they are made.
+  static std::unique_ptr<TEPaymentAgentBusinessRules> CreateEmpty() {
+    return std::make_unique<TEPaymentAgentBusinessRules>();
+  }
 
   // Refuses a blank first name line, a missing payment method or file
   // type before anything is written; then updates the agent (a code given)

@@ -41,6 +41,7 @@ const TPropTable& TQVTaxBillParcelOwnerView::PropTable() const {
       MakeProp<TPropKind::String, &T::GetVillageCodeAndDesc, nullptr>("VillageCodeAndDesc"),
       MakeProp<TPropKind::String, &T::GetPropClassAndDesc, nullptr>("PropClassAndDesc"),
       MakeProp<TPropKind::String, &T::GetSchoolCodeAndDesc, nullptr>("SchoolCodeAndDesc"),
+      MakeProp<TPropKind::Enumeration, &T::GetTaxBillState, nullptr>("TaxBillState", {}, &TaxBillStateTypeInfo),
       MakeProp<TPropKind::Boolean, &T::GetIsOnWGBill, nullptr>("IsOnWGBill"),
       MakeProp<TPropKind::Boolean, &T::GetIsTBCEditable, nullptr>("IsTBCEditable"),
       MakeProp<TPropKind::Boolean, &T::GetIsWGTBCPayable, nullptr>("IsWGTBCPayable"),

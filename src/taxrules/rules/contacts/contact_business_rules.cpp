@@ -79,6 +79,13 @@ std::string ContactSortName(const std::string& lastName, const std::string& firs
 TContactBusinessRules::TContactBusinessRules(TCustomQvContact* contact)
     : TQORBusinessRules(contact), FContact(contact) {}
 
+TContactBusinessRules::TContactBusinessRules(int32_t contactId)
+    : TContactBusinessRules(Storage()->TQvContacts_ByPK(contactId)) {}
+
+std::unique_ptr<TContactBusinessRules> TContactBusinessRules::CreateEmpty() {
+  return std::make_unique<TContactBusinessRules>(nullptr);
+}
+
 std::unique_ptr<TContactBusinessRules> TContactBusinessRules::CreateStandalone() {
   auto contact = std::make_unique<TContact>();
   auto rules = std::make_unique<TContactBusinessRules>(contact.get());

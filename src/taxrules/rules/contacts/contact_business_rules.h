@@ -23,6 +23,11 @@ class TContactBusinessRules : public TQORBusinessRules {
   // Over an existing row, not owned; without one (nullptr) the rules only
   // save or import their data lines.
   explicit TContactBusinessRules(TCustomQvContact* contact);
+  // Over the QV_CONTACTS row of that id, read through the storage (not
+  // owned); without a row when the id is unknown.
+  explicit TContactBusinessRules(int32_t contactId);
+  // Without a row: the rules only save or import their data lines.
+  static std::unique_ptr<TContactBusinessRules> CreateEmpty();
   // Over a new contact of its own, freed with the rules.
   static std::unique_ptr<TContactBusinessRules> CreateStandalone();
   ~TContactBusinessRules() override;

@@ -27,6 +27,8 @@ class TVNSMailingAddress : public TPersistent {
   std::string GetLine6() const { return GetLine(6); }
   // The non-blank lines, each trimmed, joined by CR LF.
   std::string FullLabel() const;
+  // A label holds nothing to check.
+  void Validate() {}
 
  private:
   TStringList FLines;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "data/dictionary/domain_renderers.h"
 #include "foundation/services/security/permits.h"
@@ -57,17 +58,30 @@ std::string ParcelWhere(const std::string& parcelNbr) {
 TParcel::TParcel() = default;
 TParcel::~TParcel() = default;
 
+// The derived texts first, then the row's columns published again after them.
 const TPropTable& TParcel::PropTable() const {
-  static const TPropInfo properties[] = {
-      MakeProp<TPropKind::String, &TParcel::OwnerName, nullptr>("OwnerName"),
-      MakeProp<TPropKind::String, &TParcel::OwnerAddress, nullptr>("OwnerAddress"),
-      MakeProp<TPropKind::String, &TParcel::PropertyAddress, nullptr>("PropertyAddress"),
-      MakeProp<TPropKind::String, &TParcel::TaxBillName, nullptr>("TaxBillName"),
-      MakeProp<TPropKind::String, &TParcel::ParcelType, nullptr>("ParcelType"),
-      MakeProp<TPropKind::Boolean, &TParcel::IsBLLorLHIParcel, nullptr>("IsBLLorLHIParcel"),
-      MakeProp<TPropKind::Boolean, &TParcel::IsBLLByParcelDistrict, nullptr>("IsBLLByParcelDistrict"),
-  };
-  static const TPropTable table("TParcel", &TCustomQvParcel::PropTable(), properties);
+  const TPropTable& columns = TCustomQvParcel::PropTable();
+  static const std::vector<TPropInfo> properties = [&columns] {
+    std::vector<TPropInfo> list = {
+        MakeProp<TPropKind::String, &TParcel::OwnerName, nullptr>("OwnerName"),
+        MakeProp<TPropKind::String, &TParcel::OwnerAddress, nullptr>("OwnerAddress"),
+        MakeProp<TPropKind::String, &TParcel::PropertyAddress, nullptr>("PropertyAddress"),
+        MakeProp<TPropKind::String, &TParcel::TaxBillName, nullptr>("TaxBillName"),
+        MakeProp<TPropKind::String, &TParcel::ParcelType, nullptr>("ParcelType"),
+        MakeProp<TPropKind::Object, &TParcel::PublishedOwnerMailingLabel, nullptr>("OwnerMailingLabel",
+                                                                                   "TVNSMailingAddress"),
+        MakeProp<TPropKind::Object, &TParcel::PublishedPropertyAddressMailingLabel, nullptr>(
+            "PropertyAddressMailingLabel", "TVNSMailingAddress"),
+        MakeProp<TPropKind::Boolean, &TParcel::IsBLLorLHIParcel, nullptr>("IsBLLorLHIParcel"),
+        MakeProp<TPropKind::Boolean, &TParcel::IsBLLByParcelDistrict, nullptr>("IsBLLByParcelDistrict"),
+    };
+    const std::vector<const TPropInfo*> inherited =
+        columns.Parent() != nullptr ? columns.Parent()->Properties() : std::vector<const TPropInfo*>();
+    const std::vector<const TPropInfo*> all = columns.Properties();
+    for (size_t index = inherited.size(); index < all.size(); ++index) list.push_back(*all[index]);
+    return list;
+  }();
+  static const TPropTable table("TParcel", columns.Parent(), properties);
   return table;
 }
 

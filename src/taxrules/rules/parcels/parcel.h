@@ -84,6 +84,11 @@ class TParcel : public TCustomQvParcel {
   TQvParcelvalueForparcelnbrResult* GetCurrentParcelOfficialValue() const;
 
  private:
+  TVNSMailingAddress* PublishedOwnerMailingLabel() const { return const_cast<TParcel*>(this)->GetOwnerMailingLabel(); }
+  TVNSMailingAddress* PublishedPropertyAddressMailingLabel() const {
+    return const_cast<TParcel*>(this)->GetPropertyAddressMailingLabel();
+  }
+
   std::unique_ptr<TVNSMailingAddress> FOwnerMailingLabel;
   std::unique_ptr<TVNSMailingAddress> FPropertyAddressMailingLabel;
   std::unique_ptr<TVNSParcelLegals> FParcelLegals;

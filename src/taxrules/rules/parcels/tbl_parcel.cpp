@@ -95,6 +95,8 @@ const TPropTable& TTblParcel::PropTable() const {
       MakeProp<TPropKind::Object, &TTblParcel::PublishedCurrentValue, nullptr>("CurrentValue", "TTblParcelValue"),
       MakeProp<TPropKind::Object, &TTblParcel::PublishedLegalDescription, nullptr>("LegalDescription",
                                                                                    "TTblParcelLegal"),
+      MakeProp<TPropKind::String, &TTblParcel::PublishedLegalDescriptionDates, nullptr>("LegalDescriptionDates",
+                                                                                        "TStrings"),
       MakeProp<TPropKind::String, &TTblParcel::GetDescribedAcresStr, &TTblParcel::SetDescribedAcresStr>(
           "DescribedAcresStr"),
       MakeProp<TPropKind::String, &TTblParcel::GetSplitDateStr, &TTblParcel::SetSplitDateStr>("SplitDateStr"),

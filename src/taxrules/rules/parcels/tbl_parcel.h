@@ -144,6 +144,8 @@ class TTblParcel : public TCustomParcel {
   TTblParcelTIFAs* PublishedTIFAs() const { return Self()->GetTIFAs(); }
   TTblParcelValue* PublishedCurrentValue() const { return Self()->GetCurrentValue(); }
   TTblParcelLegal* PublishedLegalDescription() const { return Self()->GetLegalDescription(); }
+  // The dates, one a line, as a TStrings property reads them.
+  std::string PublishedLegalDescriptionDates() const { return Self()->GetLegalDescriptionDates().Text(); }
   std::string PublishedOwnerName() const { return Self()->GetOwnerName(); }
   std::string PublishedPropertyAddress() const { return Self()->GetPropertyAddress(); }
   TCustomViewClasse* PublishedViewPropertyClass() const {

@@ -15,8 +15,28 @@
 TTblParcelDistrict::TTblParcelDistrict() = default;
 TTblParcelDistrict::~TTblParcelDistrict() = default;
 
+namespace {
+
+// The multiplier as a currency variant; a null variant writes 0.
+TPropInfo FlatratemultVariantProperty() {
+  TPropInfo info;
+  info.Name = "FlatratemultVariant";
+  info.Kind = TPropKind::Currency;
+  info.TypeName = "Variant";
+  info.Get = [](const TPersistent& object) {
+    return static_cast<const TTblParcelDistrict&>(object).GetFlatratemultVariant();
+  };
+  info.Set = [](TPersistent& object, const Variant& value) {
+    static_cast<TTblParcelDistrict&>(object).SetFlatratemultVariant(value);
+  };
+  return info;
+}
+
+}  // namespace
+
 const TPropTable& TTblParcelDistrict::PropTable() const {
   static const TPropInfo properties[] = {
+      FlatratemultVariantProperty(),
       MakeProp<TPropKind::String, &TTblParcelDistrict::GetDistrictDesc, nullptr>("DistrictDesc"),
       MakeProp<TPropKind::String, &TTblParcelDistrict::GetFlatRateMultiplierStr,
                &TTblParcelDistrict::SetFlatRateMultiplierStr>("FlatRateMultiplierStr"),

@@ -29,18 +29,53 @@ int32_t ParcelValuePercentOf(Currency percent, int32_t value) {
 
 const char* const ParcelDefaultIftCertType = "IFT-N";
 
+// A parent limit of the row, published read-write as it is.
+template <TPropKind Kind, auto Field>
+TPropInfo ParentLimit(std::string_view name, std::string_view typeName = {}) {
+  using Value = std::decay_t<decltype(std::declval<TTblParcelValue&>().*Field)>;
+  TPropInfo info;
+  info.Name = name;
+  info.Kind = Kind;
+  info.TypeName = typeName.empty() ? DefaultTypeName(Kind) : typeName;
+  info.Get = [](const TPersistent& object) {
+    return prop_detail::ToVariant<Kind>(static_cast<const TTblParcelValue&>(object).*Field);
+  };
+  info.Set = [](TPersistent& object, const Variant& value) {
+    static_cast<TTblParcelValue&>(object).*Field = prop_detail::FromVariant<Kind, Value>(value);
+  };
+  return info;
+}
+
 }  // namespace
 
 TTblParcelValue::TTblParcelValue() = default;
 TTblParcelValue::~TTblParcelValue() = default;
 
 const TPropTable& TTblParcelValue::PropTable() const {
+  using T = TTblParcelValue;
   static const TPropInfo properties[] = {
+      ParentLimit<TPropKind::Float, &T::ParentEqualizationfactor>("ParentEqualizationfactor"),
+      ParentLimit<TPropKind::Integer, &T::ParentCapped>("ParentCapped"),
+      ParentLimit<TPropKind::Integer, &T::ParentAssessed>("ParentAssessed"),
+      ParentLimit<TPropKind::Integer, &T::ParentEqualized>("ParentEqualized"),
+      ParentLimit<TPropKind::Integer, &T::ParentTaxable>("ParentTaxable"),
+      ParentLimit<TPropKind::Integer, &T::ParentHomestead>("ParentHomestead"),
+      ParentLimit<TPropKind::Currency, &T::ParentHomesteadpercent>("ParentHomesteadpercent"),
+      ParentLimit<TPropKind::Integer, &T::ParentTaxexemptionid>("ParentTaxexemptionid"),
+      ParentLimit<TPropKind::Integer, &T::ParentSwampAmount>("ParentSwampAmount"),
+      ParentLimit<TPropKind::String, &T::ParentAdminFeeYN>("ParentAdminFeeYN"),
+      ParentLimit<TPropKind::Object, &T::ParentMBORValues>("ParentMBORValues", "TTblParcelValue"),
+      ParentLimit<TPropKind::String, &T::ParentSwampCode>("ParentSwampCode"),
+      ParentLimit<TPropKind::Currency, &T::ParentDescribedAcres>("ParentDescribedAcres"),
+      ParentLimit<TPropKind::DateTime, &T::ParentHomesteadDate>("ParentHomesteadDate"),
+      ParentLimit<TPropKind::DateTime, &T::ParentTransferDate>("ParentTransferDate"),
+      MakeProp<TPropKind::Object, &T::PublishedPublisher, nullptr>("Publisher", "TQORUIPublisher"),
       MakeProp<TPropKind::Boolean, &TTblParcelValue::GetAdminfee, &TTblParcelValue::SetAdminfee>("Adminfee"),
       MakeProp<TPropKind::Boolean, &TTblParcelValue::GetIFTCertTypeNew, &TTblParcelValue::SetIFTCertTypeNew>(
           "IFTCertTypeNew"),
       MakeProp<TPropKind::Boolean, &TTblParcelValue::GetIFTCertTypeRehab, &TTblParcelValue::SetIFTCertTypeRehab>(
           "IFTCertTypeRehab"),
+      MakeProp<TPropKind::Object, &T::PublishedViewPropertyClass, nullptr>("ViewPropertyClass", "TCustomViewClasse"),
       MakeProp<TPropKind::Boolean, &TTblParcelValue::GetIsZero, nullptr>("IsZero"),
   };
   static const TPropTable table("TTblParcelValue", &TCustomParcelvalue::PropTable(), properties);

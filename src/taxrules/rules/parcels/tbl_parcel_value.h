@@ -85,6 +85,10 @@ class TTblParcelValue : public TCustomParcelvalue {
   TDateTime ParentTransferDate = 0;
 
  private:
+  TQORUIPublisher* PublishedPublisher() const { return &const_cast<TTblParcelValue*>(this)->GetPublisher(); }
+  TCustomViewClasse* PublishedViewPropertyClass() const {
+    return const_cast<TCustomViewClasse*>(GetViewPropertyClass());
+  }
   // Sets equalized unless it exceeds the parent's; answers whether it did.
   bool CheckedSetEqualized(int32_t value);
   void Announce();

@@ -46,10 +46,6 @@ TPropInfo TaxBillNameLines(std::string_view name) {
   return info;
 }
 
-constexpr std::string_view TaxBillStateNames[] = {"tsPAID",  "tsJXDELINQ", "tsDELINQ", "tsFORFT",
-                                                  "tsFICLO", "tsFCLOS",    "tsFSOLD"};
-const TEnumTypeInfo TaxBillStateInfo{"TVNSTaxBillState", TaxBillStateNames};
-
 }  // namespace
 
 // The bill's own properties come before the view's columns of the same
@@ -143,7 +139,7 @@ const TPropTable& TQVTaxBill::PropTable() const {
       MakeProp<TPropKind::Boolean, &B::GetIFTCertTypeRehab, &B::SetIFTCertTypeRehab>("IFTCertTypeRehab"),
       // Read on first use.
       MakeProp<TPropKind::Currency, &B::GetPrioryrdtdue, nullptr>("Prioryrwgdue"),
-      MakeProp<TPropKind::Enumeration, &B::TaxBillState, nullptr>("TaxBillState", {}, &TaxBillStateInfo),
+      MakeProp<TPropKind::Enumeration, &B::TaxBillState, nullptr>("TaxBillState", {}, &TaxBillStateTypeInfo),
       TaxBillNameLines<&B::OwnerNameAddress>("OwnerNameAddress"),
       TaxBillNameLines<&B::RecipientNameAddress>("RecipientNameAddress"),
   };

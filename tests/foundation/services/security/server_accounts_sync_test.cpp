@@ -147,6 +147,24 @@ TEST_F(ServerAccountsSyncTest, AnAccountWhoseNamesAndPasswordAreUnchangedIsNotRe
   EXPECT_FALSE(Column("select user_code from sy_ath_users where user_code = 'OTHERDB'").empty());
 }
 
+TEST_F(ServerAccountsSyncTest, AccountsAnotherAdministratorRenamesOrDeletesAfterTheLoadAreLeftToThem) {
+  // OTHERDB loaded as new and CLERK2 given only groups; meanwhile another
+  // administrator names OTHERDB and renames CLERK2. CLERK1's names are
+  // edited here, so its account alone is written.
+  Auth->SetUserGroupsByUser("CLERK2", TStringList{"CLERK2=QV_CLERKS"});
+  Auth->UsersCDS.Locate("CLERK1")->FirstName = "Corinne";
+  Auth->UsersCDS.Locate("CLERK1")->IsChanged = true;
+  Server.Find("OTHERDB")->firstName = "Olga";
+  Server.Find("CLERK2")->firstName = "Carlos";
+  Auth->SaveAuthDefs();
+
+  EXPECT_TRUE(ReportedErrors.empty()) << ReportedErrors.front();
+  EXPECT_EQ(Server.Calls, std::vector<std::string>{"modify CLERK1"});
+  EXPECT_EQ(Server.Find("CLERK1")->firstName, "Corinne");
+  EXPECT_EQ(Server.Find("OTHERDB")->firstName, "Olga");
+  EXPECT_EQ(Server.Find("CLERK2")->firstName, "Carlos");
+}
+
 TEST_F(ServerAccountsSyncTest, AServerUserThatCannotBeLoadedIsReportedAndTheOthersLoad) {
   Server.Users.insert(Server.Users.begin() + 1, {std::string(40, 'L'), "", "", "", "", false});
   Server.Users.push_back({"NEWCLERK", "", "Nora", "", std::string(35, 'n'), false});

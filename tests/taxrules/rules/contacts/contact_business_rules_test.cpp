@@ -87,6 +87,25 @@ TEST_F(ContactRulesTest, SavingLinesWithoutAnIdInsertsAndWritesTheIdBack) {
   EXPECT_EQ(ContactCount(), 1);
 }
 
+TEST_F(ContactRulesTest, RulesOverAContactIdReadItsRowOrHaveNone) {
+  auto saved = TContactBusinessRules::CreateStandalone();
+  saved->Data() = DataLines({"LASTNAME=SMITH", "FIRSTNAME=JOHN"});
+  SaveInBracket(*saved);
+  const int32_t id = std::stoi(saved->Data().Values("CONTACTID"));
+
+  TContactBusinessRules byId(id);
+  ASSERT_NE(byId.Contact(), nullptr);
+  byId.LoadContactData();
+  EXPECT_EQ(byId.Data().Values("LASTNAME"), "SMITH");
+  EXPECT_EQ(byId.Data().Values("CONTACTID"), std::to_string(id));
+
+  TContactBusinessRules unknown(id + 1000);
+  EXPECT_EQ(unknown.Contact(), nullptr);
+  unknown.LoadContactData();
+  EXPECT_EQ(unknown.Data().Count(), 0) << "no row: nothing loaded";
+  EXPECT_EQ(TContactBusinessRules::CreateEmpty()->Contact(), nullptr);
+}
+
 TEST_F(ContactRulesTest, ALabelOfSevenLinesRaisesAndSavesNothing) {
   TContactBusinessRules rules(nullptr);
   rules.Data() = DataLines({"LASTNAME=JONES", "NAMELINE2=C/O BANK", "NAMELINE3=ATTN TAXES", "STREETNAME=MAIN",

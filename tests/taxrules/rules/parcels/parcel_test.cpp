@@ -9,6 +9,7 @@
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "ground/db/database.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/values/qor_typinfo.h"
 #include "ground/values/string_list.h"
 #include "ground/values/tdatetime.h"
 #include "support/taxrules/rules/parcel_fixture.h"
@@ -168,6 +169,20 @@ TEST_F(ParcelViewTest, LabelsAndValuesComeFromTheParcelProcedures) {
   ASSERT_NE(parcel->GetCurrentParcelValue(2023), nullptr);
   EXPECT_EQ(parcel->GetCurrentParcelValue(2023)->TAXABLE, 700);
   EXPECT_EQ(parcel->GetCurrentParcelValue(2022), nullptr);
+}
+
+TEST_F(ParcelViewTest, MailingLabelsArePublishedByName) {
+  AddQvParcel("P-1", "N");
+  AddContact("P-1", "OWNER", 9500);
+  Commit("update QV_CONTACTS set LABELLINE1 = 'JOHN SMITH', LABELLINE4 = 'LANSING MI' where CONTACTID = 9500");
+  TParcel* parcel = ReadParcel("P-1");
+  TPersistent* owner = GetPropValue(*parcel, "OwnerMailingLabel").AsObject();
+  EXPECT_EQ(owner, parcel->GetOwnerMailingLabel()) << "made once, owned by the row";
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(GetPropValue(*owner, "FullLabel").AsString(), "JOHN SMITH\r\nLANSING MI");
+  TPersistent* address = GetPropValue(*parcel, "PropertyAddressMailingLabel").AsObject();
+  ASSERT_NE(address, nullptr);
+  EXPECT_EQ(GetPropValue(*address, "FullLabel").AsString(), "") << "the parcel has no ADDR name";
 }
 
 TEST_F(ParcelViewTest, TheCurrentRecordingIsTheLastByItsDates) {

@@ -467,6 +467,15 @@ TEST_F(ParcelEditTest, ListsRowsAndNamesArePublishedByName) {
   EXPECT_EQ(parcel.GetDistricts()->GetItem(0)->GetFlatRateMultiplierStr(), "1.50");
 }
 
+TEST_F(ParcelEditTest, LegalDescriptionDatesArePublishedOneALine) {
+  AddParcel("P-1");
+  AddLegal("P-1", "2022-03-01", "Lot 2");
+  AddLegal("P-1", "2019-06-01", "Lot 1");
+  EXPECT_EQ(GetPropValue(Parcel("P-1"), "LegalDescriptionDates").AsString(), "06/01/2019\r\n03/01/2022\r\n");
+  AddParcel("BARE");
+  EXPECT_EQ(GetPropValue(Parcel("BARE"), "LegalDescriptionDates").AsString(), "");
+}
+
 TEST_F(ParcelEditTest, BoardOfReviewRowIsAddedOnlyWhenTheYearLacksOne) {
   AddParcel("ONTIME");
   AddValue("ONTIME", 2023, "2023-03-01", 100);
