@@ -59,7 +59,8 @@ QLabel* HeaderLabel(QWidget* parent, const char* caption, QWidget* buddy = nullp
   return label;
 }
 
-// Small letters typed into the payer lines become capitals.
+// The letters a to z typed into the payer lines become capitals; any other
+// character is typed as it is.
 class TUpperCaseLettersFilter : public QObject {
  public:
   using QObject::QObject;
@@ -67,8 +68,8 @@ class TUpperCaseLettersFilter : public QObject {
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
-    const QString capital = UpperCaseText(text);
-    if (text.size() != 1 || capital == text) return false;
+    if (text.size() != 1 || text[0] < QChar('a') || text[0] > QChar('z')) return false;
+    const QString capital = text.toUpper();
     QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers(), capital, key->isAutoRepeat(),
                     static_cast<ushort>(key->count()));
     QApplication::sendEvent(watched, &upper);
@@ -85,8 +86,9 @@ TQVTaxBillPaymentHeaderFrame::TQVTaxBillPaymentHeaderFrame(QWidget* parent)
   lblTaxBillPayments = HeaderControl<QLabel>(this, "lblTaxBillPayments");
   edtPayoffDate = HeaderControl<QLineEdit>(this, "edtPayoffDate");
   edtAccountingDate = HeaderControl<QLineEdit>(this, "edtAccountingDate");
-  // The list's dates are shown here, never taken from here: a date typed
-  // would stand beside the one the payment uses.
+  // The list's dates are shown here, never taken from here: nothing applies a
+  // date typed in them, so one typed would stand beside the date the payment
+  // is posted as of. Leaving them still applies the check number.
   for (QLineEdit* date : {edtPayoffDate, edtAccountingDate}) date->setReadOnly(true);
   edtListTaxBill = HeaderControl<TQORCurrencyEdit>(this, "edtListTaxBill");
   edtListOther = HeaderControl<TQORCurrencyEdit>(this, "edtListOther");
@@ -211,9 +213,11 @@ void TQVTaxBillPaymentHeaderFrame::UpdateBatches() {
                                : QStringLiteral("Summary"));
   const int count = FList->CountSelected();
   lblTaxBillPayments->setText(ToQString(std::to_string(count) + " Tax Bill" + (count == 1 ? "" : "s") + ":"));
-  // The shown entry's own date when it is paid as of one.
+  // The list's payoff date, or the shown entry's own date when it is paid as
+  // of one whatever the list's date is.
   const TTaxReceiptPayment* shown = FList->GetBatchPayReceipt();
-  edtPayoffDate->setText(ToQString(DateToString(shown ? shown->GetPayoffDate() : FList->GetPayoffDate())));
+  const bool ownDate = shown && shown->HasOwnPayoffDate();
+  edtPayoffDate->setText(ToQString(DateToString(ownDate ? shown->GetPayoffDate() : FList->GetPayoffDate())));
   edtAccountingDate->setText(ToQString(DateToString(FList->GetAccountingDate())));
   edtListTaxBill->SetCurrencyValue(FList->GetTotalDuePay());
   edtListOther->SetCurrencyValue(FList->GetTotalOtherPay());
@@ -231,7 +235,8 @@ void TQVTaxBillPaymentHeaderFrame::UpdateCashbox() {
   cbpaymentType->SetKeyValue(std::to_string(FList->GetPaymentMethodID()));
   FFilling = false;
   TTaxReceiptPayment* header = FList->GetBatchPayReceipt();
-  // The clerk has this receipt's method and money before him.
+  // The clerk has this receipt's method and money before him: posting names
+  // the receipts whose tender was never shown.
   if (header) header->MarkTenderShown();
   const bool cash = header && header->GetCashAllowed();
   for (QWidget* control : std::initializer_list<QWidget*>{lblTotalCash, edtTotalCash, lblCheckAmount, edtCheckAmount})

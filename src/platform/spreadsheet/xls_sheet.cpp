@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -49,16 +50,23 @@ uint32_t U32(std::string_view bytes, size_t at) {
 // Sector numbers from 0xFFFFFFFA up mark the end of a chain or a free sector.
 constexpr uint32_t LastSectorNumber = 0xFFFFFFF9;
 
-// The sectors of a chain, joined: `sector` gives one sector's bytes, `next`
-// the sector after each. A chain that loops or leaves the table is malformed.
+// The sectors of a chain, joined and cut to the `declared` size: `sector`
+// gives one sector's bytes, `next` the sector after each. A chain that visits
+// a sector twice, leaves the table, or runs on past the declared size is
+// malformed; so the bytes never outgrow the sectors the file holds.
 template <class TSector>
-std::string ReadChain(uint32_t first, const std::vector<uint32_t>& next, TSector sector) {
+std::string ReadChain(uint32_t first, const std::vector<uint32_t>& next, size_t declared, TSector sector) {
+  std::vector<bool> seen(next.size());
   std::string bytes;
-  for (size_t steps = 0; first <= LastSectorNumber; ++steps) {
-    if (first >= next.size() || steps > next.size()) throw TMalformed();
+  while (first <= LastSectorNumber) {
+    if (first >= next.size() || seen[first] || bytes.size() >= declared) throw TMalformed();
+    seen[first] = true;
     bytes.append(sector(first));
     first = next[first];
   }
+  if (declared == SIZE_MAX) return bytes;
+  if (bytes.size() < declared) throw TMalformed();
+  bytes.resize(declared);
   return bytes;
 }
 
@@ -77,33 +85,43 @@ std::string WorkbookStream(const std::string& file) {
   if (sectorShift < 7 || sectorShift > 16 || miniShift > sectorShift) throw TMalformed();
   const size_t sectorSize = size_t{1} << sectorShift;
   const size_t miniSize = size_t{1} << miniShift;
-  const size_t sectorCount = file.size() / sectorSize;
+  // The sectors after the header; a last one cut short still counts.
+  const size_t sectorCount = file.size() <= sectorSize ? 0 : (file.size() - 1) / sectorSize;
   auto sector = [&](uint32_t number) {
-    const size_t at = (size_t{number} + 1) * sectorSize;
-    if (at >= file.size()) throw TMalformed();
-    return std::string_view(file).substr(at, sectorSize);
+    if (number >= sectorCount) throw TMalformed();
+    return std::string_view(file).substr((size_t{number} + 1) * sectorSize, sectorSize);
   };
 
   // The sectors of the allocation table: 109 listed in the header, the rest
-  // in a chain of list sectors each ending with the next one's number.
+  // in a chain of list sectors each ending with the next one's number. Each
+  // sector of the file is named once at most.
+  std::vector<bool> named(sectorCount);
+  auto nameOnce = [&](uint32_t number) {
+    if (number >= sectorCount || named[number]) throw TMalformed();
+    named[number] = true;
+    return number;
+  };
   const uint32_t tableSectors = U32(file, 0x2C);
   if (tableSectors > sectorCount) throw TMalformed();
   std::vector<uint32_t> tableList;
-  for (size_t i = 0; i < 109 && tableList.size() < tableSectors; ++i) tableList.push_back(U32(file, 0x4C + 4 * i));
-  for (uint32_t list = U32(file, 0x44), steps = 0; tableList.size() < tableSectors; ++steps) {
-    if (list > LastSectorNumber || steps > sectorCount) throw TMalformed();
-    const std::string_view listed = sector(list);
+  for (size_t i = 0; i < 109 && tableList.size() < tableSectors; ++i)
+    tableList.push_back(nameOnce(U32(file, 0x4C + 4 * i)));
+  for (uint32_t list = U32(file, 0x44); tableList.size() < tableSectors;) {
+    const std::string_view listed = sector(nameOnce(list));
     for (size_t at = 0; at + 4 < sectorSize && tableList.size() < tableSectors; at += 4)
-      tableList.push_back(U32(listed, at));
+      tableList.push_back(nameOnce(U32(listed, at)));
     list = U32(listed, sectorSize - 4);
   }
+  // Entries past the file's last sector can only lead out of it.
   std::vector<uint32_t> next;
   for (const uint32_t number : tableList) {
     const std::vector<uint32_t> part = Numbers(sector(number));
     next.insert(next.end(), part.begin(), part.end());
+    if (next.size() >= sectorCount) break;
   }
+  if (next.size() > sectorCount) next.resize(sectorCount);
 
-  const std::string directory = ReadChain(U32(file, 0x30), next, sector);
+  const std::string directory = ReadChain(U32(file, 0x30), next, SIZE_MAX, sector);
   std::string_view root, workbook;
   for (size_t at = 0; at + 128 <= directory.size(); at += 128) {
     const std::string_view entry = std::string_view(directory).substr(at, 128);
@@ -119,22 +137,16 @@ std::string WorkbookStream(const std::string& file) {
   }
   if (root.empty() || workbook.empty()) throw TMalformed();
   const uint32_t size = U32(workbook, 0x78);
-  std::string stream;
-  if (size >= U32(file, 0x38)) {
-    stream = ReadChain(U32(workbook, 0x74), next, sector);
-  } else {
-    // A small stream lies in the mini stream, in mini sectors of its own table.
-    const std::string miniStream = ReadChain(U32(root, 0x74), next, sector);
-    const std::vector<uint32_t> miniNext = Numbers(ReadChain(U32(file, 0x3C), next, sector));
-    stream = ReadChain(U32(workbook, 0x74), miniNext, [&](uint32_t number) {
-      const size_t at = size_t{number} * miniSize;
-      if (at >= miniStream.size()) throw TMalformed();
-      return std::string_view(miniStream).substr(at, miniSize);
-    });
-  }
-  if (stream.size() < size) throw TMalformed();
-  stream.resize(size);
-  return stream;
+  if (size >= U32(file, 0x38)) return ReadChain(U32(workbook, 0x74), next, size, sector);
+  // A small stream lies in the mini stream, in mini sectors of its own table.
+  const std::string miniStream = ReadChain(U32(root, 0x74), next, U32(root, 0x78), sector);
+  const std::vector<uint32_t> miniNext =
+      Numbers(ReadChain(U32(file, 0x3C), next, size_t{U32(file, 0x40)} * sectorSize, sector));
+  return ReadChain(U32(workbook, 0x74), miniNext, size, [&](uint32_t number) {
+    const size_t at = size_t{number} * miniSize;
+    if (at >= miniStream.size()) throw TMalformed();
+    return std::string_view(miniStream).substr(at, miniSize);
+  });
 }
 
 std::string Latin1ToUtf8(std::string_view text) {
@@ -208,6 +220,8 @@ std::string SavedActiveSheetName(const std::string& path) {
     }
     return activeTab < static_cast<int>(sheets.size()) ? sheets[activeTab] : std::string();
   } catch (const TMalformed&) {
+    return {};
+  } catch (const std::exception&) {
     return {};
   }
 }

@@ -29,7 +29,7 @@ class TVNSReportSelectByFrame : public TQORFrame {
   void SetShowAllZeroLines(bool value);
   void SetShowZeroLinesOnly(bool value);
   // The class list reloaded with no roll-type limit.
-  void OnRollTypeChange();
+  virtual void OnRollTypeChange();
 
   virtual void SetInitialStates();
   virtual void GetSpecificControlsValues(TStringList& lines);

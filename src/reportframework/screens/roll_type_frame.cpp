@@ -84,6 +84,10 @@ void TVNSRollTypeFrame::DetachClickHandlers() {
   FClicksDetached = true;
 }
 
+void TVNSRollTypeFrame::AttachClickHandlers() {
+  FClicksDetached = false;
+}
+
 void TVNSRollTypeFrame::RollTypesChanged(QObject* sender) {
   if (!FClicksDetached && OnRollTypesChanged) OnRollTypesChanged(sender);
 }

@@ -32,6 +32,8 @@ class TVNSRollTypeFrame : public TQORUIFrame {
   std::string GetEnglishSQLIs() const;
   // The clicks stop raising OnRollTypesChanged (the list still answers them).
   void DetachClickHandlers();
+  // The clicks raise OnRollTypesChanged again.
+  void AttachClickHandlers();
   // After the inner frame has answered a click: tells the host.
   void frameTaxRollTypesrbSelectedClick();
   void frameTaxRollTypesrbAllClick();

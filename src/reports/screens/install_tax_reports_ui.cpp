@@ -49,5 +49,5 @@ void InstallTaxReportsUI() {
     options.ShowPrintToPrinter = false;
     return ShowQVReceiptFilterForm(criteria, options, filtersChanged);
   };
-  ParcelSearchFilter() = ShowQVParcelFilterForm;
+  ParcelSearchFilter() = ShowParcelFilterForm;
 }

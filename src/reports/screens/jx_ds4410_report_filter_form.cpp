@@ -11,26 +11,27 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/mask_edit.h"
-#include "ui/controls/read_only_buttons.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/options/option_files.h"
+#include "framework/screens/combo_routines.h"
 #include "ground/values/tdatetime.h"
 #include "ground/values/text_basics.h"
-#include "reportframework/screens/parcel_number_edit.h"
-#include "framework/screens/combo_routines.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/filter_dialog_text.h"
 #include "reportframework/screens/filter_page_builder.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
+#include "reportframework/screens/parcel_number_edit.h"
 #include "reports/rules/criteria/tax_reports_setup_criteria.h"
 #include "reports/screens/filter_controls.h"
 #include "reports/screens/qv_report_edit_date_frame.h"
 #include "reports/screens/qv_report_select_by_frame.h"
 #include "reports/screens/qv_report_values_frame.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/controls/upper_case_input.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -61,7 +62,10 @@ TJXDS4410ReportFilterFOrm::TJXDS4410ReportFilterFOrm(QWidget* parent)
   pnlTaxPeriod->setObjectName(QStringLiteral("pnlTaxPeriod"));
   cbTaxPeriod = new TQORTestCustomComboBox(pnlTaxPeriod);
   cbTaxPeriod->setObjectName(QStringLiteral("cbTaxPeriod"));
-  if (cbTaxPeriod->lineEdit()) cbTaxPeriod->lineEdit()->setMaxLength(3);
+  if (cbTaxPeriod->lineEdit()) {
+    cbTaxPeriod->lineEdit()->setMaxLength(3);
+    MakeUpperCaseInput(cbTaxPeriod->lineEdit());
+  }
   lblTaxPeriodOrYear = DS4410Caption("Tax Period:", cbTaxPeriod);
   lblTaxPeriodOrYear->setObjectName(QStringLiteral("lblTaxPeriodOrYear"));
   cbTabulateFor = DropDownList("cbTabulateFor");
@@ -121,6 +125,8 @@ TJXDS4410ReportFilterFOrm::TJXDS4410ReportFilterFOrm(QWidget* parent)
                              .Add(pnlRanges)
                              .Add(lists, 1));
   frameSelectBy = new TQVReportSelectByFrame;
+  // The form's procedure takes its property types and schools as bare lists.
+  frameSelectBy->ParcelReportMode = true;
   tbsSelection = pages.Add("tbsSelection", "Se&lection", frameSelectBy);
   frameValues = new TQVReportValuesFrame;
   tbsValues = pages.Add("tbsValues", "&Values", frameValues);
@@ -210,6 +216,8 @@ void TJXDS4410ReportFilterFOrm::LoadData(bool yearsOrPeriods) {
     for (int i = 0; i < periods.Count(); ++i) cbTaxPeriod->AddItemValuePair(periods[i], periods[i]);
     cbTaxPeriod->setCurrentIndex(-1);
     cbTaxPeriod->SetText("");
+    // An empty year list before may have left the box read-only.
+    cbTaxPeriod->SetReadOnly(false);
   }
   lblTaxPeriodOrYear->setText(years ? QStringLiteral("Tax Year:") : QStringLiteral("Tax Period:"));
   const bool tabulateFor = !(key == "C" || key == "Z");
@@ -261,8 +269,12 @@ void TJXDS4410ReportFilterFOrm::EnableControls() {
                         static_cast<QWidget*>(frameEditDates), static_cast<QWidget*>(cbTabulateFor)})
     page->setEnabled(!blank);
   OKButton->setEnabled(!blank);
-  frameValues->DisableControls(blank && !RestoringFilter());
-  if (!RestoringFilter()) frameSelectBy->EnableControls(Trim(cbTaxPeriod->Text()));
+  if (!blank)
+    frameValues->DisableControls(false);
+  else if (!RestoringFilter())
+    frameValues->DisableControls(true);
+  if (!RestoringFilter()) frameSelectBy->SetTaxPeriod(cbTaxPeriod->Text());
+  frameSelectBy->EnableControls(Trim(cbTaxPeriod->Text()));
   lbDistricts->setEnabled(!blank && !rbAllDistricts->isChecked());
 }
 
@@ -429,6 +441,13 @@ void TQVReportTIFAandDistrictForm::LoadListBoxes() {
 void TQVReportTIFAandDistrictForm::Load() {
   if (!UserOptionsFile) return;
   frameDistricts->SetSelectedKeyValues(UserOptionsFile->ReadString("Defaults", "Districts", ""));
+  const QList<QListWidgetItem*> selected = frameDistricts->lbItems->selectedItems();
+  if (!selected.isEmpty()) {
+    QListWidgetItem* first = selected.first();
+    for (QListWidgetItem* item : selected)
+      if (frameDistricts->lbItems->row(item) < frameDistricts->lbItems->row(first)) first = item;
+    frameDistricts->lbItems->scrollToItem(first, QAbstractItemView::PositionAtTop);
+  }
 }
 
 void TQVReportTIFAandDistrictForm::Save() {

@@ -146,11 +146,12 @@ void TQVParcelsFilterForm::UpdateUI() {
   const bool yearShown = !cbTaxYear->isHidden();
   frameValues->setEnabled(active && (year || !yearShown));
   if (yearShown && !year) frameSelectBy->DisablePreResQAg();
+  frameSelectBy->SetTaxPeriod(period);
   frameSelectBy->EnableControls(period);
   FUpdating = false;
 }
 
-TParcelFilterTexts TQVParcelsFilterForm::Texts(const TStringList& lines) {
+TParcelFilterTexts TQVParcelsFilterForm::Texts(TStringList& criteria) {
   TParcelFilterParts parts;
   if (!cbTaxPeriod->isHidden()) parts.TaxPeriod = UpperCase(Trim(cbTaxPeriod->Text()));
   if (parts.TaxPeriod == "<NONE>") parts.TaxPeriod.clear();
@@ -164,11 +165,11 @@ TParcelFilterTexts TQVParcelsFilterForm::Texts(const TStringList& lines) {
     parts.ChangedOnly = !ckbChangedOnly->isHidden() && ckbChangedOnly->isChecked();
     parts.DeferredOnly = !ckbDeferredOnly->isHidden() && ckbDeferredOnly->isChecked();
   }
-  TStringList criteria = lines;
   parts.PrintBySQL = framePrintBy->GetSQL(criteria, "", "");
   parts.PrintByEnglish = framePrintBy->EnglishSQL(criteria);
   const std::string flag = frameValues->rbMarchBOR->isChecked() ? "Y" : "N";
   parts.SelectionSQL = frameSelectBy->GetSQL(criteria, flag, year);
+  parts.SelectionEnglish = frameSelectBy->EnglishSQL(criteria);
   parts.ValuesShown = PageShown(tbsValues);
   if (parts.ValuesShown) {
     const bool billTable = UpperCase(FOptions.TableName) == "QV_TAXBILL_PARCEL_OWNERS";
@@ -232,7 +233,8 @@ void TQVParcelsFilterForm::accept() {
   if (PageShown(tbsActivityTypes) && !frameEditDates->Validate()) return;
   try {
     DoScreenScrape();
-    Texts(shScreenContents);
+    TStringList lines = shScreenContents;
+    Texts(lines);
   } catch (const EReportCriteriaError& error) {
     MsgDlg(error.what(), mtInformation, TMsgDlgButtons{mbOK}, 0);
     return;
@@ -240,8 +242,8 @@ void TQVParcelsFilterForm::accept() {
   TQVPrintByFilterForm::accept();
 }
 
-bool ShowQVParcelFilterForm(TStringList& criteria, TParcelFilterOptions& options, std::string& where,
-                            bool& filtersChanged, std::string& english, std::string& whereNoPeriod) {
+bool ShowParcelFilterForm(TStringList& criteria, TParcelFilterOptions& options, std::string& where,
+                          bool& filtersChanged, std::string& english, std::string& whereNoPeriod) {
   TQVParcelsFilterForm dialog;
   dialog.ApplyOptions(options);
   const bool ok = dialog.exec() == QDialog::Accepted;

@@ -54,7 +54,8 @@ class TQVParcelsFilterForm : public TQVPrintByFilterForm {
   void FormStartupActionExecute() override;
 
  private:
-  TParcelFilterTexts Texts(const TStringList& lines);
+  // The texts of the criteria lines; the values page adds its value-choice line to them.
+  TParcelFilterTexts Texts(TStringList& criteria);
 
   TParcelFilterOptions FOptions;
   bool FSavedFiltersChanged = false;
@@ -63,5 +64,5 @@ class TQVParcelsFilterForm : public TQVPrintByFilterForm {
 
 // The quick searches' advanced filter: the dialog over the options, its lines
 // and texts handed back whatever the answer; true on OK.
-bool ShowQVParcelFilterForm(TStringList& criteria, TParcelFilterOptions& options, std::string& where,
-                            bool& filtersChanged, std::string& english, std::string& whereNoPeriod);
+bool ShowParcelFilterForm(TStringList& criteria, TParcelFilterOptions& options, std::string& where,
+                          bool& filtersChanged, std::string& english, std::string& whereNoPeriod);

@@ -5,17 +5,22 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
-#include "ui/controls/key_value_combo.h"
 #include "reportframework/rules/criteria_lists.h"
 #include "reportframework/screens/report_print_by_frames.h"
 #include "reports/screens/qv_filter_period_lists.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/upper_case_input.h"
 
 namespace {
 
 TQORTestCustomComboBox* PeriodCombo(const char* name, int length) {
   auto* combo = new TQORTestCustomComboBox;
   combo->setObjectName(QString::fromLatin1(name));
-  if (combo->lineEdit()) combo->lineEdit()->setMaxLength(length);
+  if (combo->lineEdit()) {
+    combo->lineEdit()->setMaxLength(length);
+    // Period codes are upper case; a year's digits are not changed by it.
+    MakeUpperCaseInput(combo->lineEdit());
+  }
   return combo;
 }
 

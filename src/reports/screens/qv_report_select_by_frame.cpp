@@ -24,6 +24,8 @@ std::string Unquoted(std::string key) {
 TQVReportSelectByFrame::TQVReportSelectByFrame(QWidget* parent) : TVNSReportSelectByFrame(parent) {
   ckbZeroLinesOnly->setVisible(false);
   SetShowResQualAg(false);
+  // The classes follow the roll types chosen.
+  frameRollTypes->AttachClickHandlers();
 }
 
 void TQVReportSelectByFrame::SetShowResQualAg(bool value) {
@@ -47,6 +49,25 @@ void TQVReportSelectByFrame::SetPropertyTypeDefault() {
   framePropTypes->QuoteKeys = false;
   framePropTypes->SetSelectedKeyValues(type);
   framePropTypes->QuoteKeys = quoted;
+}
+
+void TQVReportSelectByFrame::SetTaxPeriod(const std::string& period) {
+  const std::string given = Trim(period);
+  const bool changed = given != FTaxPeriod;
+  FTaxPeriod = given;
+  if (changed && !given.empty()) SetPropertyTypeDefault();
+}
+
+void TQVReportSelectByFrame::SetShowBLLLHIs(bool value) {
+  frameClasses->SetShowBLLLHIs(value);
+}
+
+void TQVReportSelectByFrame::SetDefaultBLLLHIsFalse(bool value) {
+  frameClasses->SetDefaultBLLLHIsFalse(value);
+}
+
+void TQVReportSelectByFrame::OnRollTypeChange() {
+  frameClasses->SetTaxRollTypesFilter(frameRollTypes->GetSelectedRollTypesAre());
 }
 
 void TQVReportSelectByFrame::SetInitialStates() {

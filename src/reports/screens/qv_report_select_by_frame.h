@@ -28,6 +28,14 @@ class TQVReportSelectByFrame : public TVNSReportSelectByFrame {
   void DisablePreResQAg();
   // Property type "P" or "R" from the option words (real wins).
   void SetPropertyTypeDefault();
+  // The owning dialog's tax period, handed over on every enabling pass; a
+  // period newly set brings the property-type default back.
+  void SetTaxPeriod(const std::string& period);
+  const std::string& TaxPeriod() const { return FTaxPeriod; }
+  void SetShowBLLLHIs(bool value);
+  void SetDefaultBLLLHIsFalse(bool value);
+  // The class list limited to the classes of the chosen roll types.
+  void OnRollTypeChange() override;
 
   void SetInitialStates() override;
   void GetSpecificControlsValues(TStringList& lines) override;
@@ -48,4 +56,5 @@ class TQVReportSelectByFrame : public TVNSReportSelectByFrame {
 
  private:
   TExemptionPercent Percent() const;
+  std::string FTaxPeriod;
 };

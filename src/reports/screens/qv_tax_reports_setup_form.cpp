@@ -181,8 +181,8 @@ void TQVTaxReportsSetupForm::ApplyOptions(const TTaxReportFilterOptions& options
   frameSelectBy->DefaultPrintZeroChecked = options.DefaultPrintZeroChecked;
   frameSelectBy->DefaultRollTypes = options.DefaultRollTypes;
   frameSelectBy->RetiredOnly = options.RetiredOnly;
-  frameSelectBy->frameClasses->SetShowBLLLHIs(options.ShowBLLLHIs);
-  frameSelectBy->frameClasses->SetDefaultBLLLHIsFalse(true);
+  frameSelectBy->SetShowBLLLHIs(options.ShowBLLLHIs);
+  frameSelectBy->SetDefaultBLLLHIsFalse(true);
   frameValues->SetShowAllZeroLines(options.ShowPrintAllZero);
   frameValues->SetHideSwampCodeFilter(options.HideSwampCode);
   frameValues->ForceMBORToFinal = options.ForceMBORToFinal;
@@ -355,6 +355,7 @@ void TQVTaxReportsSetupForm::UpdateUI() {
   frameTaxBillOptions->CurrentTaxPeriod = period;
   frameTaxBillOptions->EnableControls();
   frameAuthority->SetTaxperiod(period);
+  frameSelectBy->SetTaxPeriod(period);
   frameSelectBy->EnableControls(ShownValueYear());
   frameMailingLabel->TaxPeriodText = NameListPeriod();
   frameMailingLabel->EnableControls();

@@ -7,16 +7,17 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/read_only_buttons.h"
-#include "ground/values/text_basics.h"
+#include "data/storage/storage_access.h"
 #include "framework/screens/combo_routines.h"
+#include "ground/values/text_basics.h"
 #include "reportframework/screens/filter_page_builder.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reports/screens/filter_controls.h"
 #include "reports/screens/qv_filter_period_lists.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/controls/upper_case_input.h"
 
 namespace {
 
@@ -43,7 +44,10 @@ TQVTaxRollLevyFilterForm::TQVTaxRollLevyFilterForm(QWidget* parent)
   setWindowTitle(QStringLiteral("Report Filter"));
   cbTaxPeriod = new TQORTestCustomComboBox;
   cbTaxPeriod->setObjectName(QStringLiteral("cbTaxPeriod"));
-  if (cbTaxPeriod->lineEdit()) cbTaxPeriod->lineEdit()->setMaxLength(3);
+  if (cbTaxPeriod->lineEdit()) {
+    cbTaxPeriod->lineEdit()->setMaxLength(3);
+    MakeUpperCaseInput(cbTaxPeriod->lineEdit());
+  }
   pnlFormType = new QGroupBox;
   pnlFormType->setObjectName(QStringLiteral("pnlFormType"));
   rbShortForm = Radio(pnlFormType, "Short Form", "rbShortForm");
@@ -79,9 +83,7 @@ TQVTaxRollLevyFilterForm::TQVTaxRollLevyFilterForm(QWidget* parent)
   FAuthorityHeight = frameAuthority->sizeHint().height();
   LoadLists();
   connect(cbTaxPeriod, &QComboBox::currentTextChanged, this, [this] { UpdateUI(); });
-  connect(cbTaxPeriod, &TQORTestCustomComboBox::OnExit, this, [this] {
-    IsComboBoxValid(cbTaxPeriod, "This is not a valid tax period. Please enter a valid record from the drop down.");
-  });
+  connect(cbTaxPeriod, &TQORTestCustomComboBox::OnExit, this, [this] { IsComboBoxValid(cbTaxPeriod, ""); });
   PrepareDialog();
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/screens/qor_memo.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
+#include "taxrules/rules/payments/pay_list_types.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "ui/controls/currency_edits.h"
@@ -187,19 +188,54 @@ TEST_F(PaymentHeaderFrameTest, ReceiptCommentsTakeWhatTheReceiptHoldsOrNothing) 
   EXPECT_EQ(Lookup("select char_length(COMMENTS) from QV_JXTAXRECEIPTS"), "256");
 }
 
+// Only the letters a to z become capitals; an accented letter is kept as
+// typed.
 TEST_F(PaymentHeaderFrameTest, PayerLinesAreTypedInCapitals) {
   auto frame = FrameOnList(1);
   frame->memTaxPayer->clear();
   // As a keyboard types them: QTest's own key clicks take ASCII only.
   for (const QChar ch : QString::fromLatin1("jo m\xFCller 3rd stra\xDF"
-                                            "e"))
+                                            "e \xE9z"))
     QTest::sendKeyEvent(QTest::Click, frame->memTaxPayer, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
-  EXPECT_EQ(frame->memTaxPayer->toPlainText(), QString::fromLatin1("JO M\xDCLLER 3RD STRA\xDF"
-                                                                   "E"));
+  EXPECT_EQ(frame->memTaxPayer->toPlainText(), QString::fromLatin1("JO M\xFCLLER 3RD STRA\xDF"
+                                                                   "E \xE9Z"));
   Leave(frame->memTaxPayer);
-  EXPECT_EQ(List->GetPayerNameAddress().substr(0, 20),
-            "JO M\xDCLLER 3RD STRA\xDF"
-            "E");
+  EXPECT_EQ(List->GetPayerNameAddress().substr(0, 23),
+            "JO M\xFCLLER 3RD STRA\xDF"
+            "E \xE9Z");
+}
+
+// The dates are the list's, shown and never typed: an entry paid as of its
+// own date shows that date while it is the one shown. Leaving either date
+// applies the check number typed.
+TEST_F(PaymentHeaderFrameTest, TheDatesShownAreTheListsAndLeavingThemAppliesTheCheckNumber) {
+  NewList(EncodeDate(2025, 2, 10), pay_list_mode::AgentPerBill);
+  TQVTaxReceiptPayment& onListDate = Add(1);
+  bool already = false;
+  TQVTaxReceiptPayment* ownDate = List->AddPayment(Parcel(2), "W24", already, EncodeDate(2025, 3, 3));
+  ASSERT_NE(ownDate, nullptr);
+  TQVTaxBillPaymentHeaderFrame frame;
+  frame.SetupLayout(*List);
+  List->SetBatchPayReceipt(&onListDate);
+  List->GetPublisher().UpdateAll();
+  EXPECT_EQ(frame.edtPayoffDate->text().toStdString(), "02/10/2025");
+  EXPECT_EQ(frame.edtAccountingDate->text().toStdString(), "02/10/2025");
+  List->SetPayoffDate(EncodeDate(2025, 2, 20));
+  List->GetPublisher().UpdateAll();
+  EXPECT_EQ(frame.edtPayoffDate->text().toStdString(), "02/20/2025");
+  List->SetBatchPayReceipt(ownDate);
+  List->GetPublisher().UpdateAll();
+  EXPECT_EQ(frame.edtPayoffDate->text().toStdString(), "03/03/2025");
+  EXPECT_EQ(frame.edtAccountingDate->text().toStdString(), "02/10/2025");
+
+  for (QLineEdit* date : {frame.edtPayoffDate, frame.edtAccountingDate}) {
+    EXPECT_TRUE(date->isReadOnly());
+    EXPECT_NE(date->focusPolicy(), Qt::NoFocus) << "the clerk may still pass through it";
+    const std::string number = date == frame.edtPayoffDate ? "501" : "502";
+    frame.edtCheckNumber->setText(QString::fromStdString(number));
+    Leave(date);
+    EXPECT_EQ(List->GetCheckNumber(), number) << date->objectName().toStdString();
+  }
 }
 
 }  // namespace

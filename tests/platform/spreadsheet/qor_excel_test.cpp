@@ -5,9 +5,10 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -142,6 +143,56 @@ TEST(QorExcel, AnXlsSavedOnAnotherTabIsReadFromThatSheet) {
     excel.SetCurrentRow(6);
     EXPECT_EQ(excel.GetColStrValue("H"), "read") << c.file;
   }
+}
+
+// other-tab.xls with its compound-file tables made hostile. Each is read
+// from the first sheet, as a file that names no saved tab, or refused; never
+// read at length first.
+TEST(QorExcel, AnXlsWithBrokenSectorTablesFallsBackToTheFirstSheet) {
+  const std::string original = Bytes(Fixture("other-tab.xls"));
+  ASSERT_EQ(original.size(), 5120u) << "512-byte sectors: 0-5 mini stream, 6 mini table, 7 directory, 8 table";
+  constexpr uint32_t kTable = 9 * 512, kMiniTable = 7 * 512, kWorkbookEntry = 8 * 512 + 128;
+  using TPatch = std::vector<std::pair<size_t, uint32_t>>;
+  struct Case {
+    const char* what;
+    TPatch patch;
+    size_t addedSectors;  // zero sectors after the file; the header's list and the first of them name sector 8
+    bool refused;
+  } cases[] = {
+      {"the workbook's mini chain loops back to its start", {{kMiniTable + 4 * 42, 0}}, 0, false},
+      {"the mini table's chain loops on itself", {{kTable + 4 * 6, 6}}, 0, false},
+      {"the table list names its one sector twice", {{0x2C, 2}, {0x50, 8}}, 0, false},
+      {"thousands of table sectors, all the same one", {{0x2C, 2000}, {0x44, 9}, {0x48, 1}}, 2000, false},
+      {"the mini table names a sector beyond the mini stream", {{kMiniTable + 4 * 10, 5000}}, 0, false},
+      {"the workbook chain runs past its declared size", {{kWorkbookEntry + 0x78, 2737 - 128}}, 0, true},
+      {"the mini table's chain is longer than it says", {{0x40, 0}}, 0, false},
+      {"the table list names more sectors than the file has", {{0x2C, 100}}, 0, false},
+  };
+  const auto started = std::chrono::steady_clock::now();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = original;
+    if (c.addedSectors) {
+      std::string list(512, '\0');
+      for (size_t at = 0; at < 512; at += 4)
+        list.replace(at, 4, at + 4 < 512 ? std::string("\x08\0\0\0", 4) : std::string("\x09\0\0\0", 4));
+      bytes += list + std::string(512 * (c.addedSectors - 1), '\0');
+      for (size_t at = 0x4C; at < 512; at += 4) bytes.replace(at, 4, std::string("\x08\0\0\0", 4));
+    }
+    for (const auto& [at, value] : c.patch)
+      for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> 8 * i & 0xFF);
+    const std::string path = TempFile("hostile.xls");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    TQorExcel excel;
+    if (c.refused) {
+      EXPECT_THROW(excel.Open(path), ESpreadsheetError);
+      continue;
+    }
+    ASSERT_NO_THROW(excel.Open(path));
+    excel.SetCurrentRow(1);
+    EXPECT_EQ(excel.GetColStrValue("A"), "12-345-001") << "the first sheet";
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 TEST(QorExcel, ColumnTextsAreNumbersOrLettersAndNothingElse) {

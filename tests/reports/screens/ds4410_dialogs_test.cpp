@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -15,7 +16,9 @@
 #include "ground/values/tdatetime.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reportframework/screens/parcel_number_edit.h"
+#include "reports/rules/criteria/parcel_criteria.h"
 #include "reports/screens/jx_ds4410_report_filter_form.h"
+#include "reports/screens/qv_report_select_by_frame.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/reports/rules/parcel_report_fixture.h"
 #include "ui/controls/key_value_combo.h"
@@ -146,6 +149,47 @@ TEST_F(DS4410DialogsTest, TheDistrictsAndTheParcelRangeGiveTheirLines) {
   EXPECT_EQ(output.Criteria.Values("CBTAXYEAR"), "W24");
   dialog.rbAllSelDistricts->click();
   EXPECT_TRUE(dialog.lbDistricts->selectedItems().isEmpty());
+}
+
+// With no assessment year listed, the prior period is still typed (in
+// capitals); one property type and one school reach the run as the bare
+// lists it reads, not as single-value lines.
+TEST_F(DS4410DialogsTest, OnePropertyTypeAndOneSchoolReachTheRunAsLists) {
+  for (const char* type : {"('P', 'Personal')", "('R', 'Real')"})
+    Commit(std::string("insert into PROPERTYTYPES (PROPERTYTYPE, DESCRIPTION) values ") + type);
+  Commit(
+      "update or insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) values ('11111', 'Alpha', 'N', "
+      "'') matching (SCHOOLDISTRICT)");
+  TJXDS4410ReportFilterFOrm dialog;
+  Open(dialog, TDS4410InputOptions{});
+  dialog.cbTabulateFrom->setCurrentIndex(1);
+  QApplication::processEvents();
+  dialog.cbTaxPeriod->lineEdit()->setFocus();
+  QTest::keyClicks(dialog.cbTaxPeriod->lineEdit(), "w24");
+  EXPECT_EQ(dialog.cbTaxPeriod->Text(), "W24");
+  emit dialog.cbTaxPeriod->OnExit();
+  EXPECT_TRUE(dialog.OKButton->isEnabled());
+
+  TQorListBoxFilterTopFrame* types = dialog.frameSelectBy->framePropTypes;
+  TQorListBoxFilterTopFrame* schools = dialog.frameSelectBy->frameSchoolDist;
+  ASSERT_GT(types->lbItems->count(), 0);
+  ASSERT_GT(schools->lbItems->count(), 0);
+  types->rbSelected->click();
+  types->lbItems->item(0)->setSelected(true);
+  schools->rbSelected->click();
+  schools->lbItems->item(0)->setSelected(true);
+  const std::string type = types->GetListKeyValues()[0];
+  const std::string school = schools->GetListKeyValues()[0];
+  TDS4410OutputOptions output;
+  dialog.SaveFilterInformation(output);
+  EXPECT_EQ(output.Criteria.Values("Filter_PropTypeList"), type);
+  EXPECT_EQ(output.Criteria.Values("Filter_SchoolList"), school);
+  EXPECT_EQ(output.Criteria.IndexOfName("PROPERTYTYPE"), -1);
+  EXPECT_EQ(output.Criteria.IndexOfName("Filter_School"), -1);
+  TParcelCriteria read;
+  read.ReadParcelCriteria(output.Criteria);
+  EXPECT_EQ(read.PropTypeList, type);
+  EXPECT_EQ(read.SchoolList, school);
 }
 
 // The TIFA dialog returns the TIFAs chosen with the user's default

@@ -13,9 +13,11 @@
 #include "cashiering/screens/tax_bill_quick_search_form.h"
 #include "ground/values/string_list.h"
 #include "reportframework/rules/report_param_criteria.h"
+#include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reportframework/screens/mailing_label_frame.h"
 #include "reportframework/screens/prop_class_list_frame.h"
 #include "reportframework/screens/report_print_by_frames.h"
+#include "reportframework/screens/roll_type_frame.h"
 #include "reportframework/screens/within_authority_frame.h"
 #include "reports/screens/qv_parcels_filter_form.h"
 #include "reports/screens/qv_report_edit_date_frame.h"
@@ -26,6 +28,7 @@
 #include "reports/screens/qv_tbc_filter_frame.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/reports/rules/receipt_report_fixture.h"
+#include "taxrules/rules/reference/cached_reference_lists.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
@@ -430,7 +433,7 @@ TEST_F(TaxFilterDialogsTest, TheAdvancedFilterListsTheDeferredBillAndASavedFilte
     dialog.ckbDeferredOnly->setChecked(true);
     dialog.UpdateUI();
     const TParcelFilterTexts texts = dialog.WriteOutput(criteria);
-    EXPECT_EQ(texts.English, "Tax Period = W24\r\nInclude Only Deferred Tax Bills");
+    EXPECT_EQ(texts.English, "Tax Period = W24\r\nInclude Only Deferred Tax Bills\r\nExclude Retired Classes");
     EXPECT_EQ(Bills(texts.Where), (std::vector<std::string>{"12-345-3"})) << texts.Where;
     EXPECT_EQ(texts.WhereNoPeriod.find("TaxPeriod"), std::string::npos) << texts.WhereNoPeriod;
     Dialogs.QueueMessageAnswer(mrOk);
@@ -459,6 +462,80 @@ TEST_F(TaxFilterDialogsTest, TheAdvancedFilterListsTheDeferredBillAndASavedFilte
   }
 }
 
+// The period is typed in capitals; the readable text carries the Selection
+// page's choice; a shown value choice adds its line to the criteria.
+TEST_F(TaxFilterDialogsTest, TheAdvancedFiltersTextCarriesTheSelectionPage) {
+  TQVParcelsFilterForm dialog;
+  Open(dialog, BillSearch());
+  dialog.cbTaxPeriod->lineEdit()->clear();
+  dialog.cbTaxPeriod->lineEdit()->setFocus();
+  QTest::keyClicks(dialog.cbTaxPeriod->lineEdit(), "w24");
+  EXPECT_EQ(dialog.cbTaxPeriod->Text(), "W24");
+  TQorListBoxFilterTopFrame* classes = dialog.frameSelectBy->frameClasses;
+  classes->rbSelected->click();
+  const int row = classes->GetListKeyValues().IndexOf("201");
+  ASSERT_GE(row, 0);
+  classes->lbItems->item(row)->setSelected(true);
+  dialog.UpdateUI();
+  TStringList lines;
+  const TParcelFilterTexts texts = dialog.WriteOutput(lines);
+  EXPECT_NE(texts.English.find("\r\nPropertyClass in (201)"), std::string::npos) << texts.English;
+  EXPECT_EQ(Bills(texts.Where), Bills("TaxPeriod = 'W24' and PropertyClass = '201'")) << texts.Where;
+  EXPECT_EQ(lines.IndexOfName("FILTER_GETMBOR"), -1) << "the bill search hides the value choice";
+
+  TParcelFilterOptions parcels;
+  parcels.HideValueOptions = false;
+  parcels.ShowChangedDeferred = false;
+  parcels.ShowTaxPeriod = false;
+  TQVParcelsFilterForm parcelSearch;
+  Open(parcelSearch, parcels);
+  parcelSearch.frameValues->rbTBillValue->setChecked(true);
+  TStringList parcelLines;
+  parcelSearch.WriteOutput(parcelLines);
+  EXPECT_EQ(parcelLines.Values("FILTER_GETMBOR"), "N");
+}
+
+// The classes follow the roll types chosen; a period newly set brings the
+// template's property type back.
+TEST_F(TaxFilterDialogsTest, TheSelectionPagesClassesFollowTheRollTypes) {
+  Commit("insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, CERTIFICATEREQUIRED) values ('ADV', 'Ad valorem', 'N')");
+  Commit(
+      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, CERTIFICATEREQUIRED) values ('IFT', 'Industrial "
+      "facilities', "
+      "'Y')");
+  Commit(
+      "insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE, RETIREDYN, TAXROLLCODE) values ('251', 'Personal', "
+      "'P', 'N', 'ADV')");
+  Commit("update CLASSES set TAXROLLCODE = 'IFT' where PROPERTYCLASS = '201'");
+  gCachedViewClasses().TableChanged();
+  for (const char* type : {"('P', 'Personal')", "('R', 'Real')"})
+    Commit(std::string("update or insert into PROPERTYTYPES (PROPERTYTYPE, DESCRIPTION) values ") + type +
+           " matching (PROPERTYTYPE)");
+  TQVReportSelectByFrame frame;
+  frame.ReportOptionWords = "PROPTYPE_REAL";
+  frame.SetInitialStates();
+  frame.show();
+  QApplication::processEvents();
+  TQorListBoxFilterTopFrame* rolls = frame.frameRollTypes->frameTaxRollTypes;
+  ASSERT_EQ(rolls->GetListKeyValues().IndexOf("IFT"), 1);
+  const int allClasses = frame.frameClasses->lbItems->count();
+  ASSERT_GT(allClasses, 1);
+  QTest::mouseClick(rolls->rbSelected, Qt::LeftButton);
+  QListWidget* list = rolls->lbItems;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  EXPECT_EQ(frame.frameClasses->GetListKeyValues().Texts(), (std::vector<std::string>{"201"}));
+  QTest::mouseClick(rolls->rbAll, Qt::LeftButton);
+  EXPECT_EQ(frame.frameClasses->lbItems->count(), allClasses);
+
+  EXPECT_EQ(frame.framePropTypes->GetSelectedKeyValues(), "'R'");
+  frame.framePropTypes->SetInitialStates();
+  frame.SetTaxPeriod("W24");
+  EXPECT_EQ(frame.framePropTypes->GetSelectedKeyValues(), "'R'") << "the period set";
+  frame.framePropTypes->SetInitialStates();
+  frame.SetTaxPeriod("W24");
+  EXPECT_EQ(frame.framePropTypes->GetSelectedKeyValues(), "") << "the same period again leaves the choice";
+}
+
 TEST_F(TaxFilterDialogsTest, WithBankruptciesTrackedTheTaxBillOptionsPageGivesTheChoices) {
   Commit(
       "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.TBC.BILLINGTYPE', 'Y') "
@@ -476,7 +553,8 @@ TEST_F(TaxFilterDialogsTest, WithBankruptciesTrackedTheTaxBillOptionsPageGivesTh
   TStringList lines;
   const TParcelFilterTexts texts = dialog.WriteOutput(lines);
   EXPECT_EQ(Bills(texts.Where), (std::vector<std::string>{"12-345-3"})) << texts.Where;
-  EXPECT_EQ(texts.English, "Tax Period = W24\r\nBankruptcy = No\r\nInclude Only Deferred Tax Bills");
+  EXPECT_EQ(texts.English,
+            "Tax Period = W24\r\nBankruptcy = No\r\nInclude Only Deferred Tax Bills\r\nExclude Retired Classes");
   EXPECT_EQ(lines.Values("BANKRUPTCY"), "No");
   EXPECT_EQ(lines.Values("CKBDEFERREDONLY"), "TRUE");
 

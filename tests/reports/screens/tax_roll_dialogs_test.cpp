@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "ground/values/string_list.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
@@ -97,6 +99,33 @@ TEST_F(TaxRollDialogsTest, WithoutAPeriodTheLevyDialogOffersNothing) {
   dialog.cbTaxPeriod->SetText("W24");
   EXPECT_TRUE(dialog.OKButton->isEnabled());
   EXPECT_TRUE(dialog.frameVillages->isEnabled());
+}
+
+// The period is typed in capitals; one not listed is refused with the
+// not-a-valid-record message and emptied.
+TEST_F(TaxRollDialogsTest, TheLevyPeriodIsTypedInCapitalsAndAnUnlistedOneRefused) {
+  TQVTaxRollLevyFilterForm dialog;
+  dialog.show();
+  dialog.activateWindow();
+  QApplication::processEvents();
+  QLineEdit* edit = dialog.cbTaxPeriod->lineEdit();
+  edit->clear();
+  edit->setFocus();
+  QTest::keyClicks(edit, "w24");
+  EXPECT_EQ(dialog.cbTaxPeriod->Text(), "W24");
+  const size_t before = Dialogs.Messages().size();
+  QTest::keyClick(edit, Qt::Key_Tab);
+  EXPECT_EQ(Dialogs.Messages().size(), before) << "a listed period passes";
+  edit->setFocus();
+  edit->clear();
+  QTest::keyClicks(edit, "x9");
+  Dialogs.QueueMessageAnswer(mrOk);
+  QTest::keyClick(edit, Qt::Key_Tab);
+  ASSERT_EQ(Dialogs.Messages().size(), before + 1);
+  EXPECT_EQ(Dialogs.Messages().back().Message,
+            "This is not a valid record. Please enter a valid record from the drop down.");
+  EXPECT_EQ(dialog.cbTaxPeriod->Text(), "");
+  EXPECT_FALSE(dialog.OKButton->isEnabled());
 }
 
 // The settings dialog's units: a unit without a control row of the period is
