@@ -108,6 +108,20 @@ class StandardImportTest : public TaxRulesDatabaseTest {
     std::filesystem::create_directories(Source);
     for (const auto& [name, lines] : files) Deliver(name, lines);
   }
+  // Village 011 of unit 010 with its W24 control row, and a one-parcel
+  // delivery of its roll: the importer set to load it.
+  TVNSCustomImportBills& Village011Importer() {
+    Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT) values ('011', 'ALDEN VILLAGE', '010')");
+    std::string control = W24Unit010ControlSql();
+    control.replace(control.find("TAXUNIT,"), 8, "VILLAGECODE,");
+    control.replace(control.find("'010'"), 5, "'011'");
+    Commit(control);
+    DeliverOnly({{"TSUMW24.011", {Tsum("12-345-009")}}, {"TDETW24.011", {Tdet("12-345-009", "CNTY", "CNTY", "0.00")}}});
+    TVNSCustomImportBills& village = NewImporter(10, Source);
+    village.SetTaxunit("");
+    village.SetVillagecode("011");
+    return village;
+  }
   int StagedRows(int32_t batch) {
     int rows = 0;
     for (const char* table : {"IMP_TSUM", "IMP_TDET", "IMP_LEGAL", "IMP_CONTACT"})
@@ -487,15 +501,7 @@ TEST_F(StandardImportTest, AVillagesLoadClearsDownItsOwnBillsOnly) {
   ASSERT_EQ(unit.Errors, 0) << Logged().front();
   ASSERT_EQ(Count("TAXBILLS where TAXPERIOD = 'W24' and TAXUNIT = '010'"), 3);
 
-  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT) values ('011', 'ALDEN VILLAGE', '010')");
-  std::string control = W24Unit010ControlSql();
-  control.replace(control.find("TAXUNIT,"), 8, "VILLAGECODE,");
-  control.replace(control.find("'010'"), 5, "'011'");
-  Commit(control);
-  DeliverOnly({{"TSUMW24.011", {Tsum("12-345-009")}}, {"TDETW24.011", {Tdet("12-345-009", "CNTY", "CNTY", "0.00")}}});
-  TVNSCustomImportBills& village = NewImporter(10, Source);
-  village.SetTaxunit("");
-  village.SetVillagecode("011");
+  TVNSCustomImportBills& village = Village011Importer();
   ASSERT_EQ(village.GetTaxunit(), "010");
   village.AddUpdateBatch();
   village.ParseFiles();
@@ -515,18 +521,10 @@ TEST_F(StandardImportTest, AVillageLoadWhoseCodeAlsoNamesATaxUnitClearsNothing) 
       "insert into TAXUNITS (TAXUNIT, UNITNAME, SUMMERSETTLEMENTYN, COMBINESPECSYN) "
       "values ('011', 'OTHER TWP', 'N', 'Y')");
   Commit("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT) values (900, '12-345-001', 'W24', '011')");
-  Commit("insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT) values ('011', 'ALDEN VILLAGE', '010')");
+  TVNSCustomImportBills& village = Village011Importer();
   Commit(
       "insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD, TAXUNIT, VILLAGECODE) "
       "values (901, '12-345-002', 'W24', '010', '011')");
-  std::string control = W24Unit010ControlSql();
-  control.replace(control.find("TAXUNIT,"), 8, "VILLAGECODE,");
-  control.replace(control.find("'010'"), 5, "'011'");
-  Commit(control);
-  DeliverOnly({{"TSUMW24.011", {Tsum("12-345-009")}}, {"TDETW24.011", {Tdet("12-345-009", "CNTY", "CNTY", "0.00")}}});
-  TVNSCustomImportBills& village = NewImporter(10, Source);
-  village.SetTaxunit("");
-  village.SetVillagecode("011");
   village.AddUpdateBatch();
   village.ParseFiles();
   ASSERT_EQ(village.Errors, 0) << Logged().front();

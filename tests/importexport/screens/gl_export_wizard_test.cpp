@@ -21,9 +21,9 @@
 #include "importexport/screens/list_box_filter_frame.h"
 #include "platform/mail/mail_hand_off.h"
 #include "platform/report/table.h"
-#include "reportframework/rules/form_prints.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/importexport/rules/gl_export_fixture.h"
+#include "support/reportframework/rules/recording_form_prints.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/key_value_combo.h"
@@ -51,30 +51,6 @@ TEST(ListBoxFilterFrameTest, TheSelectedKeysComeBackQuotedOrPlainAndRestoreTheSe
   frame.SetSelectedKeyValues(" ");
   EXPECT_TRUE(frame.rbSelAll->isChecked());
 }
-
-// Installed while alive: each table run as "file mode pipeline:rows".
-class TRecordingGLPrints : public IFormPrints {
- public:
-  TRecordingGLPrints() : FPrevious(SetFormPrints(this)) {}
-  ~TRecordingGLPrints() override { SetFormPrints(FPrevious); }
-  void PrintReceiptFormForIDs(const std::string&, int) override {}
-  void ViewTaxBillSingleRecordReport(const std::string&, const std::string&) override {}
-  void PrintParcelFormForParcelNbr(const std::string&) override {}
-  void PrintReceiptAppReport(const std::string&, const std::string&, const std::string&, bool, int) override {}
-  void EditViewExistingReport(const std::string&, const std::string&, const TStringList&, const TStringList&, bool,
-                              bool) override {}
-  void RunReportOverTables(const std::string& templatePath, const std::string& mode,
-                           const std::vector<TReportTableData>& tables) override {
-    const std::filesystem::path path(templatePath);
-    std::string run = path.parent_path().filename().string() + "/" + path.filename().string() + " " + mode;
-    for (const TReportTableData& table : tables) run += " " + table.Pipeline + ":" + std::to_string(table.Data->size());
-    Runs.push_back(run);
-  }
-  std::vector<std::string> Runs;
-
- private:
-  IFormPrints* FPrevious;
-};
 
 class GLExportWizardTest : public TaxRulesDatabaseTest {
  protected:
@@ -200,7 +176,7 @@ TEST_F(GLExportWizardTest, CancelPutsEachMarkBackWhereItWasAndAFailingCancelKeep
 // "&Reports" prints the trial list; with the reserved fiscal period 99 typed
 // before the trial it opens the same template in the report designer.
 TEST_F(GLExportWizardTest, ReportsPrintsTheTrialOrOpensItsTemplateInTheDesignerUnderPeriod99) {
-  TRecordingGLPrints prints;
+  TRecordingFormPrints prints;
   TVNSGLExportWizForm wizard;
   ShowActive(&wizard);
   Fill(wizard);
@@ -219,8 +195,14 @@ TEST_F(GLExportWizardTest, ReportsPrintsTheTrialOrOpensItsTemplateInTheDesignerU
   ASSERT_EQ(wizard.PageControl->currentWidget(), wizard.tabTrial);
   Click(wizard.btnReports);
   EXPECT_TRUE(Errors.empty()) << Errors.front();
-  EXPECT_EQ(prints.Runs, (std::vector<std::string>{"other/GLDisburse.rtm VIEW ppDBErrors:16",
-                                                   "other/GLDisburse.rtm EDIT ppDBErrors:16"}));
+  std::vector<std::string> runs;
+  for (const TRecordingFormPrints::TRun& run : prints.Runs) {
+    const std::filesystem::path path(run.TemplatePath);
+    runs.push_back(path.parent_path().filename().string() + "/" + path.filename().string() + " " + run.Mode + " " +
+                   run.Tables.at(0));
+  }
+  EXPECT_EQ(runs, (std::vector<std::string>{"other/GLDisburse.rtm VIEW ppDBErrors:16",
+                                            "other/GLDisburse.rtm EDIT ppDBErrors:16"}));
 }
 
 TEST_F(GLExportWizardTest, TheSelectionIsRefusedWithItsMessages) {
