@@ -295,6 +295,17 @@ TEST_F(SearchCriteriaTest, WithoutAnAliasEachParcelKeepsItsOwnCertifiedOrCurrent
     EXPECT_EQ(SortedColumn("select PARCELNBR from PARCELS where PARCELNBR starting with 'ASOF-' and " + where),
               c.expected)
         << where;
+    TVNSTaxReportSearchCriteria system;
+    system.NoAlias = true;
+    system.UseValues = true;
+    system.ValueYear = "2024";
+    system.CertifiedValues = c.certified;
+    system.BeginAssessed = c.begin;
+    system.EndAssessed = c.end;
+    const std::string systemWhere = system.GetWhere("");
+    EXPECT_EQ(SortedColumn("select PARCELNBR from PARCELS where PARCELNBR starting with 'ASOF-' and " + systemWhere),
+              c.expected)
+        << systemWhere;
   }
   Commit("delete from PARCELVALUES where PARCELNBR starting with 'ASOF-'");
   DeleteParcel("ASOF-A");
