@@ -54,6 +54,7 @@ void TUtf8Detector::Feed(std::string_view bytes) {
       }
       FBeyondAscii = true;
       FExpected = next.Following;
+      FPair = next.Following == 1;
       FLow = next.Low;
       FHigh = next.High;
       continue;
@@ -70,7 +71,9 @@ void TUtf8Detector::Feed(std::string_view bytes) {
       continue;
     }
     ++at;
-    if (--FExpected == 0) ++FWholeCharacters;
+    if (--FExpected != 0) continue;
+    ++FWholeCharacters;
+    if (FPair && byte >= 0xA0) ++FLatin1Pairs;
   }
 }
 

@@ -15,7 +15,9 @@
 // characters beyond ASCII, at least as many as its bytes that are not UTF-8,
 // is meant as UTF-8: it is read so, and the line of a stray byte is refused
 // by name, rather than every UTF-8 character read as two or three Latin-1
-// ones.
+// ones. A two-byte character whose second byte is A0..BF counts half there:
+// Latin-1 makes the same pair with an accented capital before a symbol or a
+// no-break space ("\xC9\xA0", E-acute then NBSP).
 
 // Follows a text's bytes as they come, in pieces cut anywhere, even inside a
 // character.
@@ -29,11 +31,12 @@ class TUtf8Detector {
   // A byte that is not UTF-8 was seen.
   bool Malformed() const { return FMalformed; }
   // UTF-8, or a text with whole characters beyond ASCII at least as many as
-  // its bytes that are not UTF-8 (a last character cut short among them):
-  // a UTF-8 text with a stray Latin-1 byte anywhere.
+  // its bytes that are not UTF-8 (a last character cut short among them),
+  // a pair Latin-1 also makes counting half: a UTF-8 text with a stray
+  // Latin-1 byte anywhere.
   bool MeantAsUtf8() const {
     const int64_t strays = FStrayBytes + (FExpected != 0 ? 1 : 0);
-    return IsUtf8() || (FWholeCharacters > 0 && FWholeCharacters >= strays);
+    return IsUtf8() || (FWholeCharacters > 0 && 2 * strays <= 2 * FWholeCharacters - FLatin1Pairs);
   }
 
  private:
@@ -42,7 +45,9 @@ class TUtf8Detector {
   unsigned char FHigh = 0xBF;
   bool FMalformed = false;
   bool FBeyondAscii = false;
+  bool FPair = false;            // the sequence under way is two bytes long
   int64_t FWholeCharacters = 0;  // multi-byte characters seen complete
+  int64_t FLatin1Pairs = 0;      // two-byte ones among them that Latin-1 text also makes
   int64_t FStrayBytes = 0;       // bytes no well-formed sequence holds
 };
 

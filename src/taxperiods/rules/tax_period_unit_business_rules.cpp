@@ -119,6 +119,10 @@ std::string PriorYearMessage(const std::string& current, int64_t priorYear) {
   return text;
 }
 
+std::string MissingSourceMessage(const std::string& sourcePeriod) {
+  return "The tax period " + sourcePeriod + " does not exist.";
+}
+
 }  // namespace
 
 TTaxPeriodUnitBusinessRules::TTaxPeriodUnitBusinessRules(TTaxPeriodUnit* row) : TQVBusinessRules(row), FRow(row) {}
@@ -172,6 +176,8 @@ bool TTaxPeriodUnitBusinessRules::CanCloneTaxPeriod(const std::string& newYear, 
     errors.Add("The tax period must be S, V or W followed by the year.");
   if (!blank && RequiredStorage().TViewTaxperiods_ByPK(newPeriod) != nullptr)
     errors.Add("The tax period " + newPeriod + " already exists.");
+  if (!Trim(cloneFromYear).empty() && RequiredStorage().TViewTaxperiods_ByPK(sourcePeriod) == nullptr)
+    errors.Add(MissingSourceMessage(sourcePeriod));
   if (errors.Count() == 0) return true;
   std::string question;
   for (int i = 0; i < errors.Count(); ++i) question += (i > 0 ? "\r\n" : "") + errors[i];
@@ -201,12 +207,14 @@ void TTaxPeriodUnitBusinessRules::CloneFromTaxPeriod(const std::string& newPerio
   const int yearDifference = TaxPeriodToYear(newPeriod) - TaxPeriodToYear(sourcePeriod);
   const TJxTaxcontrolHandlenulldatesResult dates = PeriodDefaultDates(newPeriod);
   if (defermentExpiresDate == 0) defermentExpiresDate = dates.DEFERMENTEXPIRESDATE;
-  if (Trim(newPeriod).empty() || Trim(sourcePeriod).empty()) return;
+  if (Trim(newPeriod).empty()) return;
 
   TStorage& storage = RequiredStorage();
   TViewTaxunits* units = storage.TViewTaxunits_ByCreateAll();
   TViewVillages* villages = storage.TViewVillages_ByCreateAll();
-  if (storage.TViewTaxperiods_ByPK(sourcePeriod) == nullptr) return;
+  // Gone since it was checked (another workstation): nothing is created.
+  if (storage.TViewTaxperiods_ByPK(sourcePeriod) == nullptr)
+    throw std::runtime_error(MissingSourceMessage(sourcePeriod));
   TTaxPeriod source;
   source.SetTaxperiod(sourcePeriod);
   source.CloneToNewPeriodInWork(newPeriod, true, true, true);

@@ -48,6 +48,7 @@ class TTaxPeriodUnitBusinessRules : public TQVBusinessRules {
                           TDateTime settlementDate, TDateTime defermentExpiresDate, const std::string& cloneFromYear);
 
   // The steps of a creation; each runs inside the caller's procedure work.
+  // A source period that does not exist is refused with an error.
   void CloneFromTaxPeriod(const std::string& newPeriod, const std::string& sourcePeriod, TDateTime taxRollDate,
                           TDateTime settlementDate, TDateTime defermentExpiresDate);
   void CloneFromDefaults(const std::string& newPeriod, TDateTime taxRollDate, TDateTime settlementDate);

@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QValidator>
 
 #include "ui/controls/combo_edit.h"
 #include "ui/widgets/entry_refusal.h"
@@ -43,6 +45,47 @@ class TComboTypingLimit : public QObject {
   QComboBox* FCombo;
 };
 
+// Every user change of the edit's text (a key, a paste from any menu, a
+// drop, input-method text) passes here: one that makes the text longer than
+// the limit and longer than it was is undone. An item's text, and a shorter
+// form of a text the program set, stay whole.
+class TComboLengthValidator : public QValidator {
+ public:
+  TComboLengthValidator(QComboBox* combo, QLineEdit* edit)
+      : QValidator(edit), FCombo(combo), FInner(edit->validator()), FShown(edit->text()) {
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& shown) {
+      FShown = shown;
+      FTooLong = false;
+    });
+    // Qt says so only of a user's change; the text guard keeps quiet for a box holding its own length.
+    edit->setProperty("holdsOwnLength", true);
+    connect(edit, &QLineEdit::inputRejected, this, [this, edit] {
+      if (!FTooLong) return;
+      FTooLong = false;
+      ShowEntryRefusal(edit, LengthRefusalWords(ComboTypingLimit(FCombo)));
+    });
+  }
+
+  State validate(QString& input, int& pos) const override {
+    const int limit = ComboTypingLimit(FCombo);
+    if (limit > 0 && input.size() > limit && input.size() > FShown.size() && FCombo->findText(input) < 0) {
+      FTooLong = true;
+      return Invalid;
+    }
+    FTooLong = false;
+    return FInner ? FInner->validate(input, pos) : Acceptable;
+  }
+  void fixup(QString& input) const override {
+    if (FInner) FInner->fixup(input);
+  }
+
+ private:
+  QComboBox* FCombo;
+  QPointer<const QValidator> FInner;
+  QString FShown;
+  mutable bool FTooLong = false;
+};
+
 }  // namespace
 
 void LimitComboTyping(QComboBox* combo, int maxLength) {
@@ -52,7 +95,10 @@ void LimitComboTyping(QComboBox* combo, int maxLength) {
   auto* limit = new TComboTypingLimit(combo);
   combo->installEventFilter(limit);
   combo->view()->installEventFilter(limit);
-  if (combo->lineEdit() != nullptr) combo->lineEdit()->installEventFilter(limit);
+  if (QLineEdit* edit = combo->lineEdit()) {
+    edit->installEventFilter(limit);
+    edit->setValidator(new TComboLengthValidator(combo, edit));
+  }
 }
 
 int ComboTypingLimit(const QComboBox* combo) {

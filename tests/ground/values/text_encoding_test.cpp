@@ -36,6 +36,14 @@ TEST(TextEncoding, AFileIsUtf8OnlyWhenWellFormedAndBeyondAscii) {
       {"one Latin-1 byte, then UTF-8 far on", "JOS\xC9 " + std::string(5000, 'A') + "\xC3\x85NGSTR\xC3\x96M", false,
        true},
       {"Latin-1 holding one pair that looks like UTF-8", "\xC3\xA9 JOS\xC9 \xD6", false, false},
+      {"Latin-1: E-acute before a no-break space, then a stray", "JOS\xC9\xA0SMITH\r\nM\xDCLLER HANS\r\n", false,
+       false},
+      {"Latin-1: a stray, then E-acute before a no-break space", "M\xDCLLER HANS\r\nJOS\xC9\xA0SMITH\r\n", false,
+       false},
+      {"small letters in UTF-8, then one Latin-1 byte far on",
+       "Jos\xC3\xA9 M\xC3\xBCller" + std::string(5000, 'A') + "\xE9", false, true},
+      {"one small letter in UTF-8 against one stray", "Jos\xC3\xA9 M\xFCller", false, false},
+      {"a three-byte character against one stray", "WANG \xE4\xB8\xAD M\xFCller", false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

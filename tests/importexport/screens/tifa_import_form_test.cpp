@@ -7,9 +7,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -18,6 +22,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
@@ -228,6 +234,47 @@ TEST_F(TifaImportFormTest, TheFileTypeAndCodeBoxesTakeFourAndThreeTypedCharacter
     QTest::keySequence(c.box, QKeySequence::Paste);
     EXPECT_EQ(c.box->lineEdit()->text().toStdString(), "QWE");
     c.box->hidePopup();
+
+    // The roads past the keys are held the same way.
+    QLineEdit* edit = c.box->lineEdit();
+    const std::function<void(const QString&)> roads[] = {
+        [edit](const QString& text) {
+          QApplication::clipboard()->setText(text);
+          std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+          QAction* paste = nullptr;
+          for (QAction* action : menu->actions())
+            if (action->text().startsWith(QStringLiteral("&Paste"))) paste = action;
+          ASSERT_NE(paste, nullptr);
+          paste->trigger();
+        },
+        [edit](const QString& text) {
+          QInputMethodEvent commit;
+          commit.setCommitString(text);
+          QApplication::sendEvent(edit, &commit);
+        },
+        [edit](const QString& text) {
+          QMimeData dropped;
+          dropped.setText(text);
+          const QPoint end(edit->width() - 4, edit->height() / 2);
+          QDragEnterEvent enter(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+          QApplication::sendEvent(edit, &enter);
+          QDropEvent drop(QPointF(end), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+          QApplication::sendEvent(edit, &drop);
+        },
+    };
+    const char* const roadNames[] = {"menu paste", "input method", "drop"};
+    for (int road = 0; road < 3; ++road) {
+      SCOPED_TRACE(roadNames[road]);
+      c.box->setEditText(QStringLiteral("Q"));
+      edit->end(false);
+      refusals.clear();
+      roads[road](QStringLiteral("WERT"));
+      EXPECT_EQ(edit->text().toStdString(), "Q") << "refused whole";
+      EXPECT_EQ(refusals, std::vector<std::string>{c.refusal});
+      roads[road](QStringLiteral("WE"));
+      EXPECT_EQ(edit->text().toStdString(), "QWE");
+      EXPECT_EQ(refusals.size(), 1u);
+    }
 
     c.box->setCurrentIndex(0);
     EXPECT_GT(c.box->lineEdit()->text().size(), 4) << "an item shows whole";

@@ -200,6 +200,15 @@ TBoxKind KindOf(const QWidget* widget, bool asCell = false) {
   return TBoxKind::Part;
 }
 
+// A box the screen keeps hidden (itself or a panel round it; not a page of
+// a stack or tabs, which the clerk turns to) is no box a clerk reaches: one
+// of no known kind there is passed over.
+bool KeptHidden(const QWidget* box, const QWidget* form) {
+  for (const QWidget* up = box; up && up != form; up = up->parentWidget())
+    if (up->isHidden() && !qobject_cast<const QStackedWidget*>(up->parentWidget())) return true;
+  return false;
+}
+
 bool IsInputBox(const QWidget* widget) {
   return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
          qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
@@ -371,13 +380,18 @@ class TBoxWalker {
     probe->show();
     FProbe = probe;
     std::vector<QPointer<QWidget>> boxes;
+    std::set<const QWidget*> keptHidden;  // as the screen left them, before the walk shows them
     for (QWidget* box : form->findChildren<QWidget*>())
-      if (box != probe && IsInputBox(box)) boxes.emplace_back(box);
+      if (box != probe && IsInputBox(box)) {
+        boxes.emplace_back(box);
+        if (KeptHidden(box, form)) keptHidden.insert(box);
+      }
     for (const QPointer<QWidget>& box : boxes) {
       if (!box) continue;
       const TBoxKind kind = KindOf(box);
       if (kind == TBoxKind::Part || kind == TBoxKind::Choice || kind == TBoxKind::Shown) continue;
       const std::string name = className + " " + BoxName(form, box);
+      if (kind == TBoxKind::Unknown && keptHidden.count(box)) continue;
       if (kind == TBoxKind::Unknown) {
         FFaults.push_back(name + ": a box of no known kind");
         FTable << name << "  UNKNOWN\n";

@@ -80,6 +80,8 @@ TEST_F(TaxPeriodUnitRulesTest, CheckBeforeCloningReportsEveryFailureInOneQuestio
       {"2024", "D", "", rollDate, ""},
       {"24", "W", "23", rollDate - 1,
        "The Settlement Date may not be less than the Tax Roll Date.\r\nThe tax period W24 already exists."},
+      {"2025", "W", "2019", rollDate, "The tax period W19 does not exist."},
+      {"2024", "W", "2019", rollDate, "The tax period W24 already exists.\r\nThe tax period W19 does not exist."},
   };
   for (const Case& c : cases) {
     asked.clear();
@@ -209,6 +211,32 @@ TEST_F(TaxPeriodUnitRulesTest, AFailurePartWayLeavesNoPartOfThePeriod) {
   RefuseNewControlRows("040", false);
   Rules()->CloneTaxPeriodUnit("2024", "W", 0, 0, 0, "2023");
   EXPECT_EQ(Count("TAXUNITCONTROL", "TAXPERIOD = 'W24'"), 3) << "a second try creates the whole period";
+}
+
+TEST_F(TaxPeriodUnitRulesTest, ASourcePeriodThatDoesNotExistIsRefusedAndNothingIsCreated) {
+  // W19 never existed; W20 is deleted elsewhere between the check and the clone.
+  struct Case {
+    const char* from;
+    const char* error;
+  };
+  for (const Case& c :
+       {Case{"2019", "The tax period W19 does not exist."}, Case{"2020", "The tax period W20 does not exist."}}) {
+    SCOPED_TRACE(c.from);
+    if (std::string(c.from) == "2020") {
+      Commit("insert into TAXPERIODS (TAXPERIOD, TAXYEAR, DESCRIPTION) values ('W20', 2020, 'Winter 2020')");
+      ASSERT_TRUE(Rules()->CanCloneTaxPeriod("2025", "W", c.from, 0, 0));
+      Commit("delete from TAXPERIODS where TAXPERIOD = 'W20'");
+    }
+    try {
+      Rules()->CloneTaxPeriodUnit("2025", "W", 0, 0, 0, c.from);
+      ADD_FAILURE() << "a clone from nothing went unnoticed";
+    } catch (const std::exception& error) {
+      EXPECT_EQ(std::string(error.what()), c.error);
+    }
+    EXPECT_EQ(Count("TAXPERIODS", "TAXPERIOD = 'W25'"), 0);
+    EXPECT_EQ(Count("TAXUNITCONTROL", "TAXPERIOD = 'W25'"), 0);
+    EXPECT_EQ(Count("TAXBILLMESSAGES", "TAXPERIOD = 'W25'"), 0);
+  }
 }
 
 TEST_F(TaxPeriodUnitRulesTest, PriorYearMessageTakesTheYearBeforeOnlyInPlaceOfALeadingNumber) {

@@ -158,6 +158,19 @@ TEST_F(CreateCloneTaxPeriodToolTest, ARefusalOrAFailureKeepsTheWindowOpenWithIts
             "2025W2023");
 }
 
+TEST_F(CreateCloneTaxPeriodToolTest, AClonePeriodDeletedElsewhereIsRefusedAndNothingIsCreated) {
+  TJXCreateCloneTaxPeriodToolForm form;
+  Choose(form, form.rbWinter, "2025", "2022");
+  Commit("delete from TAXPERIODS where TAXPERIOD = 'W22'");
+  Dialogs.QueueMessageAnswer(mrOk);
+  EXPECT_FALSE(form.btnCloneClick());
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Dialogs.Messages()[0].Message, "The tax period W22 does not exist.");
+  EXPECT_FALSE(form.ReloadNeeded);
+  EXPECT_EQ(Count("TAXPERIODS", "TAXPERIOD = 'W25'"), 0);
+  EXPECT_EQ(Count("TAXUNITCONTROL", "TAXPERIOD = 'W25'"), 0);
+}
+
 TEST_F(CreateCloneTaxPeriodToolTest, EntriesNotLeftAreCheckedBeforeAnythingIsCreated) {
   TJXCreateCloneTaxPeriodToolForm form;
   std::vector<std::string> errors;
