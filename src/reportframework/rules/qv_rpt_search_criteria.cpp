@@ -101,16 +101,18 @@ std::string TQVRptTaxReportSearchCriteria::GetWhere(const std::string& aliasGive
   if ((!valueRows.empty() || MissingValuesOnly) && year == 0) year = YearTwoMonthsAgo();
   if (!valueRows.empty() || MissingValuesOnly) ParcelValuesTable = StringXLate("parcelvalues", XLateKey);
 
+  // Without an alias a bare parcelnbr would name pv itself: tie pv to the value row instead.
+  const std::string rowParcelNbr = Trim(alias).empty() ? ParcelValuesTable + ".parcelnbr" : parcelNbr;
   const auto valueRowOf = [&](int32_t ofYear) {
     return "select * from " + ParcelValuesTable + " pv where pv.TaxYear = " + QuotedYear(ofYear) +
-           " and pv.ParcelNbr = " + parcelNbr;
+           " and pv.ParcelNbr = " + rowParcelNbr;
   };
   if (MissingValuesOnly) {
     AddCondition(valueRows, " (exists(" + valueRowOf(year - 1) + ")) and  (not exists(" + valueRowOf(year) + ")) ");
   } else if (year != 0 && (MinAsOfDate || MaxAsOfDate)) {
-    AddCondition(valueRows, std::string(" (AsOfDate = (select ") + (MinAsOfDate ? "min" : "max") +
-                                "(AsOfDate) from " + ParcelValuesTable + " pv where pv.TaxYear = " + QuotedYear(year) +
-                                " and pv.Parcelnbr = " + parcelNbr + ") ) ");
+    AddCondition(valueRows, std::string(" (AsOfDate = (select ") + (MinAsOfDate ? "min" : "max") + "(AsOfDate) from " +
+                                ParcelValuesTable + " pv where pv.TaxYear = " + QuotedYear(year) +
+                                " and pv.Parcelnbr = " + rowParcelNbr + ") ) ");
   }
   if (!classes.empty())
     AddCondition(valueRows, " (PropertyClass in (select PropertyClass from View_Classes WHERE " + classes + ")) ");

@@ -301,7 +301,8 @@ std::string TVNSTaxReportSearchCriteria::GetWhere(const std::string& aliasGiven)
   if (year != 0)
     AddCondition(valueRows, std::string(" (AsOfDate = ") + "(select " + (CertifiedValues ? "min" : "max") +
                                 "(AsOfDate) from parcelvalues pv where pv.TaxYear = " + IntegerSqlLiteral(year) +
-                                " and pv.Parcelnbr = " + parcelNbr + ")" + ") ");
+                                " and pv.Parcelnbr = " +
+                                (Trim(alias).empty() ? ParcelValuesTable + ".parcelnbr" : parcelNbr) + ")" + ") ");
   if (!classes.empty())
     AddCondition(valueRows, " (PropertyClass in (select PropertyClass from View_Classes WHERE " + classes + ")) ");
   if (!valueRows.empty())

@@ -514,7 +514,11 @@ void TQVTaxReportsSetupForm::WriteOutput(TStringList& criteria, TTaxReportFilter
   frameTaxBillOptions->AssignSearchCriteriaInfo(search);
   frameValues->AssignSearchCriteriaInfo(search);
   frameEditDates->AssignSearchCriteriaInfo(search);
-  if (!cbTaxYear->isHidden()) search.TaxYear = ShownValueYear();
+  if (!cbTaxYear->isHidden()) {
+    search.TaxYear = ShownValueYear();
+    // The certified or current value is the one of this year, not of today's.
+    search.ValueYear = search.TaxYear;
+  }
   if (options.ParamCriteria != nullptr) {
     options.ParamCriteria->Clear();
     frameTaxBillOptions->AssignReportParamCriteriaInfo(*options.ParamCriteria);

@@ -251,6 +251,67 @@ TEST_F(SearchCriteriaTest, TaxPeriodWhereTexts) {
   }
 }
 
+// Without an alias each parcel is compared with its own earliest or latest
+// value row of the value year: A valued 100 then 900 in 2024 (500 in 2025),
+// B valued 100 once, between A's two dates.
+TEST_F(SearchCriteriaTest, WithoutAnAliasEachParcelKeepsItsOwnCertifiedOrCurrentValue) {
+  const auto value = [this](const char* parcel, const char* asOf, int year, int assessed) {
+    const std::string amount = std::to_string(assessed);
+    Commit(
+        "insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
+        " HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR,"
+        " PROPERTYCLASS, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES,"
+        " HOMESTEADDATE, TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('" +
+        std::string(parcel) + "', '" + asOf + "', 1, " + amount + ", " + amount + ", " + amount + ", " + amount +
+        ", 0, 0, '2024-03-01', 'CLERK', 0, '', " + std::to_string(year) +
+        ", '401', '33020', '33020', '', 0, 'Y', 1, '1899-12-30', '1899-12-30', 0, '')");
+  };
+  AddParcel("ASOF-A");
+  AddParcel("ASOF-B");
+  value("ASOF-A", "2024-01-01", 2024, 100);
+  value("ASOF-A", "2024-06-01", 2024, 900);
+  value("ASOF-A", "2025-01-01", 2025, 500);
+  value("ASOF-B", "2024-03-01", 2024, 100);
+  const struct {
+    bool certified;
+    int32_t begin, end;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {true, 0, 500, {"ASOF-A", "ASOF-B"}},
+      {false, 0, 500, {"ASOF-B"}},
+      {false, 800, 0, {"ASOF-A"}},
+      {true, 800, 0, {}},
+  };
+  for (const auto& c : cases) {
+    TQVRptTaxReportSearchCriteria criteria;
+    criteria.NoAlias = true;
+    criteria.UseValues = true;
+    criteria.ValueYear = "2024";
+    criteria.MinAsOfDate = c.certified;
+    criteria.MaxAsOfDate = !c.certified;
+    criteria.BeginAssessed = c.begin;
+    criteria.EndAssessed = c.end;
+    const std::string where = criteria.GetWhere("");
+    EXPECT_EQ(SortedColumn("select PARCELNBR from PARCELS where PARCELNBR starting with 'ASOF-' and " + where),
+              c.expected)
+        << where;
+    TVNSTaxReportSearchCriteria system;
+    system.NoAlias = true;
+    system.UseValues = true;
+    system.ValueYear = "2024";
+    system.CertifiedValues = c.certified;
+    system.BeginAssessed = c.begin;
+    system.EndAssessed = c.end;
+    const std::string systemWhere = system.GetWhere("");
+    EXPECT_EQ(SortedColumn("select PARCELNBR from PARCELS where PARCELNBR starting with 'ASOF-' and " + systemWhere),
+              c.expected)
+        << systemWhere;
+  }
+  Commit("delete from PARCELVALUES where PARCELNBR starting with 'ASOF-'");
+  DeleteParcel("ASOF-A");
+  DeleteParcel("ASOF-B");
+}
+
 TEST_F(SearchCriteriaTest, AUserNameWithAQuoteReachesTheEditDateProcedureBound) {
   TVNSTaxReportSearchCriteria criteria;
   criteria.UseActivity = true;

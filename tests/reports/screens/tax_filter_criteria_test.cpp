@@ -143,6 +143,24 @@ TEST(ValuesCriteria, OnlyTheBoundsGivenReachTextAndSql) {
   EXPECT_EQ(lines.Values("ENDCURRENTASSESSED"), "5000");
 }
 
+// The certified value is the year's earliest value row, the current/final
+// value its latest; a hidden choice compares with no particular row.
+TEST(ValuesCriteria, TheValueChoiceShownPicksTheYearsEarliestOrLatestRow) {
+  struct Case {
+    bool shown, certified;
+  } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  for (const Case& c : cases) {
+    TValuesState state;
+    state.ValueChoiceShown = c.shown;
+    state.Certified = c.certified;
+    TQVRptTaxReportSearchCriteria criteria;
+    criteria.MaxAsOfDate = true;
+    AssignQVValuesCriteria(state, criteria);
+    EXPECT_EQ(criteria.MinAsOfDate, c.shown && c.certified) << c.shown << c.certified;
+    EXPECT_EQ(criteria.MaxAsOfDate, c.shown && !c.certified) << c.shown << c.certified;
+  }
+}
+
 TEST(TaxBillOptionsCriteria, LinesTextCriteriaAndParameters) {
   EXPECT_EQ(InitialPaymentStatus("DEFAULTPAID,DEFAULTUNPAID"), TPaymentStatusChoice::Unpaid);
   EXPECT_EQ(InitialPaymentStatus("defaultpaid"), TPaymentStatusChoice::Paid);

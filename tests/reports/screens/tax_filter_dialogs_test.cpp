@@ -309,6 +309,10 @@ TEST_F(TaxFilterDialogsTest, TheReadableTextSearchCriteriaAndSavedUserParameters
             "Current/Final Value for Tax Year\r\nTax Bill Edits Last Edit Date >= 01/01/2024 and Tax Bill Edits Last "
             "Edit Date <= 12/31/2024\r\n");
   EXPECT_EQ(options.SearchCriteria.TaxYear, "2024");
+  // The current/final value shown is that of the chosen year.
+  EXPECT_EQ(options.SearchCriteria.ValueYear, "2024");
+  EXPECT_TRUE(options.SearchCriteria.MaxAsOfDate);
+  EXPECT_FALSE(options.SearchCriteria.MinAsOfDate);
   EXPECT_EQ(options.SearchCriteria.Deferred, 0);
   EXPECT_EQ(options.SearchCriteria.PaymentStatus, 1);
   EXPECT_EQ(options.SearchCriteria.EndAssessed, 5000);

@@ -95,4 +95,7 @@ void AssignQVValuesCriteria(const TValuesState& state, TQVRptTaxReportSearchCrit
   criteria.BeginAcres = Acres(state.BeginAcreage);
   criteria.EndAcres = Acres(state.EndAcreage);
   criteria.SwampCode = Trim(state.SwampCode);
+  // The certified value is the year's earliest row, the current/final value its latest.
+  criteria.MinAsOfDate = state.ValueChoiceShown && state.Certified;
+  criteria.MaxAsOfDate = state.ValueChoiceShown && !state.Certified;
 }
