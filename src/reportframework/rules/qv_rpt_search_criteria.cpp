@@ -67,6 +67,12 @@ std::string TQVRptTaxReportSearchCriteria::GetTaxBillSQL(const std::string& alia
          "))" + (detail.empty() ? "" : " or (" + detail + ")") + ")";
 }
 
+bool TQVRptTaxReportSearchCriteria::HasValueBounds() const {
+  return UseValues && !ValuesWhere(BeginAcres != Currency() ? CurrencySqlLiteral(BeginAcres) : "",
+                                   EndAcres != Currency() ? CurrencySqlLiteral(EndAcres) : "")
+                           .empty();
+}
+
 std::string TQVRptTaxReportSearchCriteria::GetWhere(const std::string& aliasGiven) {
   // The tables are named by the database only when a condition reads them.
   if (!Trim(Districts).empty() || !Trim(Multipliers).empty())

@@ -24,6 +24,9 @@ class TQVRptTaxReportSearchCriteria : public TParcelSearchCriteria {
   // The bills whose totals (and, behind them, whose values or deferral)
   // match; empty without a totals condition.
   std::string GetTaxBillSQL(const std::string& alias) const;
+  // Whether a value or acreage bound is set: only then is there a value for
+  // the certified or current row of a year to be compared with.
+  bool HasValueBounds() const;
 
   std::string TaxPeriod;
   std::string TaxYear;

@@ -276,6 +276,23 @@ TEST_F(TaxFilterDialogsTest, OkRefusesWhatIsMissingAndCancelStillWritesTheLines)
   EXPECT_FALSE(cancelled.EnglishSQL.empty());
 }
 
+// With no value bound the current/final choice narrows nothing: a parcel
+// billed but not valued in the chosen year is still listed.
+TEST_F(TaxFilterDialogsTest, WithoutAValueBoundTheValueYearNarrowsNoParcel) {
+  TTaxReportFilterOptions options;
+  TQVTaxReportsSetupForm dialog;
+  Open(dialog, options, TStringList{"TAXPERIOD=W24"});
+  dialog.cbTaxYear->SetText("2026");
+  dialog.UpdateUI();
+  TStringList lines;
+  dialog.WriteOutput(lines, options);
+  EXPECT_EQ(options.SearchCriteria.TaxYear, "2026");
+  EXPECT_EQ(options.SearchCriteria.ValueYear, "");
+  EXPECT_FALSE(options.SearchCriteria.MaxAsOfDate);
+  EXPECT_FALSE(options.SearchCriteria.MinAsOfDate);
+  EXPECT_EQ(options.SearchCriteria.GetWhere("").find("AsOfDate"), std::string::npos);
+}
+
 TEST_F(TaxFilterDialogsTest, TheReadableTextSearchCriteriaAndSavedUserParameters) {
   Commit(
       "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.TBC.BILLINGTYPE', 'Y') "
