@@ -256,11 +256,7 @@ void TQVPropertyClassesPanelForm::Save() {
   ApplyCodeTableWork(true, [this] {
     TStorage& storage = RequiredStorage();
     for (const std::string& code : DeletedCodes()) storage.ClassesD(code);
-    // Only rows edited here, or entered again after a delete: another workstation's changes to the rest stay.
-    for (const TCodeRecord& r : Records()) {
-      if (!Edited(r) &&
-          std::find(DeletedCodes().begin(), DeletedCodes().end(), r.at("PROPERTYCLASS")) == DeletedCodes().end())
-        continue;
+    for (const TCodeRecord& r : ChangedRows()) {
       storage.ClassesIu(r.at("PROPERTYCLASS"), r.at("STATECLASS"), r.at("CLASSDESC"), r.at("STATEDESC"),
                         r.at("RETIREDYN"), r.at("BUILDINGSONLEASEDLANDYN"), r.at("LEASEHOLDIMPROVEMENTYN"),
                         r.at("FORCESTATEEQUIVALENTCLASSYN"),
@@ -361,14 +357,12 @@ void TQVPaymentMethodPanelForm::Save() {
   {
     TUnitOfWork work(storage);
     TPaymentmethods* rows = storage.TPaymentmethods_All();
-    auto working = [this](int32_t id) {
-      for (const TCodeRecord& r : Records())
-        if (std::stoi(r.at("PAYMENTMETHODID")) == id) return &r;
-      return static_cast<const TCodeRecord*>(nullptr);
-    };
+    const std::vector<std::string>& deleted = DeletedCodes();
     for (int i = rows->Count() - 1; i >= 0; --i)
-      if (working(rows->GetItem(i)->GetPaymentmethodid()) == nullptr) rows->Delete(i);
-    for (const TCodeRecord& r : Records()) {
+      if (std::find(deleted.begin(), deleted.end(), std::to_string(rows->GetItem(i)->GetPaymentmethodid())) !=
+          deleted.end())
+        rows->Delete(i);
+    for (const TCodeRecord& r : ChangedRows()) {
       const int32_t id = std::stoi(r.at("PAYMENTMETHODID"));
       TCustomPaymentmethod* row = nullptr;
       for (int i = 0; i < rows->Count() && row == nullptr; ++i)
@@ -384,6 +378,15 @@ void TQVPaymentMethodPanelForm::Save() {
       row->SetPaymentcategoryid(std::stoi(r.at("PAYMENTCATEGORYID").empty() ? "0" : r.at("PAYMENTCATEGORYID")));
     }
     work.Apply();
+  }
+  // New methods take the ids the database gave them: a later Apply updates them rather than adding them again.
+  for (TCodeRecord& r : WorkingRows()) {
+    if (std::stoi(r.at("PAYMENTMETHODID")) > 0) continue;
+    auto query = storage.GetNewQuery();
+    query->SetSql("select PAYMENTMETHODID from PAYMENTMETHODS where PAYMENTMETHODCODE = :CODE");
+    query->ParamByName("CODE").SetString(r.at("PAYMENTMETHODCODE"));
+    query->Execute();
+    if (!query->Eof()) r["PAYMENTMETHODID"] = std::to_string(query->Fields(0).AsInteger());
   }
   gCachedPaymentMethods().TableChanged();
 }
@@ -452,7 +455,7 @@ void TQVSysPrefDisburseToPanelForm::Save() {
   ApplyCodeTableWork(false, [this] {
     TStorage& storage = RequiredStorage();
     for (const std::string& code : DeletedCodes()) storage.TaxesdisbursetoD(code);
-    for (const TCodeRecord& r : Records()) {
+    for (const TCodeRecord& r : ChangedRows()) {
       if (Trim(r.at("DISBURSETO")).empty()) continue;
       if (r.at("STORED") == "Y")
         storage.TaxesdisbursetoU(r.at("DISBURSETO"), r.at("NAME_LINE1"), r.at("NAME_LINE2"), r.at("NAME_LINE3"),
@@ -510,9 +513,10 @@ void TQVTaxRollTypePanelForm::CheckDelete(const TCodeRecord& record) {
 }
 
 void TQVTaxRollTypePanelForm::Save() {
-  TTblTaxRollTypesBusinessRules& rules = RulesOver(Records());
+  TTblTaxRollTypesBusinessRules& rules = RulesOver(ChangedRows());
   rules.DeletedCodes = DeletedCodes();
   rules.SaveDataFrommemTable();
+  RulesOver(Records());
 }
 
 TTblTaxRollTypesBusinessRules& TQVTaxRollTypePanelForm::RulesOver(const std::vector<TCodeRecord>& records) {
@@ -572,7 +576,7 @@ void TQVLandUseCodesPanelForm::Save() {
   TUnitOfWork work(storage);
   for (const std::string& code : DeletedCodes())
     if (storage.TCustomLandusecode_ByPK(code) != nullptr) storage.LandusecodesWorking->DeletePK(code);
-  for (const TCodeRecord& r : Records()) {
+  for (const TCodeRecord& r : ChangedRows()) {
     TCustomLandusecode* row = storage.TCustomLandusecode_ByPK(r.at("LANDUSECODE"));
     if (row == nullptr) {
       row = static_cast<TCustomLandusecode*>(storage.LandusecodesWorking->Add());

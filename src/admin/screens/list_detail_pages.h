@@ -43,8 +43,8 @@ class TQVPropertyClassesPanelForm : public TQVListDetailPanel {
 };
 
 // The payment methods: new ones carry temporary IDs -1, -2, ...; a method
-// used by a receipt may not be deleted; Apply brings PAYMENTMETHODS in line
-// with the working copy in one unit of work and the cached list is read again.
+// used by a receipt may not be deleted; Apply writes the methods deleted or
+// edited here in one unit of work and the cached list is read again.
 class TQVPaymentMethodPanelForm : public TQVListDetailPanel {
  public:
   TQVPaymentMethodPanelForm();
@@ -52,6 +52,8 @@ class TQVPaymentMethodPanelForm : public TQVListDetailPanel {
  protected:
   std::vector<TCodeRecord> ReadRecords() override;
   std::string ItemText(const TCodeRecord& record) const override;
+  // A method is deleted by its id.
+  std::string DeletedCode(const TCodeRecord& record) const override { return record.at("PAYMENTMETHODID"); }
   void CheckEntry(const TCodeRecord& entry) override;
   void CheckDelete(const TCodeRecord& record) override;
   bool IsInherent(const TCodeRecord& record) const override { return record.count("INHERENTYN") && record.at("INHERENTYN") == "Y"; }
@@ -66,7 +68,8 @@ class TQVPaymentMethodPanelForm : public TQVListDetailPanel {
 };
 
 // The disburse-to codes: a used code may not be deleted; Apply deletes, then
-// updates the stored codes and inserts the new ones in one procedure work.
+// updates the stored codes edited here and inserts the new ones in one
+// procedure work.
 class TQVSysPrefDisburseToPanelForm : public TQVListDetailPanel {
  public:
   TQVSysPrefDisburseToPanelForm();
@@ -91,8 +94,8 @@ class TQVSysPrefDisburseToPanelForm : public TQVListDetailPanel {
 };
 
 // The tax-roll types over their rules: built-in rows may not be edited or
-// deleted, nor a type a class uses; Apply has the rules bring TAXROLLTYPES in
-// line with the working copy in one unit of work.
+// deleted, nor a type a class uses; Apply has the rules write the types
+// deleted or edited here in one unit of work.
 class TQVTaxRollTypePanelForm : public TQVListDetailPanel {
  public:
   TQVTaxRollTypePanelForm();
@@ -113,8 +116,8 @@ class TQVTaxRollTypePanelForm : public TQVListDetailPanel {
 };
 
 // The land-use codes: a code typed over another's is refused as soon as the
-// code box is left; Apply brings LANDUSECODES in line with the working copy
-// in one unit of work.
+// code box is left; Apply writes the codes deleted or edited here in one
+// unit of work.
 // Kept on no tree: no user is offered it.
 class TQVLandUseCodesPanelForm : public TQVListDetailPanel {
  public:

@@ -305,8 +305,17 @@ bool TQVListDetailPanel::RefuseWhileEditing() {
   return false;
 }
 
+std::vector<TCodeRecord> TQVListDetailPanel::ChangedRows() const {
+  std::vector<TCodeRecord> rows;
+  for (const TCodeRecord& r : FRecords)
+    if (Edited(r) || std::find(FDeleted.begin(), FDeleted.end(), DeletedCode(r)) != FDeleted.end()) rows.push_back(r);
+  return rows;
+}
+
 void TQVListDetailPanel::ApplyUpdates() {
   if (!FLoaded || !TaxDatabaseOpen()) return;
   Save();
   FRead = std::set<TCodeRecord>(FRecords.begin(), FRecords.end());
+  // Deleted once: a later Apply leaves a row another workstation enters again.
+  FDeleted.clear();
 }

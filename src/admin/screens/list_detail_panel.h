@@ -14,9 +14,9 @@ class QPushButton;
 // A code table kept as a list of codes beside the detail of the chosen one
 // (property classes, payment methods, disburse-to codes): the rows are read
 // into a working copy when the page is first set up, New, Edit, Save, Cancel
-// and Delete work there, and OK or Apply writes the deleted codes and every
-// row. While a row is edited the list and the dialog's OK, Apply, Cancel and
-// tree are unavailable.
+// and Delete work there, and OK or Apply writes the deleted codes and the
+// rows changed here. While a row is edited the list and the dialog's OK,
+// Apply, Cancel and tree are unavailable.
 class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
  public:
   enum TMode { mView = 0, mEdit = 1, mNew = 2 };
@@ -80,7 +80,7 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
   virtual bool AcceptCode(const std::string&) { return true; }
   // The code Delete removes from the table.
   virtual std::string DeletedCode(const TCodeRecord& record) const { return record.at(FCodeColumn); }
-  // Writes the deleted codes and every row in one transaction.
+  // Writes the deleted codes and ChangedRows in one transaction.
   virtual void Save() = 0;
   // The editing state changed; the page adjusts its own controls.
   virtual void EditingChanged(bool) {}
@@ -114,6 +114,9 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
   std::vector<TCodeRecord>& WorkingRows() { return FRecords; }
   // Whether the row differs from every row as read (or last applied): only such rows are written.
   bool Edited(const TCodeRecord& record) const { return FRead.count(record) == 0; }
+  // The rows Save writes: those edited here, or entered again after their code was deleted here.
+  // Another workstation's changes to the rest stay.
+  std::vector<TCodeRecord> ChangedRows() const;
   std::string ShownCode() const;
   // The code the entry began with, or last accepted; empty for a new entry.
   const std::string& CurrentCode() const { return FCurrentCode; }

@@ -800,6 +800,63 @@ TEST_F(RecordCodePagesTest, TwoClassPagesOpenAtOnceKeepEachOthersChanges) {
             "401=Residential,402=Commercial");
 }
 
+// Two pages open on one database: the second adds a row and edits one, the
+// first (read before either) edits another; each Apply writes only its own rows.
+TEST_F(RecordCodePagesTest, TwoListPagesOpenAtOnceKeepEachOthersRowsAndEdits) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<TQVListDetailPanel>()> open;
+    const char* table;
+    const char* code;
+    const char* text;
+    std::string seed;  // the insert's columns and values before the code and text
+  };
+  const Case cases[] = {
+      {"payment methods",
+       [this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVPaymentMethodPanelForm>(); }, "PAYMENTMETHODS",
+       "PAYMENTMETHODCODE", "PAYMENTMETHODDESC",
+       "(PAYMENTMETHODID, CASHDRAWERYN, INHERENTYN, PAYMENTCATEGORYID, PAYMENTMETHODCODE, PAYMENTMETHODDESC) values "
+       "(gen_id(jx_paymentmethods_id, 1), 'N', 'N', 1, "},
+      {"disburse-to codes",
+       [this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVSysPrefDisburseToPanelForm>(); },
+       "TAXESDISBURSETO", "DISBURSETO", "NAME_LINE1", "(DISBURSETO, NAME_LINE1) values ("},
+      {"tax-roll types", [this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVTaxRollTypePanelForm>(); },
+       "TAXROLLTYPES", "TAXROLLCODE", "DESCRIPTION",
+       "(ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED, TAXROLLCODE, DESCRIPTION) values ('N', 'N', 'N', "},
+      {"land-use codes", [this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVLandUseCodesPanelForm>(); },
+       "LANDUSECODES", "LANDUSECODE", "DESCRIPTION", "(NATIONAL_STANDARD, LANDUSECODE, DESCRIPTION) values ('1', "},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::string table = test.table, code = test.code, text = test.text;
+    Commit("delete from " + table);
+    for (const char* row : {"'AA', 'Old A'", "'BB', 'Old B'"})
+      Commit("insert into " + table + " " + test.seed + row + ")");
+    const auto first = test.open();
+    const auto second = test.open();
+    const auto edit = [&](TQVListDetailPanel& page, const std::string& shown, const char* value) {
+      for (int i = 0; i < page.lbCodes->count(); ++i)
+        if (page.lbCodes->item(i)->text().toStdString().rfind(shown, 0) == 0) page.ShowItem(i);
+      ASSERT_EQ(page.Records()[page.Current()].at(code), shown);
+      page.btnEditClick();
+      Type(page.Form, test.text, value);
+      page.btnSaveClick();
+    };
+    edit(*second, "BB", "New B");
+    second->btnNewClick();
+    Type(second->Form, test.code, "CC");
+    Type(second->Form, test.text, "New C");
+    if (table == "LANDUSECODES") Type(second->Form, "NATIONAL_STANDARD", "1");
+    second->btnSaveClick();
+    second->ApplyUpdates();
+    edit(*first, "AA", "New A");
+    first->ApplyUpdates();
+    EXPECT_EQ(Value("select list(" + code + " || '=' || " + text + ", ',') from (select * from " + table +
+                    " order by " + code + ")"),
+              "AA=New A,BB=New B,CC=New C");
+  }
+}
+
 TEST_F(RecordCodePagesTest, LandUseCodesRefuseATakenCodeOnLeavingItAndApplyWhole) {
   Commit("insert into LANDUSECODES (LANDUSECODE, NATIONAL_STANDARD, DESCRIPTION) values ('300', '3', 'Old')");
   auto page = Shown<TQVLandUseCodesPanelForm>();
