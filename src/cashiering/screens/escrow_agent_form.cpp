@@ -274,8 +274,8 @@ void TQVEscrowAgentFrame::cbEscrowAgentSelect() {
   edtPaymentMethod->clear();
   edtFileType->clear();
   memName->clear();
-  rbAgainstBatch->setChecked(false);
-  rbAgainstEachBill->setChecked(false);
+  SetRadioChecked(rbAgainstBatch, false);
+  SetRadioChecked(rbAgainstEachBill, false);
   PaymentMethodID = 0;
   PaymentMethodText.clear();
   FileFormat = 0;

@@ -142,6 +142,15 @@ TEST_F(EscrowAgentFormTest, TheAgentBoxTakesThirtyCharactersRefusesAnUnknownAgen
   EXPECT_EQ(frame.FileFormat, 0);
   EXPECT_FALSE(frame.RefundPerBill);
   SaveScreenshot(&frame, "escrow_agent_frame_blank");
+
+  // An agent gone from the database keeps no choice of the one shown before.
+  frame.cbEscrowAgent->setCurrentIndex(frame.cbEscrowAgent->findText(QStringLiteral("LAKE BANK")));
+  frame.cbEscrowAgentSelect();
+  ASSERT_TRUE(frame.rbAgainstEachBill->isChecked());
+  Commit("delete from EPAYMENTAGENTS where AGENTCODE = '7'");
+  frame.cbEscrowAgentSelect();
+  EXPECT_FALSE(frame.rbAgainstEachBill->isChecked() || frame.rbAgainstBatch->isChecked());
+  EXPECT_FALSE(frame.RefundPerBill);
 }
 
 }  // namespace
