@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <functional>
+#include <initializer_list>
 
 #include "admin/rules/code_table_rules.h"
 #include "admin/rules/unit_record_rules.h"
@@ -54,6 +55,16 @@ class RecordCodePagesTest : public TaxRulesDatabaseTest {
   }
 
   std::string Value(const std::string& sql) { return Lookup(sql).value_or("<none>"); }
+
+  // The ad valorem roll type, and classes of it ("C", real) under the codes given.
+  void GivenAdValoremClasses(std::initializer_list<const char*> codes) {
+    Commit(
+        "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values "
+        "('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
+    for (const char* code : codes)
+      Commit(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('") + code +
+             "', 'C', 'ADV', 'R')");
+  }
 
   // A control row of the unit and period sending payment to "OLD".
   void GivenControlRow(const std::string& period, const std::string& unit) {
@@ -424,9 +435,7 @@ TEST_F(RecordCodePagesTest, ClassesHideCountyClassZeroFilterByRollTypeAndKeepThe
   Commit(
       "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('DNR', "
       "'Natural', 'N', 'N', 'N')");
-  Commit(
-      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('ADV', "
-      "'Ad Valorem', 'Y', 'N', 'N')");
+  GivenAdValoremClasses({});
   Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('000', 'County', 'ADV')");
   Commit(
       "insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, LEASEHOLDIMPROVEMENTYN, PROPERTYTYPE) values "
@@ -720,12 +729,7 @@ TEST_F(RecordCodePagesTest, RollTypesGuardBuiltInAndUsedTypesAndCollectTheirMess
 }
 
 TEST_F(RecordCodePagesTest, ARenamedClassTakesItsParcelsAndValuesAndTheOldCodeGoes) {
-  Commit(
-      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('ADV', "
-      "'Ad Valorem', 'Y', 'N', 'N')");
-  for (const char* code : {"401", "402"})
-    Commit(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('") + code +
-           "', 'C', 'ADV', 'R')");
+  GivenAdValoremClasses({"401", "402"});
   for (const auto& [parcel, propertyClass, previousClass] :
        std::vector<std::tuple<const char*, const char*, const char*>>{{"P-1", "401", "401"}, {"P-2", "402", "401"}})
     Commit(std::string("insert into PARCELS (PARCELNBR, SECTION, TOWNSHIP, RANGE, PARENTPARCEL, PROPERTYCLASS, "
@@ -778,12 +782,7 @@ TEST_F(RecordCodePagesTest, ARenamedClassTakesItsParcelsAndValuesAndTheOldCodeGo
 
 // Two workstations on the classes page: each apply writes only the rows its page edited.
 TEST_F(RecordCodePagesTest, TwoClassPagesOpenAtOnceKeepEachOthersChanges) {
-  Commit(
-      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) values ('ADV', "
-      "'Ad Valorem', 'Y', 'N', 'N')");
-  for (const char* code : {"401", "402"})
-    Commit(std::string("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('") + code +
-           "', 'C', 'ADV', 'R')");
+  GivenAdValoremClasses({"401", "402"});
   auto first = Shown<TQVPropertyClassesPanelForm>();
   auto second = Shown<TQVPropertyClassesPanelForm>();
   const auto edit = [](TQVPropertyClassesPanelForm& page, int item, const char* description) {
@@ -980,9 +979,7 @@ TEST_F(RecordCodePagesTest, AMethodThatAReceiptOrAnAgentNamesMayNotBeDeleted) {
 // none, is refused without one when saved, and keeps it through Apply when
 // left unsaved.
 TEST_F(RecordCodePagesTest, ANewClassIsRealAndAStoredClassWithoutATypeMustBeGivenOne) {
-  Commit(
-      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) "
-      "values ('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
+  GivenAdValoremClasses({});
   Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('401', 'Res', 'ADV', '')");
   Commit(
       "insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('251', 'Pers', 'ADV', 'P')");
@@ -1027,9 +1024,7 @@ TEST_F(RecordCodePagesTest, TheClassListJoinsCodeAndDescriptionWithABlankAndEdit
     auto empty = Shown<TQVPropertyClassesPanelForm>();
     EXPECT_TRUE(empty->Form->Control("PROPERTYTYPE")->findChild<QRadioButton*>("rbR")->isChecked());
   }
-  Commit(
-      "insert into TAXROLLTYPES (TAXROLLCODE, DESCRIPTION, ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED) "
-      "values ('ADV', 'Ad Valorem', 'Y', 'N', 'N')");
+  GivenAdValoremClasses({});
   Commit(
       "insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE, PROPERTYTYPE) values ('401', "
       "'Residential Improved Lots', 'ADV', 'R')");
