@@ -52,6 +52,13 @@ class TTaxReportFilterOptions {
   bool DefaultSplitDates = false;
   bool ShowZipCodeOrderBy = false;
   bool HideIfDiffList = false;
+  // The same six options under the names the report dispatch gives them.
+  bool& ShowInterestPenaltyOption() { return ShowInterestPenalty; }
+  bool& AllowMultiVillage() { return AllowMultiSelectVillage; }
+  bool& ForParcelReport() { return ParcelReportMode; }
+  bool& HideIfDifferent() { return HideIfDiffList; }
+  bool& HideMBORValue() { return HideValueOptions; }
+  bool& HideSwampCodeFilter() { return HideSwampCode; }
   TTblSyTempDataBusinessRules* KeyList = nullptr;  // the report's key lists; not owned
   bool ShowYearRange = false;
   bool NoYearDefault = false;

@@ -155,6 +155,23 @@ TEST(ActivityTypesPage, CodeListByChoiceAndDates) {
 
 namespace {
 
+// The dispatch's names reach the same options.
+TEST(TaxReportFilterOptions, TheDispatchNamesAreTheSameOptions) {
+  TTaxReportFilterOptions options;
+  options.ShowInterestPenaltyOption() = true;
+  options.AllowMultiVillage() = false;
+  options.ForParcelReport() = true;
+  options.HideIfDifferent() = true;
+  options.HideMBORValue() = true;
+  options.HideSwampCodeFilter() = false;
+  EXPECT_TRUE(options.ShowInterestPenalty);
+  EXPECT_FALSE(options.AllowMultiSelectVillage);
+  EXPECT_TRUE(options.ParcelReportMode);
+  EXPECT_TRUE(options.HideIfDiffList);
+  EXPECT_TRUE(options.HideValueOptions);
+  EXPECT_FALSE(options.HideSwampCode);
+}
+
 TEST(TaxReportFilterOptions, DefaultValueYearIsLastYearInJanuaryAndFebruary) {
   EXPECT_EQ(DefaultValueYear(EncodeDate(2025, 1, 15)), 2024);
   EXPECT_EQ(DefaultValueYear(EncodeDate(2025, 2, 28)), 2024);
