@@ -98,7 +98,11 @@ std::string TQVRptTaxReportSearchCriteria::GetWhere(const std::string& aliasGive
   if (UseValues)
     AddCondition(valueRows, ValuesWhere(BeginAcres != Currency() ? CurrencySqlLiteral(BeginAcres) : "",
                                         EndAcres != Currency() ? CurrencySqlLiteral(EndAcres) : ""));
-  int32_t year = ValueYearNbr();
+  // Without a value bound there is no value to compare: the value year and
+  // the certified or current choice narrow nothing (a parcel not valued in
+  // that year stays listed), unless missing values are asked for.
+  const bool valueBounds = HasValueBounds();
+  int32_t year = valueBounds || MissingValuesOnly ? ValueYearNbr() : 0;
   if (valueRows.empty() && year != 0) valueRows = " (TaxYear = " + QuotedYear(year) + ") ";
   int64_t taxYear = 0;
   if (TryParseInteger(Trim(TaxYear), taxYear) && taxYear > 0 && taxYear <= 9999)
@@ -115,7 +119,7 @@ std::string TQVRptTaxReportSearchCriteria::GetWhere(const std::string& aliasGive
   };
   if (MissingValuesOnly) {
     AddCondition(valueRows, " (exists(" + valueRowOf(year - 1) + ")) and  (not exists(" + valueRowOf(year) + ")) ");
-  } else if (year != 0 && (MinAsOfDate || MaxAsOfDate)) {
+  } else if (valueBounds && year != 0 && (MinAsOfDate || MaxAsOfDate)) {
     AddCondition(valueRows, std::string(" (AsOfDate = (select ") + (MinAsOfDate ? "min" : "max") + "(AsOfDate) from " +
                                 ParcelValuesTable + " pv where pv.TaxYear = " + QuotedYear(year) +
                                 " and pv.Parcelnbr = " + rowParcelNbr + ") ) ");

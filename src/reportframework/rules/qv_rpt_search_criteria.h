@@ -25,7 +25,8 @@ class TQVRptTaxReportSearchCriteria : public TParcelSearchCriteria {
   // match; empty without a totals condition.
   std::string GetTaxBillSQL(const std::string& alias) const;
   // Whether a value or acreage bound is set: only then is there a value for
-  // the certified or current row of a year to be compared with.
+  // the certified or current row of a year to be compared with, and only then
+  // does GetWhere narrow by the value year.
   bool HasValueBounds() const;
 
   std::string TaxPeriod;

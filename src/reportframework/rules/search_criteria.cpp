@@ -286,6 +286,10 @@ std::string TVNSTaxReportSearchCriteria::GetValuesWhere() const {
                      EndAcres != 0 ? NumberSqlLiteral(EndAcres) : "");
 }
 
+bool TVNSTaxReportSearchCriteria::HasValueBounds() const {
+  return UseValues && !GetValuesWhere().empty();
+}
+
 std::string TVNSTaxReportSearchCriteria::GetWhere(const std::string& aliasGiven) {
   ParcelDistrictsTable = StringXLate("parceldistricts", XLateKey);
   ParcelValuesTable = StringXLate("parcelvalues", XLateKey);
@@ -298,7 +302,8 @@ std::string TVNSTaxReportSearchCriteria::GetWhere(const std::string& aliasGiven)
   if (UseActivity) AddCondition(where, GetActivityTypeWhere(alias));
   const int32_t year = ValueYearNbr();
   const std::string parcelNbr = FieldNameIs("parcelnbr", alias);
-  if (year != 0)
+  // Without a value bound the certified or current row narrows nothing.
+  if (year != 0 && HasValueBounds())
     AddCondition(valueRows, std::string(" (AsOfDate = ") + "(select " + (CertifiedValues ? "min" : "max") +
                                 "(AsOfDate) from parcelvalues pv where pv.TaxYear = " + IntegerSqlLiteral(year) +
                                 " and pv.Parcelnbr = " +

@@ -134,6 +134,9 @@ class TVNSTaxReportSearchCriteria : public TParcelSearchCriteria {
   std::string GetWhere(const std::string& alias);
   std::string GetPrintByWhere(const std::string& alias) const;
   std::string GetValuesWhere() const;
+  // Whether the Values page set a value condition: only then does the value
+  // year pick the certified or current row to compare with.
+  bool HasValueBounds() const;
 
   double BeginAcres = 0;
   double EndAcres = 0;

@@ -519,14 +519,6 @@ void TQVTaxReportsSetupForm::WriteOutput(TStringList& criteria, TTaxReportFilter
     // The certified or current value is the one of this year, not of today's.
     search.ValueYear = search.TaxYear;
   }
-  // With no value bound there is no value to compare: the choice of the
-  // certified or current row narrows nothing, so a parcel not valued in the
-  // chosen year is still listed.
-  if (!search.HasValueBounds()) {
-    search.ValueYear.clear();
-    search.MinAsOfDate = false;
-    search.MaxAsOfDate = false;
-  }
   if (options.ParamCriteria != nullptr) {
     options.ParamCriteria->Clear();
     frameTaxBillOptions->AssignReportParamCriteriaInfo(*options.ParamCriteria);

@@ -174,13 +174,16 @@ TEST_F(SearchCriteriaTest, TaxSystemWhereTexts) {
       {"value rows of a year",
        [](auto& c) {
          c.ValueYear = "2024";
+         c.UseValues = true;
+         c.BeginAssessed = 100;
          c.Schools = "'S1'";
          c.PropertyTypes = "R";
          c.HomesteadStatus = 4;
        },
        " (p.parcelnbr in (select ParcelNbr from PARCELVALUES WHERE  schooldistrict in ( 'S1')  and  (homesteadpercent "
        "> "
-       "0) and (HomesteadPercent < 100)  and  (AsOfDate = (select min(AsOfDate) from parcelvalues pv where pv.TaxYear "
+       "0) and (HomesteadPercent < 100)  and  (assessed >= 100)  and  (AsOfDate = (select min(AsOfDate) from "
+       "parcelvalues pv where pv.TaxYear "
        "= 2024 and pv.Parcelnbr = p.parcelnbr))  and  (PropertyClass in (select PropertyClass from View_Classes WHERE  "
        "propertytype in ( 'R') )) )) "},
       {"values without a year",
@@ -232,14 +235,24 @@ TEST_F(SearchCriteriaTest, TaxPeriodWhereTexts) {
          c.AllDistricts = true;
        },
        AllOfThreeDistricts},
+      // Without a value bound the value year narrows nothing.
       {"tax year and value year",
        [](auto& c) {
          c.TaxYear = "2024";
          c.ValueYear = "2024";
          c.MaxAsOfDate = true;
        },
+       " TaxPeriod in (Select TaxPeriod from TaxPeriods where TaxYear = '2024')"},
+      {"tax year and value year with a bound",
+       [](auto& c) {
+         c.TaxYear = "2024";
+         c.ValueYear = "2024";
+         c.MaxAsOfDate = true;
+         c.UseValues = true;
+         c.EndAssessed = 5000;
+       },
        " TaxPeriod in (Select TaxPeriod from TaxPeriods where TaxYear = '2024') and  (p.parcelnbr in (select ParcelNbr "
-       "from PARCELVALUES WHERE  (TaxYear = '2024')  and  (AsOfDate = (select max(AsOfDate) from PARCELVALUES pv where "
+       "from PARCELVALUES WHERE  (assessed <= 5000)  and  (AsOfDate = (select max(AsOfDate) from PARCELVALUES pv where "
        "pv.TaxYear = '2024' and pv.Parcelnbr = p.parcelnbr) ) )) "},
   };
   for (const auto& c : cases) {
@@ -310,6 +323,64 @@ TEST_F(SearchCriteriaTest, WithoutAnAliasEachParcelKeepsItsOwnCertifiedOrCurrent
   Commit("delete from PARCELVALUES where PARCELNBR starting with 'ASOF-'");
   DeleteParcel("ASOF-A");
   DeleteParcel("ASOF-B");
+}
+
+// A value year narrows only behind a value bound: VY-A is valued in 2024,
+// VY-B only in 2023, so a 2024 report without a bound still lists VY-B.
+TEST_F(SearchCriteriaTest, AValueYearNarrowsOnlyWithAValueBound) {
+  const auto value = [this](const char* parcel, const char* asOf, int year, int assessed) {
+    const std::string amount = std::to_string(assessed);
+    Commit(
+        "insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
+        " HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR,"
+        " PROPERTYCLASS, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES,"
+        " HOMESTEADDATE, TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('" +
+        std::string(parcel) + "', '" + asOf + "', 1, " + amount + ", " + amount + ", " + amount + ", " + amount +
+        ", 0, 0, '2024-03-01', 'CLERK', 0, '', " + std::to_string(year) +
+        ", '401', '33020', '33020', '', 0, 'Y', 1, '1899-12-30', '1899-12-30', 0, '')");
+  };
+  AddParcel("VY-A");
+  AddParcel("VY-B");
+  value("VY-A", "2024-01-01", 2024, 100);
+  value("VY-A", "2024-06-01", 2024, 900);
+  value("VY-B", "2023-03-01", 2023, 100);
+  const struct {
+    bool certified;
+    int32_t end;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {true, 0, {"VY-A", "VY-B"}},
+      {false, 0, {"VY-A", "VY-B"}},
+      {true, 500, {"VY-A"}},
+      {false, 500, {}},
+  };
+  const auto parcels = [this](const std::string& where) {
+    return SortedColumn("select PARCELNBR from PARCELS p where PARCELNBR starting with 'VY-'" +
+                        (where.empty() ? std::string() : " and " + where));
+  };
+  for (const auto& c : cases) {
+    TQVRptTaxReportSearchCriteria criteria;
+    criteria.UseValues = true;
+    criteria.ValueYear = "2024";
+    criteria.MinAsOfDate = c.certified;
+    criteria.MaxAsOfDate = !c.certified;
+    criteria.EndAssessed = c.end;
+    const std::string where = criteria.GetWhere("");
+    EXPECT_EQ(parcels(where), c.expected) << where;
+    EXPECT_EQ(where.find("AsOfDate") == std::string::npos, c.end == 0) << where;
+
+    TVNSTaxReportSearchCriteria system;
+    system.UseValues = true;
+    system.ValueYear = "2024";
+    system.CertifiedValues = c.certified;
+    system.EndAssessed = c.end;
+    const std::string systemWhere = system.GetWhere("");
+    EXPECT_EQ(parcels(systemWhere), c.expected) << systemWhere;
+    EXPECT_EQ(systemWhere.find("AsOfDate") == std::string::npos, c.end == 0) << systemWhere;
+  }
+  Commit("delete from PARCELVALUES where PARCELNBR starting with 'VY-'");
+  DeleteParcel("VY-A");
+  DeleteParcel("VY-B");
 }
 
 TEST_F(SearchCriteriaTest, AUserNameWithAQuoteReachesTheEditDateProcedureBound) {

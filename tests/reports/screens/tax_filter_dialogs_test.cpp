@@ -287,10 +287,10 @@ TEST_F(TaxFilterDialogsTest, WithoutAValueBoundTheValueYearNarrowsNoParcel) {
   TStringList lines;
   dialog.WriteOutput(lines, options);
   EXPECT_EQ(options.SearchCriteria.TaxYear, "2026");
-  EXPECT_EQ(options.SearchCriteria.ValueYear, "");
-  EXPECT_FALSE(options.SearchCriteria.MaxAsOfDate);
-  EXPECT_FALSE(options.SearchCriteria.MinAsOfDate);
-  EXPECT_EQ(options.SearchCriteria.GetWhere("").find("AsOfDate"), std::string::npos);
+  EXPECT_EQ(options.SearchCriteria.ValueYear, "2026");
+  const std::string where = options.SearchCriteria.GetWhere("");
+  EXPECT_EQ(where.find("AsOfDate"), std::string::npos) << where;
+  EXPECT_EQ(where.find(" (TaxYear = "), std::string::npos) << where;
 }
 
 TEST_F(TaxFilterDialogsTest, TheReadableTextSearchCriteriaAndSavedUserParameters) {
