@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -152,6 +153,7 @@ QWidget* TJXParcelNotesManageForm::MakeDetail() {
   memNotes = new QPlainTextEdit(detail);
   memNotes->setObjectName(QStringLiteral("memNotes"));
   memNotes->setTabChangesFocus(true);
+  memNotes->installEventFilter(this);
   SetMemoMaxLength(memNotes, MaxNoteLength);
   btnSave = NoteButton(detail, "btnSave", "&Save");
   btnCancel = NoteButton(detail, "btnCancel", "&Cancel");
@@ -195,6 +197,26 @@ QWidget* TJXParcelNotesManageForm::MakeDetail() {
   OnClick(btnCancel, &TJXParcelNotesManageForm::btnCancelClick);
   OnClick(btnSavePlus, &TJXParcelNotesManageForm::btnSavePlusClick);
   return detail;
+}
+
+bool TJXParcelNotesManageForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != memNotes || event->type() != QEvent::KeyPress)
+    return TQORBusinessRollupForm::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+  const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier);
+  if (!back && !(key->key() == Qt::Key_Tab && modifiers == Qt::NoModifier)) return false;
+  const auto canFocus = [](const QWidget* control) {
+    return control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus);
+  };
+  QWidget* target = nullptr;
+  if (back)
+    target = canFocus(ckbAlertOnAccess) ? ckbAlertOnAccess : nullptr;
+  else
+    target = canFocus(btnSave) ? btnSave : canFocus(btnClose) ? btnClose : nullptr;
+  if (target == nullptr) return false;
+  target->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+  return true;
 }
 
 void TJXParcelNotesManageForm::MakeButtons() {

@@ -123,6 +123,9 @@ class TJXParcelNotesManageForm : public TQORBusinessRollupForm, public IQORBusin
 
  protected:
   void FormShow() override;
+  // Tab in the note goes to Save, or to Close when Save cannot take the
+  // focus; Shift+Tab goes to "Alert on Access:".
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
 

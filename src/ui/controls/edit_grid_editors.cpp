@@ -49,5 +49,8 @@ TQORTestEditGridComboBox::TQORTestEditGridComboBox(QWidget* parent) : TQORComboB
 }
 
 void TQORTestEditGridComboBox::Recolour() {
-  SetEditorTextColour(this, currentIndex() < 0 ? QColor(Qt::lightGray) : QColor(Qt::black));
+  if (FReadOnlyTextColour.isValid())
+    SetEditorTextColour(this, FReadOnlyTextColour);
+  else
+    SetEditorTextColour(this, currentIndex() < 0 ? QColor(Qt::lightGray) : QColor(Qt::black));
 }

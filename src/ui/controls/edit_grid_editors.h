@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLineEdit>
 
 #include "ui/controls/bevel_button.h"
@@ -71,6 +72,11 @@ class TQORTestEditGridComboBox : public TQORComboBox {
  public:
   explicit TQORTestEditGridComboBox(QWidget* parent = nullptr);
   void Recolour();
+  // While valid, a change of text keeps this colour (a read-only grid's).
+  void SetReadOnlyTextColour(const QColor& colour) { FReadOnlyTextColour = colour; }
+
+ private:
+  QColor FReadOnlyTextColour;
 };
 
 using TQORTestEditGridButton = TQORTestEditGridButtonv3;

@@ -60,6 +60,10 @@ QColor ButtonFace() {
   return QApplication::palette().color(QPalette::Button);
 }
 
+QColor WindowText() {
+  return QApplication::palette().color(QPalette::WindowText);
+}
+
 // At 8 bits per pixel or less the grid keeps to the system's colours.
 QColor LowColourOr(const QColor& colour, const QColor& lowColour) {
   return BitsPerPixel() > 8 ? colour : lowColour;
@@ -396,8 +400,10 @@ void TQOREditGrid::SetColumnColors(TRow& row, TMode mode) {
   for (auto* editor : row.Editors) {
     editor->setEnabled(mode != mReadOnly);
     editor->setFocusPolicy(Qt::StrongFocus);
-    if (auto* combo = qobject_cast<TQORTestEditGridComboBox*>(editor))
-      SetRowEditorColour(combo, QPalette::Text, mode == mReadOnly ? QColor(Qt::gray) : QColor(Qt::black));
+    if (auto* combo = qobject_cast<TQORTestEditGridComboBox*>(editor)) {
+      combo->SetReadOnlyTextColour(mode == mReadOnly ? InactiveCaption() : QColor());
+      SetRowEditorColour(combo, QPalette::Text, mode == mReadOnly ? InactiveCaption() : WindowText());
+    }
   }
 }
 

@@ -38,6 +38,9 @@ class TQOREditGrid : public QFrame {
 
   explicit TQOREditGrid(QWidget* parent = nullptr);
 
+  // The text colour of a read-only combo editor: the system's inactive-caption colour.
+  static QColor InactiveCaption() { return {0xBF, 0xCD, 0xDB}; }
+
   std::array<TQORColumn, MaxColumns> Columns;
   int ColumnCount = 0;
   bool AutoSizeColumns = false;

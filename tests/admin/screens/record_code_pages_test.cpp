@@ -856,6 +856,61 @@ TEST_F(RecordCodePagesTest, TwoListPagesOpenAtOnceKeepEachOthersRowsAndEdits) {
   }
 }
 
+// A row deleted and entered again under its code in one session is stored
+// with the new values, on every list page, also when the storage's caches
+// were emptied before Apply (another page of the dialog applied first).
+TEST_F(RecordCodePagesTest, ARowDeletedAndEnteredAgainUnderItsCodeIsStoredWithTheNewValues) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<TQVListDetailPanel>()> open;
+    const char* table;
+    const char* code;
+    const char* text;
+    std::string seed;  // the insert's columns and values before the code and text
+  };
+  const Case cases[] = {
+      {"tax-roll types", [this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVTaxRollTypePanelForm>(); },
+       "TAXROLLTYPES", "TAXROLLCODE", "DESCRIPTION",
+       "(ALLOWLEASE, INHERENTYN, CERTIFICATEREQUIRED, TAXROLLCODE, DESCRIPTION) values ('N', 'N', 'N', "},
+      {"disburse-to codes",
+       [this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVSysPrefDisburseToPanelForm>(); },
+       "TAXESDISBURSETO", "DISBURSETO", "NAME_LINE1", "(DISBURSETO, NAME_LINE1) values ("},
+      {"land-use codes", [this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVLandUseCodesPanelForm>(); },
+       "LANDUSECODES", "LANDUSECODE", "DESCRIPTION", "(NATIONAL_STANDARD, LANDUSECODE, DESCRIPTION) values ('1', "},
+      {"payment methods",
+       [this]() -> std::unique_ptr<TQVListDetailPanel> { return Shown<TQVPaymentMethodPanelForm>(); }, "PAYMENTMETHODS",
+       "PAYMENTMETHODCODE", "PAYMENTMETHODDESC",
+       "(PAYMENTMETHODID, CASHDRAWERYN, INHERENTYN, PAYMENTCATEGORYID, PAYMENTMETHODCODE, PAYMENTMETHODDESC) values "
+       "(gen_id(jx_paymentmethods_id, 1), 'N', 'N', 1, "},
+  };
+  for (const Case& test : cases)
+    for (const bool cleared : {false, true}) {
+      SCOPED_TRACE(std::string(test.name) + (cleared ? ", caches emptied" : ""));
+      const std::string table = test.table, code = test.code, text = test.text;
+      Commit("delete from " + table);
+      for (const char* row : {"'AA', 'Old A'", "'BB', 'Old B'"})
+        Commit("insert into " + table + " " + test.seed + row + ")");
+      Errors.clear();
+      const auto page = test.open();
+      page->ShowItem(0);
+      ASSERT_EQ(page->Records()[page->Current()].at(code), "AA");
+      Dialogs.QueueMessageAnswer(mrYes);
+      page->btnDelete->click();
+      page->btnNew->click();
+      TypeAndLeave(page->Form, test.code, "AA");
+      Type(page->Form, test.text, "New A");
+      if (table == "LANDUSECODES") Type(page->Form, "NATIONAL_STANDARD", "1");
+      page->btnSave->click();
+      EXPECT_EQ(Errors, std::vector<std::string>{});
+      EXPECT_EQ(page->Mode(), TQVListDetailPanel::mView);
+      if (cleared) Store().ClearModels();
+      page->ApplyUpdates();
+      EXPECT_EQ(Value("select list(" + code + " || '=' || " + text + ", ',') from (select * from " + table +
+                      " order by " + code + ")"),
+                "AA=New A,BB=Old B");
+    }
+}
+
 TEST_F(RecordCodePagesTest, LandUseCodesRefuseATakenCodeOnLeavingItAndApplyWhole) {
   Commit("insert into LANDUSECODES (LANDUSECODE, NATIONAL_STANDARD, DESCRIPTION) values ('300', '3', 'Old')");
   auto page = Shown<TQVLandUseCodesPanelForm>();

@@ -273,6 +273,27 @@ TEST_F(ParcelNotesTest, AClerkAddsANoteTheFormRefusesToCloseWhileEditingAndDelet
   EXPECT_EQ(Dialogs.Messages().size(), messages + 1) << "only the question";
 }
 
+// Tab in the note goes to Save, or to Close while Save is disabled; Shift+Tab
+// goes to "Alert on Access:". Neither puts a tab into the note.
+TEST_F(ParcelNotesTest, TabFromTheNoteGoesToSaveOrElseCloseAndShiftTabToTheAlert) {
+  TJXParcelNotesManageForm& form = Open();
+  Select("call the owner");
+  const auto keyFromNote = [&form](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    form.memNotes->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), form.memNotes);
+    QTest::keyClick(form.memNotes, key, modifiers);
+    return QApplication::focusWidget();
+  };
+  ASSERT_FALSE(form.btnSave->isEnabled());
+  EXPECT_EQ(keyFromNote(Qt::Key_Tab), form.btnClose) << "browsing";
+  QTest::mouseClick(form.btnEdit, Qt::LeftButton);
+  ASSERT_TRUE(form.btnSave->isEnabled());
+  EXPECT_EQ(keyFromNote(Qt::Key_Tab), form.btnSave) << "editing";
+  EXPECT_EQ(keyFromNote(Qt::Key_Backtab, Qt::ShiftModifier), form.ckbAlertOnAccess);
+  EXPECT_EQ(ToLatin1(form.memNotes->toPlainText()), "call the owner");
+  QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+}
+
 TEST_F(ParcelNotesTest, ADeleteTheDatabaseRefusesIsShownAndLeavesTheNoteListedAndNothingPending) {
   Store().Close();
   Commit("create exception E_NOTE_TEST 'refused'");

@@ -17,6 +17,7 @@
 #include "controls_test_support.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/currency_edits.h"
+#include "ui/controls/edit_grid_editors.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/controls/inc_combo.h"
 #include "ui/controls/key_value_combo.h"
@@ -209,6 +210,33 @@ TEST_F(EditModeSetterTest, RowGridsFollowTheModeAndGetARowWhenShown) {
   Setter.SetControls(&Form, true);
   EXPECT_EQ(shown->Mode(), mEdit);
   EXPECT_TRUE(shown->Editor(0, 0)->isEnabled());
+}
+
+// A read-only grid shows its combo editors' text in the inactive-caption
+// colour, also when a value is loaded into it while read-only; editable
+// again, in the window-text colour until the text changes.
+TEST_F(EditModeSetterTest, ReadOnlyGridCombosShowTheirTextInTheInactiveCaptionColour) {
+  auto* grid = new TQORGrid(&Form);
+  grid->Columns[0].Caption = "Kind";
+  grid->Columns[0].ColumnType = ctCombo;
+  grid->Columns[0].Width = 80;
+  for (const char* item : {"REAL", "PERS"}) grid->Columns[0].PickList.Add(item);
+  grid->ColumnCount = 1;
+  grid->show();
+  grid->AddRow();
+  auto* combo = qobject_cast<TQORTestEditGridComboBox*>(grid->Editor(0, 0));
+  ASSERT_NE(combo, nullptr);
+  const auto text = [combo](QPalette::ColorGroup group) { return combo->palette().color(group, QPalette::Text); };
+  Setter.SetControls(&Form, false);
+  ASSERT_EQ(grid->Mode(), mReadOnly);
+  for (auto group : {QPalette::Active, QPalette::Disabled}) EXPECT_EQ(text(group), QColor(0xBF, 0xCD, 0xDB)) << group;
+  combo->setCurrentIndex(1);
+  combo->SetText("REAL");
+  EXPECT_EQ(text(QPalette::Disabled), QColor(0xBF, 0xCD, 0xDB)) << "loaded while read-only";
+  Setter.SetControls(&Form, true);
+  EXPECT_EQ(text(QPalette::Active), QApplication::palette().color(QPalette::WindowText));
+  combo->setCurrentIndex(-1);
+  EXPECT_EQ(text(QPalette::Active), QColor(Qt::lightGray));
 }
 
 TEST_F(EditModeSetterTest, ButtonsAndBandedGrids) {
