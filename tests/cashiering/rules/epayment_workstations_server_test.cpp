@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -82,14 +83,15 @@ class EPaymentWorkstationsTest : public ::testing::Test {
     EndStorageUnit();
     Connection.reset();
   }
-  // A new batch of agent A1 through the agent's file: 5.00 on every bill
+  // A new batch of agent A1 through the agent's file: `amount` on every bill
   // from `first` on.
-  int32_t ImportBatch(int first = FirstBill) {
+  int32_t ImportBatch(int first = FirstBill, const std::string& amount = "5.00") {
     const std::string file = Folder.File("agent.csv");
     {
       std::ofstream out(file, std::ios::binary);
       out << "Parcel,Paid,Amount\r\n";
-      for (int bill = first; bill < FirstBill + Bills; ++bill) out << "12-345-" << bill << ",02/10/2025,5.00\r\n";
+      for (int bill = first; bill < FirstBill + Bills; ++bill)
+        out << "12-345-" << bill << ",02/10/2025," << amount << "\r\n";
     }
     return TEPaymentsBusinessRules().ImportFileAsNewBatch(file, "W24", "A1", 2);
   }
@@ -144,6 +146,44 @@ TEST_F(EPaymentWorkstationsTest, OfSeveralWorkstationsOnOneBatchOnePostsItWholeA
           << "each row reads what was posted";
     }
   }
+}
+
+// One agent's file of payoffs imported twice, its two batches loaded at two
+// workstations and posted at once: one posts, the other is refused in words
+// with nothing of it written, and loaded again it finds every bill paid.
+// Each bill is paid once, to the cent.
+TEST_F(EPaymentWorkstationsTest, OneFileImportedTwiceAndPostedAtTwoWorkstationsPaysEachBillOnce) {
+  const std::array<int32_t, 2> batches{ImportBatch(FirstBill, "1411.95"), ImportBatch(FirstBill, "1411.95")};
+  std::vector<std::unique_ptr<TWorkstationProcess>> started;
+  for (int32_t batchNbr : batches)
+    started.push_back(
+        std::make_unique<TWorkstationProcess>(Words("batch", {"W24", "A1", std::to_string(batchNbr), "hold"})));
+  for (const auto& one : started) ASSERT_TRUE(one->AwaitReady()) << one->Outcome();
+  for (const auto& one : started) one->Go();
+  std::vector<int32_t> refused;
+  for (size_t n = 0; n < started.size(); ++n) {
+    const std::string said = started[n]->Outcome();
+    if (said == "P" + std::to_string(Bills)) continue;
+    refused.push_back(batches[n]);
+    EXPECT_TRUE(
+        said.starts_with("RParcel #12-345-") &&
+        (said.ends_with("(W24): This tax bill was changed at another workstation; look it up again and retry.") ||
+         said.ends_with("(W24): This tax bill is being changed at another workstation or has just been changed "
+                        "there; look it up again and retry.")))
+        << said;
+  }
+  ASSERT_EQ(refused.size(), 1U);
+  const std::string batch = " where BATCHNBR = " + std::to_string(refused[0]);
+  EXPECT_EQ(Lookup("select BATCHSTATUS from QV_EPAYMENTBATCH" + batch), "U");
+  EXPECT_EQ(Lookup("select count(*) from EPAYMENTS" + batch + " and (AFTERSTATUS <> '' or TAXPAID <> 0)"), "0");
+  TWorkstationProcess again(Words("batch", {"W24", "A1", std::to_string(refused[0]), "hold"}));
+  EXPECT_EQ(again.Outcome(), "E12-345-11 ERROR:Parcel #12-345-11. The tax bill appears to be paid in full.");
+  EXPECT_EQ(Lookup("select count(*) || ' ' || count(distinct TAXBILLID) || ' ' || count(distinct UIRECEIPTNBR) || ' ' "
+                   "|| sum(AMOUNTRECEIVED) from QV_JXTAXRECEIPTS"),
+            std::to_string(Bills) + " " + std::to_string(Bills) + " " + std::to_string(Bills) + " 28239.0000");
+  EXPECT_EQ(Lookup("select count(*) from (select TAXBILLID from TAXBILLDETAILS group by 1 having sum(PAID_CURRENT) <> "
+                   "1411.95)"),
+            "0");
 }
 
 // The county's road on the server, one walk: a bill held inside another

@@ -12,6 +12,8 @@
 #include "data/storage/work_guards.h"
 #include "foundation/services/files/file_names.h"
 #include "foundation/services/logging/trace.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/db/database_error.h"
 #include "ground/db/statement.h"
 #include "ground/values/currency.h"
 #include "ground/values/null_values.h"
@@ -34,6 +36,14 @@ std::string JoinFrom(const std::vector<std::string>& parts, size_t first) {
 }
 
 }  // namespace
+
+std::string RollChangedElsewhereText(const std::string& taxUnit, const std::string& villageCode,
+                                     const std::string& taxPeriod) {
+  const std::string owner = Trim(villageCode).empty() ? "unit " + Trim(taxUnit) : "village " + Trim(villageCode);
+  return "Tax bills or parcels of " + owner + " (" + Trim(taxPeriod) +
+         ") are being changed at another workstation or have just been changed there: nothing of the roll was "
+         "loaded. Load it again once that work is done.";
+}
 
 TVNSCustomImportBills::TVNSCustomImportBills(TStorage& storage) : TVNSCustomImporter(storage) {
   Source = "QV";
@@ -245,6 +255,12 @@ void TVNSCustomImportBills::DoImportData(bool isImport) {
       std::unique_ptr<TProcedureWork> chunk;
       LoadChunks(rows, [&] { chunk = std::make_unique<TProcedureWork>(Storage(), true); }, [&] { chunk.reset(); });
     }
+  } catch (const db::EDatabaseError& error) {
+    finish();
+    // A clerk's write on the unit's bills or parcels, held past the lock
+    // timeout or committed meanwhile: the whole load is rolled back.
+    if (!error.IsUpdateConflict()) throw;
+    throw EVNSBRException(RollChangedElsewhereText(GetTaxunit(), GetVillagecode(), GetTaxperiod()));
   } catch (...) {
     finish();
     throw;

@@ -6,6 +6,11 @@
 #include "ground/values/tdatetime.h"
 #include "importexport/rules/importer/custom_importer.h"
 
+// The refusal of a roll load that met a write of another workstation on the
+// bills or parcels it replaces.
+std::string RollChangedElsewhereText(const std::string& taxUnit, const std::string& villageCode,
+                                     const std::string& taxPeriod);
+
 // The base of every tax-roll importer: the configuration step, the levy
 // remap and pre-flight check after the parse, the data step that loads the
 // staged roll through the load procedure 200 parcels a call, and the
@@ -14,7 +19,8 @@
 // A data import is one transaction from the clear-down of the unit's bills
 // to the batch's "F": a failure or a Cancel between two calls rolls all of it
 // back, leaving the unit's earlier bills and the batch "P" with its staged
-// rows. A validation cancels each call's work and keeps only its findings.
+// rows; a clerk's write met on those bills or parcels ends it in words. A
+// validation cancels each call's work and keeps only its findings.
 class TVNSCustomImportBills : public TVNSCustomImporter {
  public:
   explicit TVNSCustomImportBills(TStorage& storage);
