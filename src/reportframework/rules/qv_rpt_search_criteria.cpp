@@ -98,18 +98,22 @@ std::string TQVRptTaxReportSearchCriteria::GetWhere(const std::string& aliasGive
   if (UseValues)
     AddCondition(valueRows, ValuesWhere(BeginAcres != Currency() ? CurrencySqlLiteral(BeginAcres) : "",
                                         EndAcres != Currency() ? CurrencySqlLiteral(EndAcres) : ""));
-  // Without a value bound there is no value to compare: the value year and
-  // the certified or current choice narrow nothing (a parcel not valued in
-  // that year stays listed), unless missing values are asked for.
-  const bool valueBounds = HasValueBounds();
-  int32_t year = valueBounds || MissingValuesOnly ? ValueYearNbr() : 0;
-  if (valueRows.empty() && year != 0) valueRows = " (TaxYear = " + QuotedYear(year) + ") ";
+  // A value year ties every value-row condition to that year's row: its
+  // earliest or latest row when chosen, else any row of that year; a value
+  // bound is compared with the default year's value when none is given. With
+  // no value-row condition the year narrows nothing, unless missing values
+  // are asked for.
+  const int32_t givenYear = ValueYearNbr();
+  const bool valueChoice = MinAsOfDate || MaxAsOfDate;
+  int32_t year = givenYear;
+  if (MissingValuesOnly && valueRows.empty() && year != 0) valueRows = " (TaxYear = " + QuotedYear(year) + ") ";
   int64_t taxYear = 0;
   if (TryParseInteger(Trim(TaxYear), taxYear) && taxYear > 0 && taxYear <= 9999)
     AddCondition(where, " TaxPeriod in (Select TaxPeriod from TaxPeriods where TaxYear = " +
                             QuotedYear(static_cast<int32_t>(taxYear)) + ")");
   if ((!valueRows.empty() || MissingValuesOnly) && year == 0) year = YearTwoMonthsAgo();
-  if (!valueRows.empty() || MissingValuesOnly) ParcelValuesTable = StringXLate("parcelvalues", XLateKey);
+  const bool rowConditions = !valueRows.empty() || !classes.empty();
+  if (rowConditions || MissingValuesOnly) ParcelValuesTable = StringXLate("parcelvalues", XLateKey);
 
   // Without an alias a bare parcelnbr would name pv itself: tie pv to the value row instead.
   const std::string rowParcelNbr = Trim(alias).empty() ? ParcelValuesTable + ".parcelnbr" : parcelNbr;
@@ -119,10 +123,12 @@ std::string TQVRptTaxReportSearchCriteria::GetWhere(const std::string& aliasGive
   };
   if (MissingValuesOnly) {
     AddCondition(valueRows, " (exists(" + valueRowOf(year - 1) + ")) and  (not exists(" + valueRowOf(year) + ")) ");
-  } else if (valueBounds && year != 0 && (MinAsOfDate || MaxAsOfDate)) {
-    AddCondition(valueRows, std::string(" (AsOfDate = (select ") + (MinAsOfDate ? "min" : "max") + "(AsOfDate) from " +
-                                ParcelValuesTable + " pv where pv.TaxYear = " + QuotedYear(year) +
-                                " and pv.Parcelnbr = " + rowParcelNbr + ") ) ");
+  } else if (year != 0 && rowConditions && (givenYear != 0 || valueChoice || HasValueBounds())) {
+    if (valueRows.empty() || !valueChoice) AddCondition(valueRows, " (TaxYear = " + QuotedYear(year) + ") ");
+    if (valueChoice)
+      AddCondition(valueRows, std::string(" (AsOfDate = (select ") + (MinAsOfDate ? "min" : "max") +
+                                  "(AsOfDate) from " + ParcelValuesTable + " pv where pv.TaxYear = " +
+                                  QuotedYear(year) + " and pv.Parcelnbr = " + rowParcelNbr + ") ) ");
   }
   if (!classes.empty())
     AddCondition(valueRows, " (PropertyClass in (select PropertyClass from View_Classes WHERE " + classes + ")) ");

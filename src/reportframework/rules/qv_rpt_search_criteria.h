@@ -24,9 +24,8 @@ class TQVRptTaxReportSearchCriteria : public TParcelSearchCriteria {
   // The bills whose totals (and, behind them, whose values or deferral)
   // match; empty without a totals condition.
   std::string GetTaxBillSQL(const std::string& alias) const;
-  // Whether a value or acreage bound is set: only then is there a value for
-  // the certified or current row of a year to be compared with, and only then
-  // does GetWhere narrow by the value year.
+  // Whether a value or acreage bound is set: such a bound is compared with
+  // the value of the default year when no value year is given.
   bool HasValueBounds() const;
 
   std::string TaxPeriod;

@@ -302,8 +302,9 @@ std::string TVNSTaxReportSearchCriteria::GetWhere(const std::string& aliasGiven)
   if (UseActivity) AddCondition(where, GetActivityTypeWhere(alias));
   const int32_t year = ValueYearNbr();
   const std::string parcelNbr = FieldNameIs("parcelnbr", alias);
-  // Without a value bound the certified or current row narrows nothing.
-  if (year != 0 && HasValueBounds())
+  // A value year ties every value-row condition to that year's certified or
+  // current row; with no value-row condition it narrows nothing.
+  if (year != 0 && (!valueRows.empty() || !classes.empty()))
     AddCondition(valueRows, std::string(" (AsOfDate = ") + "(select " + (CertifiedValues ? "min" : "max") +
                                 "(AsOfDate) from parcelvalues pv where pv.TaxYear = " + IntegerSqlLiteral(year) +
                                 " and pv.Parcelnbr = " +

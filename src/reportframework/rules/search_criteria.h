@@ -134,8 +134,7 @@ class TVNSTaxReportSearchCriteria : public TParcelSearchCriteria {
   std::string GetWhere(const std::string& alias);
   std::string GetPrintByWhere(const std::string& alias) const;
   std::string GetValuesWhere() const;
-  // Whether the Values page set a value condition: only then does the value
-  // year pick the certified or current row to compare with.
+  // Whether the Values page set a value condition.
   bool HasValueBounds() const;
 
   double BeginAcres = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ground/values/tdatetime.h"
 #include "reportframework/rules/criteria_lists.h"
 #include "reportframework/rules/qv_rpt_search_criteria.h"
 #include "reportframework/rules/search_criteria.h"
@@ -325,10 +326,13 @@ TEST_F(SearchCriteriaTest, WithoutAnAliasEachParcelKeepsItsOwnCertifiedOrCurrent
   DeleteParcel("ASOF-B");
 }
 
-// A value year narrows only behind a value bound: VY-A is valued in 2024,
-// VY-B only in 2023, so a 2024 report without a bound still lists VY-B.
-TEST_F(SearchCriteriaTest, AValueYearNarrowsOnlyWithAValueBound) {
-  const auto value = [this](const char* parcel, const char* asOf, int year, int assessed) {
+// A value year ties every value-row condition, selection and bound alike, to
+// that year's row, and narrows nothing without one: VY-A is valued in 2024
+// (100, then 900), VY-B only in 2023; BK-B is fully exempt in 2023 and not in
+// 2024; BK-D is assessed 100 in 2023 and 900000 in 2024. The server's date is
+// February 2025, so the default value year is 2024.
+TEST_F(SearchCriteriaTest, AValueYearTiesEveryValueRowConditionToThatYear) {
+  const auto value = [this](const char* parcel, const char* asOf, int year, int assessed, int percent = 0) {
     const std::string amount = std::to_string(assessed);
     Commit(
         "insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
@@ -336,51 +340,73 @@ TEST_F(SearchCriteriaTest, AValueYearNarrowsOnlyWithAValueBound) {
         " PROPERTYCLASS, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES,"
         " HOMESTEADDATE, TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('" +
         std::string(parcel) + "', '" + asOf + "', 1, " + amount + ", " + amount + ", " + amount + ", " + amount +
-        ", 0, 0, '2024-03-01', 'CLERK', 0, '', " + std::to_string(year) +
+        ", 0, " + std::to_string(percent) + ", '2024-03-01', 'CLERK', 0, '', " + std::to_string(year) +
         ", '401', '33020', '33020', '', 0, 'Y', 1, '1899-12-30', '1899-12-30', 0, '')");
   };
-  AddParcel("VY-A");
-  AddParcel("VY-B");
+  const std::vector<std::string> fixture = {"BK-B", "BK-D", "VY-A", "VY-B"};
+  for (const auto& parcel : fixture) AddParcel(parcel);
   value("VY-A", "2024-01-01", 2024, 100);
   value("VY-A", "2024-06-01", 2024, 900);
   value("VY-B", "2023-03-01", 2023, 100);
+  value("BK-B", "2023-01-01", 2023, 100, 100);
+  value("BK-B", "2024-01-01", 2024, 100, 0);
+  value("BK-D", "2023-01-01", 2023, 100);
+  value("BK-D", "2024-01-01", 2024, 900000);
+  Store().SetTestDate(EncodeDate(2025, 2, 10));
+  enum Choice { Hidden, Certified, Current };
   const struct {
-    bool certified;
+    const char* name;
+    const char* year;
+    Choice choice;
     int32_t end;
+    uint8_t homestead;
     std::vector<std::string> expected;
+    bool taxPeriodOnly;  // without a value year the tax-system class reads the parcel rows
   } cases[] = {
-      {true, 0, {"VY-A", "VY-B"}},
-      {false, 0, {"VY-A", "VY-B"}},
-      {true, 500, {"VY-A"}},
-      {false, 500, {}},
+      {"no condition, certified", "2024", Certified, 0, 0, fixture, false},
+      {"no condition, current", "2024", Current, 0, 0, fixture, false},
+      {"no condition, choice hidden", "2024", Hidden, 0, 0, fixture, false},
+      {"certified bound", "2024", Certified, 500, 0, {"BK-B", "VY-A"}, false},
+      {"current bound", "2024", Current, 500, 0, {"BK-B"}, false},
+      {"bound, choice hidden", "2024", Hidden, 500, 0, {"BK-B", "VY-A"}, false},
+      {"full exemption, certified", "2024", Certified, 0, 2, {}, false},
+      {"full exemption, choice hidden", "2024", Hidden, 0, 2, {}, false},
+      {"no exemption, current", "2024", Current, 0, 3, {"BK-B", "BK-D", "VY-A"}, false},
+      {"bound without a value year", "", Hidden, 500, 0, {"BK-B", "VY-A"}, true},
+      {"selection without a value year", "", Hidden, 0, 2, {"BK-B"}, true},
   };
   const auto parcels = [this](const std::string& where) {
-    return SortedColumn("select PARCELNBR from PARCELS p where PARCELNBR starting with 'VY-'" +
-                        (where.empty() ? std::string() : " and " + where));
+    return SortedColumn(
+        "select PARCELNBR from PARCELS p where (PARCELNBR starting with 'VY-' or PARCELNBR starting with 'BK-')" +
+        (where.empty() ? std::string() : " and " + where));
   };
   for (const auto& c : cases) {
+    const bool anyCondition = c.end != 0 || c.homestead != 0;
     TQVRptTaxReportSearchCriteria criteria;
     criteria.UseValues = true;
-    criteria.ValueYear = "2024";
-    criteria.MinAsOfDate = c.certified;
-    criteria.MaxAsOfDate = !c.certified;
+    criteria.ValueYear = c.year;
+    criteria.MinAsOfDate = c.choice == Certified;
+    criteria.MaxAsOfDate = c.choice == Current;
     criteria.EndAssessed = c.end;
+    criteria.HomesteadStatus = c.homestead;
     const std::string where = criteria.GetWhere("");
-    EXPECT_EQ(parcels(where), c.expected) << where;
-    EXPECT_EQ(where.find("AsOfDate") == std::string::npos, c.end == 0) << where;
+    EXPECT_EQ(parcels(where), c.expected) << c.name << ": " << where;
+    EXPECT_EQ(where.empty(), !anyCondition) << c.name << ": " << where;
+    if (c.taxPeriodOnly) continue;
 
     TVNSTaxReportSearchCriteria system;
     system.UseValues = true;
-    system.ValueYear = "2024";
-    system.CertifiedValues = c.certified;
+    system.ValueYear = c.year;
+    if (c.choice != Hidden) system.CertifiedValues = c.choice == Certified;
     system.EndAssessed = c.end;
+    system.HomesteadStatus = c.homestead;
     const std::string systemWhere = system.GetWhere("");
-    EXPECT_EQ(parcels(systemWhere), c.expected) << systemWhere;
-    EXPECT_EQ(systemWhere.find("AsOfDate") == std::string::npos, c.end == 0) << systemWhere;
+    EXPECT_EQ(parcels(systemWhere), c.expected) << c.name << ": " << systemWhere;
+    EXPECT_EQ(systemWhere.empty(), !anyCondition) << c.name << ": " << systemWhere;
   }
-  Commit("delete from PARCELVALUES where PARCELNBR starting with 'VY-'");
-  DeleteParcel("VY-A");
-  DeleteParcel("VY-B");
+  Store().SetTestDate(0);
+  Commit("delete from PARCELVALUES where PARCELNBR starting with 'VY-' or PARCELNBR starting with 'BK-'");
+  for (const auto& parcel : fixture) DeleteParcel(parcel);
 }
 
 TEST_F(SearchCriteriaTest, AUserNameWithAQuoteReachesTheEditDateProcedureBound) {

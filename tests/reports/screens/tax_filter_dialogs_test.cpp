@@ -276,9 +276,9 @@ TEST_F(TaxFilterDialogsTest, OkRefusesWhatIsMissingAndCancelStillWritesTheLines)
   EXPECT_FALSE(cancelled.EnglishSQL.empty());
 }
 
-// With no value bound the current/final choice narrows nothing: a parcel
-// billed but not valued in the chosen year is still listed.
-TEST_F(TaxFilterDialogsTest, WithoutAValueBoundTheValueYearNarrowsNoParcel) {
+// The dialog always sends a class list: a condition on the value rows, so it
+// is read from the current/final row of the chosen year, not from any year.
+TEST_F(TaxFilterDialogsTest, TheClassListIsReadFromTheValueYearsRow) {
   TTaxReportFilterOptions options;
   TQVTaxReportsSetupForm dialog;
   Open(dialog, options, TStringList{"TAXPERIOD=W24"});
@@ -289,8 +289,13 @@ TEST_F(TaxFilterDialogsTest, WithoutAValueBoundTheValueYearNarrowsNoParcel) {
   EXPECT_EQ(options.SearchCriteria.TaxYear, "2026");
   EXPECT_EQ(options.SearchCriteria.ValueYear, "2026");
   const std::string where = options.SearchCriteria.GetWhere("");
-  EXPECT_EQ(where.find("AsOfDate"), std::string::npos) << where;
-  EXPECT_EQ(where.find(" (TaxYear = "), std::string::npos) << where;
+  EXPECT_NE(where.find(" (p.parcelnbr in (select ParcelNbr from PARCELVALUES WHERE  propertyclass in ( "),
+            std::string::npos)
+      << where;
+  EXPECT_NE(where.find(" (AsOfDate = (select max(AsOfDate) from PARCELVALUES pv where pv.TaxYear = '2026' and "
+                       "pv.Parcelnbr = p.parcelnbr) ) "),
+            std::string::npos)
+      << where;
 }
 
 TEST_F(TaxFilterDialogsTest, TheReadableTextSearchCriteriaAndSavedUserParameters) {
