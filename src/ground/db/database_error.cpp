@@ -15,6 +15,12 @@ bool EDatabaseError::IsUpdateConflict() const {
   return details_.gdsCode == kDeadlock || details_.gdsCode == kLockConflict || details_.gdsCode == kUpdateConflict;
 }
 
+bool EDatabaseError::IsUniqueViolation() const {
+  constexpr intptr_t kNoDuplicate = 335544349;
+  constexpr intptr_t kUniqueKeyViolation = 335544665;
+  return details_.gdsCode == kNoDuplicate || details_.gdsCode == kUniqueKeyViolation;
+}
+
 bool EDatabaseError::IsConnectionLost() const {
   constexpr intptr_t kLost[] = {
       335544528,  // isc_shutdown: database shut down

@@ -43,6 +43,9 @@ class EDatabaseError : public std::runtime_error {
   // Another transaction changed or locked the row this one tried to change
   // (the engine's deadlock, update-conflict and lock-conflict errors).
   bool IsUpdateConflict() const;
+  // A row was refused for a key a primary key or unique index already holds
+  // (among them one another transaction added and has not committed yet).
+  bool IsUniqueViolation() const;
   // The connection is gone under the program: the database was shut down
   // (by an administrator or a restore), the attachment was ended, or the
   // server can no longer be reached.

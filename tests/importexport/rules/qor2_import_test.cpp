@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "county_import_fixture.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/values/null_values.h"
 #include "ground/values/string_list.h"
 #include "importexport/rules/qordos/qor2_readers.h"
@@ -300,6 +303,42 @@ TEST_F(Qor2ImportTest, ConfigurationRowsThatFailChangeNothing) {
       EXPECT_EQ(ControlRow(), control) << c.What << ": no control row change";
     }
   }
+}
+
+// A class row whose class another connection is changing, or has added
+// and not committed, waits the lock timeout and is logged in words; the
+// configuration keeps what it had.
+TEST_F(Qor2ImportTest, ConfigurationRowsMeetingAnotherWorkstationsWriteAreLoggedInWords) {
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC) values ('201', 'OLD')");
+  const std::string classes = Classes();
+  const std::chrono::seconds lockTimeout = db::DefaultLockTimeout();
+  db::SetDefaultLockTimeout(std::chrono::seconds(1));
+  struct TCase {
+    const char* Held;
+    std::string Finding;
+  };
+  const std::string words = "C|CLASS: " + ConfigRowChangedElsewhereText() + " in CLASS.W24, line ";
+  const std::vector<TCase> cases = {
+      {"update CLASSES set CLASSDESC = 'CLERK' where PROPERTYCLASS = '201'", words + "1"},
+      {"insert into CLASSES (PROPERTYCLASS, CLASSDESC) values ('401', 'CLERK')", words + "2"},
+  };
+  for (const TCase& c : cases) {
+    for (bool isImport : {false, true}) {
+      SCOPED_TRACE(std::string(c.Held) + (isImport ? ", import" : ", validation"));
+      ClearDelivery();
+      DeliverFixtures();
+      db::Transaction held(Db());
+      db::Statement hold(Db(), c.Held, &held);
+      hold.Execute();
+      hold.Close();
+      TVNSCustomImportBills& importer = Configuration(isImport);
+      held.Rollback();
+      EXPECT_EQ(importer.Errors, 1);
+      EXPECT_EQ(Logged(), std::vector<std::string>{c.Finding});
+      EXPECT_EQ(Classes(), classes);
+    }
+  }
+  db::SetDefaultLockTimeout(lockTimeout);
 }
 
 // A levy's rate and a control row's rate or minimum fee below zero are no

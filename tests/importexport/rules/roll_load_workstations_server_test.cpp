@@ -74,8 +74,8 @@ class RollLoadWorkstationsTest : public ::testing::Test {
     statement.Execute();
     return statement.Eof() ? "<none>" : statement.Fields(0).AsString();
   }
-  // Parses the roll of the folder for a full load of unit 010 and loads it.
-  void Load(const std::string& folder) {
+  // Parses the roll of the folder for a full load of unit 010.
+  void Parse(const std::string& folder) {
     Importer.reset(dynamic_cast<TVNSCustomImportBills*>(CreateImporter(10, *Storage()).release()));
     Importer->ParcelNumbers.FullParcelNbrFormat = "99-999-999;1;_";
     Importer->ParcelNumbers.ParcelNumPrefix.clear();
@@ -84,7 +84,14 @@ class RollLoadWorkstationsTest : public ::testing::Test {
     Importer->AddUpdateBatch();
     Importer->ParseFiles();
     ASSERT_EQ(Importer->Errors, 0);
+  }
+  // Parses the roll of the folder and loads it.
+  void Load(const std::string& folder) {
+    ASSERT_NO_FATAL_FAILURE(Parse(folder));
     Importer->ImportData();
+  }
+  std::string BatchStatus() {
+    return Value("select STATUS from IMP_BATCH where BATCHID = " + std::to_string(Importer->BatchID));
   }
   // The period's bills, their levy lines and the lines' levy total.
   std::string Roll() {
@@ -121,16 +128,73 @@ TEST_F(RollLoadWorkstationsTest, ALoadMeetingAClerksWriteStopsInWordsAndLeavesTh
       Load(samples);
       ADD_FAILURE() << "loaded";
     } catch (const std::exception& refusal) {
-      EXPECT_EQ(refusal.what(), RollChangedElsewhereText("010", "", "W24"));
+      EXPECT_EQ(refusal.what(), RollChangedElsewhereText("010", "", "W24", true));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 7s);
     EXPECT_EQ(Roll(), before);
-    EXPECT_EQ(Value("select STATUS from IMP_BATCH where BATCHID = " + std::to_string(Importer->BatchID)), "P");
+    EXPECT_EQ(BatchStatus(), "P");
     EXPECT_EQ(clerk.Rest(), "R");
   }
   Load(samples);
   EXPECT_EQ(Importer->Errors, 0);
   EXPECT_EQ(Roll(), "25 bills 105 lines 57037.8800");
+}
+
+// Other records the load writes: a parcel the roll adds that a clerk has
+// just added too (its key), the unit's control row. Each stops the load in
+// the same words, and a trial run in its own, changing nothing.
+TEST_F(RollLoadWorkstationsTest, ALoadOrTrialRunMeetingAnotherWorkstationsWriteOnAnyOfItsRecordsStopsInWords) {
+  ASSERT_NO_FATAL_FAILURE(Load(std::string(TAX_FIXTURES_DIR) + "/import/standard/"));
+  const std::string before = Roll();
+  const std::string control =
+      "select TAXROLLDATE || '|' || coalesce(SETTLEMENTIMPORTDATE, '-') || '|' || ADMINFEERATE from TAXUNITCONTROL "
+      "where TAXUNIT = '010' and TAXPERIOD = 'W24'";
+  const std::string controlBefore = Value(control);
+  const std::string samples = std::string(TAX_FIXTURES_DIR) + "/../../resources/samples/";
+  const std::string parcelColumns = Value(
+      "select list(trim(RDB$FIELD_NAME), ', ') from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'PARCELS' and "
+      "RDB$FIELD_NAME <> 'PARCELNBR' and RDB$UPDATE_FLAG = 1 and coalesce(RDB$SYSTEM_FLAG, 0) = 0");
+  const std::string newParcel = "insert into PARCELS (PARCELNBR, " + parcelColumns + ") select '12-345-004', " +
+                                parcelColumns + " from PARCELS where PARCELNBR = '12-345-001'";
+  ASSERT_EQ(Value("select count(*) from PARCELS where PARCELNBR = '12-345-004'"), "0");
+  struct TCase {
+    const char* What;
+    std::string Held;
+    bool IsImport;
+  };
+  const std::vector<TCase> cases = {
+      {"a parcel the roll adds, added at another workstation", newParcel, true},
+      {"the unit's control row",
+       "update TAXUNITCONTROL set ADMINFEERATE = 2 where TAXUNIT = '010' and TAXPERIOD = 'W24'", true},
+      {"a bill, in a trial run",
+       "update TAXBILLS set TAXBILLNBR = TAXBILLNBR where PARCELNBR = '12-345-001' and TAXPERIOD = 'W24'", false},
+      {"a parcel the roll adds, in a trial run", newParcel, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TProgramProcess clerk(WORKSTATION_PROGRAM,
+                          {"hold", Server->DatabaseName(Path), Server->login.user, Server->login.password, c.Held});
+    ASSERT_EQ(clerk.Char(), '.') << clerk.Rest();
+    ASSERT_NO_FATAL_FAILURE(Parse(samples));
+    // A later roll date, so that the load writes the control row.
+    Importer->Taxrolldate = EncodeDate(2024, 12, 2);
+    const std::string status = BatchStatus();
+    try {
+      if (c.IsImport) {
+        Importer->ImportData();
+      } else {
+        Importer->ValidateData();
+      }
+      ADD_FAILURE() << "went through";
+    } catch (const std::exception& refusal) {
+      EXPECT_EQ(refusal.what(), RollChangedElsewhereText("010", "", "W24", c.IsImport));
+    }
+    EXPECT_EQ(Roll(), before);
+    EXPECT_EQ(BatchStatus(), status);
+    EXPECT_EQ(Value(control), controlBefore);
+    EXPECT_EQ(clerk.Rest(), "R");
+  }
+  EXPECT_EQ(Value("select count(*) from PARCELS where PARCELNBR = '12-345-004'"), "0");
 }
 
 }  // namespace

@@ -37,12 +37,22 @@ std::string JoinFrom(const std::vector<std::string>& parts, size_t first) {
 
 }  // namespace
 
+bool IsChangedElsewhere(const db::EDatabaseError& error) {
+  return error.IsUpdateConflict() || error.IsUniqueViolation();
+}
+
 std::string RollChangedElsewhereText(const std::string& taxUnit, const std::string& villageCode,
-                                     const std::string& taxPeriod) {
+                                     const std::string& taxPeriod, bool isImport) {
   const std::string owner = Trim(villageCode).empty() ? "unit " + Trim(taxUnit) : "village " + Trim(villageCode);
-  return "Tax bills or parcels of " + owner + " (" + Trim(taxPeriod) +
-         ") are being changed at another workstation or have just been changed there: nothing of the roll was "
-         "loaded. Load it again once that work is done.";
+  return "Records this roll load writes for " + owner + " (" + Trim(taxPeriod) +
+         ") are being changed at another workstation or have just been changed there: " +
+         (isImport ? "nothing of the roll was loaded. Load it again once that work is done."
+                   : "the trial run was stopped and nothing was changed. Run it again once that work is done.");
+}
+
+std::string ConfigRowChangedElsewhereText() {
+  return "Records this row writes are being changed at another workstation or have just been changed there; try "
+         "again once that work is done.";
 }
 
 TVNSCustomImportBills::TVNSCustomImportBills(TStorage& storage) : TVNSCustomImporter(storage) {
@@ -257,10 +267,11 @@ void TVNSCustomImportBills::DoImportData(bool isImport) {
     }
   } catch (const db::EDatabaseError& error) {
     finish();
-    // A clerk's write on the unit's bills or parcels, held past the lock
+    // Another workstation's write on a row the load writes (a bill, a parcel,
+    // the control row, the batch) or on a key it adds, held past the lock
     // timeout or committed meanwhile: the whole load is rolled back.
-    if (!error.IsUpdateConflict()) throw;
-    throw EVNSBRException(RollChangedElsewhereText(GetTaxunit(), GetVillagecode(), GetTaxperiod()));
+    if (!IsChangedElsewhere(error)) throw;
+    throw EVNSBRException(RollChangedElsewhereText(GetTaxunit(), GetVillagecode(), GetTaxperiod(), isImport));
   } catch (...) {
     finish();
     throw;

@@ -6,10 +6,20 @@
 #include "ground/values/tdatetime.h"
 #include "importexport/rules/importer/custom_importer.h"
 
-// The refusal of a roll load that met a write of another workstation on the
-// bills or parcels it replaces.
+namespace db {
+class EDatabaseError;
+}
+
+// Another workstation's write met by a load: a row it holds or has just
+// changed, or a key it has just added (the load adds a key only after
+// finding it absent).
+bool IsChangedElsewhere(const db::EDatabaseError& error);
+// The refusal of a roll load (or of its trial run) that met a write of
+// another workstation on a record it writes.
 std::string RollChangedElsewhereText(const std::string& taxUnit, const std::string& villageCode,
-                                     const std::string& taxPeriod);
+                                     const std::string& taxPeriod, bool isImport);
+// The finding of a configuration row that met such a write.
+std::string ConfigRowChangedElsewhereText();
 
 // The base of every tax-roll importer: the configuration step, the levy
 // remap and pre-flight check after the parse, the data step that loads the
@@ -19,8 +29,8 @@ std::string RollChangedElsewhereText(const std::string& taxUnit, const std::stri
 // A data import is one transaction from the clear-down of the unit's bills
 // to the batch's "F": a failure or a Cancel between two calls rolls all of it
 // back, leaving the unit's earlier bills and the batch "P" with its staged
-// rows; a clerk's write met on those bills or parcels ends it in words. A
-// validation cancels each call's work and keeps only its findings.
+// rows; another workstation's write met on a record it writes ends it in
+// words. A validation cancels each call's work and keeps only its findings.
 class TVNSCustomImportBills : public TVNSCustomImporter {
  public:
   explicit TVNSCustomImportBills(TStorage& storage);

@@ -8,6 +8,7 @@
 #include "data/models/rows/taxunitcontrol.h"
 #include "data/storage/storage.h"
 #include "foundation/services/files/file_names.h"
+#include "ground/db/database_error.h"
 #include "ground/db/statement.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/currency.h"
@@ -130,7 +131,9 @@ void TCustomVNSQOR2CountyImportBills::ConfigRow(const std::string& what, const s
   } catch (const std::exception& error) {
     storage.ClearModels();
     savepoint("ROLLBACK TO SAVEPOINT QOR2_CONFIG_ROW");
-    LogImportError(what, fileName, "", error.what(), severity, rowNumber);
+    const auto* database = dynamic_cast<const db::EDatabaseError*>(&error);
+    const std::string text = database && IsChangedElsewhere(*database) ? ConfigRowChangedElsewhereText() : error.what();
+    LogImportError(what, fileName, "", text, severity, rowNumber);
     ++Errors;
   }
 }

@@ -32,7 +32,8 @@ class TCustomVNSQOR2CountyImportBills : public TVNSCustomImportBills {
   // Runs `row` inside a savepoint of the configuration step's work: a row
   // that fails is undone alone, logged as a critical warning of `what`
   // (CLASS, TAXTABLE, UNITCTRL) with the file and the row number, and
-  // counted as an error (`severity` 100: logged as an error).
+  // counted as an error (`severity` 100: logged as an error); one that met
+  // another workstation's write is logged in words.
   void ConfigRow(const std::string& what, const std::string& fileName, int rowNumber, const std::function<void()>& row,
                  int severity = 1);
 };
