@@ -236,7 +236,8 @@ std::size_t CheckSubSelectTokens(std::string_view fragment, const std::vector<TF
       if (!named || !names.IsSchemaRelation(relation))
         RefuseFragment(fragment, "\"" + relation + "\" is not a table or view of the schema");
       // Only the selectable procedures that the schema's list admits take arguments.
-      if (IsSymbol(tokens, at + 1, "(") && relation.find('.') == std::string::npos)
+      if (IsSymbol(tokens, at + 1, "(") && relation.find('.') == std::string::npos &&
+          !(names.IsReadingProcedure && names.IsReadingProcedure(relation)))
         RefuseFragment(fragment, "\"" + relation + "\" is not a table or view");
       i = at + 1;
       continue;

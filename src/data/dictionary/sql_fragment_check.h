@@ -31,13 +31,16 @@ struct TSqlFragmentNames {
   std::string_view Table;
   std::vector<std::string_view> Columns;
   std::function<bool(std::string_view upperName)> IsSchemaRelation;
+  // The schema's own selectable procedures (not in a package) that a
+  // sub-select may call with arguments.
+  std::function<bool(std::string_view upperName)> IsReadingProcedure;
 };
 
 // A condition may also hold parenthesised sub-selects ("exists (select ...)",
 // "x in (select ...)") that read only tables and views of the schema and call
 // only the built-in functions a filter may use; another statement's words
-// (UPDATE, EXECUTE, UNION, ...), a q'...' literal, a procedure or a stored
-// function is refused in them as everywhere.
+// (UPDATE, EXECUTE, UNION, ...), a q'...' literal, a procedure other than the
+// listed reading ones or a stored function is refused in them as everywhere.
 void CheckFilterFragment(std::string_view filter, const TSqlFragmentNames& names);
 void CheckOrderByFragment(std::string_view orderBy, const TSqlFragmentNames& names);
 // The text after "select <table>.*" of a query: "from" and what follows, read

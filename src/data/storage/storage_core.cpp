@@ -1,5 +1,7 @@
 #include "data/storage/storage_core.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -253,15 +255,20 @@ int32_t TStorageCore::CountRows(std::string_view table, const std::string& where
 TSqlFragmentNames TStorageCore::FragmentNames(std::string_view table) {
   TSqlFragmentNames names = TableFragmentNames(table);
   names.IsSchemaRelation = [this](std::string_view name) { return IsSchemaRelation(name); };
+  names.IsReadingProcedure = [](std::string_view name) { return IsReadingProcedure(name); };
   return names;
 }
 
-bool TStorageCore::IsSchemaRelation(std::string_view upperName) {
+bool TStorageCore::IsReadingProcedure(std::string_view upperName) {
   // Selectable procedures that only read, which the program's conditions select from.
-  static constexpr std::string_view kReadingProcedures[] = {"TAX_LEVY_REACH.JX_TBILL_TAX_CODES",
-                                                            "TAX_LEVY_REACH.JX_TBILL_TAX_DOESTAXAPPLY"};
-  for (std::string_view procedure : kReadingProcedures)
-    if (upperName == procedure) return true;
+  static constexpr std::string_view kReadingProcedures[] = {
+      "TAX_LEVY_REACH.JX_TBILL_TAX_CODES", "TAX_LEVY_REACH.JX_TBILL_TAX_DOESTAXAPPLY", "JX_PARCELVALUES_ASOFYEARMBOR"};
+  return std::find(std::begin(kReadingProcedures), std::end(kReadingProcedures), upperName) !=
+         std::end(kReadingProcedures);
+}
+
+bool TStorageCore::IsSchemaRelation(std::string_view upperName) {
+  if (IsReadingProcedure(upperName)) return true;
   if (schemaRelations_.empty()) {
     auto query = GetNewQuery();
     query->SetSql("select trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0) = 0");

@@ -97,8 +97,10 @@ class TStorageCore : public TQorIbxModelsStorage {
   virtual TSqlFragmentNames FragmentNames(std::string_view table);
   // Whether the upper-case name is a table or view of the open database (not
   // a system table), read once per connection, or one of the few selectable
-  // procedures that only read ("PACKAGE.PROCEDURE").
+  // procedures that only read.
   bool IsSchemaRelation(std::string_view upperName);
+  // Those procedures: "PACKAGE.PROCEDURE", or the schema's own name.
+  static bool IsReadingProcedure(std::string_view upperName);
 
   // The writer of a table is made by the factory registered under its name
   // (upper case, as in the database) when the storage opens; a null

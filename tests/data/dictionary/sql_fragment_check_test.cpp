@@ -66,8 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
 TSqlFragmentNames BillsInSchema() {
   TSqlFragmentNames names = kBills;
   names.IsSchemaRelation = [](std::string_view name) {
-    return name == "TAXBILLS" || name == "TAXBILLDETAILS" || name == "VIEW_TAXBILLS" || name == "READER.ROWS";
+    return name == "TAXBILLS" || name == "TAXBILLDETAILS" || name == "VIEW_TAXBILLS" || name == "READER.ROWS" ||
+           name == "READER_ROWS";
   };
+  names.IsReadingProcedure = [](std::string_view name) { return name == "READER_ROWS"; };
   return names;
 }
 
@@ -83,7 +85,9 @@ TEST(SqlFragmentCheckTest, SubSelectsReadOnlyTheSchemasTablesAndViews) {
       {"not exists (select 1 from TAXBILLS where exists (select 1 from TAXBILLDETAILS))", true},
       {"exists (select 1 from TAXBILLS t where (t.TAXYEAR > 1) and substr255(t.PARCELNBR, 1, 2) = '12')", true},
       {"'N' not in (select DOIT from reader.rows(taxbills.TAXBILLID, '010', null))", true},
+      {"PARCELNBR in (select r.PARCELNBR from reader_rows(taxbills.PARCELNBR, 2024,'N') r where r.X = 1)", true},
       {"exists (select 1 from WRITER.ROWS(1))", false},
+      {"exists (select 1 from WRITER_ROWS(1))", false},
       {"exists (select 1 from USERS)", false},
       {"exists (select 1 from TAXBILLS, USERS)", false},
       {"exists (select 1 from TAXBILLS t join USERS u on 1 = 1)", false},

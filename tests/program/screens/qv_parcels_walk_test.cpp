@@ -41,10 +41,13 @@
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
+#include "reportframework/screens/prop_class_list_frame.h"
 #include "reportframework/screens/report_print_by_frames.h"
 #include "reports/screens/jx_district_statistics_graph_frame.h"
 #include "reports/screens/jx_tax_bill_stats_graph_frame.h"
 #include "reports/screens/qv_parcels_filter_form.h"
+#include "reports/screens/qv_report_select_by_frame.h"
+#include "reports/screens/qv_report_values_frame.h"
 #include "reports/screens/qv_tax_reports_setup_form.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/foundation/services/temp_folder.h"
@@ -479,6 +482,89 @@ TEST_F(QVParcelsWalkTest, AdvancedOpensTheParcelFilterAndOkFiltersTheList) {
   QApplication::processEvents();
   SaveScreenshot(Main.get(), "qv_parcels_advanced_filtered");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// The Advanced filter over a year's values, as the county runs it with
+// assessment years: each parcel is judged by its one value row of the
+// chosen year, the first (certified) or the last (current/final), and a
+// parcel without a row that year is left out. In 2025 12-345-1 was
+// certified in retired class 402 and moved back to 201 later; 12-345-2's
+// taxable was raised to 90,000 after its certification.
+TEST_F(QVParcelsWalkTest, AdvancedFiltersByTheCertifiedOrTheFinalValueOfTheValueYear) {
+  const TQvReportPrintingForTest printing;
+  Execute(ParcelFixtureSql());
+  Execute(
+      {"insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
+       " HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, PROPERTYCLASS,"
+       " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+       " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) select PARCELNBR, dateadd(1 year to ASOFDATE),"
+       " EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE, HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE,"
+       " LASTEDITUSER, CHANGEREASONID, COMMENTS, 2025, PROPERTYCLASS, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE,"
+       " SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE, TRANSFERDATEFORCAPPED, TAXEXEMPTIONID,"
+       " LANDUSECODE from PARCELVALUES where TAXYEAR = 2024 and PARCELNBR in ('12-345-1', '12-345-2')",
+       "update PARCELVALUES set PROPERTYCLASS = '402' where PARCELNBR = '12-345-1' and ASOFDATE = '2025-03-01'",
+       "update PARCELVALUES set TAXABLE = 90000 where PARCELNBR = '12-345-2' and ASOFDATE = '2025-12-01'",
+       "update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+       " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)",
+       "update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+       " values (2025, '010', 'R', 'CLERK', '2025-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"});
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
+  ProcessEvents();
+  TQVMasterFileForm* parcels = Parcels();
+  ASSERT_NE(parcels, nullptr);
+  TQVMasterFileQuickSearchForm* search = parcels->ParcelQuickSearch();
+  QTest::mouseClick(search->btnSearch, Qt::LeftButton);
+  ProcessEvents();
+
+  struct TCase {
+    const char* Year;
+    bool Certified;
+    bool NoRetired;       // "Exclude Retired Classes": the listed classes are the condition
+    const char* Taxable;  // beginning taxable
+    const char* Acres;    // beginning acreage
+    std::vector<std::string> Listed;
+  };
+  const std::vector<TCase> cases = {
+      {"2024", false, true, "", "", {"12-345-1", "12-345-2", "12-345-3", "12-345-4", "20-100-1"}},
+      {"2025", true, true, "", "", {"12-345-2"}},
+      {"2025", false, true, "", "", {"12-345-1", "12-345-2"}},
+      {"2024", true, false, "51000", "", {"12-345-1", "12-345-2"}},
+      {"2024", false, false, "51000", "", {"12-345-1", "12-345-2", "12-345-3"}},
+      {"2025", true, false, "85000", "", {}},
+      {"2025", false, false, "85000", "", {"12-345-2"}},
+      {"2024", false, false, "", "2.5", {"12-345-2", "12-345-4", "20-100-2"}},
+  };
+  for (const TCase& c : cases) {
+    const std::string name = std::string(c.Year) + (c.Certified ? " certified" : " final") +
+                             (c.NoRetired ? " without retired classes" : "") + " taxable " + c.Taxable + " acres " +
+                             c.Acres;
+    bool shown = false;
+    OnNextModalOf<TQVParcelsFilterForm>([&](TQVParcelsFilterForm* dialog) {
+      shown = true;
+      EXPECT_GE(dialog->cbTaxYear->IndexOfText("2025"), 0) << name;
+      dialog->cbTaxYear->SetText(c.Year);
+      ProcessEvents();
+      (c.Certified ? dialog->frameValues->rbMarchBOR : dialog->frameValues->rbTBillValue)->click();
+      QCheckBox* noRetired = dialog->frameSelectBy->frameClasses->ckExcludeRetired;
+      if (noRetired->isChecked() != c.NoRetired) noRetired->click();
+      dialog->frameValues->edtBeginCurrentTaxable->setText(c.Taxable);
+      dialog->frameValues->edtBeginAcreage->setText(c.Acres);
+      dialog->OKButton->click();
+    });
+    QTest::mouseClick(search->btnAdvanced, Qt::LeftButton);
+    ProcessEvents();
+    EXPECT_TRUE(shown) << name;
+    std::vector<std::string> listed;
+    for (int i = 0; i < parcels->GetListViewCount(); ++i) {
+      parcels->SetListViewIndex(i);
+      listed.push_back(parcels->GetSelectedParcel());
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, c.Listed) << name << "\n" << parcels->CurrentWhere();
+    EXPECT_TRUE(HandledErrors.empty()) << name << ": " << (HandledErrors.empty() ? "" : HandledErrors.front());
+    HandledErrors.clear();
+  }
 }
 
 }  // namespace
