@@ -124,7 +124,8 @@ std::string TQVRptTaxReportSearchCriteria::GetWhere(const std::string& aliasGive
   if (MissingValuesOnly) {
     AddCondition(valueRows, " (exists(" + valueRowOf(year - 1) + ")) and  (not exists(" + valueRowOf(year) + ")) ");
   } else if (year != 0 && rowConditions && (givenYear != 0 || valueChoice || HasValueBounds())) {
-    if (valueRows.empty() || !valueChoice) AddCondition(valueRows, " (TaxYear = " + QuotedYear(year) + ") ");
+    // The row itself is of that year: another year's row can share the chosen date.
+    AddCondition(valueRows, " (TaxYear = " + QuotedYear(year) + ") ");
     if (valueChoice)
       AddCondition(valueRows, std::string(" (AsOfDate = (select ") + (MinAsOfDate ? "min" : "max") +
                                   "(AsOfDate) from " + ParcelValuesTable + " pv where pv.TaxYear = " +

@@ -183,8 +183,10 @@ void TParcelSearchCriteria::AddPrintByConditions(std::string& where, const std::
     int count = 0;
     std::string clause;
     StringToAllClause(Districts, ',', TCriteriaListKind::District, count, clause, " or ", "districtcode");
-    AddCondition(where, " (select count(*) from " + ParcelDistrictsTable + " WHERE parcelnbr = " + parcelNbr +
-                            " and " + clause + ") = " + std::to_string(count));
+    // Grouped rather than correlated: without an alias a bare parcelnbr inside
+    // the sub-select would name the district row itself.
+    AddCondition(where, " (" + parcelNbr + " in (select pd.ParcelNbr from " + ParcelDistrictsTable + " pd WHERE " +
+                            clause + " group by pd.ParcelNbr having count(*) = " + std::to_string(count) + ")) ");
   }
   const std::string villages = CriteriaSqlList(Villages, TCriteriaListKind::Village);
   if (!villages.empty()) AddCondition(where, inList(FieldNameIs("villagecode", alias), villages));
@@ -304,11 +306,14 @@ std::string TVNSTaxReportSearchCriteria::GetWhere(const std::string& aliasGiven)
   const std::string parcelNbr = FieldNameIs("parcelnbr", alias);
   // A value year ties every value-row condition to that year's certified or
   // current row; with no value-row condition it narrows nothing.
-  if (year != 0 && (!valueRows.empty() || !classes.empty()))
+  if (year != 0 && (!valueRows.empty() || !classes.empty())) {
+    // The row itself is of that year: another year's row can share the chosen date.
+    AddCondition(valueRows, " (TaxYear = " + IntegerSqlLiteral(year) + ") ");
     AddCondition(valueRows, std::string(" (AsOfDate = ") + "(select " + (CertifiedValues ? "min" : "max") +
                                 "(AsOfDate) from parcelvalues pv where pv.TaxYear = " + IntegerSqlLiteral(year) +
                                 " and pv.Parcelnbr = " +
                                 (Trim(alias).empty() ? ParcelValuesTable + ".parcelnbr" : parcelNbr) + ")" + ") ");
+  }
   if (!classes.empty())
     AddCondition(valueRows, " (PropertyClass in (select PropertyClass from View_Classes WHERE " + classes + ")) ");
   if (!valueRows.empty())

@@ -568,3 +568,65 @@ TEST_F(QVParcelsWalkTest, AdvancedFiltersByTheCertifiedOrTheFinalValueOfTheValue
 }
 
 }  // namespace
+
+namespace {
+
+// The Advanced filter's districts come from the codes union (districts "D",
+// TIF areas "T"): 12-345-1, 12-345-2 and 20-100-2 lie in district 01,
+// 12-345-2 and 12-345-3 in 02; 12-345-2 and 12-345-4 in TIF area T1.
+TEST_F(QVParcelsWalkTest, AdvancedFiltersByTheChosenDistrictsAndTifAreas) {
+  const TQvReportPrintingForTest printing;
+  Execute(ParcelFixtureSql());
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
+  ProcessEvents();
+  TQVMasterFileForm* parcels = Parcels();
+  ASSERT_NE(parcels, nullptr);
+  TQVMasterFileQuickSearchForm* search = parcels->ParcelQuickSearch();
+  QTest::mouseClick(search->btnSearch, Qt::LeftButton);
+  ProcessEvents();
+
+  const struct {
+    bool All;
+    std::vector<std::string> Codes;
+    std::vector<std::string> Listed;
+  } cases[] = {
+      {false, {"D01"}, {"12-345-1", "12-345-2", "20-100-2"}},
+      {false, {"D02", "TT1"}, {"12-345-2", "12-345-3", "12-345-4"}},
+      {true, {"D01", "TT1"}, {"12-345-2"}},
+      {true, {"D01", "D02", "TT1"}, {"12-345-2"}},
+      {true, {"D02", "TT1"}, {"12-345-2"}},
+  };
+  for (const auto& c : cases) {
+    std::string name = c.All ? "all of" : "any of";
+    for (const auto& code : c.Codes) name += " " + code;
+    int chosen = 0;
+    OnNextModalOf<TQVParcelsFilterForm>([&](TQVParcelsFilterForm* dialog) {
+      auto* frame = dialog->framePrintBy;
+      (c.All ? frame->rbAllSelDistricts : frame->rbAnySelDistricts)->click();
+      ProcessEvents();
+      for (int i = 0; i < frame->lbDistricts->count(); ++i) {
+        const std::string caption = frame->lbDistricts->item(i)->text().toStdString();
+        const bool wanted = std::any_of(c.Codes.begin(), c.Codes.end(),
+                                        [&](const std::string& code) { return caption.rfind(code + " ", 0) == 0; });
+        frame->lbDistricts->item(i)->setSelected(wanted);
+        chosen += wanted ? 1 : 0;
+      }
+      dialog->OKButton->click();
+    });
+    QTest::mouseClick(search->btnAdvanced, Qt::LeftButton);
+    ProcessEvents();
+    EXPECT_EQ(chosen, static_cast<int>(c.Codes.size())) << name;
+    std::vector<std::string> listed;
+    for (int i = 0; i < parcels->GetListViewCount(); ++i) {
+      parcels->SetListViewIndex(i);
+      listed.push_back(parcels->GetSelectedParcel());
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, c.Listed) << name << "\n" << parcels->CurrentWhere();
+    EXPECT_TRUE(HandledErrors.empty()) << name << ": " << (HandledErrors.empty() ? "" : HandledErrors.front());
+    HandledErrors.clear();
+  }
+}
+
+}  // namespace

@@ -110,8 +110,8 @@ TEST(MultiplierRange, OnlyDigitsCommasAndSingleHyphensPass) {
 
 // The count sub-select of a parcel in all of D1, D2 and D3.
 const std::string AllOfThreeDistricts =
-    " (select count(*) from PARCELDISTRICTS WHERE parcelnbr = p.parcelnbr and  ( (districtcode = 'D1')  or  "
-    "(districtcode = 'D2')  or  (districtcode = 'D3') ) ) = 3";
+    " (p.parcelnbr in (select pd.ParcelNbr from PARCELDISTRICTS pd WHERE  ( (districtcode = 'D1')  or  "
+    "(districtcode = 'D2')  or  (districtcode = 'D3') )  group by pd.ParcelNbr having count(*) = 3)) ";
 
 class SearchCriteriaTest : public ReportDbTest {
  protected:
@@ -183,7 +183,8 @@ TEST_F(SearchCriteriaTest, TaxSystemWhereTexts) {
        },
        " (p.parcelnbr in (select ParcelNbr from PARCELVALUES WHERE  schooldistrict in ( 'S1')  and  (homesteadpercent "
        "> "
-       "0) and (HomesteadPercent < 100)  and  (assessed >= 100)  and  (AsOfDate = (select min(AsOfDate) from "
+       "0) and (HomesteadPercent < 100)  and  (assessed >= 100)  and  (TaxYear = 2024)  and  (AsOfDate = (select "
+       "min(AsOfDate) from "
        "parcelvalues pv where pv.TaxYear "
        "= 2024 and pv.Parcelnbr = p.parcelnbr))  and  (PropertyClass in (select PropertyClass from View_Classes WHERE  "
        "propertytype in ( 'R') )) )) "},
@@ -253,7 +254,8 @@ TEST_F(SearchCriteriaTest, TaxPeriodWhereTexts) {
          c.EndAssessed = 5000;
        },
        " TaxPeriod in (Select TaxPeriod from TaxPeriods where TaxYear = '2024') and  (p.parcelnbr in (select ParcelNbr "
-       "from PARCELVALUES WHERE  (assessed <= 5000)  and  (AsOfDate = (select max(AsOfDate) from PARCELVALUES pv where "
+       "from PARCELVALUES WHERE  (assessed <= 5000)  and  (TaxYear = '2024')  and  (AsOfDate = (select max(AsOfDate) "
+       "from PARCELVALUES pv where "
        "pv.TaxYear = '2024' and pv.Parcelnbr = p.parcelnbr) ) )) "},
   };
   for (const auto& c : cases) {
@@ -329,8 +331,10 @@ TEST_F(SearchCriteriaTest, WithoutAnAliasEachParcelKeepsItsOwnCertifiedOrCurrent
 // A value year ties every value-row condition, selection and bound alike, to
 // that year's row, and narrows nothing without one: VY-A is valued in 2024
 // (100, then 900), VY-B only in 2023; BK-B is fully exempt in 2023 and not in
-// 2024; BK-D is assessed 100 in 2023 and 900000 in 2024. The server's date is
-// February 2025, so the default value year is 2024.
+// 2024; BK-D is assessed 100 in 2023 and 900000 in 2024; SA-1 has two
+// unexempt 2025 rows assessed 900000 and a fully exempt 2024 row assessed 100
+// written the same day as its latest 2025 row. The server's date is February
+// 2025, so the default value year is 2024.
 TEST_F(SearchCriteriaTest, AValueYearTiesEveryValueRowConditionToThatYear) {
   const auto value = [this](const char* parcel, const char* asOf, int year, int assessed, int percent = 0) {
     const std::string amount = std::to_string(assessed);
@@ -343,7 +347,7 @@ TEST_F(SearchCriteriaTest, AValueYearTiesEveryValueRowConditionToThatYear) {
         ", 0, " + std::to_string(percent) + ", '2024-03-01', 'CLERK', 0, '', " + std::to_string(year) +
         ", '401', '33020', '33020', '', 0, 'Y', 1, '1899-12-30', '1899-12-30', 0, '')");
   };
-  const std::vector<std::string> fixture = {"BK-B", "BK-D", "VY-A", "VY-B"};
+  const std::vector<std::string> fixture = {"BK-B", "BK-D", "SA-1", "VY-A", "VY-B"};
   for (const auto& parcel : fixture) AddParcel(parcel);
   value("VY-A", "2024-01-01", 2024, 100);
   value("VY-A", "2024-06-01", 2024, 900);
@@ -352,6 +356,9 @@ TEST_F(SearchCriteriaTest, AValueYearTiesEveryValueRowConditionToThatYear) {
   value("BK-B", "2024-01-01", 2024, 100, 0);
   value("BK-D", "2023-01-01", 2023, 100);
   value("BK-D", "2024-01-01", 2024, 900000);
+  value("SA-1", "2025-03-01", 2025, 900000);
+  value("SA-1", "2025-07-01", 2025, 900000);
+  value("SA-1", "2025-07-01", 2024, 100, 100);
   Store().SetTestDate(EncodeDate(2025, 2, 10));
   enum Choice { Hidden, Certified, Current };
   const struct {
@@ -366,18 +373,23 @@ TEST_F(SearchCriteriaTest, AValueYearTiesEveryValueRowConditionToThatYear) {
       {"no condition, certified", "2024", Certified, 0, 0, fixture, false},
       {"no condition, current", "2024", Current, 0, 0, fixture, false},
       {"no condition, choice hidden", "2024", Hidden, 0, 0, fixture, false},
-      {"certified bound", "2024", Certified, 500, 0, {"BK-B", "VY-A"}, false},
-      {"current bound", "2024", Current, 500, 0, {"BK-B"}, false},
-      {"bound, choice hidden", "2024", Hidden, 500, 0, {"BK-B", "VY-A"}, false},
-      {"full exemption, certified", "2024", Certified, 0, 2, {}, false},
-      {"full exemption, choice hidden", "2024", Hidden, 0, 2, {}, false},
+      {"certified bound", "2024", Certified, 500, 0, {"BK-B", "SA-1", "VY-A"}, false},
+      {"current bound", "2024", Current, 500, 0, {"BK-B", "SA-1"}, false},
+      {"bound, choice hidden", "2024", Hidden, 500, 0, {"BK-B", "SA-1", "VY-A"}, false},
+      {"full exemption, certified", "2024", Certified, 0, 2, {"SA-1"}, false},
+      {"full exemption, choice hidden", "2024", Hidden, 0, 2, {"SA-1"}, false},
       {"no exemption, current", "2024", Current, 0, 3, {"BK-B", "BK-D", "VY-A"}, false},
-      {"bound without a value year", "", Hidden, 500, 0, {"BK-B", "VY-A"}, true},
-      {"selection without a value year", "", Hidden, 0, 2, {"BK-B"}, true},
+      // Another year's row of the chosen date is not that year's row.
+      {"current of a year sharing its date, full exemption", "2025", Current, 0, 2, {}, false},
+      {"current of a year sharing its date, bound", "2025", Current, 500, 0, {}, false},
+      {"current of a year sharing its date, no exemption", "2025", Current, 0, 3, {"SA-1"}, false},
+      {"bound without a value year", "", Hidden, 500, 0, {"BK-B", "SA-1", "VY-A"}, true},
+      {"selection without a value year", "", Hidden, 0, 2, {"BK-B", "SA-1"}, true},
   };
   const auto parcels = [this](const std::string& where) {
     return SortedColumn(
-        "select PARCELNBR from PARCELS p where (PARCELNBR starting with 'VY-' or PARCELNBR starting with 'BK-')" +
+        "select PARCELNBR from PARCELS p where (PARCELNBR starting with 'VY-' or PARCELNBR starting with 'BK-' or "
+        "PARCELNBR = 'SA-1')" +
         (where.empty() ? std::string() : " and " + where));
   };
   for (const auto& c : cases) {
@@ -405,8 +417,81 @@ TEST_F(SearchCriteriaTest, AValueYearTiesEveryValueRowConditionToThatYear) {
     EXPECT_EQ(systemWhere.empty(), !anyCondition) << c.name << ": " << systemWhere;
   }
   Store().SetTestDate(0);
-  Commit("delete from PARCELVALUES where PARCELNBR starting with 'VY-' or PARCELNBR starting with 'BK-'");
+  Commit(
+      "delete from PARCELVALUES where PARCELNBR starting with 'VY-' or PARCELNBR starting with 'BK-' or PARCELNBR = "
+      "'SA-1'");
   for (const auto& parcel : fixture) DeleteParcel(parcel);
+}
+
+// AD-1 lies in D1 and D2, AD-2 in D1 only: "all of D1, D2" keeps AD-1 alone,
+// with an alias or with bare column names (the renaissance-zone run).
+TEST_F(SearchCriteriaTest, AllDistrictsKeepsParcelsInEveryOneOfThem) {
+  AddParcel("AD-1");
+  AddParcel("AD-2");
+  for (const char* row : {"'AD-1', 'D1'", "'AD-1', 'D2'", "'AD-2', 'D1'"})
+    Commit(std::string("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values (") + row +
+           ", 1)");
+  const std::vector<std::string> expected = {"AD-1"};
+  for (const bool noAlias : {true, false}) {
+    const std::string from =
+        noAlias ? "(select q.parcelnbr from parcels q) z where z.parcelnbr" : "parcels p where p.parcelnbr";
+    const auto parcels = [&](const std::string& where) {
+      return SortedColumn("select parcelnbr from " + from + " starting with 'AD-' and " + where);
+    };
+    TQVRptTaxReportSearchCriteria period;
+    period.NoAlias = noAlias;
+    period.Districts = "D1,D2";
+    period.AllDistricts = true;
+    const std::string periodWhere = period.GetWhere("");
+    EXPECT_EQ(parcels(periodWhere), expected) << periodWhere;
+    TVNSTaxReportSearchCriteria system;
+    system.NoAlias = noAlias;
+    system.Districts = "D1,D2";
+    system.AllDistricts = true;
+    const std::string systemWhere = system.GetWhere("");
+    EXPECT_EQ(parcels(systemWhere), expected) << systemWhere;
+  }
+  Commit("delete from PARCELDISTRICTS where PARCELNBR starting with 'AD-'");
+  DeleteParcel("AD-1");
+  DeleteParcel("AD-2");
+}
+
+// The codes-union views the Selection page's district conditions read: a
+// parcel's districts ("D") and TIF areas ("T"), and the same once per parcel
+// for the parcels with tax bills, however many bills (AD-1 has two, AD-2
+// none), so that counting a parcel's rows counts its codes.
+TEST_F(SearchCriteriaTest, TheCodesUnionViewsHoldEachParcelsCodesOnce) {
+  AddParcel("AD-1");
+  AddParcel("AD-2");
+  for (const char* row : {"'AD-1', 'D1'", "'AD-1', 'D2'", "'AD-2', 'D1'"})
+    Commit(std::string("insert into PARCELDISTRICTS (PARCELNBR, DISTRICTCODE, FLATRATEMULTIPLIER) values (") + row +
+           ", 1)");
+  Commit("update or insert into TIFAS (TIFACODE, DESCRIPTION) values ('T9', 'Harbor') matching (TIFACODE)");
+  Commit("insert into PARCELTIFAS (PARCELNBR, TIFACODE, BASEVALUE) values ('AD-1', 'T9', 0)");
+  for (const char* period : {"'Z24', 'Z 2024', 2024", "'Z25', 'Z 2025', 2025"})
+    Commit(std::string("update or insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values (") + period +
+           ") matching (TAXPERIOD)");
+  Commit("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD) values (990001, 'AD-1', 'Z24')");
+  Commit("insert into TAXBILLS (TAXBILLID, PARCELNBR, TAXPERIOD) values (990002, 'AD-1', 'Z25')");
+  const std::vector<std::string> codes = {"DD1", "DD2", "TT9"};
+  const auto rows = [this](const char* view, const char* parcel) {
+    return SortedColumn(std::string("select TYPEANDCODE from ") + view + " where PARCELNBR = '" + parcel + "'");
+  };
+  EXPECT_EQ(rows("VIEW_PARCELCODES_UNION", "AD-1"), codes);
+  EXPECT_EQ(rows("VIEW_PARCELCODES_UNION", "AD-2"), std::vector<std::string>{"DD1"});
+  EXPECT_EQ(rows("VIEW_TAXBILLCODES_UNION", "AD-1"), codes);
+  EXPECT_EQ(rows("VIEW_TAXBILLCODES_UNION", "AD-2"), std::vector<std::string>{});
+  // The "all of" form of the Selection page over the bills' view.
+  EXPECT_EQ(SortedColumn("select b.PARCELNBR from TAXBILLS b where b.TAXBILLID >= 990001 and (select "
+                         "Count(*) from view_taxbillcodes_union dsq WHERE dsq.parcelnbr = b.parcelnbr and "
+                         "(dsq.TypeandCode = 'DD2' or dsq.TypeandCode = 'TT9')) = 2"),
+            (std::vector<std::string>{"AD-1", "AD-1"}));
+  Commit("delete from TAXBILLS where TAXBILLID in (990001, 990002)");
+  Commit("delete from TAXPERIODS where TAXPERIOD in ('Z24', 'Z25')");
+  Commit("delete from PARCELTIFAS where PARCELNBR starting with 'AD-'");
+  Commit("delete from PARCELDISTRICTS where PARCELNBR starting with 'AD-'");
+  DeleteParcel("AD-1");
+  DeleteParcel("AD-2");
 }
 
 TEST_F(SearchCriteriaTest, AUserNameWithAQuoteReachesTheEditDateProcedureBound) {
