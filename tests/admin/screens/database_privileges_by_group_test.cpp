@@ -60,10 +60,7 @@ class DatabasePrivilegesByGroupTest : public MetadataTest {
   bool UseServer() {
     FServer = db::testing::FindTestServer();
     if (!FServer) return false;
-    namespace fs = std::filesystem;
-    // The server reads and writes the file under its own account.
-    fs::permissions(fs::path(FPath).parent_path(), fs::perms::all, fs::perm_options::add);
-    fs::permissions(FPath, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    OpenToServer(FPath);
     return true;
   }
   // A user's code, unique to this run on a server that others share.

@@ -45,10 +45,8 @@ class EPaymentWorkstationsTest : public ::testing::Test {
   void SetUp() override {
     Server = db::testing::FindTestServer();
     if (!Server) GTEST_SKIP() << "no Firebird server in this test run (TAX_TEST_SERVER unset)";
-    fs::permissions(Folder.Path(), fs::perms::all);
     Path = Folder.File("tax.fdb");
-    TaxSchemaTemplate().CopyTo(Path);
-    fs::permissions(Path, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    CopyTaxSchemaForServer(Path);
     Connection = Server->Connect(Path, Server->login.user, Server->login.password);
     AddWorkedExample(*Connection, 0);
     Connection->DefaultTransaction().Start();

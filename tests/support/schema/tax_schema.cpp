@@ -45,3 +45,14 @@ db::testing::DatabaseTemplate& TaxSchemaTemplate() {
   static db::testing::DatabaseTemplate schema("tax", RunTaxSchemaScripts, TaxSchemaFingerprint());
   return schema;
 }
+
+void OpenToServer(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  fs::permissions(file.parent_path(), fs::perms::all, fs::perm_options::add);
+  fs::permissions(file, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+}
+
+void CopyTaxSchemaForServer(const std::filesystem::path& file) {
+  TaxSchemaTemplate().CopyTo(file.string());
+  OpenToServer(file);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "ground/db/database.h"
@@ -15,3 +16,10 @@ std::string TaxSchemaFingerprint();
 
 // A database built once per test program from the tax schema scripts.
 db::testing::DatabaseTemplate& TaxSchemaTemplate();
+
+// Opens a database file and its folder to the server's own account, which
+// reads and writes the file on a test server.
+void OpenToServer(const std::filesystem::path& file);
+
+// A copy of the tax schema at `file` that a test server may open.
+void CopyTaxSchemaForServer(const std::filesystem::path& file);
