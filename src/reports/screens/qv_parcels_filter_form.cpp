@@ -57,6 +57,8 @@ TQVParcelsFilterForm::TQVParcelsFilterForm(QWidget* parent) : TQVPrintByFilterFo
     IsComboBoxValid(cbTaxPeriod, "This is not a valid tax period. Please enter a valid record from the drop down.",
                     TQvUserOptions().GetDefaultTaxPeriod());
   });
+  QObject::connect(cbTaxYear, &TQORTestCustomComboBox::OnExit, this,
+                   [this] { IsComboBoxValid(cbTaxYear, InvalidComboRecordMessage); });
   LoadFilterTaxPeriods(cbTaxPeriod, "");
   LoadFilterValueYears(cbTaxYear, "");
   PrepareDialog();
@@ -176,7 +178,7 @@ TParcelFilterTexts TQVParcelsFilterForm::Texts(TStringList& criteria) {
     const std::string extra =
         billTable ? std::string() : frameSelectBy->GetPreQAgSQL("pv.HomesteadPercent", "pv.TaxExemptionID");
     frameValues->GetSQLForView(Trim(cbTaxYear->Text()), extra, parts.ValuesSQL, criteria);
-    frameValues->EnglishSQL(Trim(cbTaxYear->Text()), parts.ValuesEnglish);
+    if (frameValues->isEnabled()) frameValues->EnglishSQL(Trim(cbTaxYear->Text()), parts.ValuesEnglish);
   }
   parts.ActivityShown = PageShown(tbsActivityTypes);
   if (parts.ActivityShown) {
@@ -230,6 +232,7 @@ void TQVParcelsFilterForm::accept() {
     MsgDlg(NoTaxPeriodRefusal, mtInformation, TMsgDlgButtons{mbOK}, 0);
     return;
   }
+  if (!ValueYearListed(cbTaxYear)) return;
   if (PageShown(tbsActivityTypes) && !frameEditDates->Validate()) return;
   try {
     DoScreenScrape();

@@ -87,8 +87,9 @@ void TQVReportValuesFrame::EnglishSQL(const std::string& year, std::string& text
 void TQVReportValuesFrame::GetSQLForView(const std::string& year, const std::string& extra, std::string& sql,
                                          TStringList& lines) const {
   const TValuesState state = QVState();
-  sql = ValuesSQLForView(state, year, extra);
   if (state.ValueChoiceShown) lines.Add(std::string("FILTER_GETMBOR=") + (state.Certified ? "Y" : "N"));
+  // Disabled (a shown, blank value year), the boxes add no condition.
+  sql = isEnabled() ? ValuesSQLForView(state, year, extra) : std::string();
 }
 
 void TQVReportValuesFrame::AssignSearchCriteriaInfo(TQVRptTaxReportSearchCriteria& criteria) const {

@@ -463,6 +463,7 @@ void TQVTaxReportsSetupForm::accept() {
   };
   if (!cbTaxPeriod->isHidden() && ShownTaxPeriod().empty()) return refuse(NoTaxPeriodRefusal);
   if (!cbTaxYear->isHidden() && ShownValueYear().empty() && FOptions.TaxYearRequired) return refuse(NoTaxYearRefusal);
+  if (!ValueYearListed(cbTaxYear)) return;
   if (AnyTentativeUnits() && MsgDlg(TentativeValuesQuestion, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
     return;
   if (PageShown(tbsAuthority) && Trim(frameAuthority->cbTaxAuthorities->Text()).empty() && !FOptions.ShowAllLevies)

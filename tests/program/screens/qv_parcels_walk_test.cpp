@@ -20,6 +20,9 @@
 #include <filesystem>
 
 #include "cashiering/screens/tax_bill_view_form.h"
+#include "foundation/services/dialogs/dialog_service.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/screens/combo_routines.h"
 #include "framework/screens/list_view.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -562,6 +565,85 @@ TEST_F(QVParcelsWalkTest, AdvancedFiltersByTheCertifiedOrTheFinalValueOfTheValue
     }
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, c.Listed) << name << "\n" << parcels->CurrentWhere();
+    EXPECT_TRUE(HandledErrors.empty()) << name << ": " << (HandledErrors.empty() ? "" : HandledErrors.front());
+    HandledErrors.clear();
+  }
+}
+
+TEST_F(QVParcelsWalkTest, AdvancedValueConditionsNeedAListedValueYear) {
+  const TQvReportPrintingForTest printing;
+  Execute(ParcelFixtureSql());
+  // A tentative 2028 row the clerk may not see puts 12-345-3 above 900,000.
+  Execute(
+      {"insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
+       " HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, PROPERTYCLASS,"
+       " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+       " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) select PARCELNBR, dateadd(4 year to ASOFDATE),"
+       " EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, 999999, HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE,"
+       " LASTEDITUSER, CHANGEREASONID, COMMENTS, 2028, PROPERTYCLASS, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE,"
+       " SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE, TRANSFERDATEFORCAPPED, TAXEXEMPTIONID,"
+       " LANDUSECODE from PARCELVALUES where TAXYEAR = 2024 and PARCELNBR in ('12-345-3')",
+       "update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+       " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)",
+       "update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+       " values (2028, '010', 'R', 'CLERK', null) matching (ASSESSMENTYEAR, TAXUNIT)"});
+  ASSERT_TRUE(OpenAs("CLERK"));
+  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
+  ProcessEvents();
+  TQVMasterFileForm* parcels = Parcels();
+  ASSERT_NE(parcels, nullptr);
+  TQVMasterFileQuickSearchForm* search = parcels->ParcelQuickSearch();
+  QTest::mouseClick(search->btnSearch, Qt::LeftButton);
+  ProcessEvents();
+
+  struct TCase {
+    const char* Year;     // typed into the value-year box
+    bool Refused;         // OK tells the user and clears the box; a second OK goes on blank
+    bool ValueCondition;  // the Where holds the values condition
+  };
+  const std::vector<TCase> cases = {
+      {"", false, false},
+      {"2028", true, false},
+      {"2024", false, true},
+  };
+  for (const TCase& c : cases) {
+    const std::string name = std::string("year '") + c.Year + "'";
+    TScriptedDialogService dialogs;
+    const TDialogServiceScope scope(&dialogs);
+    if (c.Refused) dialogs.QueueMessageAnswer(mrOk);
+    bool shown = false;
+    OnNextModalOf<TQVParcelsFilterForm>([&](TQVParcelsFilterForm* dialog) {
+      shown = true;
+      EXPECT_EQ(dialog->cbTaxYear->IndexOfText("2028"), -1) << name;
+      dialog->cbTaxYear->SetText(c.Year);
+      ProcessEvents();
+      EXPECT_EQ(dialog->frameValues->isEnabled(), std::string(c.Year) != "") << name;
+      dialog->frameValues->edtBeginCurrentTaxable->setText("900000");
+      dialog->OKButton->click();
+      ProcessEvents();
+      EXPECT_EQ(dialog->isVisible(), c.Refused) << name;
+      if (!c.Refused) return;
+      EXPECT_EQ(dialog->cbTaxYear->Text(), "") << name;
+      EXPECT_FALSE(dialog->frameValues->isEnabled()) << name;
+      dialog->OKButton->click();
+    });
+    QTest::mouseClick(search->btnAdvanced, Qt::LeftButton);
+    ProcessEvents();
+    EXPECT_TRUE(shown) << name;
+    std::vector<std::string> messages;
+    for (const TMessageDialogRequest& request : dialogs.Messages()) messages.push_back(request.Message);
+    EXPECT_EQ(messages, c.Refused ? std::vector<std::string>{InvalidComboRecordMessage} : std::vector<std::string>{})
+        << name;
+    std::vector<std::string> listed;
+    for (int i = 0; i < parcels->GetListViewCount(); ++i) {
+      parcels->SetListViewIndex(i);
+      listed.push_back(parcels->GetSelectedParcel());
+    }
+    const std::string where = parcels->CurrentWhere();
+    EXPECT_EQ(where.find("asofyearmbor") != std::string::npos, c.ValueCondition) << name << "\n" << where;
+    EXPECT_EQ(where.find("null"), std::string::npos) << name << "\n" << where;
+    // With 2024 no parcel reaches 900,000; without a year the values add nothing.
+    EXPECT_EQ(listed.empty(), c.ValueCondition) << name << "\n" << where;
     EXPECT_TRUE(HandledErrors.empty()) << name << ": " << (HandledErrors.empty() ? "" : HandledErrors.front());
     HandledErrors.clear();
   }

@@ -126,15 +126,19 @@ TEST(ValuesCriteria, OnlyTheBoundsGivenReachTextAndSql) {
   acres.BeginAcreage = "1.5";
   acres.SwampCode = "S'W";
   acres.Certified = false;
-  const std::string sql = ValuesSQLForView(acres, "", " (pv.HomesteadPercent = 100)");
-  EXPECT_NE(sql.find("asofyearmbor(qv_parcels.parcelnbr, null,'N')"), std::string::npos) << sql;
+  const std::string sql = ValuesSQLForView(acres, "2024", " (pv.HomesteadPercent = 100)");
+  EXPECT_NE(sql.find("asofyearmbor(qv_parcels.parcelnbr, 2024,'N')"), std::string::npos) << sql;
   EXPECT_NE(sql.find(" (pv.HomesteadPercent = 100) and  (pv.DescribedAcres >= 1.5)"), std::string::npos) << sql;
   EXPECT_NE(sql.find("(pv.SwampCode = 'S''W')"), std::string::npos) << sql;
   EXPECT_EQ(ValuesEnglish(acres, "2024"),
             " TaxYear = 2024\r\nAcreage >= 1.5\r\nSwampCode = S'W\r\nCurrent/Final Value for Tax Year");
 
-  acres.BeginAcreage = "1.5) or (1=1";
+  // No year: the procedure would judge each parcel by its latest year, so conditions are refused.
   EXPECT_THROW(ValuesSQLForView(acres, "", ""), EReportCriteriaError);
+  EXPECT_THROW(ValuesSQLForView(acres, "  ", " (pv.HomesteadPercent = 100)"), EReportCriteriaError);
+
+  acres.BeginAcreage = "1.5) or (1=1";
+  EXPECT_THROW(ValuesSQLForView(acres, "2024", ""), EReportCriteriaError);
   EXPECT_THROW(ValuesSQLForView(blank, "2024 or 1=1", ""), EReportCriteriaError);
 
   TStringList lines;

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 
 #include "cashiering/screens/tax_bill_quick_search_form.h"
+#include "framework/screens/combo_routines.h"
 #include "ground/values/string_list.h"
 #include "reportframework/rules/report_param_criteria.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
@@ -240,7 +241,9 @@ TEST_F(TaxFilterDialogsTest, OkRefusesWhatIsMissingAndCancelStillWritesTheLines)
   dialog.UpdateUI();
   Dialogs.QueueMessageAnswer(mrOk);
   dialog.accept();
-  // 2024 is still tentative for the fixture's units and the user may not see it.
+  // 2024 is still tentative for the fixture's units and the user may not see it;
+  // listed as when another unit has it official.
+  if (dialog.cbTaxYear->IndexOfText("2024") < 0) dialog.cbTaxYear->AddItemValuePair("2024", "2024");
   dialog.cbTaxYear->SetText("2024");
   dialog.frameAuthority->cbTaxAuthorities->SetText("");
   Dialogs.QueueMessageAnswer(mrNo);
@@ -264,6 +267,18 @@ TEST_F(TaxFilterDialogsTest, OkRefusesWhatIsMissingAndCancelStillWritesTheLines)
   EXPECT_EQ(Dialogs.Messages().back().Message, "You must enter a date range when filtering for a user name.");
   EXPECT_EQ(users.FilterPageControl->currentWidget(), users.tbsActivityTypes);
   EXPECT_TRUE(users.isVisible());
+
+  // A value year typed that is not listed is refused and cleared, before any question.
+  TQVTaxReportsSetupForm typed;
+  Open(typed, TTaxReportFilterOptions(), TStringList{"TAXPERIOD=W24"});
+  typed.cbTaxYear->SetText("2028");
+  const std::size_t asked = Dialogs.Messages().size();
+  Dialogs.QueueMessageAnswer(mrOk);
+  typed.accept();
+  ASSERT_EQ(Dialogs.Messages().size(), asked + 1);
+  EXPECT_EQ(Dialogs.Messages().back().Message, InvalidComboRecordMessage);
+  EXPECT_EQ(typed.cbTaxYear->Text(), "");
+  EXPECT_TRUE(typed.isVisible());
 
   TStringList criteria{"TAXPERIOD=W24", "OLD=1"};
   TTaxReportFilterOptions cancelled;

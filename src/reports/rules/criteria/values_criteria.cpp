@@ -7,9 +7,11 @@
 #include "data/dictionary/sql_literals.h"
 #include "ground/values/number_texts.h"
 #include "ground/values/text_basics.h"
-#include "reports/rules/criteria/english_lines.h"
+#include "reportframework/rules/criteria_lists.h"
 #include "reportframework/rules/qv_rpt_search_criteria.h"
 #include "reports/rules/criteria/criteria_literals.h"
+#include "reports/rules/criteria/english_lines.h"
+#include "reports/rules/criteria/tax_reports_setup_criteria.h"
 
 namespace {
 
@@ -81,9 +83,11 @@ std::string ValuesSQLForView(const TValuesState& state, const std::string& year,
   if (!Trim(state.SwampCode).empty())
     AddValueCondition(conditions, " (pv.SwampCode = " + TParcelsSwampcodeDomain_AsSqlString(Trim(state.SwampCode)) + ")");
   if (conditions.empty()) return {};
+  // Without a year the procedure would judge each parcel by its latest year, unseen tentative ones too.
+  if (yearLiteral.empty()) throw EReportCriteriaError(NoTaxYearRefusal);
   const std::string flag = state.Certified ? "Y" : "N";
   return " and ParcelNbr in (select pv.ParcelNbr from jx_parcelvalues_asofyearmbor(qv_parcels.parcelnbr, " +
-         (yearLiteral.empty() ? std::string("null") : yearLiteral) + ",'" + flag + "') pv where " + conditions + ")";
+         yearLiteral + ",'" + flag + "') pv where " + conditions + ")";
 }
 
 void AssignQVValuesCriteria(const TValuesState& state, TQVRptTaxReportSearchCriteria& criteria) {
