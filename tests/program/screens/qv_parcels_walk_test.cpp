@@ -65,6 +65,31 @@
 
 namespace {
 
+// Each listed parcel's 2024 value rows copied into `year`, dated as many years
+// later, with `taxable` (a column or a number).
+std::string ValueRowsOf2024Sql(int year, const std::string& taxable, const std::string& parcels) {
+  const std::string y = std::to_string(year);
+  return "insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
+         " HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, PROPERTYCLASS,"
+         " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+         " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) select PARCELNBR, dateadd(" +
+         std::to_string(year - 2024) + " year to ASOFDATE), EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, " +
+         taxable + ", HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, " + y +
+         ", PROPERTYCLASS, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES,"
+         " HOMESTEADDATE, TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE from PARCELVALUES where TAXYEAR = 2024"
+         " and PARCELNBR in (" +
+         parcels + ")";
+}
+
+// Unit 010's assessment year, official on `officialDate` (blank: tentative).
+std::string AssessmentYearSql(int year, const std::string& officialDate) {
+  return "update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+         " values (" +
+         std::to_string(year) + ", '010', 'R', 'CLERK', " +
+         (officialDate.empty() ? std::string("null") : "'" + officialDate + "'") +
+         ") matching (ASSESSMENTYEAR, TAXUNIT)";
+}
+
 class QVParcelsWalkTest : public QVMainFormTest {
  protected:
   void PrepareDatabase() override {
@@ -102,7 +127,10 @@ class QVParcelsWalkTest : public QVMainFormTest {
   }
   TQVMasterFileForm* Parcels() const { return dynamic_cast<TQVMasterFileForm*>(Main->HostedForm()); }
   // Logs the user in, opens the Parcels task and searches the owner SMITH.
-  TQVMasterFileForm* OpenParcelsOfSmith(const std::string& user = "CLERK") {
+  TQVMasterFileForm* OpenParcelsOfSmith(const std::string& user = "CLERK") { return OpenParcelsOf("SMITH", user); }
+  // Logs the user in, opens the Parcels task and searches the owner (blank:
+  // every parcel).
+  TQVMasterFileForm* OpenParcelsOf(const std::string& owner, const std::string& user = "CLERK") {
     EXPECT_TRUE(OpenAs(user));
     Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
     ProcessEvents();
@@ -111,7 +139,7 @@ class QVParcelsWalkTest : public QVMainFormTest {
       ADD_FAILURE() << "no parcel screen";
       return nullptr;
     }
-    parcels->ParcelQuickSearch()->edtOwnerName->setText("SMITH");
+    parcels->ParcelQuickSearch()->edtOwnerName->setText(QString::fromStdString(owner));
     QTest::mouseClick(parcels->ParcelQuickSearch()->btnSearch, Qt::LeftButton);
     ProcessEvents();
     return parcels;
@@ -234,9 +262,7 @@ TEST_F(QVParcelsWalkTest, TheAssessmentAndLegalDescriptionStepsShowTheirPagesFor
 TEST_F(QVParcelsWalkTest, TheDistrictStatisticsStepChartsTheUnitsOfAValueYear) {
   const TQvReportPrintingForTest printing;  // what QV's start-up installs, the graph frames among it
   Execute(ParcelFixtureSql());
-  Execute(
-      {"update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
-       " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"});
+  Execute({AssessmentYearSql(2024, "2024-03-01")});
   TQVMasterFileForm* parcels = OpenParcelsOfSmith();
   ASSERT_NE(parcels, nullptr);
   Step("District Statistics");
@@ -454,14 +480,9 @@ TEST_F(QVParcelsWalkTest, AdvancedOpensTheParcelFilterAndOkFiltersTheList) {
        " SWAMPCODE, PURCHASEDATE, 'JONES ANN', PROPSORTADDR, DESCRIBEDACRES, HOMESTEADDATE, SWAMPEXEMPTION,"
        " TRANSFERDATEFORCAPPED, UNIQUEID + 100, ZONE, APPRAISALDATE, TBILLSORTNAME, MAPCODE, CREATEDATE from PARCELS"
        " where PARCELNBR = '12-345-1'"});
-  ASSERT_TRUE(OpenAs("CLERK"));
-  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
-  ProcessEvents();
-  TQVMasterFileForm* parcels = Parcels();
+  TQVMasterFileForm* parcels = OpenParcelsOf("");
   ASSERT_NE(parcels, nullptr);
   TQVMasterFileQuickSearchForm* search = parcels->ParcelQuickSearch();
-  QTest::mouseClick(search->btnSearch, Qt::LeftButton);
-  ProcessEvents();
   ASSERT_EQ(parcels->GetListViewCount(), 2);
   ASSERT_TRUE(search->btnAdvanced->isEnabled());
 
@@ -496,29 +517,13 @@ TEST_F(QVParcelsWalkTest, AdvancedOpensTheParcelFilterAndOkFiltersTheList) {
 TEST_F(QVParcelsWalkTest, AdvancedFiltersByTheCertifiedOrTheFinalValueOfTheValueYear) {
   const TQvReportPrintingForTest printing;
   Execute(ParcelFixtureSql());
-  Execute(
-      {"insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
-       " HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, PROPERTYCLASS,"
-       " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
-       " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) select PARCELNBR, dateadd(1 year to ASOFDATE),"
-       " EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE, HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE,"
-       " LASTEDITUSER, CHANGEREASONID, COMMENTS, 2025, PROPERTYCLASS, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE,"
-       " SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE, TRANSFERDATEFORCAPPED, TAXEXEMPTIONID,"
-       " LANDUSECODE from PARCELVALUES where TAXYEAR = 2024 and PARCELNBR in ('12-345-1', '12-345-2')",
-       "update PARCELVALUES set PROPERTYCLASS = '402' where PARCELNBR = '12-345-1' and ASOFDATE = '2025-03-01'",
-       "update PARCELVALUES set TAXABLE = 90000 where PARCELNBR = '12-345-2' and ASOFDATE = '2025-12-01'",
-       "update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
-       " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)",
-       "update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
-       " values (2025, '010', 'R', 'CLERK', '2025-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"});
-  ASSERT_TRUE(OpenAs("CLERK"));
-  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
-  ProcessEvents();
-  TQVMasterFileForm* parcels = Parcels();
+  Execute({ValueRowsOf2024Sql(2025, "TAXABLE", "'12-345-1', '12-345-2'"),
+           "update PARCELVALUES set PROPERTYCLASS = '402' where PARCELNBR = '12-345-1' and ASOFDATE = '2025-03-01'",
+           "update PARCELVALUES set TAXABLE = 90000 where PARCELNBR = '12-345-2' and ASOFDATE = '2025-12-01'",
+           AssessmentYearSql(2024, "2024-03-01"), AssessmentYearSql(2025, "2025-03-01")});
+  TQVMasterFileForm* parcels = OpenParcelsOf("");
   ASSERT_NE(parcels, nullptr);
   TQVMasterFileQuickSearchForm* search = parcels->ParcelQuickSearch();
-  QTest::mouseClick(search->btnSearch, Qt::LeftButton);
-  ProcessEvents();
 
   struct TCase {
     const char* Year;
@@ -574,27 +579,11 @@ TEST_F(QVParcelsWalkTest, AdvancedValueConditionsNeedAListedValueYear) {
   const TQvReportPrintingForTest printing;
   Execute(ParcelFixtureSql());
   // A tentative 2028 row the clerk may not see puts 12-345-3 above 900,000.
-  Execute(
-      {"insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
-       " HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, PROPERTYCLASS,"
-       " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
-       " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) select PARCELNBR, dateadd(4 year to ASOFDATE),"
-       " EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, 999999, HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE,"
-       " LASTEDITUSER, CHANGEREASONID, COMMENTS, 2028, PROPERTYCLASS, SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE,"
-       " SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE, TRANSFERDATEFORCAPPED, TAXEXEMPTIONID,"
-       " LANDUSECODE from PARCELVALUES where TAXYEAR = 2024 and PARCELNBR in ('12-345-3')",
-       "update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
-       " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)",
-       "update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
-       " values (2028, '010', 'R', 'CLERK', null) matching (ASSESSMENTYEAR, TAXUNIT)"});
-  ASSERT_TRUE(OpenAs("CLERK"));
-  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
-  ProcessEvents();
-  TQVMasterFileForm* parcels = Parcels();
+  Execute({ValueRowsOf2024Sql(2028, "999999", "'12-345-3'"), AssessmentYearSql(2024, "2024-03-01"),
+           AssessmentYearSql(2028, "")});
+  TQVMasterFileForm* parcels = OpenParcelsOf("");
   ASSERT_NE(parcels, nullptr);
   TQVMasterFileQuickSearchForm* search = parcels->ParcelQuickSearch();
-  QTest::mouseClick(search->btnSearch, Qt::LeftButton);
-  ProcessEvents();
 
   struct TCase {
     const char* Year;     // typed into the value-year box
@@ -659,14 +648,9 @@ namespace {
 TEST_F(QVParcelsWalkTest, AdvancedFiltersByTheChosenDistrictsAndTifAreas) {
   const TQvReportPrintingForTest printing;
   Execute(ParcelFixtureSql());
-  ASSERT_TRUE(OpenAs("CLERK"));
-  Main->TaskClick(IndexOfCaption(Main->Tasks(), "Parcels"));
-  ProcessEvents();
-  TQVMasterFileForm* parcels = Parcels();
+  TQVMasterFileForm* parcels = OpenParcelsOf("");
   ASSERT_NE(parcels, nullptr);
   TQVMasterFileQuickSearchForm* search = parcels->ParcelQuickSearch();
-  QTest::mouseClick(search->btnSearch, Qt::LeftButton);
-  ProcessEvents();
 
   const struct {
     bool All;
