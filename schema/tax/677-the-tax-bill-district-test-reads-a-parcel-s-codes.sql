@@ -1,0 +1,49 @@
+-- The district test of the tax-bill selection reads the parcel's codes as
+-- the codes union lists them, so that the Print By keys ("D01" a district,
+-- "TT1" a TIF area) match. A plain district code ("01") still matches the
+-- parcel's district, for the reports that pass plain codes.
+RECREATE PACKAGE BODY TAX_TBILL_RPT
+AS
+BEGIN
+  FUNCTION LIST_COUNT(ITEMS VARCHAR(8191)) RETURNS INTEGER
+  AS
+  DECLARE REST VARCHAR(8191);
+  DECLARE CUT INTEGER;
+  DECLARE PIECE VARCHAR(8191);
+  DECLARE SEEN VARCHAR(8191) = '/';
+  DECLARE N INTEGER = 0;
+  BEGIN
+    REST = REPLACE(COALESCE(ITEMS, ''), ',', '/');
+    WHILE (CHAR_LENGTH(REST) > 0) DO
+    BEGIN
+      CUT = POSITION('/' IN REST);
+      IF (CUT = 0) THEN CUT = CHAR_LENGTH(REST) + 1;
+      PIECE = UPPER(TRIM(REPLACE(SUBSTRING(REST FROM 1 FOR CUT - 1), '''', '')));
+      REST = SUBSTRING(REST FROM CUT + 1);
+      IF (PIECE <> '' AND POSITION('/' || PIECE || '/' IN SEEN) = 0) THEN
+      BEGIN
+        N = N + 1;
+        SEEN = SEEN || PIECE || '/';
+      END
+    END
+    RETURN N;
+  END
+
+  FUNCTION IN_DISTRICTS(PARCEL VARCHAR(25), DISTRICTS VARCHAR(8191), ALLYN VARCHAR(1)) RETURNS SMALLINT
+  AS
+  DECLARE WANTED INTEGER;
+  DECLARE HELD INTEGER;
+  BEGIN
+    WANTED = LIST_COUNT(DISTRICTS);
+    IF (WANTED = 0) THEN
+      RETURN 1;
+    SELECT COUNT(DISTINCT UPPER(C.TYPEANDCODE)) FROM VIEW_PARCELCODES_UNION C
+     WHERE C.PARCELNBR = :PARCEL
+       AND (TAX_RPT.LIST_HOLDS(:DISTRICTS, C.TYPEANDCODE) = 1
+            OR (C.CODETYPE = 'D' AND TAX_RPT.LIST_HOLDS(:DISTRICTS, C.CODE) = 1))
+      INTO :HELD;
+    IF (UPPER(COALESCE(ALLYN, 'N')) = 'Y') THEN
+      RETURN IIF(HELD >= WANTED, 1, 0);
+    RETURN IIF(HELD > 0, 1, 0);
+  END
+END#
