@@ -3,8 +3,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "ground/values/text_basics.h"
+#include "foundation/services/dialogs/message_dialogs.h"
 #include "framework/rules/business_rule_errors.h"
+#include "ground/values/text_basics.h"
 #include "ui/widgets/combo_item_match.h"
 #include "ui/widgets/focus_control.h"
 #include "ui/widgets/latin1_text.h"
@@ -72,5 +73,11 @@ void IsComboBoxValid(QComboBox* combo, const std::string& message, const std::st
 bool IsComboBoxValueValid(QComboBox* combo, bool allowBlank, const std::string& defaultKey) {
   if (Trim(ToLatin1(combo->currentText())).empty() ? allowBlank : SelectComboItemOfText(combo)) return true;
   RestoreDefault(combo, defaultKey);
+  return false;
+}
+
+bool ValueYearListed(QComboBox* combo, const std::string& message) {
+  if (combo->isHidden() || IsComboBoxValueValid(combo, true)) return true;
+  MsgDlg(message.empty() ? std::string(InvalidComboRecordMessage) : message, mtInformation, TMsgDlgButtons{mbOK}, 0);
   return false;
 }

@@ -27,4 +27,9 @@ void IsComboBoxValid(QComboBox* combo, const std::string& message, const std::st
 // otherwise restores defaultKey as above, focuses the combo and answers false.
 bool IsComboBoxValueValid(QComboBox* combo, bool allowBlank, const std::string& defaultKey = {});
 
+// True when the year (or period) combo is hidden, blank or names one of its
+// items; otherwise its text is cleared, it takes the focus and message (the
+// record message when blank) is shown. The OK check of the report filters.
+bool ValueYearListed(QComboBox* combo, const std::string& message = {});
+
 extern const char* const InvalidComboRecordMessage;

@@ -6,14 +6,14 @@
 #include <QListWidget>
 #include <QTabWidget>
 
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/read_only_buttons.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/security/permits.h"
+#include "framework/screens/combo_routines.h"
 #include "ground/values/number_texts.h"
 #include "ground/values/tdatetime.h"
 #include "ground/values/text_basics.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/report_utils.h"
 #include "reportframework/screens/filter_page_builder.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
@@ -21,13 +21,18 @@
 #include "reportframework/screens/report_print_by_frames.h"
 #include "reportframework/screens/report_select_by_frame.h"
 #include "reportframework/screens/report_values_frame.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
 constexpr const char* NoneKey = "<NONE>";
+
+std::string UnlistedValueYearMessage(const std::string& year) {
+  return year + " is not a valid value year.";
+}
 
 }  // namespace
 
@@ -62,7 +67,7 @@ TVNSTaxReportsFilterForm::TVNSTaxReportsFilterForm(QWidget* parent)
     // A year not in the list is refused when the combo is left.
     const std::string text = Trim(cbValueYear->Text());
     if (text.empty() || cbValueYear->IndexOfText(text) >= 0) return;
-    MsgDlg(text + " is not a valid value year.", mtError, TMsgDlgButtons{mbOK}, 0);
+    MsgDlg(UnlistedValueYearMessage(text), mtError, TMsgDlgButtons{mbOK}, 0);
     cbValueYear->SetText("");
     cbValueYear->setFocus();
   });
@@ -264,6 +269,8 @@ bool TVNSTaxReportsFilterForm::AnyTenativeUnits() {
 }
 
 void TVNSTaxReportsFilterForm::accept() {
+  // Enter in the year box closes without leaving it: the list is checked here too.
+  if (!ValueYearListed(cbValueYear, UnlistedValueYearMessage(Trim(cbValueYear->Text())))) return;
   if (AnyTenativeUnits() &&
       MsgDlg("You do not have rights to show tentative values - your report may not reflect the expected values.  "
              "Do you wish to continue?",

@@ -304,6 +304,7 @@ bool TJXDS4410ReportFilterFOrm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TJXDS4410ReportFilterFOrm::done(int result) {
+  if (result == QDialog::Accepted && !ValueYearListed(cbTaxPeriod)) return;
   if (result == QDialog::Accepted && DS4410PageShown(FilterPageControl, tbsActivityTypes) && !frameEditDates->Validate())
     return;
   TVNSTabbedFilterForm::done(result);

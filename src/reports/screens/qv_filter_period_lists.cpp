@@ -4,8 +4,6 @@
 
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
-#include "foundation/services/dialogs/message_dialogs.h"
-#include "framework/screens/combo_routines.h"
 #include "ground/values/string_list.h"
 #include "reportframework/rules/tax_report_filter_options.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
@@ -48,10 +46,4 @@ void SelectDefaultValueYear(TQORTestCustomComboBox* combo) {
   if (combo->count() == 0 || Storage() == nullptr) return;
   const int index = combo->IndexOfText(std::to_string(DefaultValueYear(Storage()->CurrentDate())));
   combo->setCurrentIndex(index >= 0 ? index : 0);
-}
-
-bool ValueYearListed(TQORTestCustomComboBox* combo) {
-  if (combo->isHidden() || IsComboBoxValueValid(combo, true)) return true;
-  MsgDlg(InvalidComboRecordMessage, mtInformation, TMsgDlgButtons{mbOK}, 0);
-  return false;
 }

@@ -18,6 +18,3 @@ void SelectDefaultTaxPeriod(TQORTestCustomComboBox* combo);
 void LoadFilterValueYears(TQORTestCustomComboBox* combo, const std::string& taxUnit);
 // Selects the server date's default value year, else the first item.
 void SelectDefaultValueYear(TQORTestCustomComboBox* combo);
-// True when the combo is hidden, blank or names one of its years; otherwise
-// its text is cleared, it takes the focus and the user is told.
-bool ValueYearListed(TQORTestCustomComboBox* combo);

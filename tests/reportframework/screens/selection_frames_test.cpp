@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include <QTabWidget>
+#include <QTest>
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "filter_dialog_fixture.h"
@@ -445,6 +446,44 @@ TEST_F(TaxReportsDialogTest, ATentativeYearAsksAndNoKeepsTheDialogOpen) {
   dialog->OKButton->click();
   EXPECT_EQ(Shown().size(), 1u) << "an official year asks nothing";
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+// Enter in the year box closes without leaving it: a year not in the list is
+// still refused, before the tentative-values question, and nothing is accepted.
+TEST_F(TaxReportsDialogTest, EnterInTheYearBoxTakesOnlyAListedYear) {
+  const struct Case {
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"2031", false}, {"1999", false}, {"2020", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const size_t before = Shown().size();
+    auto dialog = Dialog();
+    dialog->framePrintBy->frameTaxUnits->SetSelectedKeyValues("01");
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    dialog->cbValueYear->setFocus();
+    QApplication::processEvents();
+    dialog->cbValueYear->lineEdit()->selectAll();
+    QTest::keyClicks(dialog->cbValueYear, c.typed);
+    if (!c.accepted) Dialogs.QueueMessageAnswer(mrOk);
+    QTest::keyClick(dialog->cbValueYear, Qt::Key_Return);
+    QApplication::processEvents();
+    if (c.accepted) {
+      EXPECT_EQ(dialog->result(), QDialog::Accepted);
+      EXPECT_EQ(Shown().size(), before);
+      TVNSTaxReportOutputOptions out;
+      dialog->SaveFilterInformation(out);
+      EXPECT_EQ(out.ValueYear, c.typed);
+      continue;
+    }
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(Shown().size(), before + 1);
+    EXPECT_EQ(Shown().back(), std::string(c.typed) + " is not a valid value year.");
+    EXPECT_EQ(dialog->cbValueYear->Text(), "");
+    EXPECT_TRUE(dialog->cbValueYear->hasFocus());
+  }
 }
 
 TEST_F(TaxReportsDialogTest, EveryPageShowsItsControlsWholeOnTheScreen) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,6 +12,7 @@
 
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/options/option_files.h"
 #include "ground/values/string_list.h"
 #include "ground/values/tdatetime.h"
@@ -96,6 +98,53 @@ TEST_F(DS4410DialogsTest, TheTabulateFromChoicesAndTheirYearsOrPeriods) {
   EXPECT_EQ(ToLatin1(plain.lblTaxPeriodOrYear->text()), "Tax Period:");
   EXPECT_GE(plain.cbTaxPeriod->IndexOfText("W24"), 0);
   EXPECT_FALSE(plain.OKButton->isEnabled()) << "no period chosen";
+}
+
+// Enter in the year box closes without leaving it: a year not in the list is
+// still refused and the dialog stays open; a listed year is taken.
+TEST_F(DS4410DialogsTest, EnterInTheYearBoxTakesOnlyAListedYear) {
+  Commit(
+      "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
+      "(2024, '010', 'R', 'TEST', '2024-03-01')");
+  TScriptedDialogService dialogs;
+  const struct Restore {
+    IDialogService* previous;
+    ~Restore() { SetDialogService(previous); }
+  } restore{SetDialogService(&dialogs)};
+  const struct Case {
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"2031", false}, {"1999", false}, {"2024", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const size_t before = dialogs.Messages().size();
+    TJXDS4410ReportFilterFOrm dialog;
+    Open(dialog, TDS4410InputOptions{});
+    QApplication::setActiveWindow(&dialog);
+    dialog.cbTaxPeriod->setFocus();
+    QApplication::processEvents();
+    dialog.cbTaxPeriod->lineEdit()->selectAll();
+    QTest::keyClicks(dialog.cbTaxPeriod, c.typed);
+    if (!c.accepted) dialogs.QueueMessageAnswer(mrOk);
+    QTest::keyClick(dialog.cbTaxPeriod, Qt::Key_Return);
+    QApplication::processEvents();
+    if (c.accepted) {
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+      EXPECT_EQ(dialogs.Messages().size(), before);
+      TDS4410OutputOptions output;
+      dialog.SaveFilterInformation(output);
+      EXPECT_EQ(output.Criteria.Values("CBTAXPERIOD"), "2024");
+      continue;
+    }
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(dialogs.Messages().size(), before + 1);
+    EXPECT_EQ(dialogs.Messages().back().Message,
+              "This is not a valid record. Please enter a valid record from the drop down.");
+    EXPECT_EQ(dialog.cbTaxPeriod->Text(), "");
+    EXPECT_TRUE(dialog.cbTaxPeriod->hasFocus());
+    dialog.reject();
+  }
 }
 
 // In January the year before is preselected when it is listed; the newest
