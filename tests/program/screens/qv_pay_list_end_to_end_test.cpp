@@ -1213,7 +1213,9 @@ const TMenuCase MenuCases[] = {
       " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
       " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) select PARCELNBR, 2024, '2024-03-01', 1, 0, 700, 700,"
       " 700, 0, 0, 0, '', PROPERTYCLASS, '', '', '', 0, 'Y', 0, '1899-12-30', '1899-12-30', 0, '' from PARCELS"
-      " where PARCELNBR starting with '12-345-'"},
+      " where PARCELNBR starting with '12-345-'",
+      "update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+      " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"},
      false,
      {{"Combined Tax Bill",
        Answer<TQVTaxReportsSetupForm>([](TQVTaxReportsSetupForm& dialog, TDateTime) {
@@ -1231,7 +1233,8 @@ const TMenuCase MenuCases[] = {
     {"ParcelListingOfAYear",
      "Parcels",
      TMenuGiven::Parcels,
-     {},
+     {"update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+      " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"},
      true,
      {{"Parcel Listing",
        TaxReportsDialog("qv_parcel_listing", MarchValuesOf2024),
@@ -1276,7 +1279,8 @@ const TMenuCase MenuCases[] = {
     {"ParcelNotesAndContactHistory",
      "Parcels",
      TMenuGiven::Parcels,
-     {},
+     {"update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+      " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"},
      true,
      {{"Parcel Notes",
        TaxReportsDialog("qv_parcel_notes",

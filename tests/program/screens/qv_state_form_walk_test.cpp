@@ -115,6 +115,10 @@ TEST_F(QVStateFormWalkTest, AClerkPrintsStateFormDS4410WithItsTIFATotals) {
 
 // The zone report asks through the tax reports dialog, then the zone dialog.
 TEST_F(QVStateFormWalkTest, AClerkPrintsTheRenaissanceZoneParcelsOfAYear) {
+  // The value year is one of the list's.
+  Execute(
+      {"update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+       " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"});
   bool zonesAsked = false;
   const auto pages = Print("Renaissance Zone Parcels", [&](QWidget* shown) {
     auto* dialog = dynamic_cast<TQVTaxReportsSetupForm*>(shown);
