@@ -29,13 +29,16 @@ build: configure
 run: build
 	./$(BUILD_DIR)/apps/QV/QV
 
-# The server-mode tests run against a Firebird server on loopback that this
-# target starts and stops; without one they skip.
+# The server-mode tests run against a Firebird server of this build folder's
+# own (scripts/test-server: its own port, configuration and passwords, on
+# loopback), started here and stopped after, also when the run is broken off;
+# the host's own server is left alone. Without an installed server they skip.
 test: build
-	@bash scripts/test-server start $(BUILD_DIR)/test-server.env
-	@set -a; . ./$(BUILD_DIR)/test-server.env; set +a; \
-	  cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS); rc=$$?; \
-	  cd .. && bash scripts/test-server stop $(BUILD_DIR)/test-server.env; exit $$rc
+	@server="$(CURDIR)/scripts/test-server"; env="$(abspath $(BUILD_DIR))/test-server.env"; \
+	  trap 'bash "$$server" stop "$$env"' EXIT; trap 'exit 130' INT TERM; \
+	  bash "$$server" start "$$env"; \
+	  set -a; . "$$env"; set +a; \
+	  cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
 
 test-costs: deps
 	@BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) TEST_JOBS=$(TEST_JOBS) bash scripts/test-costs --server
