@@ -7,12 +7,12 @@
 
 #include "data/procedures/procedure_shape.h"
 #include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
 #include "reportframework/rules/qor_rtm_main_common_exec.h"
 #include "reportframework/rules/qv_rpt_main_common_exec.h"
 #include "reportframework/rules/report_class_registry.h"
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_dispatch_table.h"
-#include "ground/values/text_basics.h"
 #include "reports/rules/install_tax_reports.h"
 #include "support/reports/rules/report_forms_fixture.h"
 
