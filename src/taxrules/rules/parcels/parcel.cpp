@@ -136,7 +136,7 @@ bool TParcel::IsBLLByParcelDistrict() const {
 }
 
 TQvNameGetparcelnamesResultSet* TParcel::GetParcelNames() {
-  if (FParcelNames == nullptr) FParcelNames = Storage()->QvNameGetparcelnames(GetParcelnbr(), "Y", "", 0);
+  if (FParcelNames == nullptr) FParcelNames = Storage()->QvNameGetparcelnames(GetParcelnbr(), "Y", "", 127);
   return FParcelNames;
 }
 
