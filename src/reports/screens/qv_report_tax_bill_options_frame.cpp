@@ -40,7 +40,7 @@ QLineEdit* RateEdit(QWidget* parent, const char* name) {
 }  // namespace
 
 bool BankruptciesTracked() {
-  return Storage() != nullptr && TCachedSysOption().ReadOption("JX.TBC.BILLINGTYPE", "N") == "Y";
+  return Storage() != nullptr && TCachedSysOption().GetTrackBankruptcies();
 }
 
 TQVReportTaxBillOptionsFrame::TQVReportTaxBillOptionsFrame(QWidget* parent) : TQORFrame(parent) {
