@@ -118,6 +118,8 @@ TQVReportTaxBillOptionsFrame::TQVReportTaxBillOptionsFrame(QWidget* parent) : TQ
   bold.setBold(true);
   rgBankrupcy->CaptionLabel()->setFont(bold);
   rgBankrupcy->SetCaption("Bankruptcy");
+  // The buttons stand clear of the bold caption.
+  rgBankrupcy->SetCaptionLinesToSkip(5);
   rgBankrupcy->SetItemIndex(0);
   // The group places its buttons itself; the layout gets its size.
   rgBankrupcy->setMinimumSize(100, 110);
