@@ -103,7 +103,7 @@ void TQVEditTaxBillForm::BuildGeneralPage(QWidget* page) {
   chkBasePIWaiver = new QCheckBox("BOR/MTT Base P&&I Waiver:", page);
   form->addRow(chkBasePIWaiver);
   chkBankruptcy = new QCheckBox("In Bankruptcy", page);
-  chkBankruptcy->setVisible(TCachedSysOption().ReadOption("JX.TBC.BILLINGTYPE", "N") == "Y");
+  chkBankruptcy->setVisible(TCachedSysOption().GetTrackBankruptcies());
   form->addRow(chkBankruptcy);
 
   connect(memComments, &QPlainTextEdit::textChanged, this, [this] {

@@ -94,10 +94,10 @@ TQVTaxReceiptBatchForm::TQVTaxReceiptBatchForm(QWidget* owner) : TQORChildForm(o
   if (ProgramPayList()->GetCount() == 0) ProgramPayList()->ResetDatesToToday();
   FOpenedList = &List();
   TCachedSysOption options;
-  FPopupOnAdd = List().GetPILTPayList() || options.ReadOption("VNS.PAY_PROMPT_DETAIL", "N") == "Y";
+  FPopupOnAdd = List().GetPILTPayList() || options.GetPayPromptDetail();
   FFirstEntryPending = FPopupOnAdd && List().GetCount() == 1;
   FOwnerNames = options.ReadOption("QV.TAXBILLNAME.SEARCHPREF", "O") == "O";
-  FReceiptUnpaidBills = options.ReadOption("JX.RECEIPT.UNPAID.BILLS", "Y") != "N";
+  FReceiptUnpaidBills = options.GetReceiptEPayOnUnpaidOnly();
 
   edtParcelNumber = NewPartialParcelNbrEdit(this, "edtParcelNumber");
   edtParcelNumber->installEventFilter(this);

@@ -73,7 +73,6 @@ QPushButton* BillCommand(QWidget* parent, const char* name, const char* caption)
   return button;
 }
 
-// A command whose screen is not in this program yet stays disabled and says so.
 // The program's pay list, made anew when it is of another class, else cleared.
 TQVTaxReceiptPayments& FreshPayList() {
   auto& list = ProgramPayList();

@@ -99,7 +99,9 @@ void SetBoxColour(QWidget* box, bool editable) {
 }
 
 bool NameFormatLastNameFirst() { return TCachedSysOption().ReadOption("VNS.NAME_FORMAT", "LN_FN") == "LN_FN"; }
-bool RemoveNamePunctuationOption() { return TCachedSysOption().ReadOption("VNS.NAMES.REMOVEPUNC", "N") == "Y"; }
+bool RemoveNamePunctuationOption() {
+  return TCachedSysOption().GetRemoveNamePunctuation();
+}
 
 }  // namespace
 

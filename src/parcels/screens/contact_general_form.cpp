@@ -64,7 +64,7 @@ void TQORContactsGeneralForm::SaveClicked() { accept(); }
 
 TVNSContactsGeneralForm::TVNSContactsGeneralForm(QWidget* parent) : TQORContactsGeneralForm(parent) {
   setObjectName(QStringLiteral("VNSContactsGeneralForm"));
-  frameContactsGeneral->SetRemoveNamePunct(TCachedSysOption().ReadOption("VNS.NAMES.REMOVEPUNC", "N") == "Y");
+  frameContactsGeneral->SetRemoveNamePunct(TCachedSysOption().GetRemoveNamePunctuation());
 }
 
 void TVNSContactsGeneralForm::DisplayData(const TCustomQvContact* contact, bool namesEditable,

@@ -40,7 +40,7 @@ QLineEdit* RateEdit(QWidget* parent, const char* name) {
 }  // namespace
 
 bool BankruptciesTracked() {
-  return Storage() != nullptr && TCachedSysOption().ReadOption("JX.TBC.BILLINGTYPE", "N") == "Y";
+  return Storage() != nullptr && TCachedSysOption().GetTrackBankruptcies();
 }
 
 TQVReportTaxBillOptionsFrame::TQVReportTaxBillOptionsFrame(QWidget* parent) : TQORFrame(parent) {
@@ -118,6 +118,8 @@ TQVReportTaxBillOptionsFrame::TQVReportTaxBillOptionsFrame(QWidget* parent) : TQ
   bold.setBold(true);
   rgBankrupcy->CaptionLabel()->setFont(bold);
   rgBankrupcy->SetCaption("Bankruptcy");
+  // The buttons stand clear of the bold caption.
+  rgBankrupcy->SetCaptionLinesToSkip(5);
   rgBankrupcy->SetItemIndex(0);
   // The group places its buttons itself; the layout gets its size.
   rgBankrupcy->setMinimumSize(100, 110);

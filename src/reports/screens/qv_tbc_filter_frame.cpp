@@ -25,6 +25,8 @@ TQVTBCFilterFrame::TQVTBCFilterFrame(QWidget* parent) : TQORFrame(parent) {
   bold.setBold(true);
   rgBankrupcy->CaptionLabel()->setFont(bold);
   rgBankrupcy->SetCaption("Bankruptcy");
+  // The buttons stand clear of the bold caption.
+  rgBankrupcy->SetCaptionLinesToSkip(5);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ckbChangedOnly);
   layout->addWidget(ckbDeferredOnly);

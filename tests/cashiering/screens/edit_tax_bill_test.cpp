@@ -302,6 +302,24 @@ TEST_F(EditTaxBillTest, TheGridIsEditableOnlyOnItsStep) {
   EXPECT_EQ(form.lvTaxDetail->RowHeight(), 25);
 }
 
+// "Track Bankruptcies" is a Y/N flag: the edit shows the flag for every
+// spelling the bill view takes, stored by this program or another.
+TEST_F(EditTaxBillTest, TheBankruptcyFlagShowsWheneverBankruptciesAreTracked) {
+  const struct {
+    const char* stored;
+    bool shown;
+  } cases[] = {{"Y", true}, {"y", true}, {"YES", true}, {"yes", true}, {"N", false}, {"Yes.", false}, {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Commit(
+        std::string("update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('JX.TBC.BILLINGTYPE', '") +
+        c.stored + "') matching (OPTIONNAME)");
+    EditBill();
+    TQVEditTaxBillForm form(*Rules);
+    EXPECT_EQ(!form.chkBankruptcy->isHidden(), c.shown);
+  }
+}
+
 TEST_F(EditTaxBillTest, ReAddingALevyAsksToRecalculate) {
   EditBill();
   TQVEditTaxBillForm form(*Rules);

@@ -384,6 +384,36 @@ TEST_F(PayListScreenTest, TheYearBoxTakesAFourDigitYearAsItsTwoDigitsOrSaysWhyNo
   Form->SetQuickSearchForm(nullptr);
 }
 
+// "Always prompt for Detail on Pay Tax Bill" is a Y/N flag: a "yes" stored
+// by another program opens a typed bill's details as "Y" does.
+TEST_F(PayListScreenTest, DetailsOnAddFollowTheFlagHoweverItIsSpelled) {
+  const struct {
+    const char* stored;
+    bool opened;
+  } cases[] = {{"yes", true}, {"y", true}, {"N", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Commit(std::string(
+               "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('VNS.PAY_PROMPT_DETAIL', '") +
+           c.stored + "') matching (OPTIONNAME)");
+    ProgramPayList()->Clear();
+    Open();
+    bool opened = false;
+    OnNextModal([&](QWidget* prompt) {
+      OnNextModal([&](QWidget* details) {
+        opened = dynamic_cast<TQVTaxBillPaymentDistributionForm*>(details) != nullptr;
+        static_cast<QDialog*>(details)->reject();
+      });
+      Click("OkButton")(prompt);
+    });
+    Form->edtParcelNumber->setText(QStringLiteral("12-345-1"));
+    Form->ParcelNumberEntered();
+    EXPECT_EQ(opened, c.opened);
+    DropPendingModals();
+    Form.reset();
+  }
+}
+
 // "Pa&y Tax Bill" leaves one bill on the list; with the details asked for on
 // add, the bill opens for posting once the screen is up, and the screen
 // closes back to the Tax Bills screen once the bill is paid.

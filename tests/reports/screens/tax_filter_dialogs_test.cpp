@@ -49,6 +49,14 @@ void Select(QListWidget* list, const char* caption) {
   for (QListWidgetItem* item : list->findItems(QString::fromLatin1(caption), Qt::MatchExactly)) item->setSelected(true);
 }
 
+// Under a bold caption the buttons of a radio group stand clear of it, the
+// 5 pixels the screens skip below it.
+void ExpectButtonsBelowCaption(const TQorRadioGroup* group) {
+  const int captionBottom = group->CaptionLabel()->geometry().bottom();
+  for (const auto* button : group->findChildren<TTestQorRadioButtonv3*>())
+    EXPECT_GE(button->y() - captionBottom, 5) << ToLatin1(button->text());
+}
+
 // The filter dialogs over the worked example's three W24 bills.
 class TaxFilterDialogsTest : public ReceiptReportTest {
  protected:
@@ -329,6 +337,7 @@ TEST_F(TaxFilterDialogsTest, TheReadableTextSearchCriteriaAndSavedUserParameters
   dialog.frameTaxBillOptions->rgBankrupcy->SetItemIndex(2);
   dialog.FilterPageControl->setCurrentWidget(dialog.tbsTaxBillOptions);
   SaveScreenshot(&dialog, "tax_report_filter_bankruptcy");
+  ExpectButtonsBelowCaption(dialog.frameTaxBillOptions->rgBankrupcy);
   dialog.frameTaxBillOptions->rbDeferredYes->setChecked(true);
   dialog.frameTaxBillOptions->rbPaymentStatusPaid->setChecked(true);
   dialog.cbTaxYear->SetText("2024");
@@ -588,6 +597,8 @@ TEST_F(TaxFilterDialogsTest, WithBankruptciesTrackedTheTaxBillOptionsPageGivesTh
   EXPECT_TRUE(dialog.ckbDeferredOnly->isHidden());
   ASSERT_TRUE(dialog.PageShown(dialog.tbsTaxBillOptions));
   dialog.cbTaxPeriod->SetText("W24");
+  dialog.FilterPageControl->setCurrentWidget(dialog.tbsTaxBillOptions);
+  ExpectButtonsBelowCaption(dialog.frameTBC->rgBankrupcy);
   dialog.frameTBC->rgBankrupcy->SetItemIndex(1);
   dialog.frameTBC->ckbDeferredOnly->setChecked(true);
   dialog.UpdateUI();
