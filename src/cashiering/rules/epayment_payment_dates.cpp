@@ -10,6 +10,7 @@
 #include "ground/db/statement.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/text_basics.h"
+#include "taxrules/rules/payments/future_payment_dates.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ TDateTime LatestRollDate(TStorage& storage, const std::string& taxPeriod) {
 }  // namespace
 
 std::string TEPayQuestionedDate::Reason(TDateTime today) const {
-  const std::string date = "The payment date " + DateToString(Date);
-  if (RollDate == 0) return date + " is after today (" + DateToString(today) + ").";
-  return date + " is before the bill's tax roll date (" + DateToString(RollDate) + ").";
+  if (RollDate == 0) return PaymentDateAfterToday(Date, today) + ".";
+  return "The payment date " + DateToString(Date) + " is before the bill's tax roll date (" + DateToString(RollDate) +
+         ").";
 }
 
 std::vector<TEPayQuestionedDate> QuestionedPaymentDates(TStorage& storage, const TEPaymentFile& file,
@@ -78,8 +79,7 @@ std::vector<TEPayQuestionedDate> QuestionedPaymentDates(TStorage& storage, const
 std::string PaymentDatesQuestion(const std::vector<TEPayQuestionedDate>& dates, const std::string& fileName,
                                  TDateTime today) {
   std::string text = "These payment dates of \"" + std::filesystem::path(fileName).filename().string() +
-                     "\" are after today or before their bill's tax roll, and a payment date sets the interest "
-                     "charged:\n";
+                     "\" are after today or before their bill's tax roll, and " + PaymentDateSetsInterest + ":\n";
   const size_t listed = std::min(dates.size(), EEPaymentFileRefused::ListedLines);
   for (size_t i = 0; i < listed; ++i) {
     const TEPayQuestionedDate& date = dates[i];

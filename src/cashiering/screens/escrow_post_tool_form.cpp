@@ -106,12 +106,14 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   auto* payments = new QWidget(pcPayList);
   framePayList = new TQVTaxReceiptBatchFrame(payments);
   btnSummary = EscrowButton(payments, "btnSummary", "&Batch Summary");
+  btnCancelPayments = EscrowButton(payments, "btnCancelPayments", "&Cancel");
   auto* backFromPayments = EscrowButton(payments, "btnBack", "&Back");
   btnEditRTM = EscrowButton(payments, "btnEditRTM", "Edit RTM");
   btnEditRTM->hide();
   auto* paymentButtons = new QHBoxLayout;
   paymentButtons->addStretch();
   paymentButtons->addWidget(btnSummary);
+  paymentButtons->addWidget(btnCancelPayments);
   paymentButtons->addWidget(backFromPayments);
   auto* paymentsLayout = new QVBoxLayout(payments);
   paymentsLayout->addWidget(framePayList, 1);
@@ -130,6 +132,7 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   lvMessages->setRootIsDecorated(false);
   lvMessages->setAlternatingRowColors(true);
   lvMessages->setHeaderLabels({QStringLiteral("Parcel Number"), QStringLiteral("Message")});
+  btnCancelErrors = EscrowButton(errors, "btnCancelErrors", "&Cancel");
   auto* backFromErrors = EscrowButton(errors, "btnBackErrors", "&Back");
   auto* errorsTop = new QHBoxLayout;
   errorsTop->addWidget(new QLabel(QStringLiteral("Tax Period:"), errors));
@@ -139,7 +142,11 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   auto* errorsLayout = new QVBoxLayout(errors);
   errorsLayout->addLayout(errorsTop);
   errorsLayout->addWidget(lvMessages, 1);
-  errorsLayout->addWidget(backFromErrors, 0, Qt::AlignRight);
+  auto* errorButtons = new QHBoxLayout;
+  errorButtons->addStretch();
+  errorButtons->addWidget(btnCancelErrors);
+  errorButtons->addWidget(backFromErrors);
+  errorsLayout->addLayout(errorButtons);
   pcPayList->addTab(payments, QStringLiteral("P&ayments"));
   pcPayList->addTab(errors, QStringLiteral("&Errors"));
   auto* header = new QHBoxLayout;
@@ -189,7 +196,8 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   connect(frameBatch->btnNewImport, &QPushButton::clicked, this, [this] { NewImport(); });
   connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
   connect(btnSummary, &QPushButton::clicked, this, [this] { btnNextClick(); });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { close(); });
+  for (QPushButton* cancel : {btnCancel, btnCancelPayments, btnCancelErrors})
+    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
   connect(backFromPayments, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
   connect(backFromErrors, &QPushButton::clicked, this, [this] { SwitchPage(-1); });
   connect(frameConfirmations->btnClose, &QPushButton::clicked, this, [this] {

@@ -66,6 +66,9 @@ class TQVPostEscrowToolForm : public TQorSecondaryForm {
   TQVEscrowBatchFrame* frameBatch;
   QPushButton* btnNext;
   QPushButton* btnCancel;
+  // "&Cancel" of the pay list's "P&ayments" and "&Errors" pages: closes the wizard.
+  QPushButton* btnCancelPayments;
+  QPushButton* btnCancelErrors;
   QLabel* lblAgent;
   QLabel* lblBatchNumber;
   QTabWidget* pcPayList;

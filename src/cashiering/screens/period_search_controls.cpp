@@ -7,15 +7,12 @@
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "taxrules/rules/taxperiods/tax_period_codes.h"
 #include "ui/controls/upper_case_input.h"
 #include "ui/widgets/entry_refusal.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
-
-// A tax period's two digits stand for 1940 to 2039.
-constexpr int FirstTaxPeriodYear = 1940;
-constexpr int LastTaxPeriodYear = 2039;
 
 bool AllDigits(const std::string& text) {
   for (const char ch : text)
@@ -46,14 +43,9 @@ bool ReadTaxPeriodYear(const std::string& typed, std::string& digits, std::strin
     return true;
   }
   if (AllDigits(year) && year.size() == 4) {
-    const int number = std::stoi(year);
-    if (number >= FirstTaxPeriodYear && number <= LastTaxPeriodYear) {
-      digits = year.substr(2);
-      return true;
-    }
-    message = year + " cannot be a tax period's year: its two digits stand for " + std::to_string(FirstTaxPeriodYear) +
-              " to " + std::to_string(LastTaxPeriodYear) + ".";
-    return false;
+    message = TaxPeriodYearRefusal(std::stoi(year));
+    if (message.empty()) digits = year.substr(2);
+    return message.empty();
   }
   message = year + " is not a tax year: type its two digits (24) or all four (2024).";
   return false;

@@ -164,6 +164,8 @@ class TQORMainForm : public TQORCustomForm, public IQorToolWindowHost {
   // not registered raises "Class … not found". Task forms, tool windows and
   // dialogs opened by class name are all made here.
   static std::unique_ptr<QDialog> NewFormOfClass(const std::string& className);
+  // The window's colour map, which draws its lists and panels.
+  const TQorSetControlColors& ColorMap() const { return *FColorMap; }
 
  private:
   void CreateActions();

@@ -44,10 +44,14 @@ int LineCount(const QString& text) {
 
 TQorMemo::TQorMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab leaves the box: no line of it holds a tab.
+  setTabChangesFocus(true);
 }
 
 std::string TQorMemo::LimitRefusal() const {
   const QString text = WithLineFeeds(toPlainText());
+  if (const std::string refusal = EditRefusal(QString(), 0, 0, text); refusal.find("control") != std::string::npos)
+    return refusal + ".";
   if (MaxNbrofLines > 0 && LineCount(text) > MaxNbrofLines)
     return "This box holds at most " + std::to_string(MaxNbrofLines) + " lines.";
   if (MaxLineLength > 0 && LongestLineAround(text, 0, static_cast<int>(text.size())) > MaxLineLength)
@@ -56,6 +60,10 @@ std::string TQorMemo::LimitRefusal() const {
 }
 
 std::string TQorMemo::EditRefusal(const QString& text, int start, int end, const QString& inserted) const {
+  // Each line is a name or address line, stored as a one-line box stores it.
+  for (const QChar ch : WithLineFeeds(inserted))
+    if (ch != QChar('\n') && ch.category() == QChar::Other_Control)
+      return "A line of this box cannot hold a tab or another control character";
   if (MaxLineLength <= 0 && MaxNbrofLines <= 0) return "";
   const QString before = WithLineFeeds(text);
   const QString added = WithLineFeeds(inserted);

@@ -9,7 +9,9 @@
 // paste, a drop) is judged by the text it would leave: one that would make
 // a line longer than the limit (or longer than it already was, for a text
 // that came in over the limit) or add a line past the limit is refused in
-// words and changes nothing. Word wrap is off.
+// words and changes nothing; so is one bringing a tab or another control
+// character (its lines are name and address lines, which one-line boxes
+// hold without them). Word wrap is off; Tab moves the focus.
 class TQorMemo : public QPlainTextEdit {
  public:
   explicit TQorMemo(QWidget* parent = nullptr);

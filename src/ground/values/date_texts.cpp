@@ -191,6 +191,10 @@ bool TryStrToDate(std::string_view text, TDateTime& result) {
 }
 
 std::string InvalidTypedDateMessage(std::string_view text) {
+  // A real date outside the years a clerk may type is told by its range.
+  TDateTime date = 0;
+  if (TryStrToDate(TypedDateAsSlashText(text), CurrentYear(), date) && !IsTypedDateInRange(date))
+    return std::string(text) + " is out of range: enter a date from 01/01/1900 to 12/31/2099.";
   return std::string(text) +
          " is not a valid date.  Please enter a valid date in mm/dd/yy, mm.dd.yy, mm-dd-yy, mm/dd, mm.dd, "
          "mm-dd, m.d, m/d or m-d format.";

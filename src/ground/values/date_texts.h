@@ -59,7 +59,9 @@ bool IsTypedDateInRange(TDateTime date);
 bool NormalizeTypedDate(std::string_view text, int currentYear, std::string& output, std::string& errorMessage);
 // As NormalizeTypedDate, reading the date itself.
 bool TryTypedTextToDate(std::string_view text, int currentYear, TDateTime& result);
-// "<text> is not a valid date.  Please enter a valid date in ... format."
+// "<text> is not a valid date.  Please enter a valid date in ... format.";
+// for a date out of IsTypedDateInRange "<text> is out of range: enter a date
+// from 01/01/1900 to 12/31/2099."
 std::string InvalidTypedDateMessage(std::string_view text);
 
 // The date read in month/day/year order; 0 for the empty text and for a text

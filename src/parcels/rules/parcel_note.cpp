@@ -1,18 +1,19 @@
 #include "parcels/rules/parcel_note.h"
 
 #include "data/dictionary/domain_renderers.h"
-#include "foundation/services/database/abort_exception.h"
-#include "ground/values/null_values.h"
-#include "ground/values/qor_strings_lists.h"
-#include "ground/values/string_list.h"
-#include "ground/values/text_basics.h"
-#include "framework/rules/business_rule_errors.h"
 #include "data/models/prefixed_tables/qv_notecategories.h"
 #include "data/storage/model_frame.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/database/abort_exception.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/values/null_values.h"
+#include "ground/values/qor_strings_lists.h"
+#include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
 #include "taxrules/rules/lookups/tax_utilities.h"
+#include "taxrules/rules/taxperiods/tax_period_codes.h"
 
 int TTblParcelNote::GetTaxYearInt() const {
   const int32_t year = GetTaxyear();
@@ -42,6 +43,9 @@ bool TTblParcelNote::Validate(TStringList* messages) {
   if (categories && categories->Count() > 0 && UpperCase(Trim(categories->GetItem(0)->GetYearrequiredyn())) == "Y" &&
       GetTaxYearInt() <= 0)
     lines.Add(TaxYearRequired);
+  // The notes of a year are read with its tax periods, whose codes keep two digits.
+  if (GetTaxYearInt() > 0)
+    if (const std::string refusal = TaxPeriodYearRefusal(GetTaxYearInt()); !refusal.empty()) lines.Add(refusal);
   return columnsValid && lines.Count() == before;
 }
 

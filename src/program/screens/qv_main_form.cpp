@@ -37,6 +37,7 @@
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/form_panel.h"
+#include "framework/screens/link_list_box.h"
 #include "framework/screens/overview_form.h"
 #include "framework/screens/qor_main_form_report_sync.h"
 #include "framework/screens/quick_search_form.h"
@@ -181,12 +182,21 @@ void TQVMainForm::BuildWorkspace() {
   addTab(tbsReports, lbReports, "tbsReports", "lbReports", "&Reports");
   addTab(tbsGraphs, lbGraphs, "tbsGraphs", "lbGraphs", "Gr&aphs");
   leftLayout->addWidget(pgcTools, 2);
-  QuickSearchLabelGradient = new QLabel("Quick Search:", left);
+  // The quick search's caption and form on a panel whose own caption shows
+  // while no quick search is loaded.
+  QuickSearchPanel = new TQorCaptionPanel(QStringLiteral("  Related Tasks:"), left);
+  QuickSearchPanel->setObjectName("QuickSearchPanel");
+  auto* quickSearchLayout = new QVBoxLayout(QuickSearchPanel);
+  quickSearchLayout->setContentsMargins(0, 0, 0, 0);
+  QuickSearchLabelGradient = new QLabel("Quick Search:", QuickSearchPanel);
   QuickSearchLabelGradient->setObjectName("QuickSearchLabelGradient");
-  leftLayout->addWidget(QuickSearchLabelGradient);
-  QuickSearchFormPanel = new TQorFormPanel(left);
+  quickSearchLayout->addWidget(QuickSearchLabelGradient);
+  QuickSearchFormPanel = new TQorFormPanel(QuickSearchPanel);
   QuickSearchFormPanel->setObjectName("QuickSearchFormPanel");
-  leftLayout->addWidget(QuickSearchFormPanel, 1);
+  quickSearchLayout->addWidget(QuickSearchFormPanel, 1);
+  QuickSearchLabelGradient->hide();
+  QuickSearchFormPanel->hide();
+  leftLayout->addWidget(QuickSearchPanel, 1);
   columns->addWidget(left);
 
   auto* right = new QVBoxLayout();
@@ -214,6 +224,11 @@ void TQVMainForm::BuildWorkspace() {
           [this](QListWidgetItem* item) { ReportClick(lbReports->row(item)); });
   setTabOrder(lbTasks, pgcTools);
   setTabOrder(pgcTools, FormPanel);
+  // The side lists are drawn like links; the task, shortcut and View lists
+  // show their selected item, and the shortcut list is not underlined.
+  for (QListWidget* list : {lbTasks, lbTaskShortCuts, lbSteps, lbTools, lbReports, lbGraphs})
+    MakeLinkListBox(list, ColorMap(), list != lbTaskShortCuts,
+                    list == lbTasks || list == lbTaskShortCuts || list == lbSteps);
 }
 
 void TQVMainForm::BuildStatusBar() {
@@ -421,6 +436,8 @@ void TQVMainForm::LoadQuickSearchFormClassName(const std::string& className) {
   QuickSearchFormPanel->SetForm(nullptr);
   FQuickSearch.reset();
   FQuickSearchClass = className;
+  QuickSearchLabelGradient->setVisible(!className.empty());
+  QuickSearchFormPanel->setVisible(!className.empty());
   if (className.empty()) {
     QuickSearchLabelGradient->setText(QString());
     return;

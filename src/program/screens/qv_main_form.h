@@ -14,6 +14,7 @@
 
 class QLabel;
 class QListWidget;
+class TQorCaptionPanel;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
@@ -95,6 +96,7 @@ class TQVMainForm : public TVNSMainForm, public IVNSMainForm {
 
   TQorFormPanel* FormPanel;
   TQorFormPanel* QuickSearchFormPanel;
+  TQorCaptionPanel* QuickSearchPanel;
   QLabel* QuickSearchLabelGradient;
   QLabel* PrimaryTasksLabelGradient;
   QLabel* WorkspaceLabelGradient;

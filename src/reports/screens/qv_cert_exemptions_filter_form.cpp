@@ -6,18 +6,19 @@
 #include <QListWidget>
 #include <QTabWidget>
 
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/read_only_buttons.h"
+#include "data/models/rows/taxrolltypes.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "framework/screens/combo_routines.h"
 #include "ground/values/number_texts.h"
 #include "ground/values/text_basics.h"
-#include "data/models/rows/taxrolltypes.h"
 #include "reportframework/screens/filter_page_builder.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
 #include "reportframework/screens/roll_type_frame.h"
 #include "reports/screens/filter_controls.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
 
 namespace {
 
@@ -107,6 +108,11 @@ void TQVCertExemptionsFilterForm::GetSpecificControlsValues(TStringList& lines) 
 void TQVCertExemptionsFilterForm::SetSpecificControlsValues(const TStringList& lines) {
   frameTaxUnits->SetSelectedKeyValues(lines.Values("TAXUNITCODES"));
   frameRollTypes->SetSelectedRollTypesAre(lines.Values("ROLLTYPECODES"));
+}
+
+void TQVCertExemptionsFilterForm::accept() {
+  if (!ValueYearListed(cbValueYear)) return;
+  TVNSTabbedFilterForm::accept();
 }
 
 void TQVCertExemptionsFilterForm::WriteOutput(cert_exemptions::TOutputOptions& output) {

@@ -22,6 +22,8 @@ class TQVCertExemptionsFilterForm : public TVNSTabbedFilterForm {
   void GetSpecificControlsValues(TStringList& lines) override;
   void SetSpecificControlsValues(const TStringList& lines) override;
   void SetSpecificControlsInitialStates() override;
+  // A value year not in the list is refused (a blank one is every year).
+  void accept() override;
 
   QWidget* tbsGeneral;
   TQORTestCustomComboBox* cbValueYear;

@@ -329,6 +329,8 @@ void TQVReceiptFilterForm::SetRestoringFilter(bool value) {
 }
 
 void TQVReceiptFilterForm::accept() {
+  // Only a tax year of the list has receipts (blank is every year).
+  if (FTaxYearMode && !FNoYearOrPeriod && !ValueYearListed(cbTaxYear)) return;
   if (!FTaxYearMode && !FNoYearOrPeriod) {
     const std::string refusal = ReceiptPeriodRefusal(cbTaxPeriod->Text(), FCheckPeriodKind, FDenialReceipts);
     if (!refusal.empty()) {

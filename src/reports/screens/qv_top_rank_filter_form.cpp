@@ -203,6 +203,8 @@ void TQVTopRankReportFilterForm::accept() {
     cbTaxYear->setFocus();
     return;
   }
+  // Only an assessment year of the list has values to rank.
+  if (!ValueYearListed(cbTaxYear)) return;
   if (!cbTaxYear->isHidden() && !Permits_ViewTentValues() && AnyTentativeUnits() &&
       MsgDlg(TentativeQuestion, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
     return;

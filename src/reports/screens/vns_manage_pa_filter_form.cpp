@@ -6,11 +6,11 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
-#include "ui/controls/key_value_combo.h"
-#include "ui/controls/read_only_buttons.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/combo_routines.h"
 #include "ground/values/text_basics.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/criteria_lists.h"
 #include "reportframework/rules/filter_dialog_text.h"
 #include "reportframework/screens/filter_page_builder.h"
@@ -20,9 +20,10 @@
 #include "reports/screens/qv_report_edit_date_frame.h"
 #include "reports/screens/qv_report_select_by_frame.h"
 #include "reports/screens/vns_report_denials_frame.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -291,6 +292,8 @@ void TVNSManagePAFilterForm::SaveFilterInformation(TVNSManagePAFilterOutputOptio
 }
 
 void TVNSManagePAFilterForm::accept() {
+  // Only a denial year of the list has denial bills (a blank year is every year).
+  if (!ValueYearListed(cbTaxYear)) return;
   if (PageShown(tbsNameCategory) && !frameMailingLabel->Validate()) return;
   if (PageShown(tbsActivityTypes) && !frameEditDates->Validate()) return;
   try {

@@ -102,6 +102,7 @@ void TPeriodItem::Raise(const std::string& text) {
 
 void TPeriodItem::SetNewHomesteadPC(Currency value) {
   if (value == FNewHomesteadPC) return;
+  if (value < Currency()) throw EVNSBRException(DenialNegativePCMessage);
   if (value > FOriginalHomesteadPC) throw EVNSBRException(DenialReduceOnlyMessage);
   FNewHomesteadPC = value;
   if (value != FOriginalHomesteadPC) FIsGroupedPC = true;
@@ -213,6 +214,7 @@ std::string TPeriodItems::GetSelectedPeriodPCString() const {
 
 void TPeriodItems::SetGroupPC(Currency value) {
   if (value == FGroupPC) return;
+  if (value < Currency()) throw EVNSBRException(DenialNegativePCMessage);
   const Currency old = FGroupPC;
   auto moves = [&](const TPeriodItem& item) {
     return item.FIsGroupedPC && item.FNewHomesteadPC == old && item.FNewHomesteadPC != value;

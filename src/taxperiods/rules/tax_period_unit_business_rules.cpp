@@ -1,19 +1,14 @@
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
-#include <vector>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 #include "data/dictionary/domain_renderers.h"
-#include "ground/values/date_texts.h"
-#include "ground/values/null_values.h"
-#include "ground/values/number_texts.h"
-#include "ground/values/qor_strings_flags.h"
-#include "ground/values/string_list.h"
-#include "ground/values/text_basics.h"
 #include "data/models/views/view_taxes_taxbillmessage.h"
 #include "data/models/views/view_taxunits.h"
 #include "data/models/views/view_villages.h"
@@ -21,6 +16,13 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/null_values.h"
+#include "ground/values/number_texts.h"
+#include "ground/values/qor_strings_flags.h"
+#include "ground/values/string_list.h"
+#include "ground/values/text_basics.h"
 #include "taxperiods/rules/tax_period_unit.h"
 #include "taxrules/rules/taxperiods/tax_period.h"
 #include "taxrules/rules/taxperiods/tax_period_codes.h"
@@ -123,6 +125,18 @@ std::string MissingSourceMessage(const std::string& sourcePeriod) {
   return "The tax period " + sourcePeriod + " does not exist.";
 }
 
+// Why a year typed with four characters or more cannot make a period code
+// (only the third and fourth are kept); empty when it can. Shorter texts are
+// kept as they stand and judged by the code's own check.
+std::string YearTextRefusal(const std::string& yearText) {
+  const std::string year = Trim(yearText);
+  if (year.size() < 4) return "";
+  int64_t number = 0;
+  const bool digits = std::all_of(year.begin(), year.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  if (!digits || year.size() > 9 || !TryParseInteger(year, number)) return year + " is not a year.";
+  return TaxPeriodYearRefusal(static_cast<int>(number));
+}
+
 }  // namespace
 
 TTaxPeriodUnitBusinessRules::TTaxPeriodUnitBusinessRules(TTaxPeriodUnit* row) : TQVBusinessRules(row), FRow(row) {}
@@ -171,6 +185,8 @@ bool TTaxPeriodUnitBusinessRules::CanCloneTaxPeriod(const std::string& newYear, 
   if (!Trim(sourcePeriod).empty() && newPeriod.substr(0, 1) != sourcePeriod.substr(0, 1))
     errors.Add("The new tax period must be of same the season as the existing tax period.");
   if (settlementDate < taxRollDate) errors.Add("The Settlement Date may not be less than the Tax Roll Date.");
+  for (const std::string& year : {newYear, cloneFromYear})
+    if (const std::string refusal = YearTextRefusal(year); !refusal.empty()) errors.Add(refusal);
   // A season letter and two digits: a code of another length cannot be stored.
   if (!blank && !::IsValidTaxPeriod(newPeriod, true))
     errors.Add("The tax period must be S, V or W followed by the year.");
@@ -190,6 +206,8 @@ void TTaxPeriodUnitBusinessRules::CloneTaxPeriodUnit(const std::string& newYear,
                                                      TDateTime taxRollDate, TDateTime settlementDate,
                                                      TDateTime defermentExpiresDate,
                                                      const std::string& cloneFromYear) {
+  for (const std::string& year : {newYear, cloneFromYear})
+    if (const std::string refusal = YearTextRefusal(year); !refusal.empty()) throw EVNSBRException(refusal);
   const std::string newPeriod = TaxPeriodCode(season, newYear);
   TProcedureWork work(RequiredStorage());
   if (!Trim(cloneFromYear).empty())

@@ -25,6 +25,7 @@
 #include "ground/values/text_basics.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "taxrules/rules/taxperiods/tax_period_codes.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/edit_mode_setter.h"
 #include "ui/controls/key_value_combo.h"
@@ -158,6 +159,13 @@ void TJXCreateCloneTaxPeriodToolForm::edtTaxYearExit() {
     edtTaxYear->setText(ToQString(FLastTaxYear));
     edtTaxYear->setFocus();
     throw std::runtime_error("Tax year must be greater than or equal to 1000.");
+  }
+  // The period's code keeps the year's last two digits.
+  if (const std::string refusal = text == FLastTaxYear ? "" : TaxPeriodYearRefusal(static_cast<int>(year));
+      !refusal.empty()) {
+    edtTaxYear->setText(ToQString(FLastTaxYear));
+    edtTaxYear->setFocus();
+    throw std::runtime_error(refusal);
   }
   FLastTaxYear = text;
 }

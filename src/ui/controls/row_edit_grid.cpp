@@ -28,7 +28,7 @@ class TQOREditGridHeaderControl : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    const int marked = FGrid->Mode() == mEdit && FGrid->CurrentColumnControl() ? FGrid->GetCurrentColumnNbr() : -1;
+    const int marked = FGrid->MarkedSection();
     int left = 0;
     for (int i = 0; i < FGrid->ColumnCount; ++i) {
       const auto& column = FGrid->Columns[i];
@@ -260,8 +260,17 @@ void TQOREditGrid::SetSelectedRow(int index) {
   ColourRow(index, true);
 }
 
+bool TQOREditGrid::RowHighlighted(int index) const {
+  return index >= 0 && index < RowCount() && FRows[index].Panel->frameShape() == QFrame::Panel;
+}
+
+int TQOREditGrid::MarkedSection() const {
+  return FMode == mEdit && FCurrent && !FLeftByFocus ? GetCurrentColumnNbr() : -1;
+}
+
 void TQOREditGrid::ColumnEnter(QWidget* editor) {
   FCurrent = editor;
+  FLeftByFocus = false;
   const int row = RowOf(editor);
   if (row >= 0) SetSelectedRow(row);
   FHeader->update();
@@ -364,8 +373,15 @@ bool TQOREditGrid::eventFilter(QObject* watched, QEvent* event) {
       if (IsControlFocusChange(static_cast<QFocusEvent*>(event))) ColumnEnter(editor);
       break;
     case QEvent::FocusOut:
-      if (IsControlFocusChange(static_cast<QFocusEvent*>(event)) && OnColumnExit)
-        OnColumnExit(editor, GetCurrentColumnNbr());
+      if (!IsControlFocusChange(static_cast<QFocusEvent*>(event))) break;
+      if (OnColumnExit) OnColumnExit(editor, GetCurrentColumnNbr());
+      // Left for a control outside the grid: the row is remembered, not
+      // highlighted, and the header drawn plainly.
+      if (QWidget* now = QApplication::focusWidget(); now == nullptr || !isAncestorOf(now)) {
+        SetSelectedRow(-1);
+        FLeftByFocus = true;
+        FHeader->update();
+      }
       break;
     case QEvent::MouseButtonPress:
       if (FMode != mNew) {

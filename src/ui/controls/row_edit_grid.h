@@ -63,6 +63,13 @@ class TQOREditGrid : public QFrame {
   TMode Mode() const { return FMode; }
   int RowCount() const { return static_cast<int>(FRows.size()); }
   int SelectedRow() const { return FSelectedRow; }
+  // Whether the focus left the grid for another control since its last
+  // column entry: nothing is highlighted then, the header drawn plainly.
+  bool LeftByFocus() const { return FLeftByFocus; }
+  // Whether the selected row is drawn highlighted.
+  bool RowHighlighted(int index) const;
+  // The header section drawn marked (the current column's), -1 when none.
+  int MarkedSection() const;
   void SetSelectedRow(int index);
   // The editor of a row and column, nullptr when there is none.
   QWidget* Editor(int row, int column) const;
@@ -122,6 +129,7 @@ class TQOREditGrid : public QFrame {
   QWidget* FCurrent = nullptr;
   QColor FHeaderColor;
   bool FNoFocus = false;
+  bool FLeftByFocus = false;
 };
 
 class TQORGrid : public TQOREditGrid {

@@ -94,7 +94,15 @@ class EPaymentBatchDatesTest : public PayListTest {
     QApplication::processEvents();
   }
   // "&Batch Summary", then "P&ost Payment" on the summary of the first bill.
-  static void PostFromTheSummary(TQVPostEscrowToolForm& form) {
+  void PostFromTheSummary(TQVPostEscrowToolForm& form) {
+    // A payment date after today, taken at the import, is asked about again at the post.
+    const TTaxReceiptPayments& list = *form.framePayList->PayList();
+    for (int i = 0; i < list.GetCount(); ++i)
+      if (list.GetPayments(i)->GetSelected() &&
+          DateOf(list.GetPayments(i)->GetPayoffDate()) > EncodeDate(2025, 2, 10)) {
+        Dialogs.QueueMessageAnswer(mrYes);
+        break;
+      }
     OnNextModalOf<TQVTaxBillPaymentDistributionForm>(
         [](TQVTaxBillPaymentDistributionForm* summary) { summary->btnPrintReceipt->click(); });
     form.btnSummary->click();

@@ -304,3 +304,35 @@ TEST_F(EscrowPostToolFormTest, APeriodListedWithItsDescriptionIsHandedOnByItsCod
 }
 
 }  // namespace
+
+namespace {
+
+// Both pages of the pay list, "P&ayments" and "&Errors", offer "&Cancel"
+// beside "&Back": it closes the wizard, posts nothing and gives the lent pay
+// list back.
+TEST_F(EscrowPostToolFormTest, EachPageOfThePayListCancelsTheWizard) {
+  TEPaymentsBusinessRules rules;
+  rules.ImportFileAsNewBatch(std::string(TAX_FIXTURES_DIR) + "/epayments/escrow_review.csv", "W24", "7", 2);
+  for (const int page : {0, 1}) {
+    ProgramPayList().reset();
+    TQVPostEscrowToolForm form;
+    ChooseAgent(form);
+    ShowActive(&form);
+    form.btnNextClick();
+    ASSERT_EQ(form.pcWizard->currentIndex(), 1);
+    ShowActive(&form);
+    form.pcPayList->setCurrentIndex(page);
+    QPushButton* cancel = page == 0 ? form.btnCancelPayments : form.btnCancelErrors;
+    EXPECT_EQ(cancel->text().toStdString(), "&Cancel");
+    EXPECT_EQ(cancel->parentWidget(), form.pcPayList->widget(page)) << "on the page itself";
+    ASSERT_TRUE(cancel->isVisible()) << page;
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_FALSE(form.isVisible()) << page;
+    EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "0");
+    EXPECT_NE(Lookup("select BATCHSTATUS from QV_EPAYMENTBATCH"), "P") << "the batch waits, unposted";
+  }
+}
+
+}  // namespace

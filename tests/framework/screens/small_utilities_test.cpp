@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -195,6 +196,70 @@ TEST_F(AddressMemoTest, TheWholeTextIsJudgedForSaving) {
     Memo->setPlainText(c.text);
     EXPECT_EQ(Memo->LimitRefusal(), c.refusal) << c.text.toStdString();
   }
+}
+
+// A name-and-address line holds what a one-line box holds: a tab (or another
+// control character) comes in by no road. Tab leaves the box; a paste, a
+// drop or an input method's text bringing one is refused whole, in words.
+TEST_F(AddressMemoTest, NoRoadStoresATabInANameLine) {
+  const QString before = Memo->toPlainText();
+  QPushButton next(&Window);
+  next.show();
+  enum TRoad { TabKey, Paste, Drop, InputMethod };
+  const struct {
+    const char* name;
+    TRoad road;
+  } cases[] = {{"Tab", TabKey}, {"paste", Paste}, {"drop", Drop}, {"input method", InputMethod}};
+  const char* const words = "A line of this box cannot hold a tab or another control character";
+  std::vector<std::string> told;
+  const TEntryRefusalListener previous =
+      SetEntryRefusalListener([&told](QWidget*, const std::string& refusal) { told.push_back(refusal); });
+  for (const auto& c : cases) {
+    Memo->setFocus();
+    CaretAtLineEnd(2);
+    told.clear();
+    const std::size_t messages = Dialogs.Messages().size();
+    if (c.road == Paste || c.road == Drop) Dialogs.QueueMessageAnswer(mrOk);
+    switch (c.road) {
+      case TabKey:
+        QTest::keyClick(Memo, Qt::Key_Tab);
+        EXPECT_FALSE(Memo->hasFocus()) << "Tab leaves the box";
+        break;
+      case Paste:
+        QApplication::clipboard()->setText(QStringLiteral("\tB"));
+        QTest::keyClick(Memo, Qt::Key_V, Qt::ControlModifier);
+        break;
+      case Drop: {
+        QMimeData data;
+        data.setText(QStringLiteral("\tB"));
+        const QPoint at = Memo->cursorRect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Memo->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Memo->viewport(), &drop);
+        break;
+      }
+      case InputMethod: {
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("\tB"));
+        QApplication::sendEvent(Memo, &composed);
+        break;
+      }
+    }
+    EXPECT_EQ(Memo->toPlainText(), before) << c.name;
+    if (c.road == Paste)
+      EXPECT_EQ(Dialogs.Messages().back().Message, std::string(words) + "; the text was not pasted.");
+    else if (c.road == Drop)
+      EXPECT_EQ(Dialogs.Messages().back().Message, std::string(words) + "; the text was not dropped.");
+    else if (c.road == InputMethod)
+      EXPECT_EQ(told, std::vector<std::string>{std::string(words) + "."});
+    else
+      EXPECT_EQ(Dialogs.Messages().size(), messages) << "Tab says nothing: it only moves on";
+  }
+  SetEntryRefusalListener(previous);
+  // A stored text that holds one is named when the box is saved.
+  Memo->setPlainText(QStringLiteral("JOHN\tQ TAXPAYER"));
+  EXPECT_EQ(Memo->LimitRefusal(), std::string(words) + ".");
 }
 
 TEST(PopupCalendar, BlankTextsMeanNoDateAndUnreadableOnesToday) {

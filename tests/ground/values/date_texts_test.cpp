@@ -151,4 +151,8 @@ TEST(DateTexts, TypedDatesTakeLooseSeparatorsAndMonthNames) {
   EXPECT_EQ(InvalidTypedDateMessage("Jan 5"),
             "Jan 5 is not a valid date.  Please enter a valid date in mm/dd/yy, mm.dd.yy, mm-dd-yy, mm/dd, mm.dd, "
             "mm-dd, m.d, m/d or m-d format.");
+  // A real date out of the typed range is told by the range, in words.
+  for (const char* text : {"12/31/1899", "01/01/0001", "01/01/2100", "12/31/9999", "5-Jan-2100"})
+    EXPECT_EQ(InvalidTypedDateMessage(text),
+              std::string(text) + " is out of range: enter a date from 01/01/1900 to 12/31/2099.");
 }

@@ -130,6 +130,10 @@ TEST_F(HalvernImportTest, RefusedLinesAreReportedAndTheOthersStaged) {
   const Case cases[] = {
       {{Tramst({"12345001"}), Tramst({"12345002", "2", " ", "PO BOX 9", "2024S"})},
        "E|TRAMST, line 2: Bill tax period (S24) does not match import tax period"},
+      // The period's two digits are 2024's, not 1924's.
+      {{Tramst({"12345001"}), Tramst({"12345002", "2", " ", "PO BOX 9", "1924W"})},
+       "E|TRAMST, line 2: Bill tax year (1924) does not match import tax period: 1924 cannot be a tax period's year: "
+       "its two digits stand for 1940 to 2039."},
       {{Tramst({"12345001"}), Tramst({"12345002", "2", " ", "PO BOX 9", "2024W", "41O00"})},
        "E|TRAMST, line 2: Unexpected data layout on line - cannot process (Details: TAXABLEVALUE: '41O00' is not a "
        "valid integer value)"},

@@ -330,3 +330,39 @@ TEST_F(ParcelNotesTest, SaveAndCopyCopiesTheSavedNoteToThePickedParcels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A note's tax year typed by the keys and saved: the notes of a year are
+// read with its tax periods, whose codes hold 1940 to 2039 only.
+TEST_F(ParcelNotesTest, ATaxYearNoTaxPeriodCanHoldIsRefusedInWordsAndNothingIsStored) {
+  TJXParcelNotesManageForm& form = Open();
+  struct Case {
+    const char* typed;
+    bool stored;
+  };
+  const Case cases[] = {{"1899", false}, {"2100", false}, {"1940", true}, {"2039", true}};
+  for (const Case& c : cases) {
+    QTest::mouseClick(form.btnNew, Qt::LeftButton);
+    form.cbCategory->setFocus();
+    QTest::keyClicks(form.cbCategory, QStringLiteral("GEN"));
+    form.edtTaxYear->setFocus();
+    QTest::keyClicks(form.edtTaxYear, QString::fromLatin1(c.typed));
+    form.memNotes->setFocus();
+    QTest::keyClicks(form.memNotes, QStringLiteral("year ") + QString::fromLatin1(c.typed));
+    QTest::mouseClick(form.btnSave, Qt::LeftButton);
+    const std::string where = std::string("TEXT = 'year ") + c.typed + "'";
+    if (c.stored) {
+      EXPECT_EQ(Count(where), 1) << c.typed << ": " << LastMessage();
+      continue;
+    }
+    EXPECT_EQ(LastMessage().find(std::string(c.typed) +
+                                 " cannot be a tax period's year: its two digits stand for 1940 to 2039."),
+              0u)
+        << LastMessage();
+    EXPECT_EQ(Count(where), 0) << c.typed;
+    QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+  }
+}
+
+}  // namespace

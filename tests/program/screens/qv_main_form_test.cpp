@@ -21,6 +21,7 @@
 #include "foundation/services/options/option_files.h"
 #include "framework/screens/child_form.h"
 #include "framework/screens/form_panel.h"
+#include "framework/screens/link_list_box.h"
 #include "framework/screens/qor_main_form_dialogs.h"
 #include "framework/screens/vns_business_rollup_forms.h"
 #include "ground/values/date_texts.h"
@@ -29,6 +30,7 @@
 #include "support/framework/screens/ui_test_support.h"
 #include "taxrules/rules/payments/pay_list_types.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
+#include "ui/widgets/forms/control_colors.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
 
@@ -527,6 +529,59 @@ TEST_F(QVMainWindowTest, AScriptRunThatAsksForAnUpdateCheckClosesTheDatabaseAndC
   EXPECT_EQ(Dialogs.Messages().back().Message.rfind("All Mavrel applications should be closed", 0), 0u);
   RegisterFormClass(RunSQLScriptClassName, shipped.Factory, shipped.Permits);
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+}  // namespace
+
+namespace {
+
+// The six side lists are drawn as links, as the mouse finds them: the item
+// under the mouse bold with the hand cursor, the default cursor again once
+// the mouse leaves; every list but the shortcuts underlined; the task,
+// shortcut and View lists fill their selected item with the highlight. With
+// no quick search loaded its panel shows "  Related Tasks:".
+TEST_F(QVMainWindowTest, TheSideListsAreDrawnAsLinksAndTheQuickSearchPanelHasItsCaption) {
+  ShowActive(Main.get());
+  ASSERT_TRUE(OpenAs("CLERK"));
+  ProcessEvents();
+  const struct {
+    QListWidget* list;
+    bool underline;
+    bool highlight;
+  } lists[] = {{Main->lbTasks, true, true},  {Main->lbTaskShortCuts, false, true}, {Main->lbSteps, true, true},
+               {Main->lbTools, true, false}, {Main->lbReports, true, false},       {Main->lbGraphs, true, false}};
+  for (const auto& c : lists) {
+    SCOPED_TRACE(c.list->objectName().toStdString());
+    auto* links = dynamic_cast<TQorLinkListDelegate*>(c.list->itemDelegate());
+    ASSERT_NE(links, nullptr);
+    const QModelIndex first = c.list->model()->index(0, 0);
+    EXPECT_EQ(links->ItemFont(first, c.list->font()).underline(), c.underline);
+    const TQorSetControlColors colours;
+    EXPECT_EQ(links->ItemFill(first, true), c.highlight ? colours.HighlightColor : colours.ListBoxColor);
+    EXPECT_EQ(links->ItemFill(first, false), colours.ListBoxColor);
+  }
+  // The mouse over the first task, then off the list.
+  QListWidget* tasks = Main->lbTasks;
+  auto* links = dynamic_cast<TQorLinkListDelegate*>(tasks->itemDelegate());
+  const QPoint overFirst = tasks->visualItemRect(tasks->item(0)).center();
+  QTest::mouseMove(tasks->viewport(), overFirst);
+  ProcessEvents();
+  EXPECT_EQ(links->HoverRow(), 0);
+  EXPECT_TRUE(links->ItemFont(tasks->model()->index(0, 0), tasks->font()).bold());
+  EXPECT_FALSE(links->ItemFont(tasks->model()->index(1, 0), tasks->font()).bold());
+  EXPECT_EQ(tasks->viewport()->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseMove(Main->WorkspaceLabelGradient, Main->WorkspaceLabelGradient->rect().center());
+  ProcessEvents();
+  EXPECT_EQ(links->HoverRow(), -1);
+  EXPECT_FALSE(links->ItemFont(tasks->model()->index(0, 0), tasks->font()).bold());
+  EXPECT_EQ(tasks->viewport()->cursor().shape(), Qt::ArrowCursor);
+
+  ASSERT_EQ(Main->HostedClassName(), "TVNSOverviewForm");
+  EXPECT_EQ(Main->QuickSearchPanel->objectName(), "QuickSearchPanel");
+  EXPECT_EQ(ToLatin1(Main->QuickSearchPanel->Caption()), "  Related Tasks:");
+  EXPECT_TRUE(Main->QuickSearchPanel->isVisible());
+  EXPECT_FALSE(Main->QuickSearchFormPanel->isVisible()) << "nothing covers the caption";
+  EXPECT_TRUE(Main->QuickSearchPanel->isAncestorOf(Main->QuickSearchLabelGradient));
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "ground/values/string_list.h"
@@ -199,6 +201,38 @@ TEST_F(DenialFilterDialogTest, TheSevenPagesTheDenialYearAndTheConditionOverTheD
   dialog.accept();
   EXPECT_TRUE(dialog.isVisible()) << "a grace date that is no date keeps the dialog open";
   EXPECT_FALSE(Dialogs.Messages().empty());
+}
+
+// A denial year typed by the keys and not among the denial periods' years
+// (2100, 1899) is refused at Enter and the dialog stays; a listed year is taken.
+TEST_F(DenialFilterDialogTest, EnterWithADenialYearNotListedIsRefusedAndTheDialogStays) {
+  const struct {
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"2100", false}, {"1899", false}, {"2022", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TVNSManagePAFilterForm dialog;
+    Open(dialog, TVNSManagePAFilterInputOptions{});
+    ShowActive(&dialog);
+    dialog.cbTaxYear->setFocus();
+    dialog.cbTaxYear->lineEdit()->selectAll();
+    QTest::keyClicks(dialog.cbTaxYear, c.typed);
+    const size_t before = Dialogs.Messages().size();
+    if (!c.accepted) Dialogs.QueueMessageAnswer(mrOk);
+    QTest::keyClick(dialog.cbTaxYear, Qt::Key_Return);
+    QApplication::processEvents();
+    if (c.accepted) {
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+      EXPECT_EQ(Dialogs.Messages().size(), before);
+      continue;
+    }
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(Dialogs.Messages().size(), before + 1);
+    EXPECT_EQ(Dialogs.Messages().back().Message,
+              "This is not a valid record. Please enter a valid record from the drop down.");
+  }
 }
 
 TEST_F(DenialFilterDialogTest, SortsAutoCalcAndCancelStillFillingTheOutputs) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "ground/values/string_list.h"
 #include "reportframework/rules/qv_rpt_search_criteria.h"
@@ -149,6 +150,41 @@ TEST_F(ReceiptFilterDialogTest, OkRefusesAPeriodOfTheWrongKindAndADateThatIsNoDa
   dialog.framePrintBy->edtBeginAcntDate->setText("2/10/2025");
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// By tax year, a year typed by the keys and not among the periods' years
+// (2100, 1899) is refused at Enter and the dialog stays; 2024 is taken.
+TEST_F(ReceiptFilterDialogTest, EnterWithATaxYearNotListedIsRefusedAndTheDialogStays) {
+  TReceiptReportFilterOptions options;
+  options.ShowTaxYear = true;
+  const struct {
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"2100", false}, {"1899", false}, {"2024", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TQVReceiptFilterForm dialog;
+    Open(dialog, options);
+    ShowActive(&dialog);
+    ASSERT_TRUE(dialog.cbTaxYear->isVisible());
+    dialog.cbTaxYear->setFocus();
+    dialog.cbTaxYear->lineEdit()->selectAll();
+    QTest::keyClicks(dialog.cbTaxYear, c.typed);
+    const size_t before = Dialogs.Messages().size();
+    if (!c.accepted) Dialogs.QueueMessageAnswer(mrOk);
+    QTest::keyClick(dialog.cbTaxYear, Qt::Key_Return);
+    QApplication::processEvents();
+    if (c.accepted) {
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+      EXPECT_EQ(Dialogs.Messages().size(), before);
+      continue;
+    }
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(Dialogs.Messages().size(), before + 1);
+    EXPECT_EQ(Dialogs.Messages().back().Message,
+              "This is not a valid record. Please enter a valid record from the drop down.");
+  }
 }
 
 TEST_F(ReceiptFilterDialogTest, StartingValuesPresetThePeriodTheDateAndRegularPayments) {

@@ -251,4 +251,38 @@ TEST_F(TaxRollDialogsTest, TheCertifiedExemptionsDialogFillsItsCriteria) {
   SaveScreenshot(&dialog, "certified_exemptions_dialog");
 }
 
+// A value year typed by the keys and not among the assessment years (2100,
+// 1899) is refused at Enter and the dialog stays; 2024 is taken.
+TEST_F(TaxRollDialogsTest, TheCertifiedExemptionsDialogTakesOnlyAListedValueYear) {
+  Commit(
+      "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
+      "(2024, '010', 'R', 'TEST', '2024-03-01')");
+  const struct {
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"2100", false}, {"1899", false}, {"2024", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TQVCertExemptionsFilterForm dialog;
+    ShowActive(&dialog);
+    dialog.cbValueYear->setFocus();
+    dialog.cbValueYear->lineEdit()->selectAll();
+    QTest::keyClicks(dialog.cbValueYear, c.typed);
+    const size_t before = Dialogs.Messages().size();
+    if (!c.accepted) Dialogs.QueueMessageAnswer(mrOk);
+    QTest::keyClick(dialog.cbValueYear, Qt::Key_Return);
+    QApplication::processEvents();
+    if (c.accepted) {
+      EXPECT_EQ(dialog.result(), QDialog::Accepted);
+      EXPECT_EQ(Dialogs.Messages().size(), before);
+      continue;
+    }
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(Dialogs.Messages().size(), before + 1);
+    EXPECT_EQ(Dialogs.Messages().back().Message,
+              "This is not a valid record. Please enter a valid record from the drop down.");
+  }
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "ground/values/string_list.h"
 #include "reportframework/screens/list_box_filter_top_frame.h"
@@ -82,6 +84,31 @@ TEST_F(TopRankDialogTest, TheDialogAsksForAYearAndWritesTheRunsLines) {
   EXPECT_EQ(run.MborFlag, "N");
   EXPECT_EQ(run.TaxUnitList, "010") << "keys without quotes";
   EXPECT_EQ(dialog.shScreenContents.Values("Filter_SchoolList"), "");
+}
+
+// A year typed by the keys and not in the list of assessment years (2100
+// among them) is refused at Enter; the dialog stays open with the year cleared.
+TEST_F(TopRankDialogTest, EnterWithAYearNotListedIsRefusedAndTheDialogStays) {
+  Commit(
+      "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
+      "(2024, '010', 'R', 'TEST', '2024-03-01')");
+  for (const char* typed : {"2100", "1899", "2023"}) {
+    SCOPED_TRACE(typed);
+    TQVTopRankReportFilterForm dialog;
+    ShowActive(&dialog);
+    dialog.cbTaxYear->setFocus();
+    dialog.cbTaxYear->lineEdit()->selectAll();
+    QTest::keyClicks(dialog.cbTaxYear, typed);
+    const size_t before = Dialogs.Messages().size();
+    Dialogs.QueueMessageAnswer(mrOk);
+    QTest::keyClick(dialog.cbTaxYear, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(Dialogs.Messages().size(), before + 1);
+    EXPECT_EQ(Dialogs.Messages().back().Message,
+              "This is not a valid record. Please enter a valid record from the drop down.");
+  }
 }
 
 }  // namespace

@@ -82,6 +82,15 @@ TEST_F(TaxPeriodUnitRulesTest, CheckBeforeCloningReportsEveryFailureInOneQuestio
        "The Settlement Date may not be less than the Tax Roll Date.\r\nThe tax period W24 already exists."},
       {"2025", "W", "2019", rollDate, "The tax period W19 does not exist."},
       {"2024", "W", "2019", rollDate, "The tax period W24 already exists.\r\nThe tax period W19 does not exist."},
+      // A code keeps the year's last two digits: only 1940 to 2039 are its years.
+      {"1899", "W", "", rollDate, "1899 cannot be a tax period's year: its two digits stand for 1940 to 2039."},
+      {"2100", "W", "", rollDate, "2100 cannot be a tax period's year: its two digits stand for 1940 to 2039."},
+      {"12025", "W", "", rollDate, "12025 cannot be a tax period's year: its two digits stand for 1940 to 2039."},
+      {"2O25", "W", "", rollDate, "2O25 is not a year."},
+      // W24 exists, but 1924 is not its year.
+      {"2025", "W", "1924", rollDate, "1924 cannot be a tax period's year: its two digits stand for 1940 to 2039."},
+      {"1940", "W", "", rollDate, ""},
+      {"2039", "S", "", rollDate, ""},
   };
   for (const Case& c : cases) {
     asked.clear();
@@ -98,6 +107,23 @@ TEST_F(TaxPeriodUnitRulesTest, CheckBeforeCloningReportsEveryFailureInOneQuestio
     EXPECT_EQ(asked[0].Buttons, TMsgDlgButtons{mbOK}) << what;
   }
   EXPECT_EQ(Count("TAXPERIODS", "1=1"), 2) << "checking changes nothing";
+}
+
+// The clone itself holds the same years, for a caller that skips the check.
+TEST_F(TaxPeriodUnitRulesTest, AYearNoCodeCanHoldIsRefusedByTheCloneItselfAndNothingIsMade) {
+  for (const char* year : {"1899", "2100"}) {
+    auto rules = Rules();
+    try {
+      rules->CloneTaxPeriodUnit(year, "W", 0, 0, 0, "");
+      ADD_FAILURE() << year << " was taken";
+    } catch (const std::exception& refusal) {
+      EXPECT_EQ(refusal.what(), std::string(year) +
+                                    " cannot be a tax period's year: its two digits stand for 1940 to "
+                                    "2039.");
+    }
+  }
+  EXPECT_EQ(Count("TAXPERIODS", "TAXPERIOD in ('W99', 'W00')"), 0);
+  EXPECT_EQ(Count("TAXUNITCONTROL", "TAXPERIOD in ('W99', 'W00')"), 0);
 }
 
 TEST_F(TaxPeriodUnitRulesTest, CloneCarriesTheEarlierYearsRowsLeviesAndMessages) {

@@ -174,6 +174,31 @@ TEST_F(WGDenialBillTest, APercentageOnlyLowersTheExemptionAndARefusalChangesNoth
   EXPECT_EQ(Period("S21").GetNewHomesteadPC(), Money("50"));
 }
 
+// A PRE/QAG percentage holds 0 to 100: below 0 is refused for a period and
+// for the group alike, and nothing changes.
+TEST_F(WGDenialBillTest, ANegativePercentageIsRefusedInWordsAndChangesNothing) {
+  const Currency before = Period("W20").GetNewHomesteadPC();
+  const std::string texts = Texts();
+  for (const char* value : {"-0.01", "-50"}) {
+    try {
+      Period("W20").SetNewHomesteadPC(Money(value));
+      ADD_FAILURE() << value << " was taken for a period";
+    } catch (const EVNSBRException& error) {
+      EXPECT_STREQ(error.what(), "The PRE/QAG % may not be less than 0.");
+    }
+    try {
+      Bill->SetGroupPC(Money(value));
+      ADD_FAILURE() << value << " was taken for the group";
+    } catch (const EVNSBRException& error) {
+      EXPECT_STREQ(error.what(), "The PRE/QAG % may not be less than 0.");
+    }
+  }
+  EXPECT_EQ(Period("W20").GetNewHomesteadPC(), before);
+  EXPECT_EQ(Texts(), texts) << "no change was announced";
+  Period("W20").SetNewHomesteadPC(Money("0"));
+  EXPECT_EQ(Period("W20").GetNewHomesteadPC(), Money("0")) << "0 itself is a percentage";
+}
+
 TEST_F(WGDenialBillTest, AGroupChangeMovesOnlyMarkedPeriodsStillAtTheOldGroupPercentage) {
   Period("S21").SetIsGroupedPC(true);
   Period("W20").SetNewHomesteadPC(Money("40"));

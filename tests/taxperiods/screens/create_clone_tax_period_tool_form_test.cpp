@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -196,6 +198,65 @@ TEST_F(CreateCloneTaxPeriodToolTest, EntriesNotLeftAreCheckedBeforeAnythingIsCre
   SetApplicationExceptionHandler(previous);
   EXPECT_EQ(Count("TAXPERIODS", "TAXPERIOD in ('W24', 'W12')"), 0);
   EXPECT_FALSE(form.ReloadNeeded);
+}
+
+}  // namespace
+
+namespace {
+
+// A year typed and left by the keys, as a clerk does: a code keeps the
+// year's last two digits, so a year outside 1940 to 2039 would name another
+// century's period.
+TEST_F(CreateCloneTaxPeriodToolTest, AYearNoPeriodCodeCanHoldIsRefusedInWordsOnLeavingAndAtCreate) {
+  TJXCreateCloneTaxPeriodToolForm form;
+  ShowActive(&form);
+  std::vector<std::string> errors;
+  const TQorExceptionHandler previous =
+      SetApplicationExceptionHandler([&](const std::exception& error) { errors.emplace_back(error.what()); });
+  struct Case {
+    const char* typed;
+    const char* error;  // empty: taken
+  };
+  const Case cases[] = {
+      {"1899", "1899 cannot be a tax period's year: its two digits stand for 1940 to 2039."},
+      {"2100", "2100 cannot be a tax period's year: its two digits stand for 1940 to 2039."},
+      {"1939", "1939 cannot be a tax period's year: its two digits stand for 1940 to 2039."},
+      {"2040", "2040 cannot be a tax period's year: its two digits stand for 1940 to 2039."},
+      {"999", "Tax year must be greater than or equal to 1000."},
+      {"1940", ""},
+      {"2039", ""},
+  };
+  for (const Case& c : cases) {
+    Choose(form, form.rbWinter, "2031", nullptr);
+    form.edtTaxYear->setFocus();
+    QTest::keyClick(form.edtTaxYear, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form.edtTaxYear, QString::fromLatin1(c.typed));
+    errors.clear();
+    QTest::keyClick(form.edtTaxYear, Qt::Key_Tab);
+    QApplication::processEvents();
+    if (*c.error == '\0') {
+      EXPECT_TRUE(errors.empty()) << c.typed << ": " << (errors.empty() ? "" : errors.front());
+      EXPECT_EQ(ToLatin1(form.edtTaxYear->text()), c.typed);
+    } else {
+      EXPECT_EQ(errors, std::vector<std::string>{c.error}) << c.typed;
+      EXPECT_EQ(ToLatin1(form.edtTaxYear->text()), "2031") << c.typed << ": the year before comes back";
+      EXPECT_TRUE(form.edtTaxYear->hasFocus()) << c.typed;
+    }
+  }
+  // Typed and not left: Create itself refuses it, and nothing is made.
+  Choose(form, form.rbWinter, "2031", nullptr);
+  form.edtTaxYear->setFocus();
+  QTest::keyClick(form.edtTaxYear, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(form.edtTaxYear, QStringLiteral("2100"));
+  errors.clear();
+  EXPECT_FALSE(form.btnCloneClick());
+  SetApplicationExceptionHandler(previous);
+  std::string told = errors.empty() ? std::string() : errors.front();
+  for (const auto& shown : Dialogs.Messages()) told += shown.Message;
+  EXPECT_NE(told.find("2100 cannot be a tax period's year: its two digits stand for 1940 to 2039."), std::string::npos)
+      << told;
+  EXPECT_EQ(Count("TAXPERIODS", "TAXPERIOD = 'W00'"), 0);
+  EXPECT_EQ(Count("TAXUNITCONTROL", "TAXPERIOD = 'W00'"), 0);
 }
 
 }  // namespace

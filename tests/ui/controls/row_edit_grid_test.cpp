@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
+#include <functional>
 
 #include "controls_test_support.h"
 #include "ui/controls/row_edit_grid.h"
@@ -147,6 +148,44 @@ TEST_F(RowEditGridTest, RowsAlternateTheirColoursAndTheSelectedRowIsHighlighted)
   EXPECT_EQ(panelColour(1), QColor(Qt::yellow));
   EXPECT_EQ(panelColour(0), QColor(Qt::cyan));
   EXPECT_EQ(panelColour(2), Grid->palette().color(QPalette::Highlight));
+}
+
+// Leaving the grid for another control of the form, by the keys or the
+// mouse, takes the highlight off the row and the mark off the header's
+// column; the row is remembered, and coming back marks both again.
+TEST_F(RowEditGridTest, LeavingTheGridKeepsTheRowButHighlightsNothing) {
+  Grid->NextFormControl = After;
+  const struct {
+    const char* road;
+    std::function<void()> leave;
+  } roads[] = {
+      {"Tab from the last column of a blank row",
+       [this] {
+         Cell(0, 2)->setFocus();
+         QTest::keyClick(Focus(), Qt::Key_Tab);
+       }},
+      {"a click on the form's box",
+       [this] {
+         Cell(0, 1)->setFocus();
+         QTest::mouseClick(Before, Qt::LeftButton);
+       }},
+  };
+  for (const auto& road : roads) {
+    QTest::mouseClick(Cell(0, 1), Qt::LeftButton);
+    ASSERT_EQ(Focus(), Cell(0, 1)) << road.road;
+    ASSERT_TRUE(Grid->RowHighlighted(0)) << road.road;
+    road.leave();
+    ASSERT_NE(Focus(), nullptr) << road.road;
+    EXPECT_FALSE(Grid->isAncestorOf(Focus())) << road.road;
+    EXPECT_FALSE(Grid->RowHighlighted(0)) << road.road;
+    EXPECT_EQ(Grid->MarkedSection(), -1) << road.road << ": the header is drawn plainly";
+    EXPECT_EQ(Grid->SelectedRow(), 0) << road.road << ": the row is remembered";
+    EXPECT_EQ(Grid->Editor(0, 0)->parentWidget()->palette().color(QPalette::Window), QColor(0xC0, 0xDC, 0xC0))
+        << road.road << ": the row's own colour";
+  }
+  QTest::mouseClick(Cell(0, 2), Qt::LeftButton);
+  EXPECT_TRUE(Grid->RowHighlighted(0));
+  EXPECT_EQ(Grid->MarkedSection(), 2);
 }
 
 }  // namespace

@@ -2,14 +2,16 @@
 
 #include <stdexcept>
 
-#include "ground/values/text_basics.h"
-#include "importexport/rules/county/halvern_county_import.h"
-#include "importexport/rules/engine/import_texts.h"
-#include "importexport/rules/importer/file_masks.h"
 #include "data/models/rows/imp_contact.h"
 #include "data/models/rows/imp_legal.h"
 #include "data/models/rows/imp_tdet.h"
 #include "data/models/rows/imp_tsum.h"
+#include "ground/values/number_texts.h"
+#include "ground/values/text_basics.h"
+#include "importexport/rules/county/halvern_county_import.h"
+#include "importexport/rules/engine/import_texts.h"
+#include "importexport/rules/importer/file_masks.h"
+#include "taxrules/rules/taxperiods/tax_period_codes.h"
 
 namespace {
 
@@ -103,6 +105,11 @@ void TVNSHalvernTRAMST::ImportRow(const std::string& line) {
   const std::string period = UpperCase(record.Text("SEASON")) + (year.size() >= 4 ? year.substr(2, 2) : "");
   if (period != importer.GetTaxperiod())
     throw std::runtime_error("Bill tax period (" + period + ") does not match import tax period");
+  // The code keeps two digits of the year: 1899 is not W99's 1999.
+  int64_t fullYear = 0;
+  if (TryParseInteger(Trim(year), fullYear) && fullYear != TaxPeriodToYear(period))
+    throw std::runtime_error("Bill tax year (" + Trim(year) +
+                             ") does not match import tax period: " + TaxPeriodYearRefusal(static_cast<int>(fullYear)));
   const std::string delivered = Trim(record.Text("PARCEL"));
   const std::string parcel = Parcel(delivered);
   TCustomImpTsum& row = NewSummary(parcel);

@@ -4,17 +4,18 @@
 #include <stdexcept>
 
 #include "data/dictionary/domain_renderers.h"
+#include "data/models/rows/levyxcodemethods.h"
+#include "data/models/rows/parcellevyxs.h"
+#include "data/models/views/view_levyxcodes.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/number_texts.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/tdatetime.h"
-#include "data/models/rows/levyxcodemethods.h"
-#include "data/models/rows/parcellevyxs.h"
-#include "data/models/views/view_levyxcodes.h"
-#include "ground/db/statement.h"
-#include "ground/db/transaction.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
+#include "taxrules/rules/taxperiods/tax_period_codes.h"
 
 namespace {
 
@@ -149,12 +150,17 @@ void TTblParcelLevyXBusinessRules::ValidateLevyXCode(const std::string& code) {
 
 void TTblParcelLevyXBusinessRules::ValidateStartTaxyear(int startYear) {
   BRCheck(startYear >= 1, "StartTaxYear=Please enter a valid start year.");
+  // The years of the exempted bills are their tax periods' years.
+  if (startYear >= 1)
+    BRCheck(TaxPeriodYearRefusal(startYear).empty(), "StartTaxYear=" + TaxPeriodYearRefusal(startYear));
 }
 
 void TTblParcelLevyXBusinessRules::ValidateEndTaxyear(int finalYear, int startYear) {
   BRCheck(!(FRow->GetFinalYearRequired() && finalYear <= 0), "LevyxVar=Please provide an Ending Tax Year.");
   BRCheck(!(finalYear != 0 && finalYear < startYear),
           "FinalTaxYear=Final year must be greater than or equal to Start Year.");
+  if (finalYear > 0)
+    BRCheck(TaxPeriodYearRefusal(finalYear).empty(), "FinalTaxYear=" + TaxPeriodYearRefusal(finalYear));
   if (FRow->GetNoDTRequired())
     BRCheck(!ValidateNoDT(finalYear, startYear),
             "StartTaxYear=Delinquent Bills Exist; cannot assign this exemption when delinquent Bills exist for "

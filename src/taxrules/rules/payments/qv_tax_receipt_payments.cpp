@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "data/dictionary/domain_renderers.h"
 #include "data/procedures/prepared_read.h"
@@ -10,6 +12,7 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/dialogs/dialog_service.h"
 #include "foundation/services/security/permits.h"
 #include "ground/db/field.h"
 #include "ground/db/param.h"
@@ -20,6 +23,7 @@
 #include "ground/values/null_values.h"
 #include "ground/values/text_basics.h"
 #include "taxrules/rules/lookups/tax_utilities.h"
+#include "taxrules/rules/payments/future_payment_dates.h"
 #include "taxrules/rules/payments/pay_list_batch_reads.h"
 #include "taxrules/rules/payments/pay_list_types.h"
 #include "taxrules/rules/payments/payment_method.h"
@@ -178,10 +182,32 @@ void TQVTaxReceiptPayments::RequireTendersShown() {
                            std::string(selected > 1 ? "each receipt" : "the receipt") + " is to be looked at first.");
 }
 
+void TQVTaxReceiptPayments::RequireFuturePayoffDatesConfirmed() {
+  TStorage* storage = Storage();
+  if (!storage) return;
+  const TDateTime today = DateOf(storage->CurrentDate());
+  std::vector<std::pair<std::string, TDateTime>> dates;
+  for (int n = 0; n < CountSelected(); ++n) {
+    const TTaxReceiptPayment& entry = *GetSelectedPayment(n);
+    if (DateOf(entry.GetPayoffDate()) > today) dates.emplace_back(entry.ParcelNbr, entry.GetPayoffDate());
+  }
+  if (dates.empty()) return;
+  TMessageDialogRequest question;
+  question.Message = FuturePaymentDatesQuestion(dates, today);
+  question.DialogType = mtWarning;
+  question.Buttons = TMsgDlgButtons{mbYes, mbNo};
+  // Return declines: interest not yet owed is charged only by choice.
+  question.DefaultButton = mbNo;
+  if (DialogService().ShowMessageDialog(question).Result != mrYes)
+    throw EPostingDeclined("Nothing was posted: the payment date " + DateToString(dates.front().second) +
+                           " is after today.");
+}
+
 void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
   SetReceiptIDs({});
   SetReceiptNbrs({});
   RequireAccountingDate();
+  RequireFuturePayoffDatesConfirmed();
   RequireTendersShown();
   const int selected = CountSelected();
   for (int n = 0; n < selected; ++n) {

@@ -38,6 +38,10 @@ class TQVTaxReceiptPayments : public TTaxReceiptPayments {
   // the clerk asked whether to post; No raises EPostingDeclined. Nothing
   // to ask in the other modes, whose tender is the list's or the agent's.
   void RequireTendersShown();
+  // A selected entry paid as of a date after today (the server's) is charged
+  // interest not yet owed: the clerk is asked, through the dialog service,
+  // before anything is posted; No raises EPostingDeclined.
+  void RequireFuturePayoffDatesConfirmed();
 
  protected:
   // False when the clerk declined a post-settlement payment.

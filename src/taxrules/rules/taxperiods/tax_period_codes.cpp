@@ -17,3 +17,9 @@ bool IsValidTaxPeriod(const std::string& period, bool allowDenial) {
   return seasonOK && std::isdigit(static_cast<unsigned char>(period[1])) &&
          std::isdigit(static_cast<unsigned char>(period[2]));
 }
+
+std::string TaxPeriodYearRefusal(int year) {
+  if (year >= FirstTaxPeriodYear && year <= LastTaxPeriodYear) return "";
+  return std::to_string(year) + " cannot be a tax period's year: its two digits stand for " +
+         std::to_string(FirstTaxPeriodYear) + " to " + std::to_string(LastTaxPeriodYear) + ".";
+}

@@ -97,6 +97,10 @@ TEST_F(LevyXTest, YearChecksOfOneExemption) {
       {"ABC", 2010, 2009, "FinalTaxYear=Final year must be greater than or equal to Start Year."},
       {"ABC", 2010, 2010, ""},
       {"ABC", 0, 0, "StartTaxYear=Please enter a valid start year."},
+      // The exempted bills' years are their tax periods': 1940 to 2039.
+      {"ABC", 1899, 0, "StartTaxYear=1899 cannot be a tax period's year: its two digits stand for 1940 to 2039."},
+      {"ABC", 2010, 2100, "FinalTaxYear=2100 cannot be a tax period's year: its two digits stand for 1940 to 2039."},
+      {"ABC", 1940, 2039, ""},
   };
   for (const Case& c : cases) {
     rows_.reset();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/values/date_texts.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
@@ -69,7 +70,15 @@ TEST_F(OwnPayoffDateTest, AnEntryOfItsOwnDateIsChargedAndPostedAsOfItAlone) {
   dated.SetTotalpayment(dated.ComputeMaximumDistribution());
   EXPECT_EQ(dated.Totalpayment, Money("1779.07"));
 
+  // Posting as of a date after today is asked about, and taken by choice.
+  TScriptedDialogService dialogs;
+  const struct TRestore {
+    IDialogService* previous;
+    ~TRestore() { SetDialogService(previous); }
+  } restore{SetDialogService(&dialogs)};
+  dialogs.QueueMessageAnswer(mrYes);
   List->CommitPayments();
+  EXPECT_EQ(dialogs.Messages().size(), 1u);
   EXPECT_EQ(Receipt(1), "0.0000|0.0000|2025-02-20|S");
   EXPECT_EQ(Receipt(2), "310.6400|56.4800|2026-12-17|P");
   EXPECT_EQ(Lookup("select list(cast(LASTDATEPAID as date), ',') from (select * from TAXBILLS order by TAXBILLID) "
