@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,6 +63,7 @@ struct DatabaseImpl {
   std::string name;
   std::map<std::string, std::string> params;
   bool restoreGateChecked = true;
+  std::function<bool()> restoreResumeCheck;
   Firebird::IAttachment* attachment = nullptr;
   // This process's claim on a local database file while it is open.
   std::shared_ptr<EngineFileClaim> engineClaim;
