@@ -944,6 +944,8 @@ struct TNumbersToCarry {
   bool Readable = false;
   // It does not open: nobody can be in it to shut out.
   bool Unreadable = false;
+  // Another engine had it open at the start: read again at the last moment.
+  bool Deferred = false;
   // As told at the start.
   std::vector<TCounter> Counters;
   std::optional<int64_t> LastReceipt;
@@ -1100,13 +1102,22 @@ std::string UnreadReason(const TQorRestoreJob& job, const std::string& path) {
 
 // The numbers of a database without the gate, read through a connection of
 // the run's own.
-TNumbersToCarry NumbersOfUngated(const TQorRestoreJob& job, const std::string& path, bool there, bool named) {
+TNumbersToCarry NumbersOfUngated(const TQorRestoreJob& job, const std::string& path, bool there, bool named,
+                                 bool mayDefer = true) {
   if (!there) return NumbersToCarry(job, nullptr, {}, named);
   db::Database database;
   database.SetRestoreGateChecked(false);
   try {
     ConnectAsAdministrator(database, job, path);
   } catch (const db::EDatabaseError& error) {
+    // Open in a program of another engine, which this one cannot join: the
+    // database is not unreadable for that, only not now.
+    if (std::string(error.what()).find("is open in another program") != std::string::npos) {
+      if (!mayDefer) throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
+      TNumbersToCarry numbers;
+      numbers.Deferred = true;
+      return numbers;
+    }
     // Left shut down by a killed run: on line again, as the run would
     // bring it before shutting it down itself.
     try {
@@ -1127,6 +1138,11 @@ TNumbersToCarry NumbersOfUngated(const TQorRestoreJob& job, const std::string& p
 // nobody could post since.
 void CarryNumbersOfUngated(const TQorRestoreJob& job, TNumbersToCarry& numbers, const std::string& path,
                            const std::string& trialPath, bool shutDown) {
+  if (numbers.Deferred && !shutDown) {
+    const std::string kept = numbers.Kept;
+    numbers = NumbersOfUngated(job, path, true, false, false);
+    numbers.Kept = kept;
+  }
   if ((!numbers.Told && !numbers.Readable) || shutDown) return CarryNumbers(job, numbers, nullptr, trialPath);
   db::Database database;
   database.SetRestoreGateChecked(false);
