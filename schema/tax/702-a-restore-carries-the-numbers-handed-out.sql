@@ -6,7 +6,9 @@
 -- COUNTERCOLUMN names the column of a one-row counter table, and is empty
 -- for a generator. RECEIPTNUMBERS marks the receipt series: the first such
 -- row tells what a backup holds, and an administrator's last receipt number
--- is carried into them when the database replaced cannot be read.
+-- is carried into them when the database replaced cannot be read. The
+-- generators are read with the caller's rights: only an administrator's
+-- restore reads them.
 CREATE PROCEDURE SY_RESTORE_COUNTERS
 RETURNS (COUNTERNAME VARCHAR(63), COUNTERCOLUMN VARCHAR(63), LASTVALUE BIGINT, RECEIPTNUMBERS VARCHAR(1))
 AS
@@ -22,7 +24,8 @@ BEGIN
   -- made before the row takes up the series after it.
   COUNTERNAME = 'JX_RECEIPTSEQUENCE';
   COUNTERCOLUMN = NULL;
-  LASTVALUE = MAXVALUE(GEN_ID(JX_RECEIPTSEQUENCE, 0), COALESCE(RECEIPTS, 0));
+  EXECUTE STATEMENT 'SELECT GEN_ID(JX_RECEIPTSEQUENCE, 0) FROM RDB$DATABASE' INTO :LASTVALUE;
+  LASTVALUE = MAXVALUE(LASTVALUE, COALESCE(RECEIPTS, 0));
   SUSPEND;
   -- Every key generator; the rights mark holds an attachment, not a key.
   RECEIPTNUMBERS = 'N';
@@ -54,6 +57,5 @@ BEGIN
 END#
 
 GRANT SELECT ON JX_RECEIPTCOUNTER TO PROCEDURE SY_RESTORE_COUNTERS#
-GRANT USAGE ON SEQUENCE JX_RECEIPTSEQUENCE TO PROCEDURE SY_RESTORE_COUNTERS#
 GRANT SELECT ON TAXRECEIPTINFO TO PROCEDURE SY_RESTORE_POSTED_AFTER#
 GRANT SELECT ON QV_JXTAXRECEIPTS TO PROCEDURE SY_RESTORE_POSTED_AFTER#

@@ -1330,8 +1330,12 @@ TEST_F(PlantedGrantsTest, ALookOnlyUserRunsNoRoutineThatWritesWithItsOwnPrivileg
              "and w.RDB$PRIVILEGE in ('I', 'U', 'D', 'G') "
              "and w.RDB$RELATION_NAME not in ('SY_RPT_PARAMS', 'SY_TEMP_DATA', 'VNS_REPORTFILTERS', "
              "'SY_RPT_FILTERS_DETAIL') order by 1"),
-      (std::vector<std::string>{// Ask whether a restore holds the database, by a change undone at once.
-                                "SY_RESTORE_UNDER_WAY G E_RESTORE_GATE_FREE",
+      (std::vector<std::string>{// Undo the pending mark of a restore killed before it moved, for an open
+                                // through the path that still names the database.
+                                "SY_RESTORE_RESUME G E_RESTORE_UNDER_WAY", "SY_RESTORE_RESUME U SY_RESTORE_GATE",
+                                "SY_RESTORE_RESUME U SY_RESTORE_GATE_HOLDER",
+                                // Ask whether a restore holds the database, by a change undone at once.
+                                "SY_RESTORE_UNDER_WAY G E_RESTORE_GATE_FREE", "SY_RESTORE_UNDER_WAY G E_RESTORE_STOPPED",
                                 "SY_RESTORE_UNDER_WAY G E_RESTORE_UNDER_WAY", "SY_RESTORE_UNDER_WAY U SY_RESTORE_GATE",
                                 // Draw and save the work lists; free a claim whose holder is gone.
                                 "SY_RPT_FILTERS_IU G SY_RPT_FILTERS_ID", "SY_WORK_LIST_NEW D SY_ATH_WORK_OWNERS",
