@@ -106,6 +106,8 @@ void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
   try {
     status.Raise(sql);
   } catch (const EDatabaseError& error) {
+    constexpr intptr_t AttachmentShutDown = 335544856;  // isc_att_shutdown
+    if (error.GdsCode() == AttachmentShutDown) shutOut = true;
     if (Tracing(TraceFlag::Error)) Trace(TraceFlag::Error, std::string("Error: ") + error.what());
     throw;
   }
@@ -410,6 +412,14 @@ void Database::Disconnect() {
   impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Disconnect: " + impl_->name);
   detail::Status status;
+  if (impl_->shutOut) {
+    impl_->attachment->release();
+    impl_->attachment = nullptr;
+    impl_->shutOut = false;
+    impl_->watchedFile = nullptr;
+    impl_->engineClaim.reset();
+    return;
+  }
   {
     detail::EngineCall call(*impl_);
     impl_->attachment->detach(status.get());

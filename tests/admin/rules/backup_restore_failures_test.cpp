@@ -831,8 +831,7 @@ class BackupRestoreOnServer : public ::testing::Test {
   fs::path KeptDatabase() const {
     const fs::path other = AliasPath() == Live.string() ? Restored : Live;
     if (!fs::exists(other)) return {};
-    return KeptOnServer(TServerAccess{Server->host, Server->login.user, Server->login.password, {}, {}},
-                        other.string())
+    return KeptOnServer(TServerAccess{Server->host, Server->login.user, Server->login.password, {}, {}}, other.string())
                ? other
                : fs::path();
   }
@@ -1178,8 +1177,7 @@ std::map<int64_t, int> ClerkReceiptsOf(db::Database& database) {
   db::Transaction transaction(database);
   transaction.Start();
   db::Statement query(database, "select TOKEN, NBR from CLERK_RECEIPTS", &transaction);
-  for (query.Execute(); !query.Eof(); query.Next())
-    receipts[query.Fields(0).AsInt64()] = query.Fields(1).AsInteger();
+  for (query.Execute(); !query.Eof(); query.Next()) receipts[query.Fields(0).AsInt64()] = query.Fields(1).AsInteger();
   query.Close();
   transaction.Commit();
   return receipts;
@@ -1210,8 +1208,7 @@ void ExpectEveryReceiptKept(const std::vector<std::string>& lines, db::Database&
   for (const std::map<int64_t, int>* receipts : {&inNamed, &inKept})
     for (const auto& [token, number] : *receipts) tokensOf[number].insert(token);
   for (const auto& [number, tokens] : tokensOf)
-    EXPECT_EQ(tokens.size(), 1u) << "the receipt number " << number << " was given to " << tokens.size()
-                                 << " receipts";
+    EXPECT_EQ(tokens.size(), 1u) << "the receipt number " << number << " was given to " << tokens.size() << " receipts";
 }
 
 // Cents as a clerk reads money: "$88,952.85".
@@ -1611,8 +1608,8 @@ TEST_F(BackupRestoreFailures, AClerkPostingThroughAForcedRestoreIsRefusedUntilIt
           replaced.Connect();
           HandOutKeys(replaced);
         };
-        outcome = RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks, {},
-                              settings);
+        outcome =
+            RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks, {}, settings);
       });
   EXPECT_EQ(LiveState(), "new");
   ASSERT_EQ(KeptDatabases(), std::set<fs::path>{outcome.KeptDatabase});
@@ -1637,7 +1634,15 @@ TEST_F(BackupRestoreOnServer, AClerkLoggingInThroughTheAliasDuringAForcedRestore
   TRestoreOutcome outcome;
   const TClerkAcrossRestore seen = ClerkAcrossRestore(
       {Name(Metadata), "COUNTY", Server->login.user, Server->login.password}, Settings(),
-      [&](const TRestoreDataSettings& settings) {
+      [&](const TRestoreDataSettings& given) {
+        TRestoreDataSettings settings = given;
+        settings.AtStep = [this](const std::string& step) {
+          if (step != "held") return;
+          auto replaced = Server->Connect(Live.string(), Server->login.user, Server->login.password, false);
+          replaced->SetRestoreGateChecked(false);
+          replaced->Connect();
+          HandOutKeys(*replaced);
+        };
         outcome = RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
       });
   EXPECT_EQ(AliasPath(), Restored.string());
@@ -1668,9 +1673,10 @@ TEST_F(BackupRestoreOnServer, AClerkLoggingInThroughTheAliasDuringAForcedRestore
     RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
     ADD_FAILURE() << "restored over the kept database unasked";
   } catch (const TQorBackupRestoreException& error) {
-    EXPECT_EQ(std::string(error.what()).rfind("The database that an earlier restore of 'COUNTY' replaced is kept as " +
-                                                   Name(Live) + ", where this restore would go.",
-                                               0),
+    EXPECT_EQ(std::string(error.what())
+                  .rfind("The database that an earlier restore of 'COUNTY' replaced is kept as " + Name(Live) +
+                             ", where this restore would go.",
+                         0),
               0u)
         << error.what();
   }
@@ -1916,8 +1922,9 @@ int64_t NextReceiptNumber(db::Database& database) {
 // opens it: sent to the alias, the restore's mark pending or for good.
 const std::string KeptPending =
     "A restore of this database stopped while it put another database in its place; log in again through its alias";
-const std::string KeptForGood = "A restore has put another database in the place of this one; log in again through "
-                                "its alias";
+const std::string KeptForGood =
+    "A restore has put another database in the place of this one; log in again through "
+    "its alias";
 
 // A kill of a restore with a clerk posting: at a step of the run (held there
 // until killed), or, without one, once KillWhen answers true; and whether
@@ -1929,6 +1936,17 @@ struct TKillCase {
   bool Moved = false;
   std::string KeptWords;
 };
+
+// The table holds every step of the run but those left out.
+void ExpectEveryStep(const std::vector<TKillCase>& cases, const std::set<std::string>& leftOut) {
+  std::set<std::string> steps;
+  for (const char* step : RestoreSteps)
+    if (!leftOut.count(step)) steps.insert(step);
+  std::set<std::string> killed;
+  for (const TKillCase& kill : cases)
+    if (!kill.Step.empty()) killed.insert(kill.Step);
+  EXPECT_EQ(killed, steps);
+}
 
 // Every moment of a restore on this computer's engine, killed there with a
 // clerk posting throughout by the database's path: once the clerk is back,
@@ -1952,6 +1970,7 @@ TEST_F(BackupRestoreFailures, EveryKillOfARestoreLeavesEveryReceiptToldPostedWhe
       {"moved", {}, true, KeptPending + "."},
       {"replaced", {}, true, KeptForGood + "."},
   };
+  ExpectEveryStep(cases, {});
   for (const TKillCase& kill : cases) {
     SCOPED_TRACE(kill.Step.empty() ? std::string("restoring on trial") : kill.Step);
     for (const fs::path& kept : KeptDatabases()) fs::remove(kept);
@@ -2016,6 +2035,8 @@ TEST_F(BackupRestoreOnServer, EveryKillOfARestoreLeavesEveryReceiptToldPostedWhe
       {"moved", {}, true, KeptPending + " COUNTY."},
       {"replaced", {}, true, KeptForGood + " COUNTY."},
   };
+  // A server's file keeps its name.
+  ExpectEveryStep(cases, {"kept"});
   for (const TKillCase& kill : cases) {
     SCOPED_TRACE(kill.Step.empty() ? std::string("restoring on the server") : kill.Step);
     for (const fs::path& file : {Live, Restored}) fs::remove(file);
@@ -2090,8 +2111,9 @@ TEST_F(BackupRestoreFailures, ARestoreOverADatabaseThatCannotBeReadAsksForTheLas
         asked.push_back(question);
         return answer.Typed ? ParseReceiptNumber(*answer.Typed) : std::nullopt;
       };
-    const std::string told = RunTold(
-        [&] { RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks, {}, settings); });
+    const std::string told = RunTold([&] {
+      RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks, {}, settings);
+    });
     if (answer.Asked) {
       ASSERT_EQ(asked.size(), 1u);
       EXPECT_EQ(asked[0].rfind("The receipt numbers the database 'county' has handed out cannot be carried into the "
@@ -2099,9 +2121,10 @@ TEST_F(BackupRestoreFailures, ARestoreOverADatabaseThatCannotBeReadAsksForTheLas
                                0),
                 0u)
           << asked[0];
-      EXPECT_TRUE(asked[0].ends_with(").  Without them the restored database would hand out again the numbers given "
-                                     "since the backup was made.\n\nType the last receipt number handed out (as "
-                                     "printed, for example E0001103); the restored receipts go on after it."))
+      EXPECT_TRUE(
+          asked[0].ends_with(").  Without them the restored database would hand out again the numbers given "
+                             "since the backup was made.\n\nType the last receipt number handed out (as "
+                             "printed, for example E0001103); the restored receipts go on after it."))
           << asked[0];
     }
     if (!answer.Next) {
@@ -2150,9 +2173,9 @@ TEST_F(BackupRestoreOnServer, ARestoreOfADatabaseGoneWhileItsAliasNamesItAsksFor
 // nothing else is taken for one.
 TEST(LastReceiptNumber, IsTakenAsPrintedOrAsItsNumber) {
   const std::vector<std::pair<std::string, std::optional<int64_t>>> cases{
-      {"E0001103", 1103}, {"1103", 1103}, {" e0001103 ", 1103}, {"R0000000", 0},   {"", std::nullopt},
-      {"E", std::nullopt}, {"EE12", std::nullopt}, {"E12x", std::nullopt}, {"1 103", std::nullopt},
-      {"-5", std::nullopt},
+      {"E0001103", 1103},      {"1103", 1103},       {" e0001103 ", 1103},   {"R0000000", 0},
+      {"", std::nullopt},      {"E", std::nullopt},  {"EE12", std::nullopt}, {"E12x", std::nullopt},
+      {"1 103", std::nullopt}, {"-5", std::nullopt},
   };
   for (const auto& [typed, number] : cases) EXPECT_EQ(ParseReceiptNumber(typed), number) << '"' << typed << '"';
 }

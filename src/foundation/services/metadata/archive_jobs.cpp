@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -685,43 +685,31 @@ class TRestoreGate {
   bool MarkPending(const std::string& path, const std::string& file, const std::string& alias) {
     if (!hold_) return false;
     try {
-      db::Transaction transaction(database_);
-      transaction.SetParams({"read_committed", "rec_version", "nowait"});
-      transaction.Start();
-      db::Statement mark(database_,
-                         "update SY_RESTORE_GATE_HOLDER set REPLACEDPATH = :PATH, REPLACEDFILE = :FILEID, "
+      return CommitApart("update SY_RESTORE_GATE_HOLDER set REPLACEDPATH = :PATH, REPLACEDFILE = :FILEID, "
                          "ALIASNAME = :ALIAS where GATE_ID = 1",
-                         &transaction);
-      mark.ParamByName("PATH").SetString(path);
-      mark.ParamByName("ALIAS").SetString(alias.substr(0, 30));
-      if (file.empty())
-        mark.ParamByName("FILEID").Clear();
-      else
-        mark.ParamByName("FILEID").SetString(file);
-      mark.Execute();
-      const bool marked = mark.RowsAffected() == 1;
-      mark.Close();
-      transaction.Commit();
-      return marked;
+                         [&](db::Statement& mark) {
+                           mark.ParamByName("PATH").SetString(path);
+                           mark.ParamByName("ALIAS").SetString(alias.substr(0, 30));
+                           if (file.empty())
+                             mark.ParamByName("FILEID").Clear();
+                           else
+                             mark.ParamByName("FILEID").SetString(file);
+                         }) == 1;
     } catch (const db::EDatabaseError& error) {
       Log("The database " + name_ + " could not be marked before it is replaced: " + error.what());
       return false;
     }
   }
 
-  // Undoes the pending mark of a run that did not move after all.
+  // Undoes a pending mark: of a run that did not move after all, or of one
+  // killed before it moved, on the database the path still names.
   void ClearPending() noexcept {
     try {
-      db::Transaction transaction(database_);
-      transaction.SetParams({"read_committed", "rec_version", "nowait"});
-      transaction.Start();
-      db::Statement clear(database_, "update SY_RESTORE_GATE_HOLDER set REPLACEDPATH = null, REPLACEDFILE = null "
-                          "where GATE_ID = 1", &transaction);
-      clear.Execute();
-      clear.Close();
-      transaction.Commit();
+      CommitApart("update SY_RESTORE_GATE_HOLDER set REPLACEDPATH = null, REPLACEDFILE = null "
+                  "where GATE_ID = 1 and REPLACEDPATH is not null");
     } catch (const std::exception& error) {
-      // The next open through the path undoes it.
+      // A gate of before the pending mark has none; else the next open
+      // through the path undoes it.
       Log("The pending mark of " + name_ + " could not be undone: " + error.what());
     }
   }
@@ -773,40 +761,36 @@ class TRestoreGate {
   // the run holds it names the run, and one that comes after it names none.
   void WriteHolder() {
     try {
-      db::Transaction transaction(database_);
-      transaction.SetParams({"read_committed", "rec_version", "nowait"});
-      transaction.Start();
-      db::Statement write(database_,
-                          "update SY_RESTORE_GATE_HOLDER set ATTACHMENTID = current_connection, WORKSTATION = "
-                          ":WORKSTATION, HOLDERUSER = current_user, PROCESSID = :PROCESSID, HELDSINCE = "
-                          "current_timestamp, ALIASNAME = null where GATE_ID = 1",
-                          &transaction);
-      write.ParamByName("WORKSTATION").SetString(WorkstationName().substr(0, 255));
-      write.ParamByName("PROCESSID").SetInt32(static_cast<int32_t>(getpid()));
-      write.Execute();
-      write.Close();
-      transaction.Commit();
+      CommitApart(
+          "update SY_RESTORE_GATE_HOLDER set ATTACHMENTID = current_connection, WORKSTATION = :WORKSTATION, "
+          "HOLDERUSER = current_user, PROCESSID = :PROCESSID, HELDSINCE = current_timestamp, ALIASNAME = null "
+          "where GATE_ID = 1",
+          [](db::Statement& write) {
+            write.ParamByName("WORKSTATION").SetString(WorkstationName().substr(0, 255));
+            write.ParamByName("PROCESSID").SetInt32(static_cast<int32_t>(getpid()));
+          });
     } catch (const db::EDatabaseError& error) {
       // The gate holds all the same; the words name no one new.
       Log("The restore holding " + name_ + " could not write its name there: " + error.what());
     }
     // A run killed before it moved left its mark pending on the database the
     // path still names: this run holds that database now.
-    try {
-      db::Transaction transaction(database_);
-      transaction.SetParams({"read_committed", "rec_version", "nowait"});
-      transaction.Start();
-      db::Statement clear(database_,
-                          "update SY_RESTORE_GATE_HOLDER set REPLACEDPATH = null, REPLACEDFILE = null "
-                          "where GATE_ID = 1 and REPLACEDPATH is not null",
-                          &transaction);
-      clear.Execute();
-      clear.Close();
-      transaction.Commit();
-    } catch (const db::EDatabaseError& error) {
-      // A gate of before the pending mark: there is none to clear.
-      Log("The restore holding " + name_ + " could not clear a pending mark: " + error.what());
-    }
+    ClearPending();
+  }
+
+  // Runs Sql, its parameters set by Bind, in a transaction of its own that
+  // does not wait and is committed at once; answers the rows it changed.
+  int64_t CommitApart(const std::string& sql, const std::function<void(db::Statement&)>& bind = {}) {
+    db::Transaction transaction(database_);
+    transaction.SetParams({"read_committed", "rec_version", "nowait"});
+    transaction.Start();
+    db::Statement statement(database_, sql, &transaction);
+    if (bind) bind(statement);
+    statement.Execute();
+    const int64_t rows = statement.RowsAffected();
+    statement.Close();
+    transaction.Commit();
+    return rows;
   }
 
   std::string name_;
@@ -861,9 +845,9 @@ std::vector<TCounter> ReadCounters(db::Database& database) {
   db::Transaction transaction(database);
   transaction.SetParams({"read_committed", "rec_version", "nowait"});
   transaction.Start();
-  db::Statement query(database,
-                      "select trim(COUNTERNAME), trim(COUNTERCOLUMN), LASTVALUE, RECEIPTNUMBERS from SY_RESTORE_COUNTERS",
-                      &transaction);
+  db::Statement query(
+      database, "select trim(COUNTERNAME), trim(COUNTERCOLUMN), LASTVALUE, RECEIPTNUMBERS from SY_RESTORE_COUNTERS",
+      &transaction);
   for (query.Execute(); !query.Eof(); query.Next()) {
     TCounter counter{query.Fields(0).AsString(), query.Fields(1).AsString(), query.Fields(2).AsInt64(),
                      query.Fields(3).AsString() == "Y"};
@@ -1009,7 +993,8 @@ void ConfirmLeftBehind(const TQorRestoreJob& job, TNumbersToCarry& numbers, db::
   const std::string posted = LeftBehindText(*left) + (left->Receipts == 1 ? " was" : " were") +
                              " posted in the database '" + job.AliasName + "' after the backup was made.";
   if (job.ConfirmLeftBehind &&
-      job.ConfirmLeftBehind(posted + "  They will not be in the restored database: the database it replaces is kept as " +
+      job.ConfirmLeftBehind(posted +
+                            "  They will not be in the restored database: the database it replaces is kept as " +
                             numbers.Kept + ", where they can be read.  Restore?"))
     return;
   throw TQorBackupRestoreException(posted + "  They would not be in the restored database.  Nothing was restored.",
@@ -1033,9 +1018,10 @@ void CarryNumbers(const TQorRestoreJob& job, TNumbersToCarry& numbers, db::Datab
     try {
       counters = ReadCounters(*replaced);
     } catch (const db::EDatabaseError& error) {
-      throw TQorBackupRestoreException(RestoreFailedMessage, "The counters of the database replaced could not be "
-                                                             "read again: " +
-                                                                 std::string(error.what()));
+      throw TQorBackupRestoreException(RestoreFailedMessage,
+                                       "The counters of the database replaced could not be "
+                                       "read again: " +
+                                           std::string(error.what()));
     }
   } else if (!numbers.Told) {
     // The backup's database lists what it counts.
@@ -1075,9 +1061,10 @@ void CarryNumbers(const TQorRestoreJob& job, TNumbersToCarry& numbers, db::Datab
       if (values[i]) RaiseCounter(restored, transaction, counters[i], *values[i], counters[i].Value);
     transaction.Commit();
   } catch (const db::EDatabaseError& error) {
-    throw TQorBackupRestoreException(RestoreFailedMessage, "The numbers handed out could not be carried into the "
-                                                           "restored database: " +
-                                                               std::string(error.what()));
+    throw TQorBackupRestoreException(RestoreFailedMessage,
+                                     "The numbers handed out could not be carried into the "
+                                     "restored database: " +
+                                         std::string(error.what()));
   }
   restored.Disconnect();
 }
@@ -1263,8 +1250,8 @@ void DropKeptDatabase(const TQorRestoreJob& job, const std::string& path) {
     kept.DropDatabase();
     Log("Removed " + shown + ", the database an earlier restore replaced, as the administrator agreed.");
   } catch (const std::exception& error) {
-    throw TQorBackupRestoreException(RestoreFailedMessage, "The kept database " + shown +
-                                                               " could not be removed: " + std::string(error.what()));
+    throw TQorBackupRestoreException(
+        RestoreFailedMessage, "The kept database " + shown + " could not be removed: " + std::string(error.what()));
   }
 }
 
@@ -1313,8 +1300,8 @@ void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias, TRes
     // when the run starts are shut out, once agreed, until the aliases name
     // the restored database; otherwise only while the aliases move.
     gate.reset();
-    numbers = there ? NumbersOfUngated(job, live, true, !alias.empty())
-                    : NumbersToCarry(job, nullptr, {}, !alias.empty());
+    numbers =
+        there ? NumbersOfUngated(job, live, true, !alias.empty()) : NumbersToCarry(job, nullptr, {}, !alias.empty());
     if (there) {
       const std::vector<db::AttachmentInfo> others = OthersIn(job, live);
       if (!others.empty()) {

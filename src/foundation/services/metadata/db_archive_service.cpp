@@ -48,8 +48,7 @@ TAnswer OnThread(std::thread::id asking, const std::function<TAnswer()>& ask) {
 // something behind), asked on the dialogs' thread.
 TShutOutQuestion AskOnThisThread(std::thread::id asking) {
   return [asking](const std::string& question) {
-    return OnThread<bool>(asking,
-                          [&question] { return MsgDlg(question, mtConfirmation, {mbYes, mbNo}, 0) == mrYes; });
+    return OnThread<bool>(asking, [&question] { return MsgDlg(question, mtConfirmation, {mbYes, mbNo}, 0) == mrYes; });
   };
 }
 
@@ -71,8 +70,9 @@ std::optional<int64_t> AskLastReceiptNumber(const std::string& question) {
   for (;;) {
     if (!QorInputQuery("Restore", question, typed)) return std::nullopt;
     if (const std::optional<int64_t> number = ParseReceiptNumber(typed)) return number;
-    MsgDlg("\"" + typed + "\" is not a receipt number: type the last one handed out as it is printed, for example "
-           "E0001103.",
+    MsgDlg("\"" + typed +
+               "\" is not a receipt number: type the last one handed out as it is printed, for example "
+               "E0001103.",
            mtWarning, {mbOK}, 0);
   }
 }
