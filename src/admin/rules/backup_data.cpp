@@ -281,9 +281,9 @@ std::string RestoreTarget(const std::string& containerName, const std::string& d
   return folder + source.stem().string() + ".fdb";
 }
 
-void RestoreData(const std::string& containerName, const std::string& dataFolder, bool replace,
-                 const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts,
-                 const TBackupProgress& progress, const TRestoreDataSettings& settings) {
+TRestoreOutcome RestoreData(const std::string& containerName, const std::string& dataFolder, bool replace,
+                            const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts,
+                            const TBackupProgress& progress, const TRestoreDataSettings& settings) {
   const std::string name = WithoutQuotes(containerName);
   const db::DatabaseLocation location = db::SplitDatabaseName(RestoreTarget(name, dataFolder));
   if (!replace && IsLocalServerName(location.server) && fs::exists(location.path))
@@ -305,6 +305,10 @@ void RestoreData(const std::string& containerName, const std::string& dataFolder
   job.Metadata = settings.Metadata;
   job.ConfirmShutOut = settings.ConfirmShutOut;
   job.BeforeReplace = settings.BeforeReplace;
+  job.ConfirmLeftBehind = settings.ConfirmLeftBehind;
+  job.AskLastReceiptNumber = settings.AskLastReceiptNumber;
+  job.ConfirmDropKept = settings.ConfirmDropKept;
+  job.AtStep = settings.AtStep;
   job.DatabaseSize = header.DatabaseSize;
   TStepTeller tell(progress);
   tell("Reading the backup file...", 0);
@@ -314,5 +318,5 @@ void RestoreData(const std::string& containerName, const std::string& dataFolder
   job.BackupOnThisComputer = true;
   tell("Restoring the database...", 0);
   job.Progress = [&](int percent) { tell("Restoring the database...", percent); };
-  RunRestoreJob(job);
+  return RunRestoreJob(job);
 }

@@ -55,6 +55,14 @@ struct TRestoreDataSettings {
   TServerMetadata Metadata;
   // As TQorRestoreJob::BeforeReplace.
   std::function<void(db::Database& replaced)> BeforeReplace;
+  // As the questions of TQorRestoreJob: what was posted after the backup
+  // stays behind, the last receipt number of a database that cannot be
+  // read, the kept database where the restore goes on a server.
+  TRestoreQuestion ConfirmLeftBehind;
+  TLastReceiptQuestion AskLastReceiptNumber;
+  TRestoreQuestion ConfirmDropKept;
+  // As TQorRestoreJob::AtStep.
+  std::function<void(const std::string& step)> AtStep;
 };
 
 // Restores the container into RestoreTarget as RunRestoreJob restores an
@@ -63,6 +71,6 @@ struct TRestoreDataSettings {
 // restored copy has been checked and takes its place in one rename. Before
 // anything is read, a disk without room for the backup or for the restored
 // database (as large as the container records) is refused in words.
-void RestoreData(const std::string& containerName, const std::string& dataFolder, bool replace,
-                 const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts,
-                 const TBackupProgress& progress = {}, const TRestoreDataSettings& settings = {});
+TRestoreOutcome RestoreData(const std::string& containerName, const std::string& dataFolder, bool replace,
+                            const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts,
+                            const TBackupProgress& progress = {}, const TRestoreDataSettings& settings = {});

@@ -16,12 +16,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "admin/rules/backup_data.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/metadata/db_archive_service.h"
 #include "foundation/services/security/administrator_log_in.h"
 #include "foundation/services/security/backup_restore_log_in.h"
 #include "foundation/services/security/permits.h"
@@ -220,6 +222,13 @@ void TQorIbxBackupForm::OKButtonClick() {
       return AskOnWindowThread([&question] {
         return MsgDlg(question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes;
       });
+    };
+    settings.ConfirmLeftBehind = settings.ConfirmShutOut;
+    settings.ConfirmDropKept = settings.ConfirmShutOut;
+    settings.AskLastReceiptNumber = [this](const std::string& question) {
+      std::optional<int64_t> number;
+      AskOnWindowThread([&] { return (number = AskLastReceiptNumber(question)).has_value(); });
+      return number;
     };
     done = Run([&](const TBackupProgress& progress) {
       RestoreData(name, dataFolder, overwrite, login, *Medium, *this, progress, settings);

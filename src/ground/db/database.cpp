@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ground/db/database_error.h"
@@ -22,6 +23,7 @@
 #include "ground/db/detail/transaction_impl.h"
 #include "ground/db/engine_file_claim.h"
 #include "ground/db/engine_watch.h"
+#include "ground/db/restore_resume.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 
@@ -104,6 +106,8 @@ void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
   try {
     status.Raise(sql);
   } catch (const EDatabaseError& error) {
+    constexpr intptr_t AttachmentShutDown = 335544856;  // isc_att_shutdown
+    if (error.GdsCode() == AttachmentShutDown) shutOut = true;
     if (Tracing(TraceFlag::Error)) Trace(TraceFlag::Error, std::string("Error: ") + error.what());
     throw;
   }
@@ -280,6 +284,41 @@ void Database::SetRestoreGateChecked(bool checked) {
   impl_->restoreGateChecked = checked;
 }
 
+void SetRestoreResumeCheck(Database& database, std::function<bool()> check) {
+  database.Impl().restoreResumeCheck = std::move(check);
+}
+
+// Undoes the pending mark of a restore killed before it moved, when the path
+// opened still names this database; false when it does not.
+static bool ResumeStoppedRestore(Database& database) {
+  const detail::DatabaseImpl& impl = database.Impl();
+  const DatabaseLocation location = SplitDatabaseName(impl.name);
+  std::string path = location.path;
+  std::string file;
+  if (location.server.empty()) {
+    path = CanonicalDatabasePath(path);
+    file = DatabaseFileIdentity(path);
+    if (file.empty()) return false;
+  } else if (!impl.restoreResumeCheck || !impl.restoreResumeCheck()) {
+    return false;
+  }
+  try {
+    Transaction transaction(database);
+    transaction.SetParams({"read_committed", "rec_version", "nowait"});
+    transaction.Start();
+    Statement resume(database, "execute procedure SY_RESTORE_RESUME(:OPENEDPATH, :OPENEDFILE)", &transaction);
+    resume.ParamByName("OPENEDPATH").SetString(path);
+    resume.ParamByName("OPENEDFILE").SetString(file);
+    resume.Execute();
+    resume.Close();
+    transaction.Commit();
+    return true;
+  } catch (const EDatabaseError&) {
+    // Another restore took the gate, or this user may not undo the mark.
+    return false;
+  }
+}
+
 void Database::RefuseWhileRestoring() {
   // Two opens at once meet on the gate for a moment; a restore holds it
   // throughout.
@@ -296,6 +335,17 @@ void Database::RefuseWhileRestoring() {
   } untraced{*impl_};
   impl_->traceFlags = NoTrace;
   impl_->monitorFlags = NoTrace;
+  const auto refuse = [this](const EDatabaseError& error) {
+    const std::string said = error.ExceptionMessage();
+    try {
+      Disconnect();
+    } catch (const EDatabaseError&) {
+      // Refused either way.
+    }
+    throw EDatabaseError(said.empty() ? std::string(error.what()) : said,
+                         EDatabaseError::Details{0, 0, "E_RESTORE_UNDER_WAY", said, {}});
+  };
+  bool resumed = false;
   for (int tries = 1;; ++tries) {
     try {
       Transaction transaction(*this);
@@ -315,6 +365,15 @@ void Database::RefuseWhileRestoring() {
       transaction.Rollback();
       return;
     } catch (const EDatabaseError& error) {
+      // A restore killed while its mark was pending: undone once, when the
+      // path opened still names this database, else refused.
+      if (error.IsException("E_RESTORE_STOPPED")) {
+        if (!resumed && ResumeStoppedRestore(*this)) {
+          resumed = true;
+          continue;
+        }
+        refuse(error);
+      }
       // A database without the gate (another kind, or not yet brought up to
       // date), or whose gate this user may not ask, has no restore to wait for.
       if (!error.IsException("E_RESTORE_UNDER_WAY")) return;
@@ -322,14 +381,7 @@ void Database::RefuseWhileRestoring() {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         continue;
       }
-      const std::string said = error.ExceptionMessage();
-      try {
-        Disconnect();
-      } catch (const EDatabaseError&) {
-        // Refused either way.
-      }
-      throw EDatabaseError(said.empty() ? std::string(error.what()) : said,
-                           EDatabaseError::Details{0, 0, "E_RESTORE_UNDER_WAY", said, {}});
+      refuse(error);
     }
   }
 }
@@ -360,6 +412,14 @@ void Database::Disconnect() {
   impl_->NotifyUsers(&detail::ConnectionUser::OnDisconnect);
   impl_->Trace(TraceFlag::Connect, "Disconnect: " + impl_->name);
   detail::Status status;
+  if (impl_->shutOut) {
+    impl_->attachment->release();
+    impl_->attachment = nullptr;
+    impl_->shutOut = false;
+    impl_->watchedFile = nullptr;
+    impl_->engineClaim.reset();
+    return;
+  }
   {
     detail::EngineCall call(*impl_);
     impl_->attachment->detach(status.get());

@@ -15,4 +15,11 @@ struct DatabaseLocation {
 
 DatabaseLocation SplitDatabaseName(const std::string& databaseName);
 
+// A database file of this computer as a restore marks it and an open finds
+// it: its path with links and dots resolved (the path itself when it cannot
+// be resolved), and the file's identity ("device:inode", the same for every
+// name the file has; empty when there is no file).
+std::string CanonicalDatabasePath(const std::string& path);
+std::string DatabaseFileIdentity(const std::string& path);
+
 }  // namespace db

@@ -181,6 +181,13 @@ void TransactionImpl::OnDisconnect() {
 
 void TransactionImpl::Abandon() {
   if (!handle) return;
+  // A shut-out connection's transaction is gone with it on the server.
+  if (database && database->shutOut) {
+    handle->release();
+    handle = nullptr;
+    StopIdleTimer();
+    return;
+  }
   try {
     End(TransactionAction::Rollback);
   } catch (const EDatabaseError&) {

@@ -31,6 +31,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,10 +42,12 @@
 #include "foundation/services/metadata/archive_jobs.h"
 #include "foundation/services/metadata/backup_restore.h"
 #include "foundation/services/metadata/metadata_schema.h"
+#include "foundation/services/metadata/server_database_files.h"
 #include "foundation/services/options/ini_file.h"
 #include "ground/db/database.h"
 #include "ground/db/database_attachments.h"
 #include "ground/db/database_error.h"
+#include "ground/db/database_location.h"
 #include "ground/db/server_users.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -132,7 +135,7 @@ using TKillWhen = std::function<bool()>;
 // engines with different lock folders damage a file they both open, so
 // nothing else opens the child's files until it is reaped.
 TChildRun RunChild(const fs::path& lockFolder, const std::vector<std::string>& arguments,
-                   const TKillWhen& killWhen = {}) {
+                   const TKillWhen& killWhen = {}, bool removeLockFolder = true) {
   fs::create_directories(lockFolder);
   TProgramProcess child(BACKUP_RESTORE_RUN, arguments, {{"FIREBIRD_LOCK", lockFolder.string()}}, true);
   child.EndInput();
@@ -146,7 +149,7 @@ TChildRun RunChild(const fs::path& lockFolder, const std::vector<std::string>& a
   const std::string said = child.Rest();
   const int status = child.Wait();
   run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  fs::remove_all(lockFolder);
+  if (removeLockFolder) fs::remove_all(lockFolder);
   run.Killed = run.Killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   run.Crashed = WIFSIGNALED(status) && !run.Killed;
   run.Succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0 && said == "S";
@@ -267,14 +270,28 @@ class BackupRestoreFailures : public ::testing::Test {
   }
 
   // Everything in the data, temporary and backup folders but the database,
-  // the backup and its checksum.
+  // the databases restores replaced and keep, the backup and its checksum.
   std::vector<std::string> LeftBehind() const {
     std::vector<std::string> left;
     for (const fs::path& folder : {Data, Temp, Backups})
       for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path() != Live && entry.path() != Container && entry.path() != Checksum)
+        if (entry.path() != Live && entry.path() != Container && entry.path() != Checksum &&
+            !KeptDatabases().count(entry.path()))
           left.push_back(entry.path().string());
     return left;
+  }
+
+  // The databases restores replaced and keep beside the database: files of
+  // their own, not other names of the database itself.
+  std::set<fs::path> KeptDatabases() const {
+    std::set<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(Data)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("county-replaced-") && entry.path().extension() == ".fdb" &&
+          db::DatabaseFileIdentity(entry.path().string()) != db::DatabaseFileIdentity(Live.string()))
+        kept.insert(entry.path());
+    }
+    return kept;
   }
 
   db::testing::TempFolder Root;
@@ -797,14 +814,26 @@ class BackupRestoreOnServer : public ::testing::Test {
   }
 
   // Every file of the data and temporary folders but the database the
-  // alias names, and of the backup folder but the backup and its checksum.
+  // alias names and the one a restore replaced and keeps, and of the backup
+  // folder but the backup and its checksum.
   std::vector<std::string> LeftBehind() const {
     std::vector<std::string> left;
     for (const fs::path& folder : {Data, Temp, Backups})
       for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path() != fs::path(AliasPath()) && entry.path() != Container && entry.path() != Checksum)
+        if (entry.path() != fs::path(AliasPath()) && entry.path() != Container && entry.path() != Checksum &&
+            entry.path() != KeptDatabase())
           left.push_back(entry.path().string());
     return left;
+  }
+
+  // The database a restore replaced and keeps beside the one the alias
+  // names (empty when there is none): marked, refusing every open.
+  fs::path KeptDatabase() const {
+    const fs::path other = AliasPath() == Live.string() ? Restored : Live;
+    if (!fs::exists(other)) return {};
+    return KeptOnServer(TServerAccess{Server->host, Server->login.user, Server->login.password, {}, {}}, other.string())
+               ? other
+               : fs::path();
   }
 
   static fs::perms Mode(const fs::path& file) { return fs::status(file).permissions() & fs::perms::mask; }
@@ -874,10 +903,11 @@ TEST_F(BackupRestoreOnServer, KilledBackupsAndRestoresLeaveTheDatabaseWholeAndTh
   ASSERT_TRUE(whole.Succeeded) << whole.Message;
   EXPECT_EQ(AliasPath(), Restored.string()) << "the alias names the restored copy";
   EXPECT_EQ(LiveState(), "new");
-  EXPECT_FALSE(fs::exists(Live)) << "the old file is dropped";
+  EXPECT_EQ(KeptDatabase(), Live) << "the old file is kept, marked";
   EXPECT_EQ(Mode(Restored), fs::perms(0640)) << "the restored copy takes the database's mode";
   const uintmax_t restoredSize = fs::file_size(Restored);
   fs::remove(Restored);
+  fs::remove(Live);
   fs::copy_file(OldCopy, Live);
   fs::permissions(Live, fs::perms(0640));
   OnMetadata("update DB_ALIASES set ALIAS_PATH = '" + Live.string() + "'");
@@ -1057,108 +1087,208 @@ class TWorkstation {
 };
 
 // A clerk posting receipts in a loop (clerk_loop_run), logging in again
-// whenever he is shut out, across a restore that shuts him out: what he
-// was told before and after the restore ended, and the receipts of the
-// database it replaced, read by the run just before the swap.
-struct TClerkAcrossRestore {
-  std::vector<std::string> Before;
-  std::vector<std::string> After;
-  std::set<int64_t> Replaced;
-  int Questions = 0;
+// whenever he is shut out; what he says is gathered as he says it.
+// Variables go into his environment (the engine's lock folder of an
+// embedded database he shares with a run in another process).
+class TClerk {
+ public:
+  explicit TClerk(const std::vector<std::string>& words, const TProgramProcess::TVariables& variables = {})
+      : process_(CLERK_LOOP_RUN, words, variables), reader_([this] {
+          for (std::string line; !(line = process_.Line()).empty();) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+          }
+        }) {}
+  ~TClerk() { Stop(); }
+  TClerk(const TClerk&) = delete;
+  TClerk& operator=(const TClerk&) = delete;
+
+  // How many lines he has said so far.
+  size_t Said() {
+    std::lock_guard lock(mutex_);
+    return lines_.size();
+  }
+  // Waits, at most half a minute, until he has been told Count postings
+  // since his line From.
+  void WaitForPostings(size_t from, size_t count) {
+    for (int tries = 0; tries < 300; ++tries) {
+      {
+        std::lock_guard lock(mutex_);
+        if (Postings({lines_.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines_.size())), lines_.end()}) >=
+            count)
+          return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::lock_guard lock(mutex_);
+    ADD_FAILURE() << "the clerk posted fewer than " << count
+                  << " receipts; he said last: " << (lines_.empty() ? std::string("nothing") : lines_.back());
+  }
+  // Ends him; everything he said.
+  std::vector<std::string> Stop() {
+    if (reader_.joinable()) {
+      process_.EndInput();
+      reader_.join();
+      process_.Wait();
+    }
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+
+  static size_t Postings(const std::vector<std::string>& lines) {
+    return static_cast<size_t>(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("P "); }));
+  }
+
+ private:
+  TProgramProcess process_;
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+  std::thread reader_;
 };
+
+size_t Postings(const std::vector<std::string>& lines) {
+  return TClerk::Postings(lines);
+}
+
+// A receipt the clerk was told posted: his token, its number and its money
+// in cents.
+struct TToldPosted {
+  int64_t Token = 0;
+  int Number = 0;
+  int64_t Cents = 0;
+};
+
+std::vector<TToldPosted> ToldPosted(const std::vector<std::string>& lines) {
+  std::vector<TToldPosted> told;
+  for (const std::string& line : lines) {
+    if (!line.starts_with("P ")) continue;
+    std::istringstream words(line.substr(2));
+    TToldPosted receipt;
+    words >> receipt.Token >> receipt.Number >> receipt.Cents;
+    told.push_back(receipt);
+  }
+  return told;
+}
+
+// The clerk's receipts of a database: the number of each token's.
+std::map<int64_t, int> ClerkReceiptsOf(db::Database& database) {
+  std::map<int64_t, int> receipts;
+  db::Transaction transaction(database);
+  transaction.Start();
+  db::Statement query(database, "select TOKEN, NBR from CLERK_RECEIPTS", &transaction);
+  for (query.Execute(); !query.Eof(); query.Next()) receipts[query.Fields(0).AsInt64()] = query.Fields(1).AsInteger();
+  query.Close();
+  transaction.Commit();
+  return receipts;
+}
 
 // The tokens of the receipts of a database, and how many of its receipt
 // numbers were given more than once.
 std::pair<std::set<int64_t>, int> ClerkReceipts(db::Database& database) {
   std::pair<std::set<int64_t>, int> receipts;
-  db::Transaction transaction(database);
-  transaction.Start();
-  db::Statement tokens(database, "select TOKEN from CLERK_RECEIPTS", &transaction);
-  for (tokens.Execute(); !tokens.Eof(); tokens.Next()) receipts.first.insert(tokens.Fields(0).AsInt64());
-  tokens.Close();
-  db::Statement twice(database, "select count(*) - count(distinct NBR) from CLERK_RECEIPTS", &transaction);
-  twice.Execute();
-  receipts.second = twice.Fields(0).AsInteger();
-  twice.Close();
-  transaction.Commit();
+  std::set<int> numbers;
+  for (const auto& [token, number] : ClerkReceiptsOf(database)) {
+    receipts.first.insert(token);
+    if (!numbers.insert(number).second) ++receipts.second;
+  }
   return receipts;
 }
 
-size_t Postings(const std::vector<std::string>& lines) {
-  return static_cast<size_t>(
-      std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("P "); }));
+// Every receipt the clerk was told posted (Lines) is in Named, the database
+// the alias names, or in Kept, the one a restore replaced and keeps (none
+// when null), and no receipt number went to two receipts across the two.
+void ExpectEveryReceiptKept(const std::vector<std::string>& lines, db::Database& named, db::Database* kept) {
+  const std::map<int64_t, int> inNamed = ClerkReceiptsOf(named);
+  const std::map<int64_t, int> inKept = kept ? ClerkReceiptsOf(*kept) : std::map<int64_t, int>{};
+  for (const TToldPosted& receipt : ToldPosted(lines))
+    if (!inNamed.count(receipt.Token) && !inKept.count(receipt.Token))
+      ADD_FAILURE() << "told posted, found in neither database: " << receipt.Token << " " << receipt.Number;
+  std::map<int, std::set<int64_t>> tokensOf;
+  for (const std::map<int64_t, int>* receipts : {&inNamed, &inKept})
+    for (const auto& [token, number] : *receipts) tokensOf[number].insert(token);
+  for (const auto& [number, tokens] : tokensOf)
+    EXPECT_EQ(tokens.size(), 1u) << "the receipt number " << number << " was given to " << tokens.size() << " receipts";
 }
+
+// Cents as a clerk reads money: "$88,952.85".
+std::string Dollars(int64_t cents) {
+  std::string whole = std::to_string(cents / 100);
+  for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(static_cast<size_t>(at), ",");
+  const std::string part = std::to_string(cents % 100);
+  return "$" + whole + "." + (part.size() < 2 ? "0" : "") + part;
+}
+
+// The question a restore asks when what the clerk posted after the backup
+// (his receipts in Kept, which the backup holds none of) stays behind.
+std::string LeftBehindQuestion(const std::vector<std::string>& lines, db::Database& kept, const std::string& alias,
+                               const std::string& keptName) {
+  const std::map<int64_t, int> inKept = ClerkReceiptsOf(kept);
+  int64_t cents = 0;
+  for (const TToldPosted& receipt : ToldPosted(lines))
+    if (inKept.count(receipt.Token)) cents += receipt.Cents;
+  const size_t count = inKept.size();
+  return std::to_string(count) + (count == 1 ? " receipt (" : " receipts (") + Dollars(cents) + " of payments) " +
+         (count == 1 ? "was" : "were") + " posted in the database '" + alias +
+         "' after the backup was made.  They will not be in the restored database: the database it replaces is "
+         "kept as " +
+         keptName + ", where they can be read.  Restore?";
+}
+
+// A clerk posting across a restore that shuts him out: what he was told
+// before and after the restore ended, the receipts of the database it
+// replaced, read by the run just before the swap, and the questions the
+// restore asked.
+struct TClerkAcrossRestore {
+  std::vector<std::string> Before;
+  std::vector<std::string> After;
+  std::set<int64_t> Replaced;
+  int Questions = 0;
+  std::vector<std::string> LeftBehind;
+};
 
 TClerkAcrossRestore ClerkAcrossRestore(const std::vector<std::string>& clerkArguments, TRestoreDataSettings settings,
                                        const std::function<void(const TRestoreDataSettings&)>& restore) {
   TClerkAcrossRestore seen;
-  TProgramProcess clerk(CLERK_LOOP_RUN, clerkArguments);
-  std::mutex mutex;
-  std::vector<std::string> lines;
-  std::thread reader([&] {
-    for (std::string line; !(line = clerk.Line()).empty();) {
-      std::lock_guard lock(mutex);
-      lines.push_back(line);
-    }
-  });
-  const auto waitForPostings = [&](size_t from, size_t count) {
-    for (int tries = 0; tries < 300; ++tries) {
-      {
-        std::lock_guard lock(mutex);
-        if (Postings({lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()}) >= count) return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::lock_guard lock(mutex);
-    ADD_FAILURE() << "the clerk posted fewer than " << count
-                  << " receipts; he said last: " << (lines.empty() ? std::string("nothing") : lines.back());
-  };
-  waitForPostings(0, 3);
+  TClerk clerk(clerkArguments);
+  clerk.WaitForPostings(0, 3);
   settings.ConfirmShutOut = [&seen](const std::string&) { return ++seen.Questions > 0; };
+  settings.ConfirmLeftBehind = [&seen](const std::string& question) {
+    seen.LeftBehind.push_back(question);
+    return true;
+  };
   settings.BeforeReplace = [&seen](db::Database& replaced) { seen.Replaced = ClerkReceipts(replaced).first; };
   try {
     restore(settings);
   } catch (const std::exception& error) {
     ADD_FAILURE() << "the restore failed: " << error.what();
   }
-  size_t ended = 0;
-  {
-    std::lock_guard lock(mutex);
-    ended = lines.size();
-  }
-  waitForPostings(ended, 3);
-  clerk.EndInput();
-  reader.join();
-  clerk.Wait();
+  const size_t ended = clerk.Said();
+  clerk.WaitForPostings(ended, 3);
+  const std::vector<std::string> lines = clerk.Stop();
   seen.Before.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(ended));
   seen.After.assign(lines.begin() + static_cast<std::ptrdiff_t>(ended), lines.end());
   return seen;
 }
 
-// What a clerk was told across a forced restore: refused in words while it
-// ran, back once it ended, and every receipt he was told posted is in the
-// database the restore replaced or in the restored one, whose series gives
-// no number twice.
-void ExpectNothingLost(const TClerkAcrossRestore& seen, db::Database& restored) {
+// What a clerk was told across a forced restore of an older backup: refused
+// in words while it ran, back once it ended; every receipt he was told
+// posted is in the restored database or in the one it replaced, which is
+// kept (Kept, named KeptName), no number was given twice across the two,
+// and the restore named in its question what it left behind there.
+void ExpectNothingLost(const TClerkAcrossRestore& seen, db::Database& restored, db::Database& kept,
+                       const std::string& alias, const std::string& keptName) {
   EXPECT_EQ(seen.Questions, 1) << "the clerk was in the database when the restore began";
   const auto refused = std::find_if(seen.Before.begin(), seen.Before.end(), [](const std::string& line) {
     return line.starts_with("R A restore of this database is under way");
   });
   EXPECT_NE(refused, seen.Before.end()) << "the clerk was never refused while the restore ran";
   EXPECT_GE(Postings(seen.After), 3u) << "the clerk came back once the restore ended";
-  const auto [inRestored, twice] = ClerkReceipts(restored);
-  EXPECT_EQ(twice, 0) << "the restored series gave a number twice";
-  int lost = 0;
-  for (const std::vector<std::string>* lines : {&seen.Before, &seen.After})
-    for (const std::string& line : *lines) {
-      if (!line.starts_with("P ")) continue;
-      const int64_t token = std::stoll(line.substr(2));
-      if (!seen.Replaced.count(token) && !inRestored.count(token)) {
-        ++lost;
-        ADD_FAILURE() << "told posted, found in neither database: " << line;
-      }
-    }
-  EXPECT_EQ(lost, 0);
+  std::vector<std::string> lines = seen.Before;
+  lines.insert(lines.end(), seen.After.begin(), seen.After.end());
+  ExpectEveryReceiptKept(lines, restored, &kept);
+  EXPECT_EQ(ClerkReceipts(kept).first, seen.Replaced) << "the kept database is the one replaced, as it was";
+  EXPECT_EQ(seen.LeftBehind, std::vector<std::string>{LeftBehindQuestion(lines, kept, alias, keptName)});
 }
 
 // On this computer's engine too, a restore over another program in the
@@ -1417,37 +1547,146 @@ TEST_F(BackupRestoreOnServer, AKilledForcedRestoreOfADatabaseWithoutTheGateIsRes
   }
 }
 
-// A clerk posting on this computer's engine while a restore he is asked
-// about shuts him out: refused until it ends, and nothing he was told
-// posted is lost.
+// The values of a database's generators by name.
+std::map<std::string, int64_t> Generators(db::Database& database) {
+  std::map<std::string, int64_t> values;
+  db::Transaction transaction(database);
+  transaction.Start();
+  std::vector<std::string> names;
+  {
+    db::Statement query(database,
+                        "select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+                        &transaction);
+    for (query.Execute(); !query.Eof(); query.Next()) names.push_back(query.Fields(0).AsString());
+  }
+  for (const std::string& name : names) {
+    db::Statement value(database, "select gen_id(\"" + name + "\", 0) from RDB$DATABASE", &transaction);
+    value.Execute();
+    values[name] = value.Fields(0).AsInt64();
+  }
+  transaction.Commit();
+  return values;
+}
+
+// Keys handed out since the backup (e-payment batch numbers) and a later
+// rights mark, which holds an attachment, not a number.
+void HandOutKeys(db::Database& database) {
+  RunSql(database,
+         "execute block as declare n bigint; begin n = gen_id(JX_EPAYMENTBATCH_ID, 500); "
+         "n = gen_id(SY_ATH_RIGHTS_TAKEN_MARK, 100000); end");
+}
+
+// Every generator of the restored database goes on from the kept one's,
+// but the rights mark, which stays the backup's.
+void ExpectKeysCarried(db::Database& restored, db::Database& kept) {
+  const std::map<std::string, int64_t> after = Generators(restored);
+  for (const auto& [name, value] : Generators(kept)) {
+    if (name == "SY_ATH_RIGHTS_TAKEN_MARK")
+      EXPECT_LT(after.at(name), value) << "the rights mark is no number handed out";
+    else
+      EXPECT_GE(after.at(name), value) << name;
+  }
+}
+
+// A clerk posting on this computer's engine while a forced restore of an
+// older backup, which he is asked about, shuts him out: refused until it
+// ends; nothing he was told posted is lost, no receipt number is given
+// twice across the database replaced (kept) and the restored one, whose
+// keys go on from the replaced one's; the question named what stays behind.
 TEST_F(BackupRestoreFailures, AClerkPostingThroughAForcedRestoreIsRefusedUntilItEndsAndLosesNothing) {
   TNoDisks noDisks;
   TBackupMedium medium;
+  TRestoreOutcome outcome;
   const TClerkAcrossRestore seen =
-      ClerkAcrossRestore({"-", Live.string(), "SYSDBA", ""}, {}, [&](const TRestoreDataSettings& settings) {
-        RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks, {}, settings);
+      ClerkAcrossRestore({"-", Live.string(), "SYSDBA", ""}, {}, [&](const TRestoreDataSettings& given) {
+        TRestoreDataSettings settings = given;
+        settings.AtStep = [this](const std::string& step) {
+          if (step != "held") return;
+          db::Database replaced;
+          db::testing::UseTestDatabase(replaced, Live.string());
+          replaced.SetRestoreGateChecked(false);
+          replaced.Connect();
+          HandOutKeys(replaced);
+        };
+        outcome =
+            RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks, {}, settings);
       });
   EXPECT_EQ(LiveState(), "new");
+  ASSERT_EQ(KeptDatabases(), std::set<fs::path>{outcome.KeptDatabase});
   db::Database restored;
   db::testing::UseTestDatabase(restored, Live.string());
   restored.Connect();
-  ExpectNothingLost(seen, restored);
+  db::Database kept;
+  db::testing::UseTestDatabase(kept, outcome.KeptDatabase);
+  kept.SetRestoreGateChecked(false);
+  kept.Connect();
+  ExpectNothingLost(seen, restored, kept, "county", outcome.KeptDatabase);
+  ExpectKeysCarried(restored, kept);
 }
 
 // The same on the server road, the clerk logging in through the alias
-// again and again: refused until the alias names the restored copy.
+// again and again: refused until the alias names the restored copy. The
+// database replaced is kept under its own name until an administrator
+// removes it: the next restore, which goes into that name, asks first.
 TEST_F(BackupRestoreOnServer, AClerkLoggingInThroughTheAliasDuringAForcedRestoreIsRefusedAndLosesNothing) {
   TNoDisks noDisks;
   TBackupMedium medium;
+  TRestoreOutcome outcome;
   const TClerkAcrossRestore seen = ClerkAcrossRestore(
       {Name(Metadata), "COUNTY", Server->login.user, Server->login.password}, Settings(),
-      [&](const TRestoreDataSettings& settings) {
-        RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
+      [&](const TRestoreDataSettings& given) {
+        TRestoreDataSettings settings = given;
+        settings.AtStep = [this](const std::string& step) {
+          if (step != "held") return;
+          auto replaced = Server->Connect(Live.string(), Server->login.user, Server->login.password, false);
+          replaced->SetRestoreGateChecked(false);
+          replaced->Connect();
+          HandOutKeys(*replaced);
+        };
+        outcome = RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
       });
   EXPECT_EQ(AliasPath(), Restored.string());
   EXPECT_EQ(LiveState(), "new");
+  EXPECT_EQ(outcome.KeptDatabase, Name(Live));
+  ASSERT_EQ(KeptDatabase(), Live);
   auto restored = Server->Connect(AliasPath(), Server->login.user, Server->login.password);
-  ExpectNothingLost(seen, *restored);
+  auto kept = Server->Connect(Live.string(), Server->login.user, Server->login.password, false);
+  kept->SetRestoreGateChecked(false);
+  kept->Connect();
+  ExpectNothingLost(seen, *restored, *kept, "COUNTY", Name(Live));
+  ExpectKeysCarried(*restored, *kept);
+  restored.reset();
+  kept.reset();
+
+  std::vector<std::string> asked;
+  TRestoreDataSettings settings = Settings();
+  settings.ConfirmDropKept = [&asked](const std::string& question) {
+    asked.push_back(question);
+    return asked.size() > 1;
+  };
+  // What the clerk posted after the first restore stays behind too.
+  settings.ConfirmLeftBehind = [](const std::string&) { return true; };
+  const std::string question = "The database that an earlier restore of 'COUNTY' replaced is kept as " + Name(Live) +
+                               ", with whatever was posted in it after its backup was made.  This restore puts the "
+                               "restored database under that name: remove the kept database and restore?";
+  try {
+    RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
+    ADD_FAILURE() << "restored over the kept database unasked";
+  } catch (const TQorBackupRestoreException& error) {
+    EXPECT_EQ(std::string(error.what())
+                  .rfind("The database that an earlier restore of 'COUNTY' replaced is kept as " + Name(Live) +
+                             ", where this restore would go.",
+                         0),
+              0u)
+        << error.what();
+  }
+  EXPECT_EQ(KeptDatabase(), Live) << "answered no, the kept database stays";
+  EXPECT_EQ(AliasPath(), Restored.string());
+  RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
+  EXPECT_EQ(asked, (std::vector<std::string>{question, question}));
+  EXPECT_EQ(AliasPath(), Live.string());
+  EXPECT_EQ(KeptDatabase(), Restored);
+  EXPECT_EQ(LiveState(), "new");
 }
 
 // A restore's run that hangs or is stopped while it holds the database: an
@@ -1664,6 +1903,281 @@ TEST_F(BackupRestoreOnServer, AHungRestoreIsNamedToEveryoneItKeepsOutAndTheRepla
   EXPECT_EQ(OpenTold(*connection(Live)),
             "A restore has put another database in the place of this one; log in again through its alias COUNTY.");
   stillIn.reset();
+}
+
+// The last receipt number a clerk would be given in Database, read and given
+// back.
+int64_t NextReceiptNumber(db::Database& database) {
+  db::Transaction transaction(database);
+  transaction.Start();
+  db::Statement draw(database, "execute procedure TAX_RULES.NEXT_RECEIPT_NUMBER", &transaction);
+  draw.Execute();
+  const int64_t number = draw.Fields(0).AsInt64();
+  draw.Close();
+  transaction.Rollback();
+  return number;
+}
+
+// The words of a database a restore replaced and keeps, to whoever still
+// opens it: sent to the alias, the restore's mark pending or for good.
+const std::string KeptPending =
+    "A restore of this database stopped while it put another database in its place; log in again through its alias";
+const std::string KeptForGood =
+    "A restore has put another database in the place of this one; log in again through "
+    "its alias";
+
+// A kill of a restore with a clerk posting: at a step of the run (held there
+// until killed), or, without one, once KillWhen answers true; and whether
+// the restored database then stands in the place of the old one, which is
+// kept (pending or for good).
+struct TKillCase {
+  std::string Step;
+  TKillWhen KillWhen;
+  bool Moved = false;
+  std::string KeptWords;
+};
+
+// The table holds every step of the run but those left out.
+void ExpectEveryStep(const std::vector<TKillCase>& cases, const std::set<std::string>& leftOut) {
+  std::set<std::string> steps;
+  for (const char* step : RestoreSteps)
+    if (!leftOut.count(step)) steps.insert(step);
+  std::set<std::string> killed;
+  for (const TKillCase& kill : cases)
+    if (!kill.Step.empty()) killed.insert(kill.Step);
+  EXPECT_EQ(killed, steps);
+}
+
+// Every moment of a restore on this computer's engine, killed there with a
+// clerk posting throughout by the database's path: once the clerk is back,
+// every receipt he was told posted is in the database the path names or in
+// the one the restore replaced and keeps, which sends whoever opens it to
+// the alias; no receipt number went to two receipts; the next open leaves
+// nothing else behind.
+TEST_F(BackupRestoreFailures, EveryKillOfARestoreLeavesEveryReceiptToldPostedWhereItCanBeFound) {
+  // The clerk and the run share one lock folder: they open the same files.
+  const fs::path lock = fs::path(Root.Path()) / "clerk-lock";
+  fs::create_directories(lock);
+  const fs::path held = fs::path(Root.Path()) / "held";
+  const uintmax_t databaseSize = fs::file_size(OldCopy);
+  const std::vector<TKillCase> cases{
+      {"held", {}},
+      {"", [&] { return StagedFile(Data, ".fdb").value_or(0) > databaseSize / 3; }},
+      {"restored", {}},
+      {"carried", {}},
+      {"marked", {}},
+      {"kept", {}},
+      {"moved", {}, true, KeptPending + "."},
+      {"replaced", {}, true, KeptForGood + "."},
+  };
+  ExpectEveryStep(cases, {});
+  for (const TKillCase& kill : cases) {
+    SCOPED_TRACE(kill.Step.empty() ? std::string("restoring on trial") : kill.Step);
+    for (const fs::path& kept : KeptDatabases()) fs::remove(kept);
+    fs::remove(Live);
+    fs::copy_file(OldCopy, Live);
+    fs::remove(held);
+    TClerk clerk({"-", Live.string(), "SYSDBA", ""}, {{"FIREBIRD_LOCK", lock.string()}});
+    clerk.WaitForPostings(0, 3);
+    TChildRun run;
+    {
+      const ScopedEnvironment agree("RUN_AGREE", "1");
+      const ScopedEnvironment mark("RUN_HOLD_MARK", held.string());
+      const ScopedEnvironment at("RUN_HOLD_AT", kill.Step.empty() ? std::string("none") : kill.Step);
+      run = RunChild(lock, {"restore", Container.string(), Data.string()},
+                     kill.KillWhen ? kill.KillWhen : TKillWhen([&] { return fs::exists(held); }), false);
+    }
+    EXPECT_TRUE(run.Killed) << "the run ended before its kill: " << run.Message;
+    clerk.WaitForPostings(clerk.Said(), 3);
+    const std::vector<std::string> lines = clerk.Stop();
+    EXPECT_EQ(LiveState(), kill.Moved ? "new" : "old");
+    const std::set<fs::path> kept = KeptDatabases();
+    ASSERT_EQ(kept.size(), kill.Moved ? 1u : 0u);
+    db::Database named;
+    db::testing::UseTestDatabase(named, Live.string());
+    named.Connect();
+    std::optional<db::Database> keptDatabase;
+    if (kill.Moved) {
+      db::Database refused;
+      db::testing::UseTestDatabase(refused, kept.begin()->string());
+      EXPECT_EQ(OpenTold(refused), kill.KeptWords);
+      keptDatabase.emplace();
+      db::testing::UseTestDatabase(*keptDatabase, kept.begin()->string());
+      keptDatabase->SetRestoreGateChecked(false);
+      keptDatabase->Connect();
+    }
+    ExpectEveryReceiptKept(lines, named, keptDatabase ? &*keptDatabase : nullptr);
+    named.Disconnect();
+    keptDatabase.reset();
+    OpenAsTheProgramDoes(Live);
+    EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+  }
+  fs::remove_all(lock);
+}
+
+// The same on the server road, the clerk logging in through the alias: the
+// database the alias names, or the one the restore replaced and keeps
+// under its own name, has every receipt he was told posted.
+TEST_F(BackupRestoreOnServer, EveryKillOfARestoreLeavesEveryReceiptToldPostedWhereItCanBeFound) {
+  const fs::path held = fs::path(Root.Path()) / "held";
+  const uintmax_t databaseSize = fs::file_size(OldCopy);
+  const auto size = [](const fs::path& file) {
+    std::error_code error;
+    const uintmax_t bytes = fs::file_size(file, error);
+    return error ? uintmax_t{0} : bytes;
+  };
+  const std::vector<TKillCase> cases{
+      {"held", {}},
+      {"", [&] { return size(Restored) > databaseSize / 3; }},
+      {"restored", {}},
+      {"carried", {}},
+      {"marked", {}},
+      {"moved", {}, true, KeptPending + " COUNTY."},
+      {"replaced", {}, true, KeptForGood + " COUNTY."},
+  };
+  // A server's file keeps its name.
+  ExpectEveryStep(cases, {"kept"});
+  for (const TKillCase& kill : cases) {
+    SCOPED_TRACE(kill.Step.empty() ? std::string("restoring on the server") : kill.Step);
+    for (const fs::path& file : {Live, Restored}) fs::remove(file);
+    fs::copy_file(OldCopy, Live);
+    fs::permissions(Live, fs::perms(0640));
+    OnMetadata("update DB_ALIASES set ALIAS_PATH = '" + Live.string() + "'");
+    fs::remove(held);
+    TClerk clerk({Name(Metadata), "COUNTY", Server->login.user, Server->login.password});
+    clerk.WaitForPostings(0, 3);
+    TChildRun run;
+    {
+      const ScopedEnvironment agree("RUN_AGREE", "1");
+      const ScopedEnvironment mark("RUN_HOLD_MARK", held.string());
+      const ScopedEnvironment at("RUN_HOLD_AT", kill.Step.empty() ? std::string("none") : kill.Step);
+      run = RunOnServer({"restore", Container.string(), Name(Data)},
+                        kill.KillWhen ? kill.KillWhen : TKillWhen([&] { return fs::exists(held); }));
+    }
+    EXPECT_TRUE(run.Killed) << "the run ended before its kill: " << run.Message;
+    EXPECT_TRUE(ServerDoneWith(Restored));
+    clerk.WaitForPostings(clerk.Said(), 3);
+    const std::vector<std::string> lines = clerk.Stop();
+    EXPECT_EQ(AliasPath(), (kill.Moved ? Restored : Live).string());
+    EXPECT_EQ(LiveState(), kill.Moved ? "new" : "old");
+    ASSERT_EQ(KeptDatabase(), kill.Moved ? Live : fs::path());
+    auto named = Server->Connect(AliasPath(), Server->login.user, Server->login.password);
+    std::unique_ptr<db::Database> kept;
+    if (kill.Moved) {
+      EXPECT_EQ(OpenTold(*Server->Connect(Live.string(), Server->login.user, Server->login.password, false)),
+                kill.KeptWords);
+      kept = Server->Connect(Live.string(), Server->login.user, Server->login.password, false);
+      kept->SetRestoreGateChecked(false);
+      kept->Connect();
+    }
+    ExpectEveryReceiptKept(lines, *named, kept.get());
+    named.reset();
+    kept.reset();
+    OpenAsTheProgramDoes();
+    EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+  }
+}
+
+// A database that does not open for the restore is named before the
+// restore starts, and the administrator is asked for the last receipt
+// number handed out: the restored series goes on after it. Without an
+// answer nothing is restored.
+TEST_F(BackupRestoreFailures, ARestoreOverADatabaseThatCannotBeReadAsksForTheLastReceiptNumber) {
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  // Damaged where the engine reads first: the header page.
+  {
+    std::fstream file(Live, std::ios::in | std::ios::out | std::ios::binary);
+    const std::string zeros(1024, '\0');
+    file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  }
+  struct TCase {
+    std::string Name;
+    bool Asked;
+    std::optional<std::string> Typed;
+    int64_t Next;
+  };
+  const std::vector<TCase> cases{
+      {"nobody to ask", false, std::nullopt, 0},
+      {"cancelled", true, std::nullopt, 0},
+      {"typed as printed", true, "E0004321", 4322},
+  };
+  for (const TCase& answer : cases) {
+    SCOPED_TRACE(answer.Name);
+    std::vector<std::string> asked;
+    TRestoreDataSettings settings;
+    if (answer.Asked)
+      settings.AskLastReceiptNumber = [&](const std::string& question) {
+        asked.push_back(question);
+        return answer.Typed ? ParseReceiptNumber(*answer.Typed) : std::nullopt;
+      };
+    const std::string told = RunTold([&] {
+      RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks, {}, settings);
+    });
+    if (answer.Asked) {
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_EQ(asked[0].rfind("The receipt numbers the database 'county' has handed out cannot be carried into the "
+                               "restored database: it cannot be read (",
+                               0),
+                0u)
+          << asked[0];
+      EXPECT_TRUE(
+          asked[0].ends_with(").  Without them the restored database would hand out again the numbers given "
+                             "since the backup was made.\n\nType the last receipt number handed out (as "
+                             "printed, for example E0001103); the restored receipts go on after it."))
+          << asked[0];
+    }
+    if (!answer.Next) {
+      EXPECT_EQ(told,
+                "The receipt numbers the database 'county' has handed out cannot be carried into the restored "
+                "database, and no last receipt number was given.  Nothing was restored.");
+      EXPECT_TRUE(LiveState().starts_with("does not open")) << "left as it was";
+      continue;
+    }
+    EXPECT_EQ(told, "done");
+    EXPECT_EQ(LiveState(), "new");
+    db::Database restored;
+    db::testing::UseTestDatabase(restored, Live.string());
+    restored.Connect();
+    EXPECT_EQ(NextReceiptNumber(restored), answer.Next);
+  }
+}
+
+// On a server, a database gone while its alias still names it: the
+// administrator is asked before the restore starts, and the restored series
+// goes on after the number he gives.
+TEST_F(BackupRestoreOnServer, ARestoreOfADatabaseGoneWhileItsAliasNamesItAsksForTheLastReceiptNumber) {
+  fs::remove(Live);
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  std::vector<std::string> asked;
+  TRestoreDataSettings settings = Settings();
+  settings.AskLastReceiptNumber = [&asked](const std::string& question) {
+    asked.push_back(question);
+    return ParseReceiptNumber("1500");
+  };
+  RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
+  EXPECT_EQ(asked, std::vector<std::string>{"The receipt numbers the database 'COUNTY' has handed out cannot be "
+                                            "carried into the restored database: it is not at " +
+                                            Name(Live) +
+                                            " any more.  Without them the restored database would hand out again "
+                                            "the numbers given since the backup was made.\n\nType the last receipt "
+                                            "number handed out (as printed, for example E0001103); the restored "
+                                            "receipts go on after it."});
+  EXPECT_EQ(AliasPath(), Live.string());
+  auto restored = Server->Connect(AliasPath(), Server->login.user, Server->login.password);
+  EXPECT_EQ(NextReceiptNumber(*restored), 1501);
+}
+
+// A last receipt number is taken as printed or as its sequence number, and
+// nothing else is taken for one.
+TEST(LastReceiptNumber, IsTakenAsPrintedOrAsItsNumber) {
+  const std::vector<std::pair<std::string, std::optional<int64_t>>> cases{
+      {"E0001103", 1103},      {"1103", 1103},       {" e0001103 ", 1103},   {"R0000000", 0},
+      {"", std::nullopt},      {"E", std::nullopt},  {"EE12", std::nullopt}, {"E12x", std::nullopt},
+      {"1 103", std::nullopt}, {"-5", std::nullopt},
+  };
+  for (const auto& [typed, number] : cases) EXPECT_EQ(ParseReceiptNumber(typed), number) << '"' << typed << '"';
 }
 
 }  // namespace backup_restore_failures

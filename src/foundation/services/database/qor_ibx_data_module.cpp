@@ -1,6 +1,7 @@
 #include "foundation/services/database/qor_ibx_data_module.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "foundation/services/database/data_folders.h"
 #include "foundation/services/database/firebird_statement_executor.h"
@@ -16,6 +17,7 @@
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
 #include "ground/db/database_location.h"
+#include "ground/db/restore_resume.h"
 #include "ground/db/transaction.h"
 #include "ground/values/text_basics.h"
 
@@ -48,6 +50,7 @@ void RemoveLeftoversBeside(db::Database& opened, const TServerMetadata& metadata
     return;
   }
   TStagingFolder::RemoveLeftovers(std::filesystem::path(location.path).parent_path().string());
+  RemoveStrayKeptNames(location.path);
 }
 
 }  // namespace
@@ -95,6 +98,16 @@ void TQorIbxDataModule::Open(const TStringList& params) {
   SetConnectionParams(params);
   FSchemaUpdatesAllowed = false;
   int failedStatement = 0;
+  // A database on a server whose restore was killed before the aliases moved
+  // is still what they name: the open undoes the restore's pending mark.
+  const db::DatabaseLocation location = db::SplitDatabaseName(FDatabase->DatabaseName());
+  db::SetRestoreResumeCheck(*FDatabase, [this, location] {
+    const std::optional<int> aliases =
+        AliasesNaming(TServerAccess{location.server, FDatabase->Param("user_name"), FDatabase->Param("password"),
+                                    FServerMetadata, FDatabase->Param("sql_role_name")},
+                      location.path);
+    return aliases && *aliases > 0;
+  });
   for (;;) {
     FDatabase->Connect();
     RemoveLeftoversBeside(*FDatabase, FServerMetadata);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -28,10 +29,12 @@
 #include "ground/db/database.h"
 #include "ground/db/database_attachments.h"
 #include "ground/db/database_error.h"
+#include "ground/db/database_location.h"
 #include "ground/db/database_services.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/values/qor_sys_utils.h"
+#include "ground/values/regional_formats.h"
 
 namespace {
 
@@ -673,6 +676,44 @@ class TRestoreGate {
     throw TQorBackupRestoreException(RestoreFailedMessage, "Other users could not be shut out of " + name_ + ".");
   }
 
+  // Marks the database, before another takes its place, as replaced unless
+  // Path (on this computer, of the file File) still names it: committed at
+  // once while the gate stays held, so that a run killed from here on leaves
+  // it refusing every open but one through that path, and sending the others
+  // to Alias. False when the gate has no room for the mark (a database not
+  // brought up to date).
+  bool MarkPending(const std::string& path, const std::string& file, const std::string& alias) {
+    if (!hold_) return false;
+    try {
+      return CommitApart("update SY_RESTORE_GATE_HOLDER set REPLACEDPATH = :PATH, REPLACEDFILE = :FILEID, "
+                         "ALIASNAME = :ALIAS where GATE_ID = 1",
+                         [&](db::Statement& mark) {
+                           mark.ParamByName("PATH").SetString(path);
+                           mark.ParamByName("ALIAS").SetString(alias.substr(0, 30));
+                           if (file.empty())
+                             mark.ParamByName("FILEID").Clear();
+                           else
+                             mark.ParamByName("FILEID").SetString(file);
+                         }) == 1;
+    } catch (const db::EDatabaseError& error) {
+      Log("The database " + name_ + " could not be marked before it is replaced: " + error.what());
+      return false;
+    }
+  }
+
+  // Undoes a pending mark: of a run that did not move after all, or of one
+  // killed before it moved, on the database the path still names.
+  void ClearPending() noexcept {
+    try {
+      CommitApart("update SY_RESTORE_GATE_HOLDER set REPLACEDPATH = null, REPLACEDFILE = null "
+                  "where GATE_ID = 1 and REPLACEDPATH is not null");
+    } catch (const std::exception& error) {
+      // A gate of before the pending mark has none; else the next open
+      // through the path undoes it.
+      Log("The pending mark of " + name_ + " could not be undone: " + error.what());
+    }
+  }
+
   // Marks the database replaced, once another stands in its place: an
   // engine that still reaches its file is refused for good, told to log in
   // through Alias (empty when the run knows none).
@@ -720,23 +761,36 @@ class TRestoreGate {
   // the run holds it names the run, and one that comes after it names none.
   void WriteHolder() {
     try {
-      db::Transaction transaction(database_);
-      transaction.SetParams({"read_committed", "rec_version", "nowait"});
-      transaction.Start();
-      db::Statement write(database_,
-                          "update SY_RESTORE_GATE_HOLDER set ATTACHMENTID = current_connection, WORKSTATION = "
-                          ":WORKSTATION, HOLDERUSER = current_user, PROCESSID = :PROCESSID, HELDSINCE = "
-                          "current_timestamp, ALIASNAME = null where GATE_ID = 1",
-                          &transaction);
-      write.ParamByName("WORKSTATION").SetString(WorkstationName().substr(0, 255));
-      write.ParamByName("PROCESSID").SetInt32(static_cast<int32_t>(getpid()));
-      write.Execute();
-      write.Close();
-      transaction.Commit();
+      CommitApart(
+          "update SY_RESTORE_GATE_HOLDER set ATTACHMENTID = current_connection, WORKSTATION = :WORKSTATION, "
+          "HOLDERUSER = current_user, PROCESSID = :PROCESSID, HELDSINCE = current_timestamp, ALIASNAME = null "
+          "where GATE_ID = 1",
+          [](db::Statement& write) {
+            write.ParamByName("WORKSTATION").SetString(WorkstationName().substr(0, 255));
+            write.ParamByName("PROCESSID").SetInt32(static_cast<int32_t>(getpid()));
+          });
     } catch (const db::EDatabaseError& error) {
       // The gate holds all the same; the words name no one new.
       Log("The restore holding " + name_ + " could not write its name there: " + error.what());
     }
+    // A run killed before it moved left its mark pending on the database the
+    // path still names: this run holds that database now.
+    ClearPending();
+  }
+
+  // Runs Sql, its parameters set by Bind, in a transaction of its own that
+  // does not wait and is committed at once; answers the rows it changed.
+  int64_t CommitApart(const std::string& sql, const std::function<void(db::Statement&)>& bind = {}) {
+    db::Transaction transaction(database_);
+    transaction.SetParams({"read_committed", "rec_version", "nowait"});
+    transaction.Start();
+    db::Statement statement(database_, sql, &transaction);
+    if (bind) bind(statement);
+    statement.Execute();
+    const int64_t rows = statement.RowsAffected();
+    statement.Close();
+    transaction.Commit();
+    return rows;
   }
 
   std::string name_;
@@ -764,32 +818,383 @@ std::optional<TDatabaseKind> ReadHeldKind(TRestoreGate& gate) {
   }
 }
 
+// The numbers a database has handed out, as SY_RESTORE_COUNTERS lists them:
+// a generator, or the column of a one-row counter table.
+struct TCounter {
+  std::string Name;
+  std::string Column;
+  int64_t Value = 0;
+  bool Receipts = false;
+};
+
+// A name the run may put into a statement as it is: upper-case letters,
+// digits, "_" and "$", a letter first.
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name.size() > 63 || name[0] < 'A' || name[0] > 'Z') return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'; });
+}
+
+std::string FirstLine(const std::string& text) {
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
+// The counters of a database; raises when it does not tell them.
+std::vector<TCounter> ReadCounters(db::Database& database) {
+  std::vector<TCounter> counters;
+  db::Transaction transaction(database);
+  transaction.SetParams({"read_committed", "rec_version", "nowait"});
+  transaction.Start();
+  db::Statement query(
+      database, "select trim(COUNTERNAME), trim(COUNTERCOLUMN), LASTVALUE, RECEIPTNUMBERS from SY_RESTORE_COUNTERS",
+      &transaction);
+  for (query.Execute(); !query.Eof(); query.Next()) {
+    TCounter counter{query.Fields(0).AsString(), query.Fields(1).AsString(), query.Fields(2).AsInt64(),
+                     query.Fields(3).AsString() == "Y"};
+    if (!IsPlainName(counter.Name) || (!counter.Column.empty() && !IsPlainName(counter.Column))) {
+      Log("A restore does not carry the counter " + counter.Name + ": its name is not a plain name.");
+      continue;
+    }
+    counters.push_back(counter);
+  }
+  query.Close();
+  transaction.Rollback();
+  return counters;
+}
+
+// The counter's value in Database; none when it has no such counter.
+std::optional<int64_t> CounterValue(db::Database& database, db::Transaction& transaction, const TCounter& counter) {
+  const std::string sql = counter.Column.empty()
+                              ? "select gen_id(\"" + counter.Name + "\", 0) from RDB$DATABASE"
+                              : "select max(\"" + counter.Column + "\") from \"" + counter.Name + "\"";
+  try {
+    db::Statement query(database, sql, &transaction);
+    query.Execute();
+    const std::optional<int64_t> value =
+        query.Eof() || query.Fields(0).IsNull() ? std::optional<int64_t>(0) : query.Fields(0).AsInt64();
+    query.Close();
+    return value;
+  } catch (const db::EDatabaseError& error) {
+    Log("The restored database has no counter " + counter.Name + ": " + FirstLine(error.what()));
+    return std::nullopt;
+  }
+}
+
+// Raises the counter in Database from Current to Value.
+void RaiseCounter(db::Database& database, db::Transaction& transaction, const TCounter& counter, int64_t current,
+                  int64_t value) {
+  if (value <= current) return;
+  const std::string sql =
+      counter.Column.empty()
+          ? "select gen_id(\"" + counter.Name + "\", " + std::to_string(value - current) + ") from RDB$DATABASE"
+          : "update \"" + counter.Name + "\" set \"" + counter.Column + "\" = " + std::to_string(value) + " where \"" +
+                counter.Column + "\" < " + std::to_string(value) + " or \"" + counter.Column + "\" is null";
+  db::Statement raise(database, sql, &transaction);
+  raise.Execute();
+  raise.Close();
+}
+
+// What the database a restore replaces posted after the backup was made.
+struct TLeftBehind {
+  int Receipts = 0;
+  Currency Money;
+};
+
+std::optional<TLeftBehind> PostedAfter(db::Database& replaced, int64_t receiptNumber) {
+  try {
+    db::Transaction transaction(replaced);
+    transaction.SetParams({"read_committed", "rec_version", "nowait"});
+    transaction.Start();
+    db::Statement query(replaced, "select RECEIPTS, AMOUNT from SY_RESTORE_POSTED_AFTER(:NBR)", &transaction);
+    query.ParamByName("NBR").SetInt64(receiptNumber);
+    query.Execute();
+    TLeftBehind left{query.Fields(0).AsInteger(), query.Fields(1).AsCurrency()};
+    query.Close();
+    transaction.Rollback();
+    return left;
+  } catch (const db::EDatabaseError& error) {
+    Log("What was posted after the backup cannot be told: " + FirstLine(error.what()));
+    return std::nullopt;
+  }
+}
+
+// How the numbers of the database a restore replaces reach the restored one:
+// its counters read at the last moment, when it told them at the start; as
+// the backup's database lists them, when it opens but does not tell them
+// (not brought up to date); otherwise the last receipt number the
+// administrator gave.
+struct TNumbersToCarry {
+  bool Told = false;
+  bool Readable = false;
+  // It does not open: nobody can be in it to shut out.
+  bool Unreadable = false;
+  // Another engine had it open at the start: read again at the last moment.
+  bool Deferred = false;
+  // As told at the start.
+  std::vector<TCounter> Counters;
+  std::optional<int64_t> LastReceipt;
+  std::string Kept;
+  TLeftBehind LeftBehind;
+};
+
+// The numbers of the database at the job's path, before the restore starts:
+// told through Replaced (null when it does not open; Unread the reason), or
+// asked of the administrator. Lost: the database is gone though an alias
+// still names it.
+TNumbersToCarry NumbersToCarry(const TQorRestoreJob& job, db::Database* replaced, const std::string& unread,
+                               bool lost) {
+  TNumbersToCarry numbers;
+  std::string reason;
+  if (replaced) {
+    try {
+      numbers.Counters = ReadCounters(*replaced);
+      numbers.Told = true;
+    } catch (const db::EDatabaseError& error) {
+      Log("The database '" + job.AliasName + "' does not list its counters: " + FirstLine(error.what()));
+      numbers.Readable = true;
+    }
+    return numbers;
+  }
+  if (lost) {
+    reason = "it is not at " + ServerDatabaseName(job.ServerName, job.AliasPath) + " any more.";
+  } else if (!unread.empty()) {
+    numbers.Unreadable = true;
+    reason = "it cannot be read (" + FirstLine(unread) + ").";
+  } else {
+    // Nothing there and nothing named: no database is replaced.
+    return numbers;
+  }
+  const std::string question = "The receipt numbers the database '" + job.AliasName +
+                               "' has handed out cannot be carried into the restored database: " + reason +
+                               "  Without them the restored database would hand out again the numbers given since "
+                               "the backup was made.\n\nType the last receipt number handed out (as printed, for "
+                               "example E0001103); the restored receipts go on after it.";
+  if (job.AskLastReceiptNumber) numbers.LastReceipt = job.AskLastReceiptNumber(question);
+  if (!numbers.LastReceipt)
+    throw TQorBackupRestoreException("The receipt numbers the database '" + job.AliasName +
+                                         "' has handed out cannot be carried into the restored database, and no "
+                                         "last receipt number was given.  Nothing was restored.",
+                                     reason);
+  return numbers;
+}
+
+std::string LeftBehindText(const TLeftBehind& left) {
+  return std::to_string(left.Receipts) + (left.Receipts == 1 ? " receipt" : " receipts") + " (" +
+         FormatCurrencyText(left.Money, 2) + " of payments)";
+}
+
+// Asks whether to restore although what the database replaced posted after
+// the backup was made (its receipt series beyond BackupSeries) stays there.
+void ConfirmLeftBehind(const TQorRestoreJob& job, TNumbersToCarry& numbers, db::Database& replaced,
+                       int64_t backupSeries) {
+  const std::optional<TLeftBehind> left = PostedAfter(replaced, backupSeries);
+  if (!left || left->Receipts == 0) return;
+  numbers.LeftBehind = *left;
+  const std::string posted = LeftBehindText(*left) + (left->Receipts == 1 ? " was" : " were") +
+                             " posted in the database '" + job.AliasName + "' after the backup was made.";
+  if (job.ConfirmLeftBehind &&
+      job.ConfirmLeftBehind(posted +
+                            "  They will not be in the restored database: the database it replaces is kept as " +
+                            numbers.Kept + ", where they can be read.  Restore?"))
+    return;
+  throw TQorBackupRestoreException(posted + "  They would not be in the restored database.  Nothing was restored.",
+                                   "In " + ServerDatabaseName(job.ServerName, job.AliasPath) + ".");
+}
+
+// Carries the numbers into the restored database at TrialPath once nobody
+// can post in the database replaced any more: its counters as they stand,
+// read through Replaced (as told at the start when that is null), asking
+// first when it posted after the backup was made; or the last receipt
+// number given.
+void CarryNumbers(const TQorRestoreJob& job, TNumbersToCarry& numbers, db::Database* replaced,
+                  const std::string& trialPath) {
+  if (!numbers.Told && !numbers.LastReceipt && !(numbers.Readable && replaced)) return;
+  db::Database restored;
+  ConnectAsAdministrator(restored, job, trialPath);
+  db::Transaction transaction(restored);
+  transaction.Start();
+  std::vector<TCounter> counters = numbers.Counters;
+  if (numbers.Told && replaced) {
+    try {
+      counters = ReadCounters(*replaced);
+    } catch (const db::EDatabaseError& error) {
+      throw TQorBackupRestoreException(RestoreFailedMessage,
+                                       "The counters of the database replaced could not be "
+                                       "read again: " +
+                                           std::string(error.what()));
+    }
+  } else if (!numbers.Told) {
+    // The backup's database lists what it counts.
+    try {
+      counters = ReadCounters(restored);
+    } catch (const db::EDatabaseError& error) {
+      Log("The restored database lists no counters to carry: " + FirstLine(error.what()));
+      return;
+    }
+    if (numbers.LastReceipt) {
+      std::erase_if(counters, [](const TCounter& counter) { return !counter.Receipts; });
+      for (TCounter& counter : counters) counter.Value = *numbers.LastReceipt;
+    } else {
+      db::Transaction reading(*replaced);
+      reading.SetParams({"read_committed", "rec_version", "nowait"});
+      reading.Start();
+      std::erase_if(counters, [&](TCounter& counter) {
+        const std::optional<int64_t> value = CounterValue(*replaced, reading, counter);
+        if (value) counter.Value = *value;
+        return !value;
+      });
+      reading.Rollback();
+    }
+  }
+  std::vector<std::optional<int64_t>> values;
+  for (const TCounter& counter : counters) values.push_back(CounterValue(restored, transaction, counter));
+  if (numbers.Told && replaced) {
+    // The backup's receipt series tells what it holds.
+    for (size_t i = 0; i < counters.size(); ++i)
+      if (counters[i].Receipts && values[i]) {
+        ConfirmLeftBehind(job, numbers, *replaced, *values[i]);
+        break;
+      }
+  }
+  try {
+    for (size_t i = 0; i < counters.size(); ++i)
+      if (values[i]) RaiseCounter(restored, transaction, counters[i], *values[i], counters[i].Value);
+    transaction.Commit();
+  } catch (const db::EDatabaseError& error) {
+    throw TQorBackupRestoreException(RestoreFailedMessage,
+                                     "The numbers handed out could not be carried into the "
+                                     "restored database: " +
+                                         std::string(error.what()));
+  }
+  restored.Disconnect();
+}
+
+void Step(const TQorRestoreJob& job, const char* step) {
+  if (job.AtStep) job.AtStep(step);
+}
+
+// The reason the database at the job's path does not open for the run,
+// empty when it does.
+std::string UnreadReason(const TQorRestoreJob& job, const std::string& path) {
+  try {
+    db::Database database;
+    database.SetRestoreGateChecked(false);
+    ConnectAsAdministrator(database, job, path);
+    database.Disconnect();
+    return {};
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+}
+
+// The numbers of a database without the gate, read through a connection of
+// the run's own.
+TNumbersToCarry NumbersOfUngated(const TQorRestoreJob& job, const std::string& path, bool there, bool named,
+                                 bool mayDefer = true) {
+  if (!there) return NumbersToCarry(job, nullptr, {}, named);
+  db::Database database;
+  database.SetRestoreGateChecked(false);
+  try {
+    ConnectAsAdministrator(database, job, path);
+  } catch (const db::EDatabaseError& error) {
+    // Open in a program of another engine, which this one cannot join: the
+    // database is not unreadable for that, only not now.
+    if (std::string(error.what()).find("is open in another program") != std::string::npos) {
+      if (!mayDefer) throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
+      TNumbersToCarry numbers;
+      numbers.Deferred = true;
+      return numbers;
+    }
+    // Left shut down by a killed run: on line again, as the run would
+    // bring it before shutting it down itself.
+    try {
+      if (std::string(error.what()).find("shutdown") == std::string::npos) throw;
+      AdministratorServices(job).BringOnline(ServerDatabaseName(job.ServerName, path));
+      ConnectAsAdministrator(database, job, path);
+    } catch (const std::exception& again) {
+      return NumbersToCarry(job, nullptr, again.what(), named);
+    }
+  } catch (const std::exception& error) {
+    return NumbersToCarry(job, nullptr, error.what(), named);
+  }
+  return NumbersToCarry(job, &database, {}, named);
+}
+
+// Carries the counters of a database without the gate, read again now
+// unless it is shut down (ShutDown), when those told at the start stand:
+// nobody could post since.
+void CarryNumbersOfUngated(const TQorRestoreJob& job, TNumbersToCarry& numbers, const std::string& path,
+                           const std::string& trialPath, bool shutDown) {
+  if (numbers.Deferred && !shutDown) {
+    const std::string kept = numbers.Kept;
+    numbers = NumbersOfUngated(job, path, true, false, false);
+    numbers.Kept = kept;
+  }
+  if ((!numbers.Told && !numbers.Readable) || shutDown) return CarryNumbers(job, numbers, nullptr, trialPath);
+  db::Database database;
+  database.SetRestoreGateChecked(false);
+  ConnectAsAdministrator(database, job, path);
+  CarryNumbers(job, numbers, &database, trialPath);
+}
+
+// Gives the database at LivePath the name Kept too, so that it stays once
+// the restored database takes LivePath: a second name of the same file, or
+// a copy where the file system has none (nobody writes it meanwhile).
+void KeepUnder(const std::string& livePath, const std::string& kept) {
+  if (link(livePath.c_str(), kept.c_str()) == 0) return;
+  std::filesystem::copy_file(livePath, kept);
+}
+
 // The restore of the local server: the trial staged beside the alias's
-// database takes its place in one rename. Alias: the alias that names the
-// database, empty when none does.
-void RestoreOnThisComputer(const TQorRestoreJob& job, const std::string& alias) {
-  const std::string folder = std::filesystem::path(job.AliasPath).parent_path().string();
+// database takes its place in one rename, the database replaced keeping a
+// name of its own beside it. Alias: the alias that names the database,
+// empty when none does.
+void RestoreOnThisComputer(const TQorRestoreJob& job, const std::string& alias, TRestoreOutcome& outcome) {
+  namespace fs = std::filesystem;
+  const std::string folder = fs::path(job.AliasPath).parent_path().string();
+  const bool there = fs::exists(job.AliasPath);
+  const std::string kept = KeptDatabasePath(job.AliasPath);
   std::optional<TRestoreGate> gate;
-  if (std::filesystem::exists(job.AliasPath)) gate.emplace(job, job.AliasPath);
+  if (there) gate.emplace(job, job.AliasPath);
   if (gate && gate->Held()) {
+    TNumbersToCarry numbers = NumbersToCarry(job, &gate->Database(), {}, false);
+    numbers.Kept = kept;
     HoldAgainstOthers(job, *gate);
+    Step(job, "held");
     TTrialDatabase trial(job, {folder});
     trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, RestoreNoRoomMessage, job.BackupOnThisComputer);
     CheckSameKind(job, trial.Kind(), ReadHeldKind(*gate));
+    Step(job, "restored");
+    CarryNumbers(job, numbers, &gate->Database(), trial.Path());
+    Step(job, "carried");
     if (job.BeforeReplace) job.BeforeReplace(gate->Database());
-    // Renamed while the gate holds the old file: an open that comes after
+    RemoveStrayKeptNames(job.AliasPath);
+    // Refusing every open but one through this path before anything moves;
+    // renamed while the gate holds the old file: an open that comes after
     // finds the restored database.
+    const std::string live = db::CanonicalDatabasePath(job.AliasPath);
+    gate->MarkPending(live, db::DatabaseFileIdentity(live), alias);
+    Step(job, "marked");
     try {
+      KeepUnder(job.AliasPath, kept);
+      Step(job, "kept");
       SwapTrialIntoPlace(job, trial.Path());
     } catch (const std::exception& error) {
+      RemoveStrayKeptNames(job.AliasPath);
+      gate->ClearPending();
       throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
     }
     trial.Release();
+    Step(job, "moved");
     try {
       gate->MarkReplaced(alias);
     } catch (const std::exception& error) {
       Log("The database " + job.AliasPath + " was replaced, but its old file could not be marked so: " + error.what());
     }
+    Step(job, "replaced");
+    outcome.KeptDatabase = kept;
+    outcome.ReceiptsLeftBehind = numbers.LeftBehind.Receipts;
+    outcome.MoneyLeftBehind = numbers.LeftBehind.Money;
     return;
   }
   gate.reset();
@@ -797,9 +1202,11 @@ void RestoreOnThisComputer(const TQorRestoreJob& job, const std::string& alias) 
   // when the run starts are shut out, once agreed, until the restored
   // database stands in its place, so that nobody works on in the old one;
   // otherwise only for the swap.
+  TNumbersToCarry numbers = NumbersOfUngated(job, job.AliasPath, there, !alias.empty());
+  numbers.Kept = kept;
   std::optional<TDatabaseKind> aliasKind;
   std::optional<TAliasShutdown> shutdown;
-  if (std::filesystem::exists(job.AliasPath)) {
+  if (there) {
     const std::vector<db::AttachmentInfo> others = OthersIn(job, job.AliasPath);
     if (!others.empty()) {
       aliasKind = ReadAliasKind(job);
@@ -809,22 +1216,53 @@ void RestoreOnThisComputer(const TQorRestoreJob& job, const std::string& alias) 
   TTrialDatabase trial(job, {folder});
   trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, RestoreNoRoomMessage, job.BackupOnThisComputer);
   CheckSameKind(job, trial.Kind(), shutdown ? aliasKind : ReadAliasKind(job));
-  if (!shutdown) shutdown.emplace(job, job.AliasPath, db::ShutdownState::Full, false);
+  CarryNumbersOfUngated(job, numbers, job.AliasPath, trial.Path(), shutdown.has_value());
+  if (!shutdown && !numbers.Unreadable) shutdown.emplace(job, job.AliasPath, db::ShutdownState::Full, false);
   try {
+    if (there) KeepUnder(job.AliasPath, kept);
     SwapTrialIntoPlace(job, trial.Path());
   } catch (const std::exception& error) {
+    RemoveStrayKeptNames(job.AliasPath);
     throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
   }
   trial.Release();
+  if (there) outcome.KeptDatabase = kept;
+}
+
+// Drops the database at Path on the server that an earlier restore replaced
+// and kept there, once the job agrees: the restore goes into its name.
+void DropKeptDatabase(const TQorRestoreJob& job, const std::string& path) {
+  const std::string shown = ServerDatabaseName(job.ServerName, path);
+  const std::string question = "The database that an earlier restore of '" + job.AliasName + "' replaced is kept as " +
+                               shown +
+                               ", with whatever was posted in it after its backup was made.  This restore puts the "
+                               "restored database under that name: remove the kept database and restore?";
+  if (!job.ConfirmDropKept || !job.ConfirmDropKept(question))
+    throw TQorBackupRestoreException("The database that an earlier restore of '" + job.AliasName +
+                                         "' replaced is kept as " + shown +
+                                         ", where this restore would go.  Read what you need from it and remove it, "
+                                         "then restore again.  Nothing was restored.",
+                                     shown);
+  try {
+    db::Database kept;
+    kept.SetRestoreGateChecked(false);
+    ConnectAsAdministrator(kept, job, path);
+    kept.DropDatabase();
+    Log("Removed " + shown + ", the database an earlier restore replaced, as the administrator agreed.");
+  } catch (const std::exception& error) {
+    throw TQorBackupRestoreException(
+        RestoreFailedMessage, "The kept database " + shown + " could not be removed: " + std::string(error.what()));
+  }
 }
 
 // The restore of another server, whose files cannot be renamed from here:
 // the trial is restored under the database's other name, and once it is
 // whole every alias of the database moves to it in one transaction of the
-// metadata database; the old file is dropped. Until the aliases move, the
-// old database is what they name, whole and on line, whatever becomes of
-// the run. Alias: the alias that names the database.
-void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias) {
+// metadata database; the old database is marked before they move and kept
+// under its own name. Until the aliases move, the old database is what they
+// name, whole and on line, whatever becomes of the run. Alias: the alias
+// that names the database.
+void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias, TRestoreOutcome& outcome) {
   TQorRestoreJob job = given;
   job.AliasPath = NamedDatabasePath(job, given.AliasPath);
   const std::string live = job.AliasPath;
@@ -851,23 +1289,32 @@ void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias) {
   if (there) gate.emplace(job, live);
   std::optional<TDatabaseKind> aliasKind;
   std::optional<TAliasShutdown> shutdown;
+  TNumbersToCarry numbers;
   if (gate && gate->Held()) {
+    numbers = NumbersToCarry(job, &gate->Database(), {}, false);
+    numbers.Kept = shown;
     HoldAgainstOthers(job, *gate);
-  } else if (there) {
+    Step(job, "held");
+  } else {
     // A database without the gate is held by shutting it down: those in it
     // when the run starts are shut out, once agreed, until the aliases name
     // the restored database; otherwise only while the aliases move.
     gate.reset();
-    const std::vector<db::AttachmentInfo> others = OthersIn(job, live);
-    if (!others.empty()) {
-      aliasKind = ReadAliasKind(job);
-      shutdown.emplace(job, live, db::ShutdownState::Single, AgreeToShutOut(job, others));
+    numbers =
+        there ? NumbersOfUngated(job, live, true, !alias.empty()) : NumbersToCarry(job, nullptr, {}, !alias.empty());
+    if (there) {
+      const std::vector<db::AttachmentInfo> others = OthersIn(job, live);
+      if (!others.empty()) {
+        aliasKind = ReadAliasKind(job);
+        shutdown.emplace(job, live, db::ShutdownState::Single, AgreeToShutOut(job, others));
+      }
     }
   }
   // Only once the gate is held: the files beside it of a restore that holds
   // it are that restore's.
   DropLeftoversBeside(job, live);
   const std::string restored = there ? OtherDatabasePath(live) : live;
+  if (there && ServerDatabaseExists(job, restored) && KeptOnServer(job, restored)) DropKeptDatabase(job, restored);
   TTrialDatabase trial(job, {}, restored);
   trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, RestoreNoRoomMessage, job.BackupOnThisComputer);
   CheckSameKind(job, trial.Kind(),
@@ -875,33 +1322,51 @@ void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias) {
                 : gate     ? ReadHeldKind(*gate)
                 : shutdown ? aliasKind
                            : ReadAliasKind(job));
+  if (gate) Step(job, "restored");
+  if (gate)
+    CarryNumbers(job, numbers, &gate->Database(), trial.Path());
+  else if (there)
+    CarryNumbersOfUngated(job, numbers, live, trial.Path(), shutdown.has_value());
+  else
+    CarryNumbers(job, numbers, nullptr, trial.Path());
   if (!there) {
     trial.BringOnline();
     trial.Release();
     return;
   }
   if (gate) {
+    Step(job, "carried");
     if (job.BeforeReplace) job.BeforeReplace(gate->Database());
+    // Refusing every open but one through an alias that still names it,
+    // before the aliases move.
+    gate->MarkPending(live, {}, alias);
+    Step(job, "marked");
     try {
       trial.BringOnline();
       // Held until the aliases name it, so that no open takes it for a leftover.
       const THeldAttachment held(job, restored);
       if (MoveAliases(job, live, restored) == 0) throw std::runtime_error("No alias names " + shown + " any more.");
     } catch (const std::exception& error) {
+      gate->ClearPending();
       throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
     }
     trial.Release();
-    // Named by no alias now: what the drop leaves, the next open or run drops.
+    Step(job, "moved");
+    // Named by no alias now, and kept: marked so for good.
     try {
       gate->MarkReplaced(alias);
-      gate->DropDatabase();
     } catch (const std::exception& error) {
       Log("The database " + shown + " was replaced by " + ServerDatabaseName(job.ServerName, restored) +
-          " but could not be dropped: " + error.what());
+          " but could not be marked so: " + error.what());
     }
+    Step(job, "replaced");
+    gate->Release();
+    outcome.KeptDatabase = shown;
+    outcome.ReceiptsLeftBehind = numbers.LeftBehind.Receipts;
+    outcome.MoneyLeftBehind = numbers.LeftBehind.Money;
     return;
   }
-  if (!shutdown) shutdown.emplace(job, live, db::ShutdownState::Single, false);
+  if (!shutdown && !numbers.Unreadable) shutdown.emplace(job, live, db::ShutdownState::Single, false);
   try {
     trial.BringOnline();
     // Held until the aliases name it, so that no open takes it for a leftover.
@@ -911,9 +1376,9 @@ void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias) {
     throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
   }
   trial.Release();
-  shutdown->GiveUp();
-  // Shut down to this run and named by no alias: what the drop leaves, the
-  // next open or run drops.
+  if (shutdown) shutdown->GiveUp();
+  // Shut down to this run and named by no alias, without a gate to mark it:
+  // what the drop leaves, the next open or run drops.
   try {
     db::Database old;
     ConnectAsAdministrator(old, job, live);
@@ -1086,7 +1551,19 @@ static TQorBackupRestoreException ServerLost(const TQorRestoreJob& job, const st
                                     detail);
 }
 
-void RunRestoreJob(const TQorRestoreJob& given) {
+std::optional<int64_t> ParseReceiptNumber(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) return std::nullopt;
+  const size_t end = text.find_last_not_of(" \t") + 1;
+  if (std::isalpha(static_cast<unsigned char>(text[begin]))) ++begin;
+  const std::string digits = text.substr(begin, end > begin ? end - begin : 0);
+  if (digits.empty() || digits.size() > 9 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return std::stoll(digits);
+}
+
+TRestoreOutcome RunRestoreJob(const TQorRestoreJob& given) {
   CheckBackupChecksum(given);
   TQorRestoreJob job = given;
   // The database is told by the alias its clerks log in with.
@@ -1095,11 +1572,12 @@ void RunRestoreJob(const TQorRestoreJob& given) {
   if (!aliases.empty() && std::find(aliases.begin(), aliases.end(), job.AliasName) == aliases.end())
     job.AliasName = aliases.front();
   const std::string alias = aliases.empty() ? std::string() : job.AliasName;
+  TRestoreOutcome outcome;
   try {
     if (IsLocal(job))
-      RestoreOnThisComputer(job, alias);
+      RestoreOnThisComputer(job, alias, outcome);
     else
-      RestoreOnServer(job, alias);
+      RestoreOnServer(job, alias, outcome);
   } catch (const TQorBackupRestoreException& error) {
     if (!IsLocal(job) && TellsServerLost(error.DetailText())) throw ServerLost(job, error.DetailText());
     throw;
@@ -1107,4 +1585,7 @@ void RunRestoreJob(const TQorRestoreJob& given) {
     if (!IsLocal(job) && error.IsConnectionLost()) throw ServerLost(job, error.what());
     throw;
   }
+  if (!outcome.KeptDatabase.empty())
+    Log("The restore of '" + job.AliasName + "' keeps the database it replaced as " + outcome.KeptDatabase + ".");
+  return outcome;
 }

@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/services/metadata/server_database_files.h"
+#include "ground/values/currency.h"
 #include "ground/values/tdatetime.h"
 
 // What a backup or a restore of an alias needs, gathered on the main thread
@@ -50,6 +52,12 @@ struct TQorBackupJob : TQorArchiveTarget {
 // Asked when other users are in a database that a restore replaces (the
 // question names them): true shuts them out, false refuses the restore.
 using TShutOutQuestion = std::function<bool(const std::string& question)>;
+// A question of a restore that would leave something behind: true goes on,
+// false restores nothing.
+using TRestoreQuestion = std::function<bool(const std::string& question)>;
+// Asks for the last receipt number handed out (the question says why):
+// its sequence number, or none to restore nothing.
+using TLastReceiptQuestion = std::function<std::optional<int64_t>(const std::string& question)>;
 
 struct TQorRestoreJob : TQorArchiveTarget {
   std::string BackupFile;
@@ -65,7 +73,46 @@ struct TQorRestoreJob : TQorArchiveTarget {
   // when nobody else is in it or can come in, just before the restored
   // database takes its place.
   std::function<void(db::Database& replaced)> BeforeReplace;
+  // Asked once the backup is restored and checked, when receipts were posted
+  // in the database it replaces after the backup was made; the question
+  // says how many, how much money, and where the replaced database is kept.
+  // Without it such a restore is refused in those words.
+  TRestoreQuestion ConfirmLeftBehind;
+  // Asked before the restore starts when the database it replaces cannot be
+  // read (or is gone while an alias still names it), so that its receipt
+  // numbers cannot be carried; the restored series goes on after the
+  // number answered. Without it, or without an answer, nothing is restored.
+  TLastReceiptQuestion AskLastReceiptNumber;
+  // Asked on a server when the database's other name, where the restore
+  // goes, holds a database an earlier restore replaced and kept: true drops
+  // it. Without it, or answered false, nothing is restored.
+  TRestoreQuestion ConfirmDropKept;
+  // Called as the run passes each of its steps (RestoreSteps), on its thread.
+  std::function<void(const std::string& step)> AtStep;
 };
+
+// The steps of a restore that holds the database it replaces, in order; on
+// a server there is no "kept" step (the old file keeps its name).
+//   "held": the others are out, the backup not yet restored;
+//   "restored": the backup restored on trial and checked;
+//   "carried": the numbers handed out carried into the restored database;
+//   "marked": the database replaced marked, pending the move;
+//   "kept": (this computer) the database replaced given its kept name;
+//   "moved": the restored database named by the path or the aliases;
+//   "replaced": the database replaced marked for good.
+inline constexpr const char* RestoreSteps[] = {"held", "restored", "carried", "marked", "kept", "moved", "replaced"};
+
+// What a whole restore left: the database it replaced, kept (a name as for
+// db::Database), and what was posted there after the backup was made.
+struct TRestoreOutcome {
+  std::string KeptDatabase;
+  int ReceiptsLeftBehind = 0;
+  Currency MoneyLeftBehind;
+};
+
+// A receipt number as printed ("E0001103", its prefix a letter) or its
+// sequence number alone ("1103"); none for other text.
+std::optional<int64_t> ParseReceiptNumber(const std::string& text);
 
 // Backs the alias's database up, checks the backup by restoring it to the
 // trial path (dropped again), and only then records it in DB_ARCHIVES. On
@@ -110,7 +157,15 @@ void CheckBackupByTrialRestore(const TQorArchiveTarget& target, const std::strin
 // question ConfirmShutOut asks, and shut out (the engine's forced shutdown)
 // only when it answers true; otherwise the run raises
 // TQorBackupRestoreException naming them and restores nothing.
-void RunRestoreJob(const TQorRestoreJob& job);
+//
+// Nothing handed out is handed out again: the counters of the database it
+// replaces (SY_RESTORE_COUNTERS) are carried into the restored one before it
+// takes its place, or, when that database cannot be read, the receipt
+// series goes on after the number AskLastReceiptNumber answers. What was
+// posted there after the backup was made is told (ConfirmLeftBehind) and
+// stays in the database replaced, which is kept: marked so that every open
+// is refused, pending before the move and for good after it.
+TRestoreOutcome RunRestoreJob(const TQorRestoreJob& job);
 
 // Adds the job's DB_ARCHIVES row through a metadata connection of its own.
 void WriteDbArchiveRow(const TQorBackupJob& job);

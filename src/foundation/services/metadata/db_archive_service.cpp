@@ -28,21 +28,33 @@ bool SameStamp(TDateTime a, TDateTime b) {
   return ToTenThousandthsOfSecond(a) == ToTenThousandthsOfSecond(b);
 }
 
-// The question of shutting other users out, asked on the thread that
-// prepared the job (the dialogs' thread) from whichever thread runs it.
+// Ask, on the thread that prepared the job (the dialogs' thread), from
+// whichever thread runs it.
+template <typename TAnswer>
+TAnswer OnThread(std::thread::id asking, const std::function<TAnswer()>& ask) {
+  if (std::this_thread::get_id() == asking) return ask();
+  std::promise<TAnswer> answer;
+  db::MainDispatcher().Post([&answer, &ask] {
+    try {
+      answer.set_value(ask());
+    } catch (...) {
+      answer.set_exception(std::current_exception());
+    }
+  });
+  return answer.get_future().get();
+}
+
+// A restore's yes-or-no question (shutting other users out, leaving
+// something behind), asked on the dialogs' thread.
 TShutOutQuestion AskOnThisThread(std::thread::id asking) {
   return [asking](const std::string& question) {
-    const auto ask = [&question] { return MsgDlg(question, mtConfirmation, {mbYes, mbNo}, 0) == mrYes; };
-    if (std::this_thread::get_id() == asking) return ask();
-    std::promise<bool> answer;
-    db::MainDispatcher().Post([&answer, &ask] {
-      try {
-        answer.set_value(ask());
-      } catch (...) {
-        answer.set_exception(std::current_exception());
-      }
-    });
-    return answer.get_future().get();
+    return OnThread<bool>(asking, [&question] { return MsgDlg(question, mtConfirmation, {mbYes, mbNo}, 0) == mrYes; });
+  };
+}
+
+TLastReceiptQuestion AskLastReceiptOnThisThread(std::thread::id asking) {
+  return [asking](const std::string& question) {
+    return OnThread<std::optional<int64_t>>(asking, [&question] { return AskLastReceiptNumber(question); });
   };
 }
 
@@ -51,6 +63,18 @@ TShutOutQuestion AskOnThisThread(std::thread::id asking) {
 TDateTime ArchiveStampNow() {
   const int64_t ticks = ToTenThousandthsOfSecond(foundation_clock::LocalNow());
   return FromTenThousandthsOfSecond(ticks - ticks % 10000);
+}
+
+std::optional<int64_t> AskLastReceiptNumber(const std::string& question) {
+  std::string typed;
+  for (;;) {
+    if (!QorInputQuery("Restore", question, typed)) return std::nullopt;
+    if (const std::optional<int64_t> number = ParseReceiptNumber(typed)) return number;
+    MsgDlg("\"" + typed +
+               "\" is not a receipt number: type the last one handed out as it is printed, for example "
+               "E0001103.",
+           mtWarning, {mbOK}, 0);
+  }
 }
 
 TQorDbArchive& TQorDbArchives::Add() {
@@ -176,6 +200,9 @@ TQorRestoreJob TQorDbArchiveService::PrepareRestore(const std::string& aliasName
   PrepareTarget(aliasName, job, true);
   job.BackupFile = archive->ArchivePath;
   job.ConfirmShutOut = AskOnThisThread(std::this_thread::get_id());
+  job.ConfirmLeftBehind = AskOnThisThread(std::this_thread::get_id());
+  job.ConfirmDropKept = AskOnThisThread(std::this_thread::get_id());
+  job.AskLastReceiptNumber = AskLastReceiptOnThisThread(std::this_thread::get_id());
   // A backup on another computer cannot be read from here; the engine's own
   // checks of the file are all there is.
   const std::optional<std::string> here = ServerFileHere(job.ServerName, job.BackupFile);

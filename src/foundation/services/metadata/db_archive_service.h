@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,3 +81,8 @@ class TQorDbArchiveService : public TQorMetadataService {
 
 // Now, to the second: an archive stamp reads back equal to its list text.
 TDateTime ArchiveStampNow();
+
+// Asks, through the dialog service, for the last receipt number handed out
+// (Question says why) until one is typed as a receipt number is printed or
+// as its sequence number; none when Cancel is pressed.
+std::optional<int64_t> AskLastReceiptNumber(const std::string& question);

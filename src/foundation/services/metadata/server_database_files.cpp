@@ -7,12 +7,15 @@
 #include <sys/socket.h>
 
 #include <cstring>
+#include <filesystem>
 
+#include "foundation/services/files/file_names.h"
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/metadata/metadata_places.h"
 #include "ground/db/database.h"
 #include "ground/db/database_attachments.h"
 #include "ground/db/database_error.h"
+#include "ground/db/database_location.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 
@@ -20,6 +23,7 @@ namespace {
 
 constexpr const char* RestoredSuffix = "-restored";
 constexpr const char* CheckSuffix = "-check";
+constexpr const char* KeptSuffix = "-replaced";
 
 struct TPathParts {
   std::string Folder;  // with its separator
@@ -252,6 +256,8 @@ bool DropLeftoverDatabase(const TServerAccess& access, const std::string& path) 
       return false;
     }
     if (!db::InSingleUserShutdown(database) && !db::OtherAttachments(database).empty()) return false;
+    // What a restore replaced is kept until an administrator removes it.
+    if (MarkedReplaced(database)) return false;
     // A database an alias names is a county's, whatever its state; without
     // the aliases nothing is taken for a leftover.
     const std::optional<int> aliases = AliasesNaming(access, path);
@@ -275,6 +281,70 @@ void DropLeftoversBeside(const TServerAccess& access, const std::string& livePat
   if (!aliases || *aliases == 0) return;
   for (const std::string& path : {OtherDatabasePath(livePath), CheckDatabasePath(livePath)})
     DropLeftoverDatabase(access, path);
+}
+
+bool MarkedReplaced(db::Database& database) {
+  const auto count = [&database](const char* sql) {
+    db::Transaction transaction(database);
+    transaction.SetParams({"read_committed", "rec_version", "read"});
+    transaction.Start();
+    db::Statement query(database, sql, &transaction);
+    query.Execute();
+    const int found = query.Fields(0).AsInteger();
+    query.Close();
+    transaction.Commit();
+    return found;
+  };
+  for (const char* sql :
+       {"select count(*) from SY_RESTORE_GATE g join SY_RESTORE_GATE_HOLDER h on h.GATE_ID = g.GATE_ID "
+        "where g.HOLDER = -1 or h.REPLACEDPATH is not null",
+        "select count(*) from SY_RESTORE_GATE where HOLDER = -1"}) {
+    try {
+      return count(sql) > 0;
+    } catch (const db::EDatabaseError&) {
+      // A gate of before the pending mark, or none.
+    }
+  }
+  try {
+    // Without a gate there is no mark.
+    return count("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'SY_RESTORE_GATE'") > 0;
+  } catch (const db::EDatabaseError&) {
+    return true;
+  }
+}
+
+bool KeptOnServer(const TServerAccess& access, const std::string& path) {
+  try {
+    db::Database database;
+    database.SetRestoreGateChecked(false);
+    ConnectOnServer(database, access, path);
+    const bool kept = MarkedReplaced(database);
+    database.Disconnect();
+    return kept;
+  } catch (const db::EDatabaseError&) {
+    return false;
+  }
+}
+
+std::string KeptDatabasePath(const std::string& livePath) {
+  const TPathParts parts = SplitPath(livePath);
+  return parts.Folder + TimeStampedFileName(parts.Stem + KeptSuffix) + parts.Extension;
+}
+
+void RemoveStrayKeptNames(const std::string& livePath) {
+  namespace fs = std::filesystem;
+  const std::string live = db::DatabaseFileIdentity(livePath);
+  if (live.empty()) return;
+  const TPathParts parts = SplitPath(livePath);
+  const std::string prefix = parts.Stem + KeptSuffix + "-";
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(parts.Folder.empty() ? "." : parts.Folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix) || entry.path().extension() != parts.Extension) continue;
+    if (db::DatabaseFileIdentity(entry.path().string()) != live) continue;
+    std::error_code ignored;
+    fs::remove(entry.path(), ignored);
+  }
 }
 
 std::string AttachmentsText(const std::vector<db::AttachmentInfo>& attachments) {

@@ -72,16 +72,33 @@ int MoveAliases(const TServerAccess& access, const std::string& path, const std:
 std::string NamedDatabasePath(const TServerAccess& access, const std::string& path);
 
 // Drops the database at Path when it is what a killed restore or backup
-// check left: named by no alias of the server, and with nobody else in it
-// (shut down to the one attachment this log-in then holds, or on line).
-// False when it is not, when that cannot be told (the aliases unread), or
-// when this log-in may not drop it (only the database's owner or an
-// administrator may). Never raises.
+// check left: named by no alias of the server, not one a restore replaced
+// and keeps (MarkedReplaced), and with nobody else in it (shut down to the
+// one attachment this log-in then holds, or on line). False when it is not,
+// when that cannot be told (the aliases unread), or when this log-in may
+// not drop it (only the database's owner or an administrator may). Never
+// raises.
 bool DropLeftoverDatabase(const TServerAccess& access, const std::string& path);
 // What killed restores and backup checks left beside the database at
 // LivePath, when an alias names that database: its other name and its
 // check name. Never raises.
 void DropLeftoversBeside(const TServerAccess& access, const std::string& livePath);
+
+// Whether the connected database is one a restore replaced and keeps: its
+// gate marked for good, or pending the move of a run that was killed. One
+// whose gate this log-in may not read counts as marked.
+bool MarkedReplaced(db::Database& database);
+// Whether the database at Path on the server is one a restore replaced and
+// keeps; false when it does not open.
+bool KeptOnServer(const TServerAccess& access, const std::string& path);
+
+// The name a restore on this computer keeps the database it replaces under,
+// beside it: "county-replaced-20250101-120000.fdb" for "county.fdb".
+std::string KeptDatabasePath(const std::string& livePath);
+// Removes the kept names beside the database at LivePath that are only
+// other names of that database itself (a run killed between giving the
+// name and the swap). Never raises.
+void RemoveStrayKeptNames(const std::string& livePath);
 
 // The users in a database as a clerk reads them: "CLERK1 at ws-2 (10.0.0.5,
 // QV, process 4711), ADMIN on this computer".

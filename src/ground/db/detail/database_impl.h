@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,6 +63,12 @@ struct DatabaseImpl {
   std::string name;
   std::map<std::string, std::string> params;
   bool restoreGateChecked = true;
+  std::function<bool()> restoreResumeCheck;
+  // The server ended this attachment ("connection shutdown": a restore shut
+  // its user out, or the server stopped). A server does not always read
+  // what comes after on that connection, so nothing more is sent: its
+  // transactions and the attachment are let go here.
+  mutable bool shutOut = false;
   Firebird::IAttachment* attachment = nullptr;
   // This process's claim on a local database file while it is open.
   std::shared_ptr<EngineFileClaim> engineClaim;

@@ -6,8 +6,10 @@
 // RUN_USER with RUN_PASSWORD and finds the server's aliases in the database
 // RUN_METADATA (as that user), when those are set. With RUN_HOLD_MARK set,
 // a restore holding the database it replaces, just before the restored one
-// takes its place, writes that file and waits there to be killed. Writes
-// "S", or "E" and the message, to standard output; exits 0 or 1.
+// takes its place (or, with RUN_HOLD_AT, at that step of the run), writes
+// that file and waits there to be killed. With RUN_AGREE set, every
+// question of a restore is answered yes. Writes "S", or "E" and the
+// message, to standard output; exits 0 or 1.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -39,12 +41,23 @@ int main(int argc, char** argv) {
   TRestoreDataSettings settings;
   if (!Environment("RUN_METADATA").empty())
     settings.Metadata = {Environment("RUN_METADATA"), login.user, login.password};
-  if (!Environment("RUN_AGREE").empty()) settings.ConfirmShutOut = [](const std::string&) { return true; };
-  if (const std::string mark = Environment("RUN_HOLD_MARK"); !mark.empty())
-    settings.BeforeReplace = [mark](db::Database&) {
+  if (!Environment("RUN_AGREE").empty()) {
+    settings.ConfirmShutOut = [](const std::string&) { return true; };
+    settings.ConfirmLeftBehind = settings.ConfirmShutOut;
+    settings.ConfirmDropKept = settings.ConfirmShutOut;
+  }
+  if (const std::string mark = Environment("RUN_HOLD_MARK"); !mark.empty()) {
+    const auto hold = [mark] {
       std::ofstream{mark} << "held\n";
       for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     };
+    if (const std::string step = Environment("RUN_HOLD_AT"); !step.empty())
+      settings.AtStep = [hold, step](const std::string& at) {
+        if (at == step) hold();
+      };
+    else
+      settings.BeforeReplace = [hold](db::Database&) { hold(); };
+  }
   try {
     if (command == "backup") {
       BackupData(argv[2], argv[3], login, medium, noDisks);

@@ -3,10 +3,11 @@
 //   clerk_loop_run METADATA TARGET USER PASSWORD
 // With METADATA "-" TARGET is the database's name; else TARGET is an alias
 // of the server of the metadata database METADATA, looked up at each log-in.
-// A posting draws the next receipt number and writes it with a token of
-// its own in CLERK_RECEIPTS, in one transaction; once committed it says
-// "P <token> <number>". An open refused says "R <words>", a posting or an
-// open that fails otherwise "E <words>". Ends at the end of its input.
+// A posting draws the next receipt number, writes the receipt (a payment on
+// the next bill) and its number with a token of its own in CLERK_RECEIPTS,
+// in one transaction; once committed it says "P <token> <number> <cents>".
+// An open refused says "R <words>", a posting or an open that fails
+// otherwise "E <words>". Ends at the end of its input.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,8 +20,10 @@
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
 #include "ground/db/database_location.h"
+#include "ground/db/restore_resume.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "ground/values/currency.h"
 
 namespace {
 
@@ -66,10 +69,16 @@ int main(int argc, char** argv) {
     stop = true;
   });
   long token = static_cast<long>(getpid()) * 1000000;
+  int bill = 0;
   while (!stop) {
     db::Database database;
     try {
-      database.SetDatabaseName(metadata == "-" ? target : AliasPath(metadata, target, user, password));
+      const std::string name = metadata == "-" ? target : AliasPath(metadata, target, user, password);
+      database.SetDatabaseName(name);
+      // As the program: a restore killed before the alias moved left the
+      // database the alias still names.
+      if (metadata != "-")
+        db::SetRestoreResumeCheck(database, [=] { return AliasPath(metadata, target, user, password) == name; });
       database.SetParam("user_name", user);
       if (!password.empty()) database.SetParam("password", password);
       database.Connect();
@@ -86,14 +95,38 @@ int main(int argc, char** argv) {
         db::Statement draw(database, "execute procedure TAX_RULES.NEXT_RECEIPT_NUMBER", &transaction);
         draw.Execute();
         const int number = draw.Fields(0).AsInteger();
+        const std::string prefix = draw.Fields(1).AsString();
+        const std::string shown = draw.Fields(2).AsString();
         draw.Close();
+        ++bill;
+        db::Statement receipt(database,
+                              "insert into QV_JXTAXRECEIPTS (UIRECEIPTNBR, RECEIPTTYPE, TAXBILLID, COMPUTATIONPAYMENT, "
+                              "LASTEDITDATE, LASTEDITUSER) values (:NBR, 'R', :BILL, :PAID, current_timestamp, "
+                              "current_user) returning TAXRECEIPTID",
+                              &transaction);
+        receipt.ParamByName("NBR").SetString(shown);
+        receipt.ParamByName("BILL").SetInt32(bill);
+        const int64_t cents = 10000 + token % 97 * 100 + 25;
+        receipt.ParamByName("PAID").SetCurrency(Currency::FromRaw(cents * 100));
+        receipt.Execute();
+        const int receiptId = receipt.Fields(0).AsInteger();
+        receipt.Close();
+        db::Statement info(database,
+                           "insert into TAXRECEIPTINFO (TAXRECEIPTID, RECEIPTSEQUENCENBR, RECEIPTPREFIX) values "
+                           "(:ID, :SEQ, :PREFIX)",
+                           &transaction);
+        info.ParamByName("ID").SetInt32(receiptId);
+        info.ParamByName("SEQ").SetInt32(number);
+        info.ParamByName("PREFIX").SetString(prefix);
+        info.Execute();
+        info.Close();
         db::Statement write(database, "insert into CLERK_RECEIPTS (TOKEN, NBR) values (:TOKEN, :NBR)", &transaction);
         write.ParamByName("TOKEN").SetInt64(token);
         write.ParamByName("NBR").SetInt32(number);
         write.Execute();
         write.Close();
         transaction.Commit();
-        Say("P " + std::to_string(token) + " " + std::to_string(number));
+        Say("P " + std::to_string(token) + " " + std::to_string(number) + " " + std::to_string(cents));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
     } catch (const std::exception& error) {

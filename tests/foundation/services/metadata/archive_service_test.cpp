@@ -149,7 +149,11 @@ TEST_F(ArchiveServiceTest, ABackupOnAThreadIsRecordedAndRestoresUnderAnotherAlia
   EXPECT_EQ(restore.ErrorMessage(), "");
   EXPECT_EQ(ends, 2);
   EXPECT_EQ(Parcels("Copy"), Parcels("TAX2010"));
-  EXPECT_EQ(DatabaseFiles(), files);
+  // The database replaced is kept beside it under a name of its own.
+  std::set<std::string> after = DatabaseFiles();
+  std::erase_if(after, [&files](const std::string& name) { return files.count(name) > 0; });
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_TRUE(std::regex_match(*after.begin(), std::regex("Copy-replaced-\\d{8}-\\d{6}\\.fdb"))) << *after.begin();
 }
 
 TEST_F(ArchiveServiceTest, AFailedBackupRecordsNothingAndGivesTheEnginesError) {

@@ -1320,24 +1320,28 @@ TEST_F(PlantedGrantsTest, AGroupNamedAsTheAdministratorsButForItsCaseMakesAnAdmi
 // lists' own and the release of a batch claim whose holder is gone.
 TEST_F(PlantedGrantsTest, ALookOnlyUserRunsNoRoutineThatWritesWithItsOwnPrivileges) {
   NoteEngine();
-  EXPECT_EQ(
-      Column("select distinct trim(x.RDB$RELATION_NAME) || ' ' || trim(w.RDB$PRIVILEGE) || ' ' || "
-             "trim(w.RDB$RELATION_NAME) from RDB$USER_PRIVILEGES x join RDB$USER_PRIVILEGES w "
-             "on w.RDB$USER = x.RDB$RELATION_NAME and w.RDB$USER_TYPE = x.RDB$OBJECT_TYPE "
-             "where x.RDB$USER in ('PUBLIC', '" +
-             Viewer +
-             "') and x.RDB$PRIVILEGE = 'X' "
-             "and w.RDB$PRIVILEGE in ('I', 'U', 'D', 'G') "
-             "and w.RDB$RELATION_NAME not in ('SY_RPT_PARAMS', 'SY_TEMP_DATA', 'VNS_REPORTFILTERS', "
-             "'SY_RPT_FILTERS_DETAIL') order by 1"),
-      (std::vector<std::string>{// Ask whether a restore holds the database, by a change undone at once.
-                                "SY_RESTORE_UNDER_WAY G E_RESTORE_GATE_FREE",
-                                "SY_RESTORE_UNDER_WAY G E_RESTORE_UNDER_WAY", "SY_RESTORE_UNDER_WAY U SY_RESTORE_GATE",
-                                // Draw and save the work lists; free a claim whose holder is gone.
-                                "SY_RPT_FILTERS_IU G SY_RPT_FILTERS_ID", "SY_WORK_LIST_NEW D SY_ATH_WORK_OWNERS",
-                                "SY_WORK_LIST_NEW G E_WORK_LIST_KIND", "SY_WORK_LIST_NEW G GEN_SY_RPT_PARAM_USER_IDS",
-                                "SY_WORK_LIST_NEW G SY_RPT_FILTERS_ID", "SY_WORK_LIST_NEW G SY_TEMP_DATA_ID",
-                                "SY_WORK_LIST_NEW I SY_ATH_WORK_OWNERS", "TAX_EPAY_CLAIMS D EPAYMENTBATCH_CLAIMS"}));
+  EXPECT_EQ(Column("select distinct trim(x.RDB$RELATION_NAME) || ' ' || trim(w.RDB$PRIVILEGE) || ' ' || "
+                   "trim(w.RDB$RELATION_NAME) from RDB$USER_PRIVILEGES x join RDB$USER_PRIVILEGES w "
+                   "on w.RDB$USER = x.RDB$RELATION_NAME and w.RDB$USER_TYPE = x.RDB$OBJECT_TYPE "
+                   "where x.RDB$USER in ('PUBLIC', '" +
+                   Viewer +
+                   "') and x.RDB$PRIVILEGE = 'X' "
+                   "and w.RDB$PRIVILEGE in ('I', 'U', 'D', 'G') "
+                   "and w.RDB$RELATION_NAME not in ('SY_RPT_PARAMS', 'SY_TEMP_DATA', 'VNS_REPORTFILTERS', "
+                   "'SY_RPT_FILTERS_DETAIL') order by 1"),
+            (std::vector<std::string>{
+                // Undo the pending mark of a restore killed before it moved, for an open
+                // through the path that still names the database.
+                "SY_RESTORE_RESUME G E_RESTORE_UNDER_WAY", "SY_RESTORE_RESUME U SY_RESTORE_GATE",
+                "SY_RESTORE_RESUME U SY_RESTORE_GATE_HOLDER",
+                // Ask whether a restore holds the database, by a change undone at once.
+                "SY_RESTORE_UNDER_WAY G E_RESTORE_GATE_FREE", "SY_RESTORE_UNDER_WAY G E_RESTORE_STOPPED",
+                "SY_RESTORE_UNDER_WAY G E_RESTORE_UNDER_WAY", "SY_RESTORE_UNDER_WAY U SY_RESTORE_GATE",
+                // Draw and save the work lists; free a claim whose holder is gone.
+                "SY_RPT_FILTERS_IU G SY_RPT_FILTERS_ID", "SY_WORK_LIST_NEW D SY_ATH_WORK_OWNERS",
+                "SY_WORK_LIST_NEW G E_WORK_LIST_KIND", "SY_WORK_LIST_NEW G GEN_SY_RPT_PARAM_USER_IDS",
+                "SY_WORK_LIST_NEW G SY_RPT_FILTERS_ID", "SY_WORK_LIST_NEW G SY_TEMP_DATA_ID",
+                "SY_WORK_LIST_NEW I SY_ATH_WORK_OWNERS", "TAX_EPAY_CLAIMS D EPAYMENTBATCH_CLAIMS"}));
 }
 
 // the database's rights reaches.
