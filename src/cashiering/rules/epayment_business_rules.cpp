@@ -229,9 +229,13 @@ void TEPaymentsBusinessRules::ExportEPayments(const std::string& taxPeriod, cons
                   parts.State, parts.ZipCode);
     return parts;
   };
+  // A fixed-width agent's fields go to their columns, a CSV agent's between commas.
+  const int lineLength = FileLineLength(formatCode);
   std::string text;
   for (int i = 0; rows && i < rows->Count(); ++i)
-    text += EPayReturnLine(*rows->GetItem(i), FileLineLength(formatCode), address) + "\r\n";
+    text += (lineLength < 0 ? EPayReturnCsvLine(*rows->GetItem(i), address)
+                            : EPayReturnLine(*rows->GetItem(i), lineLength, address)) +
+            "\r\n";
   // Written whole in a staging folder beside it, then renamed over the target.
   try {
     TStagedFile file(fileName);
