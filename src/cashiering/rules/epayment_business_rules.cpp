@@ -12,6 +12,7 @@
 #include "cashiering/rules/epayment_file_reader.h"
 #include "cashiering/rules/epayment_line_stager.h"
 #include "cashiering/rules/epayment_payment_dates.h"
+#include "cashiering/rules/epayment_repeated_file.h"
 #include "cashiering/rules/epayment_return_line.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
@@ -124,6 +125,7 @@ void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, cons
                                               const std::string& fileName, int32_t batchNbr, int32_t, int32_t,
                                               int formatCode) {
   TEPaymentFile file = ReadImportFile(fileName, formatCode);
+  ConfirmFileNotImportedBefore(RequiredStorage(), file, fileName, agentCode);
   ConfirmPaymentDates(RequiredStorage(), file, fileName, taxPeriod);
   StorePayments(file, taxPeriod, agentCode, fileName, batchNbr);
 }
@@ -135,6 +137,7 @@ int32_t TEPaymentsBusinessRules::ImportFileAsNewBatch(const std::string& fileNam
   TEPaymentFile file = ReadImportFile(fileName, formatCode);
   TStorage& storage = RequiredStorage();
   TProcedureWork work(storage, true);
+  ConfirmFileNotImportedBefore(storage, file, fileName, agentCode);
   ConfirmPaymentDates(storage, file, fileName, taxPeriod);
   const int32_t batchNbr = NextBatchNumber();
   AddNewBatchRecord(fileName, taxPeriod, agentCode, batchNbr);

@@ -417,6 +417,8 @@ TEST_F(EPaymentImportTest, EachLineStoresTheDueTheCounterComputes) {
   for (const char* feeCharged : {"N", "Y"}) {
     Commit(std::string("update TAXUNITCONTROL set PENALTYONADMINFEEYN = '") + feeCharged +
            "', INTERESTONADMINFEEYN = '" + feeCharged + "'");
+    // The same file again is taken on purpose.
+    if (*feeCharged == 'Y') Dialogs.QueueMessageAnswer(mrYes);
     // The dates after today are taken as the agent gave them.
     Dialogs.QueueMessageAnswer(mrYes);
     const int32_t batch = Rules.ImportFileAsNewBatch(path, "W24", "A1", 2);
