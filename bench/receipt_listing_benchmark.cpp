@@ -1,20 +1,20 @@
 // The receipt listing with its period totals and the deposit slip over
 // 100,000 receipts of one period (written by one EXECUTE BLOCK in the shape
 // posting writes: five lines each, every third receipt by check), each timed
-// against a plain SELECT of the same rows; then the listing laid out and
-// printed to PDF. Prints the times, their ratios (at most 2 expected for the
-// listing, 2.5 for the slip, whose condition runs inside the procedure) and
-// pages per second.
+// against a plain SELECT of the same rows; the listing is the program's own
+// report run (count, procedure and period totals). Then the listing laid out
+// and printed to PDF. Prints the times, their ratios (at most 2 expected for
+// the listing, 2.5 for the slip, whose condition runs inside the procedure)
+// and pages per second.
 
 #include <QGuiApplication>
 #include <QPrinter>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "bench_tax_storage.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -28,6 +28,9 @@
 #include "platform/reportdb/db_row_source.h"
 #include "receipt_report_bench.h"
 #include "reportframework/rules/report_engine.h"
+#include "reportframework/rules/report_filter_options.h"
+#include "reportframework/rules/rtm_tables.h"
+#include "reports/rules/receipts/qv_rpt_rcpt_exec.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/schema/tax_schema.h"
 #include "ui/report/printer_device.h"
@@ -66,34 +69,6 @@ void AddReceipts(db::Database& database) {
   database.DefaultTransaction().Commit();
 }
 
-// The listing's sums per period, as the listing's run adds them.
-report::Table PeriodTotals(const report::Table& rows) {
-  const char* const columns[] = {"TOTALCASH", "TOTALCHECKS", "TOTALCC", "CHANGERETURNED", "OVERPAYMENT",
-                                 "NETTOTALWITHREFUND"};
-  std::map<std::string, std::pair<int64_t, std::vector<Currency>>> sums;
-  for (size_t row = 0; row < rows.size(); ++row) {
-    auto& sum = sums[rows.value(row, "TAXPERIOD").AsText()];
-    sum.second.resize(6);
-    ++sum.first;
-    for (int c = 0; c < 6; ++c) {
-      const report::Value value = rows.value(row, columns[c]);
-      if (value.Type() == report::ValueType::Money) sum.second[c] = sum.second[c] + value.AsMoney();
-    }
-  }
-  report::Table totals;
-  std::vector<report::ColumnDef> defs = {{"TaxPeriod", report::ColumnType::String, 3},
-                                         {"RecCount", report::ColumnType::Integer, 0}};
-  for (const char* column : columns) defs.push_back({column, report::ColumnType::Currency, 0});
-  totals.defineColumns(defs);
-  for (const auto& [period, sum] : sums) {
-    report::RowRef row = totals.append();
-    row.set("TaxPeriod", report::Value::Text(period)).set("RecCount", report::Value::Integer(sum.first));
-    for (int c = 0; c < 6; ++c) row.set(columns[c], report::Value::Money(sum.second[c]));
-    row.post();
-  }
-  return totals;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -101,23 +76,30 @@ int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   db::testing::TempFolder folder;
-  db::Database database;
-  db::testing::CreateTestDatabase(database, folder.File("listing.fdb"));
-  RunTaxSchemaScripts(database);
-  AddWorkedExample(database, 1);
-  AddReceipts(database);
+  const std::string path = folder.File("listing.fdb");
+  {
+    db::Database database;
+    db::testing::CreateTestDatabase(database, path);
+    RunTaxSchemaScripts(database);
+    AddWorkedExample(database, 1);
+    AddReceipts(database);
+    database.Disconnect();
+  }
+  db::Database& database = bench::OpenTaxStorage(path).Database();
 
   // The pages just written read once untimed, so that neither side pays for the first read.
   report::Table warm;
   Fetch(database, "select count(*), sum(AMOUNTRECEIVED) from QV_JXTAXRECEIPTS", warm);
-  std::string arguments = "'W24'";
-  for (int i = 0; i < 30; ++i) arguments += ", null";
-  report::Table listing;
-  report::Table plainListing;
+  // The listing as the program runs it: the count, the procedure and the period totals.
+  TVNSQVRptRcptExec listing(std::string(TAX_SOURCE_DIR) + "/resources/reports/standard/receipts/RcptList.rtm");
+  listing.SetReportMode("VIEW");
+  listing.SetPeriodTotals(true);
+  listing.AssignUnitProperties(TStringList{"CBTAXPERIOD=W24"}, TReceiptReportFilterOptions());
   Clock::time_point start = Clock::now();
-  Fetch(database, "select * from JX_RPT_RCPT_EXEC(" + arguments + ", 'Y')", listing);
-  report::Table totals = PeriodTotals(listing);
+  listing.ExecuteAsSubReport();
   const double listingSeconds = Seconds(start);
+  const report::Table& listed = listing.ReportDM->tblParcels();
+  report::Table plainListing;
   start = Clock::now();
   Fetch(database,
         "select R.TAXRECEIPTID, R.TAXBILLID, R.UIRECEIPTNBR, R.RECEIPTTYPE, R.TAXPERIOD, R.TAXUNIT, R.PARCELNBR, "
@@ -129,8 +111,7 @@ int main(int argc, char* argv[]) {
         "left join PAYMENTMETHODS M on M.PAYMENTMETHODID = R.PAYMENTMETHODID where R.TAXPERIOD = 'W24' "
         "order by R.UIRECEIPTNBR",
         plainListing);
-  PeriodTotals(plainListing);
-  Report(verdict, "receipt listing of W24 with period totals", listingSeconds, Seconds(start), listing.size(), 2.0);
+  Report(verdict, "receipt listing of W24 with period totals", listingSeconds, Seconds(start), listed.size(), 2.0);
 
   const std::string where =
       " (((accountingdate >= '2025-02-10') and (accountingdate < '2025-03-02')))  and  HasBeenVoidedYn <> 'Y'";
@@ -154,10 +135,12 @@ int main(int argc, char* argv[]) {
   // The listing laid out and printed to PDF.
   report::Table sysOptions = CountyOptions();
   report::PipelineSet pipelines;
-  pipelines.add("ppDBParcels", "Parcels", &listing);
+  pipelines.add("ppDBParcels", "Parcels", &listing.ReportDM->tblParcels());
   pipelines.add("ppDBSysOptions", "SysOptions", &sysOptions);
-  pipelines.add("ppDBTaxPeriodTotals", "TaxPeriodTotals", &totals);
+  pipelines.add("ppDBTaxPeriodTotals", "TaxPeriodTotals", &listing.PeriodTotals.Data());
   PrintToPdf("receipt listing", "standard/receipts/RcptList.rtm", pipelines, folder.File("listing.pdf"));
-  database.Disconnect();
-  return verdict.ExitCode();
+  const bool whole = listed.size() == static_cast<size_t>(ReceiptCount) && listing.PeriodTotals.Data().size() == 1;
+  Storage()->Close();
+  EndStorageUnit();
+  return whole ? verdict.ExitCode() : 1;
 }

@@ -12,6 +12,7 @@
 #include "cashiering/rules/epayment_file_reader.h"
 #include "cashiering/rules/epayment_line_stager.h"
 #include "cashiering/rules/epayment_payment_dates.h"
+#include "cashiering/rules/epayment_repeated_file.h"
 #include "cashiering/rules/epayment_return_line.h"
 #include "data/procedures/procedure_results.h"
 #include "data/storage/storage.h"
@@ -124,6 +125,7 @@ void TEPaymentsBusinessRules::ImportEPayments(const std::string& taxPeriod, cons
                                               const std::string& fileName, int32_t batchNbr, int32_t, int32_t,
                                               int formatCode) {
   TEPaymentFile file = ReadImportFile(fileName, formatCode);
+  ConfirmFileNotImportedBefore(RequiredStorage(), file, fileName, agentCode);
   ConfirmPaymentDates(RequiredStorage(), file, fileName, taxPeriod);
   StorePayments(file, taxPeriod, agentCode, fileName, batchNbr);
 }
@@ -135,6 +137,7 @@ int32_t TEPaymentsBusinessRules::ImportFileAsNewBatch(const std::string& fileNam
   TEPaymentFile file = ReadImportFile(fileName, formatCode);
   TStorage& storage = RequiredStorage();
   TProcedureWork work(storage, true);
+  ConfirmFileNotImportedBefore(storage, file, fileName, agentCode);
   ConfirmPaymentDates(storage, file, fileName, taxPeriod);
   const int32_t batchNbr = NextBatchNumber();
   AddNewBatchRecord(fileName, taxPeriod, agentCode, batchNbr);
@@ -229,9 +232,13 @@ void TEPaymentsBusinessRules::ExportEPayments(const std::string& taxPeriod, cons
                   parts.State, parts.ZipCode);
     return parts;
   };
+  // A fixed-width agent's fields go to their columns, a CSV agent's between commas.
+  const int lineLength = FileLineLength(formatCode);
   std::string text;
   for (int i = 0; rows && i < rows->Count(); ++i)
-    text += EPayReturnLine(*rows->GetItem(i), FileLineLength(formatCode), address) + "\r\n";
+    text += (lineLength < 0 ? EPayReturnCsvLine(*rows->GetItem(i), address)
+                            : EPayReturnLine(*rows->GetItem(i), lineLength, address)) +
+            "\r\n";
   // Written whole in a staging folder beside it, then renamed over the target.
   try {
     TStagedFile file(fileName);

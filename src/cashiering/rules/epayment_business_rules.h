@@ -33,7 +33,8 @@ class TEPaymentsBusinessRules : public TQVBusinessRules {
                          int32_t batchNbr);
   // Reads the whole file first (a faulty line stops it before anything is
   // stored), then stores each payment and the batch's totals in the
-  // caller's transaction. The method id and the integer are not used.
+  // caller's transaction. The method id and the integer are not used. A
+  // file taken before is put to the clerk first, as by ImportFileAsNewBatch.
   void ImportEPayments(const std::string& taxPeriod, const std::string& agentCode, const std::string& fileName,
                        int32_t batchNbr, int32_t paymentMethodID, int32_t unused, int formatCode);
   // One line of a Mortgage Escrow, Lock Box or CSV file stored as a row of
@@ -51,7 +52,9 @@ class TEPaymentsBusinessRules : public TQVBusinessRules {
   // number. A faulty line (a fixed-width line of the wrong length among
   // them) stops it with its line number and stores nothing. Payment dates
   // after today or before their bill's tax roll are put to the clerk first
-  // (ConfirmPaymentDates).
+  // (ConfirmPaymentDates), and before them a file whose payments are those
+  // of a batch of the agent already taken (ConfirmFileNotImportedBefore;
+  // stopped there it raises EAbort).
   int32_t ImportFileAsNewBatch(const std::string& fileName, const std::string& taxPeriod,
                                const std::string& agentCode, int formatCode);
 

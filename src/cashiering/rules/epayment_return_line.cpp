@@ -39,45 +39,76 @@ std::string EPayReturnDateText(TDateTime value) {
 
 std::string EPayReturnMoneyText(Currency value) { return value.ToFixed(2); }
 
-std::string EPayReturnLine(const TJxRptEpayExecResult& row, int lineLength, const TEPayAddressLookup& address) {
-  std::string line(static_cast<size_t>(std::max(lineLength, 0)), ' ');
+std::vector<TEPayReturnField> EPayReturnFields(const TJxRptEpayExecResult& row, const TEPayAddressLookup& address) {
+  std::vector<TEPayReturnField> fields;
+  const auto text = [&fields](const std::string& value, char justification, int column, int width) {
+    fields.push_back({value, column, width, justification});
+  };
+  const auto money = [&text](Currency value, int column, int width) {
+    text(EPayReturnMoneyText(value), 'R', column, width);
+  };
   const std::string paidInFull = row.AFTERDUE.IsZero() ? "1" : "0";
-  AddtoLine(line, row.PARCELNBR, 'R', 1, 25);
-  AddtoLine(line, std::to_string(row.TAXBILLNBR), 'L', 26, 10);
-  AddtoLine(line, row.OWNER_NAME1, 'L', 36, 30);
-  AddtoLine(line, row.OWNER_NAME2, 'L', 66, 30);
+  text(row.PARCELNBR, 'R', 1, 25);
+  text(std::to_string(row.TAXBILLNBR), 'L', 26, 10);
+  text(row.OWNER_NAME1, 'L', 36, 30);
+  text(row.OWNER_NAME2, 'L', 66, 30);
   const struct {
     const char* category;
     int column;
   } blocks[] = {{"OWNER", 96}, {"ADDR", 151}};
   for (const auto& block : blocks) {
     const TEPayAddressParts parts = address(row.PARCELNBR, block.category);
-    AddtoLine(line, parts.StreetNumber, 'R', block.column, 6);
-    AddtoLine(line, parts.StreetDirection, 'L', block.column + 6, 2);
-    AddtoLine(line, parts.StreetName, 'L', block.column + 8, 20);
-    AddtoLine(line, parts.City, 'L', block.column + 28, 15);
-    AddtoLine(line, parts.State, 'L', block.column + 43, 2);
-    AddtoLine(line, parts.ZipCode, 'L', block.column + 45, 10);
+    text(parts.StreetNumber, 'R', block.column, 6);
+    text(parts.StreetDirection, 'L', block.column + 6, 2);
+    text(parts.StreetName, 'L', block.column + 8, 20);
+    text(parts.City, 'L', block.column + 28, 15);
+    text(parts.State, 'L', block.column + 43, 2);
+    text(parts.ZipCode, 'L', block.column + 45, 10);
   }
-  AddtoLine(line, row.TAXPERIOD, 'L', 207, 3);
-  AddtoLine(line, row.TAXBILLAMOUNT, 'R', 210, 11);
-  AddtoLine(line, row.DUEDATE, 'L', 221, 11);
-  AddtoLine(line, paidInFull, 'L', 232, 1);
-  AddtoLine(line, row.TAXPERIOD, 'L', 263, 3);
-  AddtoLine(line, row.TAXBILLAMOUNT, 'R', 266, 11);
-  AddtoLine(line, row.TAXPAID, 'R', 277, 11);
-  AddtoLine(line, row.AFTERDUE, 'R', 288, 11);
-  AddtoLine(line, row.OVERAGE, 'R', 299, 11);
-  AddtoLine(line, row.UNDERAGE, 'R', 310, 11);
+  text(row.TAXPERIOD, 'L', 207, 3);
+  money(row.TAXBILLAMOUNT, 210, 11);
+  text(EPayReturnDateText(row.DUEDATE), 'L', 221, 11);
+  text(paidInFull, 'L', 232, 1);
+  text(row.TAXPERIOD, 'L', 263, 3);
+  money(row.TAXBILLAMOUNT, 266, 11);
+  money(row.TAXPAID, 277, 11);
+  money(row.AFTERDUE, 288, 11);
+  money(row.OVERAGE, 299, 11);
+  money(row.UNDERAGE, 310, 11);
   // The date the line was paid: the agent's, else the batch's; blank while none is known.
   const TDateTime paidOn = row.DATEPAID > 0 ? row.DATEPAID : row.PAYOFFDATE;
-  if (paidOn > 0) AddtoLine(line, paidOn, 'R', 321, 11);
-  AddtoLine(line, row.UIRECEIPTNBR, 'R', 332, 8);
-  AddtoLine(line, paidInFull, 'L', 340, 1);
-  AddtoLine(line, row.COMMENT_PAYMENT, 'L', 341, 45);
-  AddtoLine(line, row.PAID_BY1, 'L', 386, 30);
-  AddtoLine(line, row.PAID_BY2, 'L', 416, 30);
-  AddtoLine(line, row.PAID_BY3, 'L', 446, 30);
-  AddtoLine(line, row.PAID_BY4, 'L', 476, 30);
+  text(paidOn > 0 ? EPayReturnDateText(paidOn) : std::string(), 'R', 321, 11);
+  text(row.UIRECEIPTNBR, 'R', 332, 8);
+  text(paidInFull, 'L', 340, 1);
+  text(row.COMMENT_PAYMENT, 'L', 341, 45);
+  text(row.PAID_BY1, 'L', 386, 30);
+  text(row.PAID_BY2, 'L', 416, 30);
+  text(row.PAID_BY3, 'L', 446, 30);
+  text(row.PAID_BY4, 'L', 476, 30);
+  return fields;
+}
+
+std::string EPayReturnLine(const TJxRptEpayExecResult& row, int lineLength, const TEPayAddressLookup& address) {
+  std::string line(static_cast<size_t>(std::max(lineLength, 0)), ' ');
+  for (const TEPayReturnField& field : EPayReturnFields(row, address))
+    AddtoLine(line, field.Text, field.Justification, field.Column, field.Width);
+  return line;
+}
+
+std::string EPayReturnCsvLine(const TJxRptEpayExecResult& row, const TEPayAddressLookup& address) {
+  std::string line;
+  bool first = true;
+  for (const TEPayReturnField& field : EPayReturnFields(row, address)) {
+    const std::string value = Trim(field.Text);
+    if (!first) line += ',';
+    first = false;
+    if (value.find_first_of(",\"\r\n") == std::string::npos) {
+      line += value;
+      continue;
+    }
+    line += '"';
+    for (char c : value) line += c == '"' ? std::string("\"\"") : std::string(1, c);
+    line += '"';
+  }
   return line;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ground/values/currency.h"
 #include "ground/values/tdatetime.h"
@@ -28,6 +29,23 @@ struct TEPayAddressParts {
 };
 using TEPayAddressLookup = std::function<TEPayAddressParts(const std::string& parcelNbr, const std::string& category)>;
 
-// One line of the return file (without its line end): blanks as long as the
-// format's fixed line, the fields placed in column order.
+// One field of a return line: its text as written (a date as "dd mmm yyyy",
+// money as "#######0.00"), where it goes and how it is justified.
+struct TEPayReturnField {
+  std::string Text;
+  int Column;
+  int Width;
+  char Justification;
+};
+
+// The fields of a row's return line, in column order.
+std::vector<TEPayReturnField> EPayReturnFields(const TJxRptEpayExecResult& row, const TEPayAddressLookup& address);
+
+// One line of a fixed-width return file (without its line end): blanks as
+// long as the format's fixed line, the fields placed in column order.
 std::string EPayReturnLine(const TJxRptEpayExecResult& row, int lineLength, const TEPayAddressLookup& address);
+
+// One line of a CSV agent's return file: the same fields in the same order,
+// each whole and trimmed, separated by commas; a field holding a comma, a
+// quote or a line end is quoted, its quotes doubled.
+std::string EPayReturnCsvLine(const TJxRptEpayExecResult& row, const TEPayAddressLookup& address);

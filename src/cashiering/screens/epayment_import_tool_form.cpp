@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "cashiering/rules/epayment_business_rules.h"
+#include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "ground/values/text_basics.h"
 #include "ui/widgets/latin1_text.h"
@@ -128,6 +129,8 @@ bool TQVEPaymentImportToolForm::ImportEPayments(const std::string& fileName, con
   try {
     ImportedBatch = FRules.ImportFileAsNewBatch(fileName, taxPeriod, agentCode, FFormatCode);
     for (const std::string& note : FRules.GetImportNotes()) MsgDlg(note, mtInformation, TMsgDlgButtons{mbOK}, 0);
+  } catch (const EAbort&) {
+    imported = false;  // the clerk stopped it
   } catch (const std::exception& error) {
     imported = false;
     MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);

@@ -62,6 +62,7 @@ void* TCountingHeap::HeapReallocMem(void* block, size_t size) {
 }
 
 void TCountingHeap::HeapMinimize() {
+  minimizes_.fetch_add(1, std::memory_order_relaxed);
   malloc_trim(0);
 }
 

@@ -25,6 +25,8 @@ class TCountingHeap {
   void* HeapReallocMem(void* block, size_t size);
   // Gives unused memory back to the system.
   void HeapMinimize();
+  // How many times HeapMinimize ran.
+  int64_t MinimizeCount() const { return minimizes_.load(std::memory_order_relaxed); }
 
   int64_t AllocMemCount() const { return count_.load(std::memory_order_relaxed); }
   int64_t AllocMemSize() const { return size_.load(std::memory_order_relaxed); }
@@ -39,4 +41,5 @@ class TCountingHeap {
 
   std::atomic<int64_t> count_{0};
   std::atomic<int64_t> size_{0};
+  std::atomic<int64_t> minimizes_{0};
 };

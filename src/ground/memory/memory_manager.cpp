@@ -26,6 +26,10 @@ void HeapMinimize() {
   TheProcessHeap.HeapMinimize();
 }
 
+int64_t HeapMinimizeCount() {
+  return TheProcessHeap.MinimizeCount();
+}
+
 void FiniMemoryManager() {
   TheProcessHeap.ReportLeaks(STDERR_FILENO);
 }

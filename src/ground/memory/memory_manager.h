@@ -23,6 +23,7 @@ int64_t AllocMemSize();
 // Gives unused memory back to the system; the main window calls it once per
 // tick of its status-bar clock.
 void HeapMinimize();
+int64_t HeapMinimizeCount();
 
 // The leak check: a message on standard error for each counter not back at 0.
 // Nothing is shown to the user and the exit code is not changed.

@@ -27,6 +27,16 @@ void LayoutEngine::Impl::finishTotal(LayoutComp& c) {
   c.calc->reset();
 }
 
+void LayoutEngine::Impl::startSubReportTotals(const LayoutComp& sub) {
+  for (auto& c : comps)
+    if (c->calc && c->owner == &sub && !c->resetGroup) c->calc->reset();
+}
+
+void LayoutEngine::Impl::finishSubReportTotals(const LayoutComp& sub) {
+  for (auto& c : comps)
+    if (c->calc && c->owner == &sub && !c->resetGroup) finishTotal(*c);
+}
+
 void LayoutEngine::Impl::accumulate(bool detailVisible, const LayoutComp* owner) {
   for (auto& c : comps) {
     if (!c->calc || c->owner != owner) continue;
@@ -221,6 +231,7 @@ Length LayoutEngine::Impl::composeSubReport(LayoutComp& sub, Length left, Length
   };
   std::vector<size_t> rows = subReportRows(sub);
   if (rows.empty() && sub.pipeline && sub.pipeline->skipWhenNoRecords) return used;
+  startSubReportTotals(sub);
   if (sub.subTitle) stack(*sub.subTitle);
   if (sub.subDetail && sub.pipeline) {
     Table* table = sub.pipeline->table();
@@ -233,6 +244,7 @@ Length LayoutEngine::Impl::composeSubReport(LayoutComp& sub, Length left, Length
     if (!rows.empty()) table->moveTo(rows.back());
   }
   if (sub.subSummary) stack(*sub.subSummary);
+  finishSubReportTotals(sub);
   return used;
 }
 
@@ -356,6 +368,7 @@ void LayoutEngine::Impl::printSections() {
     std::vector<size_t> rows = subReportRows(*sub);
     if (rows.empty() && sub->pipeline && sub->pipeline->skipWhenNoRecords) continue;
     if (!pageEmpty) newPage();
+    startSubReportTotals(*sub);
     if (sub->subTitle) printBand(*sub->subTitle, false);
     if (sub->subDetail && sub->pipeline) {
       Table* table = sub->pipeline->table();
@@ -367,6 +380,7 @@ void LayoutEngine::Impl::printSections() {
       }
     }
     if (sub->subSummary) printBand(*sub->subSummary, false);
+    finishSubReportTotals(*sub);
   }
 }
 

@@ -191,6 +191,10 @@ struct LayoutEngine::Impl : public ScriptHost {
   // --- Calcs ---
 
   void finishTotal(LayoutComp& c);
+  // A sub-report's own totals (those that reset with no group) start at each
+  // of its prints and are finished after its summary.
+  void startSubReportTotals(const LayoutComp& sub);
+  void finishSubReportTotals(const LayoutComp& sub);
 
   // Adds the current record to the Calcs of the main report or of one child sub-report.
   void accumulate(bool detailVisible, const LayoutComp* owner = nullptr);

@@ -205,6 +205,23 @@ bool ReportModel::hasSavedFields() const {
   return saved;
 }
 
+namespace {
+
+// Whether a look-ahead Calc may print before its total is whole, so that the
+// total must come from a first pass: anywhere but the footer of the group it
+// resets with, or, resetting with no group, the summary of its report or
+// sub-report.
+bool PrintsBeforeItsTotal(const TemplateObject& calc) {
+  const TemplateObject* band = calc.parent;
+  while (band && band->kindClass() != KindClass::Band) band = band->parent;
+  if (!band || calc.flag("ResetOnPage")) return true;
+  const std::string reset = calc.text("ResetGroup");
+  if (reset.empty()) return !band->is("SummaryBand");
+  return !(band->is("GroupFooterBand") && SameText(band->text("Group"), reset));
+}
+
+}  // namespace
+
 bool ReportModel::needsTwoPasses() const {
   bool two = root_->text("PassSetting") == "TwoPass";
   ForEachObject(*root_, [&](const TemplateObject& o) {
@@ -212,7 +229,7 @@ bool ReportModel::needsTwoPasses() const {
       std::string type = o.text("VarType");
       two = two || type == "vtPageCount" || type == "vtPageSet" || type == "vtPageSetDesc";
     }
-    if (o.is("Calc") && o.flag("LookAhead")) two = true;
+    if (o.is("Calc") && o.flag("LookAhead") && PrintsBeforeItsTotal(o)) two = true;
     for (const Property& p : o.props) {
       if (!p.code) continue;
       VisitExpressions(*p.code, [&](const Expr& e) {

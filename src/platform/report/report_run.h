@@ -19,6 +19,9 @@ class FunctionRegistry;
 class PipelineSet;
 class RunState;
 
+// The zoom the preview opens at.
+enum class PreviewZoom { PageWidth, WholePage, Percent100 };
+
 struct ReportRunOptions {
   std::string device;    // blank means "Screen"
   std::string fileName;  // for a file device
@@ -37,6 +40,7 @@ struct ReportRunOptions {
   // when set) and Email.
   std::function<bool()> onSearchData;
   std::function<void()> onEmail;
+  PreviewZoom previewZoom = PreviewZoom::PageWidth;
 };
 
 // One print of a template over its pipelines to a device chosen by name.

@@ -108,7 +108,7 @@ std::vector<KindSpec> BuildKinds() {
        ComponentProps({PS{"CalcType", PT::Choice, "Sum", {"Sum", "Count", "Min", "Max", "Average"}},
                        PS{"DataField", PT::String, "", {}}, PS{"Expression", PT::Expression, "", {}},
                        PS{"ResetGroup", PT::Ref, "", {}}, PS{"ResetOnPage", PT::Boolean, "False", {}},
-                       PS{"LookAhead", PT::Boolean, "False", {}},
+                       PS{"LookAhead", PT::Boolean, "True", {}},
                        PS{"SkipInvisibleDetailLines", PT::Boolean, "True", {}},
                        PS{"DisplayFormat", PT::String, "", {}}}),
        1},

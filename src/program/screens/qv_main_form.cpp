@@ -41,6 +41,7 @@
 #include "framework/screens/overview_form.h"
 #include "framework/screens/qor_main_form_report_sync.h"
 #include "framework/screens/quick_search_form.h"
+#include "ground/memory/memory_manager.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/qor_sys_utils.h"
 #include "ground/values/text_basics.h"
@@ -246,7 +247,10 @@ void TQVMainForm::BuildStatusBar() {
   Timer = new QTimer(this);
   Timer->setObjectName("Timer");
   Timer->setInterval(1000);
-  connect(Timer, &QTimer::timeout, this, [this] { ShowTime(); });
+  connect(Timer, &QTimer::timeout, this, [this] {
+    ShowTime();
+    HeapMinimize();
+  });
   Timer->start();
   ShowTime();
 }

@@ -52,6 +52,11 @@ void TQorReportBuilderDataModule::PrintReport(const std::string& deviceName) {
     if (chosen) options.fileName = *chosen;
   }
   if (!EnableAutoSearch) options.onSearchData = nullptr;
+  TZoomSetting zoom = TZoomSetting::PageWidth;
+  SetReportZoomSetting(zoom);
+  options.previewZoom = zoom == TZoomSetting::WholePage    ? report::PreviewZoom::WholePage
+                        : zoom == TZoomSetting::Percent100 ? report::PreviewZoom::Percent100
+                                                           : report::PreviewZoom::PageWidth;
   PrintingComplete = false;
   report::ReportRun run(*Model, PipelineSet, ReportFunctions(), ReportDevices(), options);
   run.options().onEmail = [this, &run] { EmailReportRunFromPreview(run, FileName); };

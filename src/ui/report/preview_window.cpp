@@ -75,10 +75,10 @@ PreviewWindow::PreviewWindow(ReportRun& run, const DeviceRegistry& devices, IDia
   });
   connect(view_, &PageView::drillDownClicked, this, &PreviewWindow::toggleDrillDown);
 
-  std::string zoom = run_.model().bindingCaption("ZOOMSETTING");
-  mode_ = SameText(zoom, "ZSWHOLEPAGE")    ? ZoomMode::WholePage
-          : SameText(zoom, "ZS100PERCENT") ? ZoomMode::Percent
-                                           : ZoomMode::PageWidth;
+  const PreviewZoom zoom = run_.options().previewZoom;
+  mode_ = zoom == PreviewZoom::WholePage    ? ZoomMode::WholePage
+          : zoom == PreviewZoom::Percent100 ? ZoomMode::Percent
+                                            : ZoomMode::PageWidth;
   percent_ = 100;
   updatePageControls();
   view_->setFocus();

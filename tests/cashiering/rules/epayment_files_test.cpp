@@ -250,7 +250,22 @@ TEST(EPaymentReturnLines, LockBoxLinesAppendAfterTheirFortyTwoBlanks) {
   EXPECT_EQ(text, FileText(EPayFixture("lock_box_return.txt")));
   EXPECT_EQ(text.substr(0, 35), std::string(17, ' ') + "12-345-1" + "1041" + std::string(6, ' '));
   EXPECT_EQ(text.substr(35, 16), "SMITH JOHN    12") << "the owner's street number follows the name";
-  EXPECT_EQ(ReturnFile(-1).substr(0, 25), std::string(17, ' ') + "12-345-1") << "CSV lines start empty";
+}
+
+// A CSV agent's line: the fixed-width fields in their order between commas,
+// trimmed, empty ones kept; a field holding a comma or a quote is quoted.
+TEST(EPaymentReturnLines, CsvLinesSeparateTheirFieldsWithCommas) {
+  std::vector<TJxRptEpayExecResult> rows = ReturnRows();
+  EXPECT_EQ(EPayReturnCsvLine(rows[0], ReturnAddress),
+            "12-345-1,1041,SMITH JOHN,,12,N,MAIN ST,LANSING,MI,48933,1200,,ELM,OKEMOS,MI,48864,W24,1411.95,"
+            "14 Feb 2025,1,W24,1411.95,1411.95,0.00,0.00,0.00,10 Feb 2025,E0001041,1,,FIRST BANK,,,");
+  rows[1].PARCELNBR = "12-345-5";
+  rows[1].TAXBILLNBR = 0;
+  rows[1].OWNER_NAME1 = "SMITH, JOHN \"JACK\"";
+  EXPECT_EQ(
+      EPayReturnCsvLine(rows[1], ReturnAddress),
+      "12-345-5,0,\"SMITH, JOHN \"\"JACK\"\"\",,12,N,MAIN ST,LANSING,MI,48933,,,,,,,W24,1411.95,14 Feb 2025,0,"
+      "W24,1411.95,1399.45,12.50,0.00,12.50,10 Feb 2025,E0001042,0,Payment Amount is less than the a,FIRST BANK,,,");
 }
 
 class EPaymentImportTest : public PayListTest {
@@ -402,6 +417,8 @@ TEST_F(EPaymentImportTest, EachLineStoresTheDueTheCounterComputes) {
   for (const char* feeCharged : {"N", "Y"}) {
     Commit(std::string("update TAXUNITCONTROL set PENALTYONADMINFEEYN = '") + feeCharged +
            "', INTERESTONADMINFEEYN = '" + feeCharged + "'");
+    // The same file again is taken on purpose.
+    if (*feeCharged == 'Y') Dialogs.QueueMessageAnswer(mrYes);
     // The dates after today are taken as the agent gave them.
     Dialogs.QueueMessageAnswer(mrYes);
     const int32_t batch = Rules.ImportFileAsNewBatch(path, "W24", "A1", 2);

@@ -73,9 +73,13 @@ TEST_F(EscrowPaymentLoaderTest, AnOverpaymentIsAbsorbedOnlyWhenTheOptionAllowsIt
       {true, "12-345-1|WARNING:Bill paid in full after allowed adjustment of $0.01.\n"},
       {false, "12-345-1|WARNING:Payment Amount is greater than the amount due by $0.01.\n"},
   };
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tryOverAdjustment);
     TCustomSysOption().SetEPayTryOverAdj(c.tryOverAdjustment);
+    // The same file again is taken on purpose.
+    if (&c != &cases[0]) dialogs.QueueMessageAnswer(mrYes);
     ImportAndLoad("escrow_review.csv", true);
     EXPECT_EQ(MessageText(), std::string(c.firstMessage) +
                                  "99-999-9|ERROR:Not a valid parcel number.\n"
@@ -99,6 +103,7 @@ TEST_F(EscrowPaymentLoaderTest, AnOverpaymentIsAbsorbedOnlyWhenTheOptionAllowsIt
               warning)
         << "the posted row keeps the warning whole";
   }
+  SetDialogService(previous);
 }
 
 TEST_F(EscrowPaymentLoaderTest, AnAgentPayingAgainstTheBatchPaysAnUnderpaidBillPartly) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -11,12 +12,14 @@
 #include "cashiering/rules/escrow_payment_loader.h"
 #include "data/storage/storage.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/test_database.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
+#include "taxrules/rules/sysoptions/custom_sys_option.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "workstation_process.h"
@@ -349,6 +352,54 @@ TEST_F(WorkstationsTest, PostingsAtOnceRefusedAndKilledLeaveTheReceiptSeriesWith
   EXPECT_EQ(Series(), "1041 1042 1043");
   EXPECT_EQ(Lookup("select list(UIRECEIPTNBR, ' ') from (select UIRECEIPTNBR from QV_JXTAXRECEIPTS order by 1)"),
             "E0001041 E0001042 E0001043");
+}
+
+// An agent's file of partial payments taken at this workstation and then at
+// another: there the clerk is told which batch the file became, when and by
+// whom it was imported or posted, and Return stops the import; only Yes takes
+// the file again. A file of other amounts is no repeat.
+TEST_F(WorkstationsTest, AFileTakenAtOneWorkstationIsNamedAtAnotherBeforeItIsTakenAgain) {
+  TScriptedDialogService clerk;
+  IDialogService* previous = SetDialogService(&clerk);
+  const auto write = [this](const char* name, const char* amount) {
+    const std::string path = Folder().File(name);
+    std::ofstream(path, std::ios::binary) << "12-345-1,02/05/2025,100.00\r\n12-345-2,02/05/2025," << amount << "\r\n";
+    return path;
+  };
+  TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
+  const std::string file = write("agent.csv", "100.00");
+  TEPaymentsBusinessRules rules;
+  const int32_t first = rules.ImportFileAsNewBatch(file, "W24", "A1", 2);
+  EXPECT_TRUE(clerk.Messages().empty()) << "a file not seen before asks nothing";
+  const std::string here = Store().CurrentUser();
+
+  const auto importAtTheOther = [this](const std::string& path, const char* answer) {
+    TWorkstationProcess other(Words("import", {path, "A1", "2", answer}));
+    return other.Outcome();
+  };
+  const auto question = [&](const std::string& batch) {
+    return "QThe payments of \"agent.csv\" are those of an e-payment batch of this agent already taken:\nbatch " +
+           std::to_string(first) + ", " + batch +
+           "\n\nImporting the file again pays each of its lines a second time. Import it as a new batch anyway?\n";
+  };
+  EXPECT_EQ(importAtTheOther(file, "default"), question("imported 02/10/2025 by " + here + ", not yet posted") + "S");
+  EXPECT_EQ(Lookup("select count(*) from QV_EPAYMENTBATCH"), "1");
+
+  NewList(EncodeDate(2025, 2, 10), 3);
+  TEscrowPaymentLoader loader;
+  ASSERT_TRUE(loader.Load(*List, Request(first))) << loader.BatchError;
+  TEscrowBatchHeader batch;
+  batch.BatchNbr = first;
+  batch.NbrOfParcels = List->GetCount();
+  PostEscrowBatch(*List, batch, "W24", "A1", &loader);
+  EXPECT_EQ(Lookup("select count(*) from QV_JXTAXRECEIPTS"), "2");
+  EXPECT_EQ(importAtTheOther(file, "default"), question("posted 02/10/2025 by " + here) + "S");
+  EXPECT_EQ(Lookup("select count(*) from QV_EPAYMENTBATCH"), "1");
+
+  const std::string again = importAtTheOther(file, "yes");
+  EXPECT_EQ(again.substr(again.rfind('\n') + 1), "I" + std::to_string(first + 1)) << again;
+  EXPECT_EQ(importAtTheOther(write("other.csv", "100.01"), "default"), "I" + std::to_string(first + 2));
+  SetDialogService(previous);
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ TEST_F(EditTaxBillTest, ATaxableChangeIsCommittedAsOneAdjustmentReceiptAndConfir
   EXPECT_EQ(shownIDs, receipt);
   EXPECT_EQ(CommitReceiptLines(std::stoi(receipt)), "0.52 14.52 34.76 3.06");
   EXPECT_EQ(Lookup("select RECEIPTTYPE from QV_JXTAXRECEIPTS"), "B");
+  EXPECT_EQ(Lookup("select REASONFOREDIT || '/' || AUDITCOMMENTS from TAXBILLEDITS"), "B/BOR change")
+      << "the reason chosen is the audit row's";
   // The wizard types no accounting date: the adjustment lands on the
   // server's day, inside every window.
   EXPECT_EQ(Lookup("select iif(ACCOUNTINGDATE = current_date, 'today', ACCOUNTINGDATE) from QV_JXTAXRECEIPTS"),

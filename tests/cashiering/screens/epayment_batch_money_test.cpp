@@ -375,10 +375,12 @@ TEST_F(EPaymentBatchMoneyTest, AnEPaymentsVoidIsOtherMoneyOnItsOwnDay) {
 TEST_F(EPaymentBatchMoneyTest, ADeletedBatchsNumberIsNeverGivenAgain) {
   LoadAgentBatch("B", false);
   const int32_t first = Batch.BatchNbr;
+  Dialogs.QueueMessageAnswer(mrYes);  // the same file again, on purpose
   LoadAgentBatch("B", false);
   const int32_t second = Batch.BatchNbr;
   EXPECT_GT(second, first);
   DeleteEscrowBatch("W24", "B", second);
+  Dialogs.QueueMessageAnswer(mrYes);
   LoadAgentBatch("B", false);
   EXPECT_GT(Batch.BatchNbr, second) << "the deleted batch's number stays its own";
 }

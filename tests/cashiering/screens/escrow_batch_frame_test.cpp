@@ -141,6 +141,32 @@ TEST_F(EscrowBatchFrameTest, APaymentDateAheadIsPutToTheClerkBeforeTheFileIsImpo
   SetDialogService(scripted);
 }
 
+// The same file again at the import dialog: the program's own box names the
+// batch it became; Return keeps it out and leaves the dialog for another
+// file, Y takes it as a new batch.
+TEST_F(EscrowBatchFrameTest, AFileTakenBeforeIsNamedAndReturnKeepsItOut) {
+  ASSERT_TRUE(ImportThroughDialog("mortgage_escrow.txt", 0));
+  TQtDialogService boxes;
+  IDialogService* scripted = SetDialogService(&boxes);
+  const struct {
+    Qt::Key key;
+    bool imported;
+  } cases[] = {{Qt::Key_Return, false}, {Qt::Key_Y, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QTest::keyToAscii(c.key));
+    std::string asked;
+    OnNextModalOf<QMessageBox>([&](QMessageBox* box) {
+      asked = box->text().toStdString();
+      QTest::keyClick(box, c.key);
+    });
+    EXPECT_EQ(ImportThroughDialog("mortgage_escrow.txt", 0), c.imported);
+    EXPECT_NE(asked.find("batch 1, imported 02/10/2025"), std::string::npos) << asked;
+    EXPECT_EQ(Lookup("select count(*) from QV_EPAYMENTBATCH"), c.imported ? "2" : "1");
+  }
+  EXPECT_FALSE(DropPendingModals());
+  SetDialogService(scripted);
+}
+
 TEST_F(EscrowBatchFrameTest, DeletingABatchRemovesItsRowsOnlyWhenConfirmed) {
   ASSERT_TRUE(ImportThroughDialog("mortgage_escrow.txt", 0));
   Frame.LoadBatch();

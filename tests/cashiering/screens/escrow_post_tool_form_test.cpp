@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/values/date_texts.h"
+#include "ground/values/qor_strings_lists.h"
 #include "reportframework/rules/report_files.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
@@ -102,8 +104,22 @@ TEST_F(EscrowPostToolFormTest, ABatchIsReviewedPostedAndReturnedToTheAgent) {
   std::ifstream file(returnFile, std::ios::binary);
   std::string first;
   std::getline(file, first);
-  EXPECT_EQ(first.substr(0, 25), std::string(17, ' ') + "12-345-1") << "a CSV agent's line starts empty";
-  EXPECT_EQ(first.back(), '\r');
+  ASSERT_EQ(first.back(), '\r');
+  first.pop_back();
+  // A CSV agent reads its fields between commas, in the fixed-width order.
+  EXPECT_EQ(std::count(first.begin(), first.end(), ','), 33) << first;
+  TStringList fields;
+  SplitCSV(first, fields);
+  ASSERT_GE(fields.Count(), 28) << first;
+  EXPECT_EQ(fields[0], "12-345-1");
+  EXPECT_EQ(fields[1],
+            Lookup("select coalesce(TAXBILLNBR, 0) from TAXBILLS where PARCELNBR = '12-345-1'").value_or("-"));
+  EXPECT_EQ(fields[16], "W24");
+  EXPECT_EQ(fields[27], Lookup("select UIRECEIPTNBR from QV_JXTAXRECEIPTS where PARCELNBR = '12-345-1'").value_or("-"));
+  EXPECT_EQ(fields[29],
+            Lookup("select first 1 COMMENT_PAYMENT from EPAYMENTS where PARCELNBR = '12-345-1' order by RECORDID")
+                .value_or("-"))
+      << "the comment whole";
   std::remove(returnFile.c_str());
 
   form.frameConfirmations->btnClose->click();

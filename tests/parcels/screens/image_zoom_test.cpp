@@ -38,11 +38,14 @@ TEST(ImageZoom, FitTakesTheSmallerRatioAndAZoomSetAfterwardsSurvivesAResize) {
   view.Fit();
   EXPECT_EQ(view.Zoom(), 40);
   EXPECT_TRUE(view.AutoFit());
-  // A resize fits again while AutoFit is on ...
+  // A resize or a new picture keeps the fitted zoom ...
   view.resize(200, 400);
   QApplication::processEvents();
-  EXPECT_EQ(view.Zoom(), 20);
-  // ... and keeps a zoom set by hand.
+  EXPECT_EQ(view.Zoom(), 40);
+  EXPECT_TRUE(view.AutoFit());
+  view.SetPicture(Filled(100, 100, Qt::darkRed));
+  EXPECT_EQ(view.Zoom(), 40);
+  // ... and so does a zoom set by hand.
   view.SetZoom(60);
   EXPECT_FALSE(view.AutoFit());
   view.resize(300, 300);

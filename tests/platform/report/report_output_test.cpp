@@ -131,25 +131,40 @@ TEST(ReportOutput, AReceiptLongerThanAPageCountsItsOwnPages) {
   ExpectReference("receipt_over_two_pages.txt", s.textOf(pages));
 }
 
+// The receipt head shows the receipt's total before its lines print: a Calc
+// looks ahead unless its template says otherwise.
 TEST(ReportOutput, TwoPassAndLookAheadTotalsAgree) {
-  SampleRun s;
-  // The receipt head shows the receipt's total before its lines print.
-  auto model = SampleWith("    object Owner: Field\n",
-                          "    object Ahead: Calc\n"
-                          "      Bounds = [5.5, 0.2, 2, 0.2]\n"
-                          "      DataField = 'PayDtlAmount'\n"
-                          "      ResetGroup = ReceiptGroup\n"
-                          "      LookAhead = True\n"
-                          "      DisplayFormat = '$#,0.00'\n"
-                          "      Alignment = Right\n"
-                          "    end\n"
-                          "    object Owner: Field\n");
-  std::string text = s.textOf(s.run(*model).pages());
-  ExpectReference("look_ahead.txt", text);
-  for (const char* total : {"$300.30", "$45.67", "$1,234.86"}) {
-    size_t first = text.find(total);
-    ASSERT_NE(first, std::string::npos) << total;
-    EXPECT_NE(text.find(total, first + 1), std::string::npos) << total << " printed once only";
+  struct Case {
+    const char* lookAhead;  // the Calc's line as stored; empty: none
+    bool ahead;
+  };
+  for (const Case c :
+       {Case{"      LookAhead = True\n", true}, Case{"", true}, Case{"      LookAhead = False\n", false}}) {
+    SCOPED_TRACE(*c.lookAhead ? c.lookAhead : "no LookAhead line");
+    SampleRun s;
+    auto model = SampleWith("    object Owner: Field\n", std::string("    object Ahead: Calc\n"
+                                                                     "      Bounds = [5.5, 0.2, 2, 0.2]\n"
+                                                                     "      DataField = 'PayDtlAmount'\n"
+                                                                     "      ResetGroup = ReceiptGroup\n") +
+                                                             c.lookAhead +
+                                                             "      DisplayFormat = '$#,0.00'\n"
+                                                             "      Alignment = Right\n"
+                                                             "    end\n"
+                                                             "    object Owner: Field\n");
+    const std::string text = s.textOf(s.run(*model).pages());
+    if (c.ahead) {
+      ExpectReference("look_ahead.txt", text);
+      for (const char* total : {"$300.30", "$45.67", "$1,234.86"}) {
+        size_t first = text.find(total);
+        ASSERT_NE(first, std::string::npos) << total;
+        EXPECT_NE(text.find(total, first + 1), std::string::npos) << total << " printed once only";
+      }
+    } else {
+      const size_t foot = text.find("$300.30");
+      ASSERT_NE(foot, std::string::npos);
+      EXPECT_EQ(text.find("$300.30", foot + 1), std::string::npos) << "in the foot only";
+    }
+    EXPECT_EQ(text.find("$0.00") != std::string::npos, !c.ahead) << "a head printed before its lines";
   }
 }
 

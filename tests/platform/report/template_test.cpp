@@ -171,8 +171,24 @@ TEST(TemplateFormat, TwoPassesForPageCountsLookAheadOrPageCountInCode) {
   } cases[] = {
       {"  object F: FooterBand\n    object P: SystemVariable\n      VarType = vtPageNo\n    end\n  end\n", false},
       {"  object F: FooterBand\n    object P: SystemVariable\n      VarType = vtPageCount\n    end\n  end\n", true},
+      // A Calc looks ahead unless it says otherwise; printed where its
+      // total is whole, one pass gives the same.
       {"  object S: SummaryBand\n    object T: Calc\n      DataField = 'Due'\n      LookAhead = True\n    end\n  end\n",
+       false},
+      {"  object G: Group\n    DataField = 'Parcel'\n  end\n  object H: GroupHeaderBand\n    Group = G\n"
+       "    object T: Calc\n      DataField = 'Due'\n      ResetGroup = G\n    end\n  end\n",
        true},
+      {"  object G: Group\n    DataField = 'Parcel'\n  end\n  object H: GroupHeaderBand\n    Group = G\n"
+       "    object T: Calc\n      DataField = 'Due'\n      ResetGroup = G\n      LookAhead = False\n    end\n"
+       "  end\n",
+       false},
+      {"  object G: Group\n    DataField = 'Parcel'\n  end\n  object F: GroupFooterBand\n    Group = G\n"
+       "    object T: Calc\n      DataField = 'Due'\n      ResetGroup = G\n    end\n  end\n",
+       false},
+      {"  object G: Group\n    DataField = 'Parcel'\n  end\n  object F: GroupFooterBand\n    Group = G\n"
+       "    object T: Calc\n      DataField = 'Due'\n    end\n  end\n",
+       true},
+      {"  object D: DetailBand\n    object T: Calc\n      DataField = 'Due'\n    end\n  end\n", true},
       {"  object D: DetailBand\n    PrintWhen = 'Report.PageCount > 1'\n  end\n", true},
       {"  PassSetting = TwoPass\n", true},
   };

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -24,6 +25,7 @@
 #include "framework/screens/link_list_box.h"
 #include "framework/screens/qor_main_form_dialogs.h"
 #include "framework/screens/vns_business_rollup_forms.h"
+#include "ground/memory/memory_manager.h"
 #include "ground/values/date_texts.h"
 #include "program/screens/qv_main_form_requests.h"
 #include "qv_main_form_fixture.h"
@@ -128,6 +130,19 @@ TEST_F(QVMainWindowTest, AClerkOfTheAdministratorsSeesTasksSideListsOverviewDate
   EXPECT_EQ(Panel(*Main, 2), "Logged Out");
   EXPECT_EQ(Main->HostedClassName(), "TVNSOverviewForm");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+// Each tick of the status bar's clock shows the time and gives the heap's
+// unused memory back to the system.
+TEST_F(QVMainWindowTest, EachTickOfTheStatusBarClockShowsTheTimeAndTrimsTheHeap) {
+  Main->show();
+  ASSERT_TRUE(Main->Timer->isActive());
+  EXPECT_EQ(Main->Timer->interval(), 1000);
+  Main->StatusPanels[1]->clear();
+  const int64_t before = HeapMinimizeCount();
+  ASSERT_TRUE(QMetaObject::invokeMethod(Main->Timer, "timeout"));
+  EXPECT_GT(HeapMinimizeCount(), before);
+  EXPECT_FALSE(Panel(*Main, 1).empty());
 }
 
 TEST_F(QVMainWindowTest, CommandsFollowTheUsersGroups) {

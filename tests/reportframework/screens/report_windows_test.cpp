@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "platform/report/page.h"
 #include "reportframework/rules/qv_rpt_common_exec1.h"
@@ -126,6 +129,48 @@ TEST_F(ReportWindowsTest, WithoutAutoSearchThePreviewOffersNoSearchData) {
   });
   report.ViewReport();
   EXPECT_FALSE(offered);
+}
+
+// The template's zoom caption, as the designer stores it beside the binding
+// caption, read upper-cased and trimmed; any other text opens at page width.
+TEST_F(ReportWindowsTest, ThePreviewOpensAtTheZoomTheTemplateStores) {
+  struct Case {
+    const char* caption;  // nullptr: no zoom caption
+    report::PreviewWindow::ZoomMode expected;
+  };
+  using Mode = report::PreviewWindow::ZoomMode;
+  const Case cases[] = {{" ZSWHOLEPAGE ", Mode::WholePage},
+                        {"zs100percent", Mode::Percent},
+                        {"ZSPAGEWIDTH", Mode::PageWidth},
+                        {"ZS75PERCENT", Mode::PageWidth},
+                        {nullptr, Mode::PageWidth}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption ? c.caption : "no caption");
+    const std::string path = TestTemplate();
+    std::string text;
+    {
+      std::ifstream stored(path, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(stored), std::istreambuf_iterator<char>());
+    }
+    if (c.caption) {
+      const size_t body = text.find('\n') + 1;
+      text.insert(body, std::string("  object ZoomSetting: Label\n    UserName = 'ZOOMSETTING'\n    Caption = '") +
+                            c.caption + "'\n  end\n");
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    TWindowedTestReport report(path);
+    report.SetEnableAutoSearch(false);
+    std::optional<Mode> opened;
+    OnNextModal([&](QWidget* dialog) {
+      auto* preview = qobject_cast<report::PreviewWindow*>(dialog);
+      ASSERT_NE(preview, nullptr);
+      opened = preview->zoomMode();
+      preview->close();
+    });
+    report.ViewReport();
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(*opened, c.expected);
+  }
 }
 
 }  // namespace

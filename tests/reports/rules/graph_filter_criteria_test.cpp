@@ -79,8 +79,10 @@ TEST(GraphFilterCriteria, TheValueBuildersFollowTheirRules) {
       {{"RBALLCLASSES=Y", "CKEXCLUDERETIRED=FALSE", "CKBBLLS=FALSE", "Filter_ClassesList=201"}, "Property Classes:=;"},
       {{"RBALLCLASSES=Y", "CKEXCLUDERETIRED=TRUE"}, ""},
       {{"EDTBEGINPARCELNBR=12-345-1", "PICKLIST=12-345-1,12-345-2"}, "Parcel Range:=From List;"},
-      {{"EDTBEGINPARCELNBR=12-345-1", "PICKLIST=x", "PRINTFROMFILE=Y", "PRINTFILENAME=C:\\list.txt"},
+      {{"EDTBEGINPARCELNBR=12-345-1", "PICKLIST=x", "PRINTFROMFILE2=4", "PRINTFILENAME=C:\\list.txt"},
        "Parcel Range:=From File: C:\\list.txt;"},
+      // A file name without the file's key list restricts nothing and is not named.
+      {{"PICKLIST=x", "PRINTFILENAME=C:\\list.txt"}, "Parcel Range:=From List;"},
       {{"BEGINACREAGE=0", "ENDACREAGE=0.00004"}, ""},
       {{"BEGINACREAGE=0", "ENDACREAGE=0.004"}, "Acreage Range:=0.00 to 0.00;"},
       {{"BEGINCURRENTASSESSED=0", "ENDCURRENTASSESSED=0"}, ""},

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "reportframework/rules/form_print_entries.h"
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_filter_dialogs.h"
 #include "reports/rules/taxbills/qv_rpt_tax_bill_exec.h"
+#include "support/reportframework/rules/pdf_print_capture.h"
 #include "support/reports/rules/parcel_rows.h"
 #include "support/reports/rules/tax_bill_fixture.h"
 
@@ -41,6 +44,19 @@ TEST_F(TaxBillReportsTest, TheTaxBillShowsItsLinesReceiptsBalanceAndPayoffs) {
   lines = dates;
   lines.insert(lines.end(), {"EDTBEGINPARCELNBR=12-345-4", "EDTENDPARCELNBR=12-345-4"});
   ExpectAmounts(Print("TaxBill1.rtm", lines), {"$1,411.95", "$1,453.90", "$1,482.56"});
+}
+
+// Bills printed together: each bill's levy list totals its own levies.
+TEST_F(TaxBillReportsTest, EachBillOfAPrintTotalsItsOwnLevies) {
+  Print("TaxBill1.rtm", {"EDTPAYOFFDATE1=02/20/2025", "EDTBEGINPARCELNBR=12-345-1", "EDTENDPARCELNBR=12-345-3"});
+  ASSERT_FALSE(Capture->Files.empty());
+  std::vector<std::string> totals;
+  for (const std::string& page : PdfPages(Capture->Files.back())) {
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("Total Tax") != std::string::npos) totals.push_back(line.substr(line.find_last_of(' ') + 1));
+  }
+  EXPECT_EQ(totals, (std::vector<std::string>{"$1,411.95", "$1,411.95", "$1,411.95"}));
 }
 
 // A bill's levy lines: the fee first, then by levy code, a levy's second

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@
 #include "parcels/screens/master_file_frame.h"
 #include "reportframework/rules/report_filter_dialogs.h"
 #include "reportframework/rules/report_filter_options.h"
+#include "reportframework/screens/print_by_file_form.h"
+#include "reportframework/screens/report_print_by_frames.h"
 #include "reportframework/screens/report_progress_form.h"
 #include "reports/screens/install_tax_reports_ui.h"
 #include "reports/screens/jx_district_statistics_graph_frame.h"
@@ -294,6 +297,43 @@ TEST_F(DistrictGraphTest, TheAdvancedFilterChoosesTheParcelsTheGraphTotals) {
   ASSERT_EQ(frame.cdsFilterCriteria.size(), 1u);
   EXPECT_EQ(frame.cdsFilterCriteria.value(0, "FieldNames").AsText(), "Value Year:");
   EXPECT_EQ(frame.cdsFilterCriteria.value(0, "FieldValues").AsText(), "2023");
+}
+
+// Parcels read from a file on the Advanced dialog's Print By page: the graph
+// totals only them, and its captions name the file, from the lines the page
+// writes.
+TEST_F(DistrictGraphTest, AParcelListFromAFileIsNamedInTheCaptions) {
+  const std::string list = Folder().File("parcels.txt");
+  std::ofstream(list, std::ios::binary) << "12-345-1\r\n";
+  TJXDistrictStatisticsGraphFrame frame;
+  frame.resize(1000, 640);
+  frame.InializeGraph();
+  auto& entry = ReportFilterDialogs().ShowTaxReportsFilterForm;
+  const auto previous = entry;
+  entry = [&](TStringList& criteria, TTaxReportFilterOptions& options) {
+    TQVReportPrintByFrame printBy;
+    printBy.SetTempData(options.KeyList);
+    OnNextModal([&](QWidget* dialog) {
+      auto& form = *static_cast<TVNSPrintByFileForm*>(dialog);
+      form.edtFileName->setText(QString::fromStdString(list));
+      form.btnOK->click();
+    });
+    printBy.ckbEditList->click();
+    EXPECT_TRUE(printBy.ckbEditList->isChecked());
+    criteria = TStringList{"CBTAXYEAR=2024"};
+    printBy.GetSpecificControlsValues(criteria);
+    options.EnglishSQL = "from the file";
+    return true;
+  };
+  frame.btnAdvanced->click();
+  entry = previous;
+  EXPECT_FALSE(frame.ProcParams.ParcelNbrList_In.empty()) << "the graph is restricted to the file's parcels";
+  std::vector<std::string> captions;
+  for (size_t row = 0; row < frame.cdsFilterCriteria.size(); ++row)
+    captions.push_back(frame.cdsFilterCriteria.value(row, "FieldNames").AsText() + " " +
+                       frame.cdsFilterCriteria.value(row, "FieldValues").AsText());
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "Parcel Range: From File: " + list), captions.end())
+      << ::testing::PrintToString(captions);
 }
 
 // The progress window follows the calculation row by row, with Cancel

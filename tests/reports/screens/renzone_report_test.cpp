@@ -4,7 +4,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "ground/values/string_list.h"
 #include "reportframework/rules/report_dispatch.h"
@@ -174,6 +176,33 @@ TEST_F(RenZoneReportTest, TheRenaissanceZoneTemplatePrintsTheZonesParcels) {
   Dialogs.QueueMessageAnswer(mrOk);  // no records
   EditViewExistingReport(Report("standard/parcels/RenZone.rtm"), "VIEW", &criteria, true, true, nullptr);
   EXPECT_EQ(Capture->Files.size(), printed) << "no row, nothing printed";
+}
+
+// Two zones: each zone's foot counts its own parcels, the totals both.
+TEST_F(RenZoneReportTest, EachZonesFootCountsItsOwnParcels) {
+  Commit(
+      "insert into LEVYXCODES (LEVYXCODE, LEVYXNAME, LEVYXVARDEFAULT, LEVYXVARTYPE, COMMENTS, DEFAULTSTARTTAXYEAR,"
+      " LEVYXMETHOD) values ('RZ2', 'Mill zone', 2026, 'I', '', 2020, 'RENZN')");
+  Commit(
+      "insert into PARCELLEVYXS (PARCELNBR, LEVYXCODE, LEVYXVAR, LEVYXVARTYPE, STARTTAXYEAR, LASTEDITDATE,"
+      " LASTEDITUSER) values ('12-345-2', 'RZ2', 2026, 'I', 2020, '2024-03-01', 'CLERK')");
+  OnNextModalOf<TVNSSelectRenzoneForm>([](TVNSSelectRenzoneForm* dialog) {
+    for (int i = 0; i < dialog->lbItems->count(); ++i) dialog->lbItems->item(i)->setSelected(true);
+    dialog->ckbInactive->setChecked(false);
+    dialog->btnOK->click();
+  });
+  TStringList criteria{"CBTAXYEAR=2024"};
+  EditViewExistingReport(Report("standard/parcels/RenZone.rtm"), "VIEW", &criteria, true, true, nullptr);
+  ASSERT_FALSE(Capture->Files.empty());
+  std::istringstream lines(PdfPages(Capture->Files.back()).at(0));
+  std::vector<std::string> counts;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string first, count;
+    words >> first >> count;
+    if (first == "Parcels:" || first == "Totals") counts.push_back(first + " " + count);
+  }
+  EXPECT_EQ(counts, (std::vector<std::string>{"Parcels: 1", "Parcels: 1", "Totals 2"}));
 }
 
 }  // namespace

@@ -50,6 +50,21 @@ class ProcedureBlocks(unittest.TestCase):
                       calls)
         self.assertLess(calls.index("call.SetInteger(0, taxbillid);"), calls.index("call.SetInteger(1, taxreceiptid);"))
         self.assertIn("class TQvRcptGetdetailResultSet", files[procedures.RESULTS_HEADER])
+        self.assertNotIn("TQvRcptGetdetailParams", files[procedures.RESULTS_HEADER] + calls)
+
+    def test_many_inputs_are_also_taken_by_name_in_their_order(self):
+        ins = "".join(f"  P{i}  {'money' if i == 3 else 'text(5)'}  in\n" for i in range(1, procedures.NAMED_INPUTS + 1))
+        text = "procedure WIDE_EXEC  execute\n" + ins
+        files = procedures.generate(load(text), TEMPLATES)
+        header = files[procedures.RESULTS_HEADER]
+        self.assertIn("struct TWideExecParams {\n  TRequired<std::string> P1;\n  TRequired<std::string> P2;\n"
+                      "  TRequired<Currency> P3;\n", header)
+        calls = files[procedures.calls_source(1)]
+        self.assertIn("void TStorage::WideExec(const TWideExecParams& params) {\n  return WideExec(params.P1, "
+                      "params.P2, params.P3, ", calls)
+        forward, methods = procedures.storage_declarations(load(text))
+        self.assertIn("struct TWideExecParams;", forward)
+        self.assertIn("void WideExec(const TWideExecParams& params);", methods)
 
 
 if __name__ == "__main__":

@@ -197,6 +197,8 @@ void TQorDbAliasService::CreateDb(const std::string& path, const std::string& us
 
 void TQorDbAliasService::DropDb(const std::string& path, const std::string& userName,
                                 const std::string& password) const {
+  // One attempt: no second try with the server's published default
+  // administrator password, which a county's server must not accept.
   db::Database database;
   UseLogin(database, RawServerName(), path, userName, password);
   database.Connect();

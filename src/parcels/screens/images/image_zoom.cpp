@@ -54,10 +54,6 @@ void TImageZoom::SetPicture(const QImage& picture) {
 void TImageZoom::PictureChanged() {
   UpdateWorkBitmap();
   UpdateOpacity();
-  if (FAutoFit && !FPicture.isNull()) {
-    Fit();
-    return;
-  }
   UpdateScrollBars();
 }
 
@@ -203,7 +199,7 @@ void TImageZoom::UpdateScrollBars() {
     if (spareWidth <= 0) FPosition.setX(0);
     if (spareHeight <= 0) FPosition.setY(0);
     FUpdatingBars = true;
-    if (FScrollBar && !FAutoFit) {
+    if (FScrollBar) {
       horizontalScrollBar()->setRange(0, std::max(0, spareWidth));
       horizontalScrollBar()->setPageStep(std::max(1, visibleWidth));
       horizontalScrollBar()->setValue(FPosition.x());
@@ -261,11 +257,7 @@ void TImageZoom::paintEvent(QPaintEvent*) {
 void TImageZoom::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateOpacity();
-  if (FAutoFit && !FPicture.isNull()) {
-    Fit();
-  } else {
-    UpdateScrollBars();
-  }
+  UpdateScrollBars();
   if (OnResize) OnResize();
 }
 

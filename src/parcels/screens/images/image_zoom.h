@@ -12,7 +12,8 @@ class QPainter;
 
 // A scrollable picture at a zoom percentage. Zoom 100 shows picture pixels
 // one to one; Fit picks the largest zoom that shows the whole picture and
-// keeps AutoFit on, so that a resize fits again. The picture is drawn from
+// turns AutoFit on, which a zoom set afterwards turns off; a resize or a new
+// picture keeps the zoom. The picture is drawn from
 // the scroll position (the picture pixel at the top-left corner); the rest of
 // the client area is button face.
 class TImageZoom : public QAbstractScrollArea {

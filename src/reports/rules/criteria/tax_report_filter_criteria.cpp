@@ -56,7 +56,8 @@ std::string TQVRptTaxReportFilterCriteria::ParcelRangeIs() const {
   const std::string last = end("EDTENDPARCELNBR");
   std::string text = Trim(begin + last).empty() ? std::string() : begin + " to " + last;
   if (!Trim(Value("PICKLIST")).empty()) text = "From List";
-  if (!Trim(Value("PRINTFROMFILE")).empty()) text = "From File: " + Value("PRINTFILENAME");
+  // The Print By page writes the file's key list only while its file list is ticked.
+  if (!Trim(Value("PRINTFROMFILE2")).empty()) text = "From File: " + Value("PRINTFILENAME");
   return text;
 }
 

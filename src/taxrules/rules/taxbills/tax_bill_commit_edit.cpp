@@ -71,32 +71,68 @@ void TQVTaxBillBusinessRules::CommitEdit(const std::string& auditComments, const
     if (auditComments.size() > TaxBillAuditLimit) throw std::runtime_error("Audit comments too long");
     const std::string levyList = FBill->Details().BuildTaxIDLevyPIAmountList(true);
     const std::string cycleCode = SPBillingCycleCode(FEditBillingCycle);
-    const std::string kind = receiptType.substr(0, 1);
+    const std::string reason = receiptType.substr(0, 1);
     FBill->SetDeferInterest(FBill->GetDeferInterest());
     FBill->CommitDefaultIFTCertType();
 
     TQVTaxBill& b = *FBill;
     const TDateTime stamp = b.GetLasteditdate();
-    // The column takes "Y" or "N" only; a bill read without the flag has none.
-    const std::string basePIOverride = b.GetBasePIOverride() ? "Y" : "N";
-    TraceCommitCall(
-        "jx_tbill_edit_exec_ui",
-        {TraceTextArg(b.GetTaxperiod()), TraceTextArg(b.GetParcelnbr()), TraceIntArg(b.GetTaxableCurrent()),
-         TraceIntArg(b.GetAssessedCurrent()), TraceIntArg(b.GetEqualizedCurrent()),
-         TraceFloatArg(b.GetHomesteadpercentCurrent().ToDouble()), TraceIntArg(b.GetTaxexemptionidCurrent()),
-         TraceTextArg(b.GetComments()), TraceTextArg(audit), TraceTextArg(kind), TraceTextArg(cycleCode),
-         TraceTextArg(levyList), TraceTextArg(b.GetTaxunit()), TraceTextArg(b.GetVillagecode()),
-         TraceTextArg(b.GetAdminfeeyn()), TraceTextArg(b.GetPropertyclass()), TraceTextArg(b.GetSchooldistrict()),
-         TraceTextArg(b.GetDebtschooldistrict()), TraceTextArg(b.GetDeferredyn()),
-         TraceTextArg(DateandTimeToString(stamp)), TraceTextArg(LastDateNullYN(stamp)),
-         TraceIntArg(WGEditDelinquentID), TraceTextArg("O"), TraceTextArg(basePIOverride),
-         TraceIntArg(b.GetJxbillingtype())});
-    TJxTbillEditExecUiResultSet* rows = storage.JxTbillEditExecUi(
-        b.GetTaxperiod(), b.GetParcelnbr(), b.GetTaxableCurrent(), b.GetAssessedCurrent(), b.GetEqualizedCurrent(),
-        b.GetHomesteadpercentCurrent(), b.GetTaxexemptionidCurrent(), b.GetComments(), audit, kind, cycleCode,
-        levyList, b.GetTaxunit(), b.GetVillagecode(), b.GetAdminfeeyn(), b.GetPropertyclass(), b.GetSchooldistrict(),
-        b.GetDebtschooldistrict(), b.GetDeferredyn(), stamp, LastDateNullYN(stamp), WGEditDelinquentID, "O",
-        basePIOverride, b.GetJxbillingtype());
+    // The adjustment receipt is of type "O"; the clerk's reason goes to the
+    // edit's audit row (and the procedure types the receipt by it).
+    const TJxTbillEditExecUiParams call{
+        .TAXPERIOD = b.GetTaxperiod(),
+        .PARCELNBR_IN = b.GetParcelnbr(),
+        .TAXABLE = b.GetTaxableCurrent(),
+        .ASSESSED = b.GetAssessedCurrent(),
+        .EQUALIZED = b.GetEqualizedCurrent(),
+        .HOMESTEADPERCENT = b.GetHomesteadpercentCurrent(),
+        .TAXEXEMPTIONID = b.GetTaxexemptionidCurrent(),
+        .TAXBILLCOMMENTS = b.GetComments(),
+        .AUDITCOMMENTS = audit,
+        .RECEIPTTYPE = "O",
+        .CREATEDFORCYCLE_IN = cycleCode,
+        .TAXDETAIL_LIST = levyList,
+        .TAXUNIT = b.GetTaxunit(),
+        .VILLAGECODE = b.GetVillagecode(),
+        .ADMINFEEYN = b.GetAdminfeeyn(),
+        .PROPERTYCLASS = b.GetPropertyclass(),
+        .SCHOOLDISTRICT = b.GetSchooldistrict(),
+        .DEBTSCHOOLDISTRICT = b.GetDebtschooldistrict(),
+        .DEFERREDYN = b.GetDeferredyn(),
+        .LASTDATESTAMP = stamp,
+        .LASTDATENULL = LastDateNullYN(stamp),
+        .DELINQUENTID = WGEditDelinquentID,
+        .REASONFOREDIT = reason,
+        // The column takes "Y" or "N" only; a bill read without the flag has none.
+        .BASEPIOVERRIDEYN = b.GetBasePIOverride() ? "Y" : "N",
+        .JXBILLINGTYPE = b.GetJxbillingtype(),
+    };
+    TraceCommitCall("jx_tbill_edit_exec_ui", {TraceTextArg(call.TAXPERIOD),
+                                              TraceTextArg(call.PARCELNBR_IN),
+                                              TraceIntArg(call.TAXABLE),
+                                              TraceIntArg(call.ASSESSED),
+                                              TraceIntArg(call.EQUALIZED),
+                                              TraceFloatArg(call.HOMESTEADPERCENT.Value().ToDouble()),
+                                              TraceIntArg(call.TAXEXEMPTIONID),
+                                              TraceTextArg(call.TAXBILLCOMMENTS),
+                                              TraceTextArg(call.AUDITCOMMENTS),
+                                              TraceTextArg(call.RECEIPTTYPE),
+                                              TraceTextArg(call.CREATEDFORCYCLE_IN),
+                                              TraceTextArg(call.TAXDETAIL_LIST),
+                                              TraceTextArg(call.TAXUNIT),
+                                              TraceTextArg(call.VILLAGECODE),
+                                              TraceTextArg(call.ADMINFEEYN),
+                                              TraceTextArg(call.PROPERTYCLASS),
+                                              TraceTextArg(call.SCHOOLDISTRICT),
+                                              TraceTextArg(call.DEBTSCHOOLDISTRICT),
+                                              TraceTextArg(call.DEFERREDYN),
+                                              TraceTextArg(DateandTimeToString(stamp)),
+                                              TraceTextArg(call.LASTDATENULL),
+                                              TraceIntArg(call.DELINQUENTID),
+                                              TraceTextArg(call.REASONFOREDIT),
+                                              TraceTextArg(call.BASEPIOVERRIDEYN),
+                                              TraceIntArg(call.JXBILLINGTYPE)});
+    TJxTbillEditExecUiResultSet* rows = storage.JxTbillEditExecUi(call);
 
     if (b.LevyXCodeNewBilled != b.LevyXCodeOldBilled) b.SetTBillLevyX(b.LevyXCodeNewBilled);
 

@@ -14,6 +14,11 @@
 //     several start at once); with "hold" it loads, writes "." and posts
 //     only when a line comes (standard input ending releases the batch).
 //     Writes "P" and the receipt count, or "R" and the clerk's refusal.
+//   workstation import DATABASE USER PASSWORD FILE AGENT FORMAT ANSWER
+//     imports the agent's payment file for W24 as a new batch, each question
+//     answered by its default button ("default") or by Yes ("yes"). Writes
+//     "Q", the question and a line end for each question, then "I" and the
+//     new batch's number, or "S" when the question stopped the import.
 // Any other error: "E" and its message. TAX_TEST_LOCK_TIMEOUT, when set, is
 // the lock timeout in seconds.
 #include <chrono>
@@ -22,14 +27,18 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cashiering/rules/epayment_business_rules.h"
 #include "cashiering/rules/escrow_batch_posting.h"
 #include "cashiering/rules/escrow_payment_loader.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "data/storage/work_guards.h"
+#include "foundation/services/database/abort_exception.h"
+#include "foundation/services/dialogs/dialog_service.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/rules/business_rule_errors.h"
 #include "ground/db/database.h"
@@ -133,6 +142,47 @@ std::string Batch(char** argv) {
   return "P" + std::to_string(batch.NbrOfParcels);
 }
 
+// The clerk at the helper's workstation: says each question and answers it
+// with its default button, or with Yes.
+class TAnsweringClerk : public IDialogService {
+ public:
+  explicit TAnsweringClerk(bool yes) : FYes(yes) {}
+  TMessageDialogAnswer ShowMessageDialog(const TMessageDialogRequest& request) override {
+    Say("Q" + request.Message + "\n");
+    if (FYes) return {mrYes};
+    switch (request.DefaultButton.value_or(mbOK)) {
+      case mbYes:
+        return {mrYes};
+      case mbNo:
+        return {mrNo};
+      case mbCancel:
+        return {mrCancel};
+      default:
+        return {mrOk};
+    }
+  }
+  TInputBoxAnswer ShowInputBox(const TInputBoxRequest&) override { throw std::logic_error("an input box"); }
+  TInputQueryAnswer ShowInputQuery(const TInputQueryRequest&) override { throw std::logic_error("an input query"); }
+  std::string ShowFolderBrowser(const TFolderBrowserRequest&) override { throw std::logic_error("a folder"); }
+
+ private:
+  bool FYes;
+};
+
+std::string Import(char** argv) {
+  TAnsweringClerk clerk(std::string(argv[8]) == "yes");
+  IDialogService* previous = SetDialogService(&clerk);
+  std::string outcome;
+  try {
+    TEPaymentsBusinessRules rules;
+    outcome = "I" + std::to_string(rules.ImportFileAsNewBatch(argv[5], "W24", argv[6], std::stoi(argv[7])));
+  } catch (const EAbort&) {
+    outcome = "S";
+  }
+  SetDialogService(previous);
+  return outcome;
+}
+
 int Run(int argc, char** argv) {
   if (const char* timeout = std::getenv("TAX_TEST_LOCK_TIMEOUT"))
     db::SetDefaultLockTimeout(std::chrono::seconds(std::stoi(timeout)));
@@ -147,6 +197,8 @@ int Run(int argc, char** argv) {
     outcome = Pay(storage, std::string(argv[5]) == "hold", std::vector<std::string>(argv + 6, argv + argc));
   } else if (verb == "batch" && argc == 9) {
     outcome = Batch(argv);
+  } else if (verb == "import" && argc == 9) {
+    outcome = Import(argv);
   } else {
     outcome = "Eunknown command";
   }
@@ -163,6 +215,7 @@ int main(int argc, char** argv) {
     return Run(argc, argv);
   } catch (const std::exception& error) {
     std::printf("E%s", error.what());
+    std::fflush(stdout);
     return 1;
   }
 }

@@ -54,6 +54,36 @@ TEST_F(TaxBillCommitTest, BeforeTheTaxRollDateTheNewLeviesBecomeTheOriginalOnes)
   EXPECT_EQ(StoredLevies(), "360.98/360.98 864.00/864.00 76.10/76.10 45.00/45.00 13.01/13.01");
 }
 
+// The clerk's reason is the edit's audit reason in every cycle, and the type
+// of the adjustment receipt when one is made; a pre-levy edit makes none.
+TEST_F(TaxBillCommitTest, TheClerksReasonIsKeptOnTheAuditRowAndTypesTheReceipt) {
+  struct Case {
+    const char* name;
+    TDateTime today;
+    int32_t taxable;
+    const char* reason;
+    const char* receipt;  // the new receipt's type; empty: no receipt
+  };
+  const Case cases[] = {
+      {"regular, Board of Review", EncodeDate(2025, 2, 10), 80000, "B", "B"},
+      {"regular, Miscellaneous", EncodeDate(2025, 2, 10), 83217, "M", "M"},
+      {"pre-levy, Board of Review", EncodeDate(2024, 11, 20), 80000, "B", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store().SetTestDate(c.today);
+    const std::string receiptsBefore = ReceiptCount();
+    EditBill();
+    Bill->BO_SetTaxableCurrent(c.taxable);
+    Rules->CommitEdit("changed by the clerk", c.reason);
+    EXPECT_EQ(Lookup("select first 1 EDITKIND || '/' || REASONFOREDIT || '/' || iif(TAXRECEIPTID is null, '-', "
+                     "(select RECEIPTTYPE from QV_JXTAXRECEIPTS R where R.TAXRECEIPTID = E.TAXRECEIPTID)) from "
+                     "TAXBILLEDITS E where TAXBILLID = 1 order by RECORDID desc"),
+              std::string("E/") + c.reason + "/" + (*c.receipt ? c.receipt : "-"));
+    EXPECT_EQ(ReceiptCount() != receiptsBefore, *c.receipt != 0);
+  }
+}
+
 TEST_F(TaxBillCommitTest, AFailedEditCommitLeavesNothingAndEndsTheEdit) {
   struct Case {
     const char* name;

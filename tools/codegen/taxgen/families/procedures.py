@@ -31,6 +31,9 @@ ACCESS = {
     "number": ("Float", "Float"),
     "datetime": ("DateTime", "DateTime"),
 }
+# From this many inputs a procedure's method also takes them as a struct
+# whose fields name each value at the call.
+NAMED_INPUTS = 8
 CPP_KEYWORDS = {"class", "delete", "default", "operator", "new", "private", "public", "register", "switch",
                 "template", "this", "union", "using", "virtual", "volatile", "case", "char", "const", "do",
                 "double", "else", "enum", "float", "for", "goto", "if", "int", "long", "return", "short",
@@ -61,6 +64,11 @@ def inputs(procedure):
 
 def results(procedure):
     return [m for m in procedure.members if "out" in m.flags]
+
+
+def named(procedure):
+    """Whether the method also takes its inputs as T<Proc>Params."""
+    return len(inputs(procedure)) >= NAMED_INPUTS
 
 
 def _form(procedure):
@@ -105,10 +113,13 @@ def _return_type(procedure, form):
 
 
 def declaration(procedure):
-    """The method's declaration inside TStorage."""
+    """The method's declaration inside TStorage, and its named form's."""
     form = _check(procedure)
     arguments = ", ".join(_argument(m)[1] for m in inputs(procedure))
-    return f"  {_return_type(procedure, form)} {stem(procedure)}({arguments});\n"
+    text = f"  {_return_type(procedure, form)} {stem(procedure)}({arguments});\n"
+    if named(procedure):
+        text += f"  {_return_type(procedure, form)} {stem(procedure)}(const T{stem(procedure)}Params& params);\n"
+    return text
 
 
 def storage_declarations(catalogue):
@@ -120,6 +131,8 @@ def storage_declarations(catalogue):
             forward.append(f"class T{stem(procedure)}Result;\n")
         if form == "rowset":
             forward.append(f"class T{stem(procedure)}ResultSet;\n")
+        if named(procedure):
+            forward.append(f"struct T{stem(procedure)}Params;\n")
     return "".join(forward), "".join(declaration(p) for p in catalogue.procedures)
 
 
@@ -157,6 +170,10 @@ def _fields(procedure):
     return "".join(lines)
 
 
+def _param_fields(procedure):
+    return "".join(f"  TRequired<{CPP_TYPES[m.domain.base_type]}> {m.name};\n" for m in inputs(procedure))
+
+
 def _reads(procedure):
     return "".join(f"  result.{m.name} = call.{ACCESS[m.domain.base_type][0]}({i});\n"
                    for i, m in enumerate(results(procedure)))
@@ -176,7 +193,11 @@ def _method(index, procedure, source):
     }
     if form in ("output", "value"):
         values["read"] = ACCESS[results(procedure)[0].domain.base_type][0]
-    return source.snippet("method_" + form, **values)
+    text = source.snippet("method_" + form, **values)
+    if named(procedure):
+        text += source.snippet("method_named", stem=values["stem"], return_type=values["return_type"],
+                               values=", ".join(f"params.{m.name}" for m in inputs(procedure)))
+    return text
 
 
 def generate(catalogue, templates):
@@ -195,6 +216,9 @@ def generate(catalogue, templates):
                                           fields=_fields(procedure)))
         if form == "rowset":
             classes.append(header.snippet("result_set", stem=stem(procedure)))
+        if named(procedure):
+            classes.append(header.snippet("params", stem=stem(procedure), name=procedure.name,
+                                          fields=_param_fields(procedure)))
     shape_values = [_shape(i, p) for i, p in enumerate(procedures)]
     report_values = [_shape(i, p) for i, p in enumerate(catalogue.report_procedures)]
     files = {
