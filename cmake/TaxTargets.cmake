@@ -325,6 +325,7 @@ function(tax_add_test name)
     COMMAND "${CMAKE_COMMAND}" -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>" -D "TEST_NAME=${name}"
             -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${suites_file}"
             -D "TEST_TEMPLATES=${PROJECT_BINARY_DIR}/test-templates"
+            -D "TEST_HOMES=${PROJECT_BINARY_DIR}/test-homes"
             -P "${PROJECT_SOURCE_DIR}/cmake/TaxTestSuites.cmake"
     BYPRODUCTS "${suites_file}"
     VERBATIM)

@@ -9,6 +9,11 @@
 #
 # TEST_TEMPLATES is the build's folder of template databases, made once and
 # copied by every suite (TAX_TEST_TEMPLATES).
+#
+# Each suite has a home of its own (XDG data, configuration and state folders
+# under the build's "test-homes"): the metadata database and option files a
+# suite makes there are never opened by another suite running beside it,
+# which may hold them with an engine of another lock folder.
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   WORKING_DIRECTORY "${TEST_WORKING_DIR}"
@@ -31,10 +36,14 @@ foreach(line IN LISTS lines)
       continue()
     endif()
     set(test "${TEST_NAME}:${suite}")
+    string(REGEX REPLACE "[^A-Za-z0-9_.-]" "_" home_name "${TEST_NAME}-${suite}")
+    set(home "${TEST_HOMES}/${home_name}")
+    file(MAKE_DIRECTORY "${home}/data" "${home}/config" "${home}/state")
     string(APPEND script
       "add_test([==[${test}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
-      " ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C;TAX_TEST_TEMPLATES=${TEST_TEMPLATES}]==])\n")
+      " ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C;TAX_TEST_TEMPLATES=${TEST_TEMPLATES};"
+      "XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_STATE_HOME=${home}/state]==])\n")
   endif()
 endforeach()
 file(WRITE "${CTEST_FILE}" "${script}")
