@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -520,9 +519,14 @@ std::vector<std::vector<std::string>> TQVCodeBandedGrid::RowTexts() const {
     rows.emplace_back();
     for (int column = 0; column < ColumnCount(); ++column) rows.back().push_back(Cell(row, column));
   }
-  // Blank rows at the end (the one entering an empty grid adds) change nothing.
-  auto blank = [](const std::vector<std::string>& row) {
-    return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return Trim(cell).empty(); });
+  // Blank rows at the end (the one entering an empty grid adds) change nothing;
+  // an unchecked box is blank.
+  auto blank = [this](const std::vector<std::string>& row) {
+    for (int column = 0; column < ColumnCount(); ++column) {
+      const bool unchecked = FColumns[column].Kind == TCodeGridColumn::ckCheck && row[column] == "N";
+      if (!unchecked && !Trim(row[column]).empty()) return false;
+    }
+    return true;
   };
   while (!rows.empty() && blank(rows.back())) rows.pop_back();
   return rows;
