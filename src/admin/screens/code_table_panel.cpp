@@ -35,7 +35,7 @@ void ApplyCodeTableWork(bool clearModels, const std::function<void()>& save) {
 }
 
 void CancelHostDialog(TQorCategoryDetailPanelForm& panel) {
-  if (TQorCategoryDetailForm* dialog = panel.Dialog()) dialog->CancelButton->click();
+  if (TQorCategoryDetailForm* dialog = panel.Dialog()) dialog->EscapeClose();
 }
 
 TQVCategoryDetailPanelForm::TQVCategoryDetailPanelForm()
@@ -103,6 +103,11 @@ void TQVBandedCodePanel::Load() {
   }
   LoadRows();
   Grid->SetEditMode(true);
+  Grid->MarkUnmodified();
+}
+
+bool TQVBandedCodePanel::HasUnsavedChanges() const {
+  return FLoaded && Grid->Editable() && Grid->Modified();
 }
 
 void TQVBandedCodePanel::ApplyUpdates() {

@@ -20,7 +20,8 @@ bool ConfirmCodeTableDelete();
 // storage's pending table changes.
 void ApplyCodeTableWork(bool clearModels, const std::function<void()>& save);
 
-// Presses the hosting dialog's Cancel (Escape in a grid of a code table).
+// Escape in a grid of a code table: the hosting dialog's Cancel, asked first
+// when a panel holds unsaved changes.
 void CancelHostDialog(TQorCategoryDetailPanelForm& panel);
 
 // The base of the grid code-table pages: an edit-mode setter, the standard
@@ -59,6 +60,8 @@ class TQVBandedCodePanel : public TQVCategoryDetailPanelForm {
 
   void SetupAsPreferenceForm() override;
   void ApplyUpdates() override;
+  // A cell, a row or a deletion differs from what was loaded.
+  bool HasUnsavedChanges() const override;
 
   // Asks the delete warning, keeps the focused row's key as deleted and marks the row.
   void btnDeleteClick();

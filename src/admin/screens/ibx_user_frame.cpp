@@ -101,7 +101,8 @@ std::string TQorIbxUserFrame::SelectedUser() const {
 
 void TQorIbxUserFrame::MoveTo(int row) {
   if (row >= 0 && row < UserListView->topLevelItemCount()) UserListView->setCurrentItem(UserListView->topLevelItem(row));
-  UserListView->setFocus();
+  // A list not shown (its wizard page not reached yet) takes no focus from the box the clerk is in.
+  if (UserListView->isVisible()) UserListView->setFocus();
 }
 
 void TQorIbxUserFrame::ShowGroups() {

@@ -68,7 +68,7 @@ TQORNewDatabaseForm::TQORNewDatabaseForm(QWidget* parent,
   ServersComboBox = new QComboBox(CreatePage);
   ServersComboBox->setObjectName("ServersComboBox");
   ServersComboBox->setEditable(true);
-  btnBrowseForServer = new QPushButton("&Browse", CreatePage);
+  btnBrowseForServer = new QPushButton("B&rowse", CreatePage);
   btnBrowseForServer->setObjectName("btnBrowseForServer");
   auto* serverRow = new QHBoxLayout;
   serverRow->addWidget(ServersComboBox, 1);

@@ -105,7 +105,7 @@ TQVPostEscrowToolForm::TQVPostEscrowToolForm(QWidget* parent)
   pcPayList = new QTabWidget(review);
   auto* payments = new QWidget(pcPayList);
   framePayList = new TQVTaxReceiptBatchFrame(payments);
-  btnSummary = EscrowButton(payments, "btnSummary", "&Batch Summary");
+  btnSummary = EscrowButton(payments, "btnSummary", "Batch &Summary");
   btnCancelPayments = EscrowButton(payments, "btnCancelPayments", "&Cancel");
   auto* backFromPayments = EscrowButton(payments, "btnBack", "&Back");
   btnEditRTM = EscrowButton(payments, "btnEditRTM", "Edit RTM");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -13,18 +14,23 @@
 #include <functional>
 #include <stdexcept>
 
-#include "ui/controls/layout_routines.h"
+#include "foundation/services/database/abort_exception.h"
+#include "foundation/services/dialogs/cursor_stack.h"
+#include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/options/option_files.h"
-#include "ground/values/assertion_failed.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/form_panel.h"
-#include "foundation/services/dialogs/cursor_stack.h"
-#include "ui/widgets/screen_lock.h"
+#include "ground/values/assertion_failed.h"
+#include "ui/controls/layout_routines.h"
+#include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
-#include "foundation/services/database/abort_exception.h"
+#include "ui/widgets/screen_lock.h"
 
 namespace {
+
+const char* const UnsavedChangesQuestion =
+    "You have made changes that are not saved.  If you close this window now, you will lose your changes.  Do you "
+    "want to close it and lose your changes?";
 
 // The class name of a panel line's value: the text before its first ",".
 std::string PanelLineClass(const std::string& value) {
@@ -272,6 +278,23 @@ void TQorCategoryDetailForm::btnApplyClick() {
 
 void TQorCategoryDetailForm::CancelButtonClick() {
   reject();
+}
+
+void TQorCategoryDetailForm::EscapeClose() {
+  const std::vector<IQorPreferencePanel*> panels = MadePanels();
+  const bool unsaved =
+      std::any_of(panels.begin(), panels.end(), [](IQorPreferencePanel* panel) { return panel->HasUnsavedChanges(); });
+  if (unsaved && MsgDlg(UnsavedChangesQuestion, mtWarning, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
+  CancelButtonClick();
+}
+
+void TQorCategoryDetailForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    EscapeClose();
+    return;
+  }
+  TQorSecondaryForm::keyPressEvent(event);
 }
 
 void TQorCategoryDetailForm::reject() {

@@ -30,6 +30,8 @@ class IQorPreferencePanel {
   virtual bool ValidateOnCancel() = 0;
   // False keeps the dialog from applying; the panel tells the user why.
   virtual bool ValidateUpdates() = 0;
+  // Whether the panel holds changes that OK or Apply would store.
+  virtual bool HasUnsavedChanges() const { return false; }
 };
 
 // The base of the panels of category dialogs. Panel classes register under
@@ -85,6 +87,8 @@ class TQorCategoryDetailForm : public TQorSecondaryForm {
   // Validates, applies and makes the shown panel anew from what was stored.
   virtual void btnApplyClick();
   void CancelButtonClick();
+  // Escape: Cancel, asked first when a panel holds unsaved changes.
+  void EscapeClose();
   void btnPrintClick();
   // Releases the panel of every node but keepNode (all when nullptr).
   void ReleaseCategoryPanelForms(QTreeWidgetItem* keepNode);
@@ -108,6 +112,7 @@ class TQorCategoryDetailForm : public TQorSecondaryForm {
  protected:
   virtual void InternalOnApply() {}
   bool focusNextPrevChild(bool next) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
 
  private:

@@ -192,6 +192,8 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
     }
     if (event->type() == QEvent::KeyPress) {
       const auto& keyEvent = *static_cast<QKeyEvent*>(event);
+      if (FGrid->LeavingKey(keyEvent)) return true;
+      if (keyEvent.key() == Qt::Key_Escape && FGrid->CancelCellEdit()) return true;
       if (IsGridKey(keyEvent.key()) && FGrid->GridKey(keyEvent.key())) return true;
       if (IsDatePickerKey(keyEvent) && qobject_cast<TQorComboEdit*>(editor)) {
         QMetaObject::invokeMethod(
@@ -445,7 +447,89 @@ bool TQVCodeBandedGrid::GridKey(int key) {
   if (key != Qt::Key_Tab || FocusedColumn() != LastVisibleColumn() || FocusedRow() < 0) return false;
   PostEdit();
   FUtils.NewRowWhenAllBlank(key, ColumnCount() - 1);
-  return FUtils.FocusButton && FUtils.FocusButton->hasFocus();
+  if (FUtils.FocusButton && FUtils.FocusButton->hasFocus()) return true;
+  // On to the next row's first cell in one press; the last row's Tab leaves the grid.
+  if (FocusedRow() + 1 >= RowCount()) return false;
+  FocusCell(FocusedRow() + 1, FirstVisibleColumn());
+  return true;
+}
+
+bool TQVCodeBandedGrid::CancelCellEdit() {
+  const QModelIndex current = FView->currentIndex();
+  QWidget* editor = current.isValid() ? FView->indexWidget(current) : nullptr;
+  if (editor == nullptr || EditorText(editor) == current.data().toString()) return false;
+  FView->itemDelegate()->setEditorData(editor, current);
+  if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->selectAll();
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->lineEdit()->selectAll();
+  return true;
+}
+
+QString TQVCodeBandedGrid::EditorText(QWidget* editor) {
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) return combo->currentText();
+  if (auto* edit = qobject_cast<QLineEdit*>(editor)) return edit->text();
+  return {};
+}
+
+bool TQVCodeBandedGrid::LeavingKey(const QKeyEvent& event) {
+  const bool tab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+  if (!tab || (event.modifiers() & Qt::AltModifier)) return false;
+  const bool forward = event.key() == Qt::Key_Tab && !(event.modifiers() & Qt::ShiftModifier);
+  if (!(event.modifiers() & Qt::ControlModifier)) {
+    // Plain Tab leaves only from the last cell, Shift+Tab only from the first.
+    const int row = FocusedRow();
+    if (row < 0) return false;
+    const bool atEnd = forward ? row == RowCount() - 1 && FocusedColumn() == LastVisibleColumn()
+                               : row == 0 && FocusedColumn() == FirstVisibleColumn();
+    if (!atEnd) return false;
+    // An all-blank last row goes to the grid utilities' button, as before.
+    if (forward && GridKey(Qt::Key_Tab)) return true;
+  }
+  return LeaveGrid(forward);
+}
+
+bool TQVCodeBandedGrid::LeaveGrid(bool forward) {
+  QWidget* candidate = FView;
+  for (;;) {
+    candidate = forward ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+    if (candidate == nullptr || candidate == FView) return false;
+    if (FView->isAncestorOf(candidate) || candidate->window() != FView->window()) continue;
+    if ((candidate->focusPolicy() & Qt::TabFocus) && candidate->isEnabled() && candidate->isVisible() &&
+        candidate->focusProxy() == nullptr)
+      break;
+  }
+  PostEdit();
+  candidate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+void TQVCodeBandedGrid::MarkUnmodified() {
+  FSavedRows = RowTexts();
+}
+
+bool TQVCodeBandedGrid::Modified() const {
+  const QModelIndex current = FView->currentIndex();
+  if (QWidget* editor = current.isValid() ? FView->indexWidget(current) : nullptr)
+    if (EditorText(editor) != current.data().toString()) return true;
+  return RowTexts() != FSavedRows;
+}
+
+std::vector<std::vector<std::string>> TQVCodeBandedGrid::RowTexts() const {
+  std::vector<std::vector<std::string>> rows;
+  for (int row = 0; row < RowCount(); ++row) {
+    rows.emplace_back();
+    for (int column = 0; column < ColumnCount(); ++column) rows.back().push_back(Cell(row, column));
+  }
+  // Blank rows at the end (the one entering an empty grid adds) change nothing;
+  // an unchecked box is blank.
+  auto blank = [this](const std::vector<std::string>& row) {
+    for (int column = 0; column < ColumnCount(); ++column) {
+      const bool unchecked = FColumns[column].Kind == TCodeGridColumn::ckCheck && row[column] == "N";
+      if (!unchecked && !Trim(row[column]).empty()) return false;
+    }
+    return true;
+  };
+  while (!rows.empty() && blank(rows.back())) rows.pop_back();
+  return rows;
 }
 
 int TQVCodeBandedGrid::FirstVisibleColumn() const {
@@ -467,7 +551,9 @@ bool TQVCodeBandedGrid::eventFilter(QObject* watched, QEvent* event) {
       if (RowCount() > 0 && !FView->currentIndex().isValid()) QTimer::singleShot(0, this, [this] { FocusCell(0, 0); });
     }
     if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
+      const auto& keyEvent = *static_cast<QKeyEvent*>(event);
+      if (LeavingKey(keyEvent)) return true;
+      const int key = keyEvent.key();
       if (IsGridKey(key) && GridKey(key)) return true;
     }
   }

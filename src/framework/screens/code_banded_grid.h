@@ -8,6 +8,7 @@
 #include "framework/screens/grid_utils.h"
 
 class QComboBox;
+class QKeyEvent;
 class QPushButton;
 class QStandardItemModel;
 class TQorBandedTableView;
@@ -41,8 +42,8 @@ struct TCodeGridColumn {
 // The banded grid of a code-table page: a table of texts always editing in
 // the focused cell, Tab going from cell to cell, a navigator (First, Prior,
 // Next, Last, Append and Delete, with their hints) and a Delete button.
-// Escape and Tab in the last cell of an all-blank row go to the grid
-// utilities; the navigator's Delete and the button run OnDelete, so the grid
+// Escape with nothing typed in the cell and Tab in the last cell of an
+// all-blank row go to the grid utilities; the navigator's Delete and the button run OnDelete, so the grid
 // itself never removes a row.
 class TQVCodeBandedGrid : public QWidget {
  public:
@@ -96,6 +97,17 @@ class TQVCodeBandedGrid : public QWidget {
   // Runs a key of the view or of a cell editor through the grid utilities;
   // true when it was used.
   bool GridKey(int key);
+  // Escape in a cell editor holding a change: the cell gets its text back and
+  // nothing else happens; false when the editor holds the cell's text.
+  bool CancelCellEdit();
+  // Tab in the last cell (Shift+Tab in the first) and Ctrl+Tab (Ctrl+Shift+Tab)
+  // in any cell leave the grid for the next (prior) control; true when it was used.
+  bool LeavingKey(const QKeyEvent& event);
+  // The grid's texts as they stand now count as unchanged (after loading or saving).
+  void MarkUnmodified();
+  // A cell's text, a row or an open editor's text differs from what
+  // MarkUnmodified saw; blank rows at the end do not count.
+  bool Modified() const;
   // Enter in the last cell of a row moves to the next row, appending one
   // after the last (while editable).
   bool EnterAppendsRow = false;
@@ -108,6 +120,9 @@ class TQVCodeBandedGrid : public QWidget {
  private:
   int LastVisibleColumn() const;
   int FirstVisibleColumn() const;
+  bool LeaveGrid(bool forward);
+  static QString EditorText(QWidget* editor);
+  std::vector<std::vector<std::string>> RowTexts() const;
   void UpdateDeleteButton();
 
   std::vector<TCodeGridColumn> FColumns;
@@ -121,6 +136,7 @@ class TQVCodeBandedGrid : public QWidget {
   // The focused row as it was when the focus came to it.
   int FRowBeforeIndex = -1;
   std::vector<std::string> FRowBefore;
+  std::vector<std::vector<std::string>> FSavedRows;
 
   friend class TQVCodeGridDelegate;
   const TCodeGridColumn& Column(int column) const { return FColumns[column]; }

@@ -1,6 +1,7 @@
 #include "framework/screens/page_wizards.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -176,13 +177,23 @@ void TQorWizardForm::FormUpdateUI() {
 }
 
 void TQorWizardForm::NextActionExecute() {
+  QWidget* focused = QApplication::focusWidget();
   if (!OnLastWizardPage(PageControl)) PageControl->setCurrentIndex(PageControl->currentIndex() + 1);
   FormUpdateUIAction();
+  KeepFocusShown(focused);
 }
 
 void TQorWizardForm::BackActionExecute() {
+  QWidget* focused = QApplication::focusWidget();
   if (!OnFirstWizardPage(PageControl)) PageControl->setCurrentIndex(PageControl->currentIndex() - 1);
   FormUpdateUIAction();
+  KeepFocusShown(focused);
+}
+
+void TQorWizardForm::KeepFocusShown(QWidget* before) {
+  QWidget* focused = QApplication::focusWidget();
+  if (focused != nullptr && focused == before && focused->isVisible() && focused->isEnabled()) return;
+  FocusFirstActiveControlWithin(PageControl->currentWidget());
 }
 
 TVNSWizardForm::TVNSWizardForm(QWidget* parent) : TQorSecondaryForm(parent) {

@@ -56,6 +56,9 @@ class TQorWizardForm : public TQorSecondaryForm {
   QWidget* AddPage(const char* name, const QString& caption);
   void NextActionExecute();
   void BackActionExecute();
+  // After a page change: a focus the change moved, hid or disabled (Next on
+  // the last page) goes to the first control of the page shown.
+  void KeepFocusShown(QWidget* before);
 
   QLabel* WizardImage;
   QPushButton* BackButton;

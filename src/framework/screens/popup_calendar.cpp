@@ -48,6 +48,10 @@ TQORFormPopupCalendar::TQORFormPopupCalendar(QWidget* owner) : QFrame(owner) {
     FDate = CalendarDateValue(date);
     CloseAccepting(OnDayClick);
   });
+  // Arrow and page keys move the selected day: it is the display date OK takes.
+  connect(Calendar, &QCalendarWidget::selectionChanged, this, [this] {
+    if (!FSettingDate) FDate = CalendarDateValue(Calendar->selectedDate());
+  });
   connect(Calendar, &QCalendarWidget::activated, this, [this](const QDate& date) {
     FDate = CalendarDateValue(date);
     CloseAccepting(OnDayClick);
@@ -111,7 +115,9 @@ void TQORFormPopupCalendar::SetDisplayDate(const std::string& text) {
 
 void TQORFormPopupCalendar::SetCalendarDate(TDateTime date) {
   FDate = date;
+  FSettingDate = true;
   const QDate shown = date == -1 ? CalendarQDate(CalendarToday()) : CalendarQDate(date);
   Calendar->setCurrentPage(shown.year(), shown.month());
   Calendar->setSelectedDate(shown);
+  FSettingDate = false;
 }

@@ -11,8 +11,8 @@ class QCalendarWidget;
 class QPushButton;
 
 // A small window with a month calendar, a Today and a Clear button. Its date
-// is -1 for no date. A day click, Today or Clear closes it, accepting, and
-// then runs the matching event.
+// is -1 for no date; a day the clerk moves to with the keys becomes its date. A day click, Today or Clear closes it,
+// accepting, and then runs the matching event.
 class TQORFormPopupCalendar : public QFrame {
  public:
   explicit TQORFormPopupCalendar(QWidget* owner = nullptr);
@@ -42,4 +42,6 @@ class TQORFormPopupCalendar : public QFrame {
   void CloseAccepting(const std::function<void()>& event);
 
   TDateTime FDate = -1;
+  // The calendar shows a date set, not one the clerk moved to.
+  bool FSettingDate = false;
 };

@@ -44,11 +44,11 @@ TVNSZipExtractFrame::TVNSZipExtractFrame(QWidget* parent) : TQORFrame(parent) {
 
   edtZipLocation = new QLineEdit(group);
   edtZipLocation->setObjectName(QStringLiteral("edtZipLocation"));
-  btnBrowseZip = new QPushButton(QStringLiteral("&Browse"), group);
+  btnBrowseZip = new QPushButton(QStringLiteral("Br&owse"), group);
   btnBrowseZip->setObjectName(QStringLiteral("btnBrowseZip"));
   edtExtractLocation = new QLineEdit(group);
   edtExtractLocation->setObjectName(QStringLiteral("edtExtractLocation"));
-  btnBrowseExtract = new QPushButton(QStringLiteral("&Browse"), group);
+  btnBrowseExtract = new QPushButton(QStringLiteral("Bro&wse"), group);
   btnBrowseExtract->setObjectName(QStringLiteral("btnBrowseExtract"));
   lvFiles = new QListWidget(group);
   lvFiles->setObjectName(QStringLiteral("lvFiles"));

@@ -328,7 +328,7 @@ TQVTaxLevyDefinitionsView::TQVTaxLevyDefinitionsView(QWidget* parent)
   grid->addWidget(lbExclude, 5, 3);
   grid->addWidget(new QLabel(QStringLiteral("Summary of Restrictions:"), restrictions), 6, 0);
   grid->addWidget(memoSummary, 7, 0, 1, 4);
-  pgcLevies->addTab(restrictions, QStringLiteral("Restri&ctions"));
+  pgcLevies->addTab(restrictions, QStringLiteral("&Restrictions"));
 
   auto* parcels = new QWidget(pgcLevies);
   grid = new QGridLayout(parcels);
@@ -588,6 +588,7 @@ void TQVTaxLevyDefinitionsView::LoadTax(const TTax* levy) {
     }
     edtMillageRate->SetFloatValue(levy->GetMillagerate());
     edtFlatRate->SetCurrencyValue(levy->GetFlatrate());
+    FCurrentAuthority = levy->GetAuthoritycode();
     SetComboKeyValue(cbAuthority, levy->GetAuthoritycode());
     if (cbAuthority->currentIndex() < 0) cbAuthority->setEditText(ToQString(levy->GetAuthoritycode()));
     SetComboKeyValue(cbDisburseTo, levy->GetDisburseto());
@@ -702,10 +703,13 @@ void TQVTaxLevyDefinitionsView::SetMethodRestrictions(bool editable) {
 }
 
 void TQVTaxLevyDefinitionsView::CheckComboExit(TQORTestCustomComboBox* combo, const std::string& message) {
-  if (!FEditing) return;
+  // Leaving for Cancel checks nothing: the edit is dropped.
+  if (!FEditing || (LeavingForCancel && LeavingForCancel())) return;
   const std::string text = ComboText(combo);
   if (text.empty() || combo->IndexOfText(text) >= 0) return;
+  // The levy's stored method or authority stands, though the list no longer offers it.
   if (combo == cbMethod && text == FMethods->Values(FCurrentMethod)) return;
+  if (combo == cbAuthority && !FCurrentAuthority.empty() && text == FCurrentAuthority) return;
   combo->setFocus();
   HandleApplicationException(std::runtime_error(message));
 }
@@ -819,6 +823,7 @@ void TQVTaxLevyDefinitionsView::SetNewLevyValues() {
   edtTaxID->clear();
   SetComboKeyValue(cbMethod, "M");
   FCurrentMethod = "M";
+  FCurrentAuthority.clear();
   edtMillageRate->SetFloatValue(0);
   edtFlatRate->SetCurrencyValue(Currency());
   cbDistrict->setCurrentIndex(-1);

@@ -72,6 +72,8 @@ class TQVTaxLevyDefinitionsView : public QWidget {
   std::function<bool()> CanChangePage;
   // The authority filter changed the list.
   std::function<void()> OnListChanged;
+  // Whether the focus is leaving a box for the window's Cancel.
+  std::function<bool()> LeavingForCancel;
 
   TVNSTaxPeriodUnitHeaderFrame* frameHeader;
   QTabWidget* pgcLevies;
@@ -139,6 +141,7 @@ class TQVTaxLevyDefinitionsView : public QWidget {
   std::unique_ptr<TStringList> FMethods;
   std::string FTaxPeriod, FTaxUnit, FVillageCode;
   std::string FCurrentMethod;
+  std::string FCurrentAuthority;
   std::string FEditedTaxCode;
   QListWidget* FTrackedList = nullptr;
   QWidget* FSaveButton = nullptr;

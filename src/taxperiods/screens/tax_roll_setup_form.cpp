@@ -1,6 +1,8 @@
 #include "taxperiods/screens/tax_roll_setup_form.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -140,6 +142,7 @@ TQVTaxRollSetUpForm::TQVTaxRollSetUpForm(QWidget* owner) : TQVBusinessRollupForm
   // The screen's own guard tells the clerk and puts the page back.
   levies->CanChangePage = [this] { return Mode() == ModeView; };
   levies->OnListChanged = [this] { EnableEditButton(true, ViewLevies); };
+  levies->LeavingForCancel = [this] { return QApplication::focusWidget() == btnCancel; };
   connect(levies->lvLevies, &QTreeWidget::currentItemChanged, this, [this] { UpdateFooterButtons(); });
   OnViewClick = [this](QObject&, int view) { RunCommand([&] { ViewClick(view); }); };
 
@@ -470,6 +473,18 @@ void TQVTaxRollSetUpForm::btnSaveClick() {
   actSaveExecute();
   if (FView == ViewLevies) levies->SelectLevy(levyCode.empty() ? levies->EditedTaxCode() : levyCode);
   EndEdit();
+}
+
+void TQVTaxRollSetUpForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && btnCancel->isVisible() &&
+      btnCancel->isEnabled()) {
+    event->accept();
+    // The box left for Cancel checks nothing.
+    btnCancel->setFocus(Qt::ShortcutFocusReason);
+    btnCancel->click();
+    return;
+  }
+  TQVBusinessRollupForm::keyPressEvent(event);
 }
 
 void TQVTaxRollSetUpForm::btnCancelClick() {

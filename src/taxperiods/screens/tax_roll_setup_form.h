@@ -91,6 +91,8 @@ class TQVTaxRollSetUpForm : public TQVBusinessRollupForm {
  protected:
   void FormShow() override;
   void TakeOverListForm(QWidget& listForm) override;
+  // Escape while editing presses Cancel.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void LoadTaxUnitControl();

@@ -10,6 +10,7 @@
 #include "ui/controls/calendar_month.h"
 #include "ui/controls/popup_calendar.h"
 #include "ui/widgets/entry_refusal.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -118,7 +119,14 @@ void TQORCustomCalendarEdit::PopupDropDown() {
 }
 
 void TQORCustomCalendarEdit::PopupCloseUp(bool accepted) {
-  if (accepted) SetText(TextAfterCalendar(FPopup->GetValue()));
+  if (accepted) {
+    const QString picked = ToQString(TextAfterCalendar(FPopup->GetValue()));
+    // A date picked is a clerk's change, as typed text is: the same notice.
+    if (picked != text()) {
+      setText(picked);
+      emit textEdited(picked);
+    }
+  }
   setFocus(Qt::PopupFocusReason);
   if (!Trim(Text()).empty()) selectAll();
 }

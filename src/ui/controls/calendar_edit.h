@@ -13,7 +13,9 @@ struct TRefusalInWords;
 // the short date when the focus leaves; a text that is no date shows its
 // message and keeps the focus, the text the edit had before the typing put
 // back. Dates 0 and the null date show as
-// an empty text. The button (or Alt+Down) opens the pop-up calendar. A date
+// an empty text. The button (or Alt+Down) opens the pop-up calendar; a day
+// or Clear picked there that changes the text gives textEdited, as typing,
+// pasting and deleting do, so every road marks a change alike. A date
 // shown when the focus arrives is selected, however it came (a click
 // included), so that a typed date replaces it. A date a clerk types lies
 // within IsTypedDateInRange; a date the program set stands as it is (its

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include "support/framework/screens/alt_letters.h"
+#include "support/framework/screens/ui_test_support.h"
 
 #include <unistd.h>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -220,6 +223,45 @@ TEST_F(NewDatabaseWizardTest, FinishNeedsAUserWithAGroupAndTheUserPageListsThemW
   EXPECT_EQ(form.DataModule().GroupUsersCDS.Text(), TStringList({"CLERK=ADMIN_SCREENS_TESTS_ADMINS"}).Text());
   EXPECT_EQ(form.frameUsers->GroupsMemo->toPlainText(), "ADMIN_SCREENS_TESTS_ADMINS");
   EXPECT_TRUE(form.FinishButton->isEnabled());
+}
+
+// A clerk who only uses the keys: Tab from the server box reaches the name, and
+// on the user page Add takes Space and Enter.
+TEST_F(NewDatabaseWizardTest, TheKeysReachEveryBoxAndPressAdd) {
+  TQORNewDatabaseForm form(nullptr, FakeServer());
+  ShowActive(&form);
+  QApplication::processEvents();
+  auto focused = [] { return QApplication::focusWidget(); };
+  ASSERT_TRUE(form.ServersComboBox->isAncestorOf(focused()) || focused() == form.ServersComboBox);
+  QTest::keyClick(focused(), Qt::Key_Tab);
+  EXPECT_EQ(focused(), form.btnBrowseForServer);
+  QTest::keyClick(focused(), Qt::Key_Tab);
+  ASSERT_EQ(focused(), form.edtDataBaseName);
+  QTest::keyClicks(focused(), "TAX2025");
+  EXPECT_EQ(form.edtDataBaseName->text(), "TAX2025");
+  EXPECT_EQ(SharedAltLetters(&form), std::vector<std::string>{});
+  QTest::keyClick(focused(), Qt::Key_Tab);
+  QTest::keyClick(focused(), Qt::Key_Tab);
+  ASSERT_EQ(focused(), form.NextButton);
+  QTest::keyClick(focused(), Qt::Key_Space);
+  ASSERT_EQ(form.PageControl->currentWidget(), form.UserPage);
+
+  for (Qt::Key press : {Qt::Key_Space, Qt::Key_Return}) {
+    ShowActive(&form);
+    for (int tab = 0; tab < 6 && focused() && focused() != form.frameUsers->InsertButton; ++tab) {
+      QTest::keyClick(focused(), Qt::Key_Tab);
+      QApplication::processEvents();
+    }
+    ASSERT_EQ(focused(), form.frameUsers->InsertButton);
+    bool opened = false;
+    OnModal([&opened](QWidget* dialog) {
+      opened = dynamic_cast<TQorIbxAuthUserForm*>(dialog) != nullptr;
+      if (auto* modal = qobject_cast<QDialog*>(dialog)) modal->reject();
+    });
+    QTest::keyClick(focused(), press);
+    QApplication::processEvents();
+    EXPECT_TRUE(opened) << (press == Qt::Key_Space ? "Space" : "Enter");
+  }
 }
 
 TEST_F(NewDatabaseWizardTest, TheServersUsersFillTheListWithoutRestrictedOnesAndTheSupportUserOnlyWithAPassword) {

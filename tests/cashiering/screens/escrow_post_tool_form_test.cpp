@@ -28,6 +28,7 @@
 #include "ground/values/qor_strings_lists.h"
 #include "reportframework/rules/report_files.h"
 #include "support/data/procedures/worked_example.h"
+#include "support/framework/screens/alt_letters.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/reportframework/rules/recording_form_prints.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
@@ -89,6 +90,12 @@ TEST_F(EscrowPostToolFormTest, ABatchIsReviewedPostedAndReturnedToTheAgent) {
   ASSERT_GE(form.lvMessages->topLevelItemCount(), 2);
   EXPECT_EQ(form.lvMessages->topLevelItem(1)->text(1).toStdString(), "ERROR:Not a valid parcel number.");
   SaveScreenshot(&form, "escrow_post_review");
+  // Each page of the pay list gives every Alt letter to one control.
+  for (int page : {0, 1}) {
+    form.pcPayList->setCurrentIndex(page);
+    EXPECT_EQ(SharedAltLetters(&form), std::vector<std::string>{}) << "page " << page;
+  }
+  form.pcPayList->setCurrentIndex(1);
 
   form.PayBills();
   ASSERT_EQ(form.pcWizard->currentIndex(), 2);

@@ -10,11 +10,13 @@
 #include "cashiering/screens/tax_receipt_form.h"
 #include "cashiering/screens/tax_receipt_quick_search_form.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/values/regional_formats.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxrules/rules/pay_list_fixture.h"
 #include "taxrules/rules/payments/qv_tax_receipt_payments.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/mask_edit.h"
+#include "ui/controls/popup_calendar.h"
 
 namespace {
 
@@ -87,6 +89,21 @@ TEST_F(TaxReceiptQuickSearchTest, ADateThatIsNoDateIsSaidAndNothingIsSearched) {
   ASSERT_EQ(Dialogs.Messages().size(), 1u);
   EXPECT_NE(Dialogs.Messages()[0].Message.find("13/45/2025 is not a valid date."), std::string::npos);
   EXPECT_EQ(Screen->Filter, before);
+}
+
+TEST_F(TaxReceiptQuickSearchTest, ADatePickedFromThePopUpMarksTheSearchChanged) {
+  ClickSearch();
+  ASSERT_EQ(Rows(), 2);
+  ASSERT_FALSE(Search->Changed());
+  // Today, after both receipts: the list no longer shows what the criteria ask.
+  QTest::keyClick(Search->edtBeginAcntDate, Qt::Key_Down, Qt::AltModifier);
+  TQORPopupCalendar* popup = Search->edtBeginAcntDate->Popup();
+  ASSERT_TRUE(popup->isVisible());
+  QTest::keyClick(popup->Calendar(), Qt::Key_Return);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(Search->edtBeginAcntDate->Text(), FormatShortDate(TodayDate()));
+  EXPECT_TRUE(Search->Changed());
+  EXPECT_EQ(Rows(), 0);
 }
 
 TEST_F(TaxReceiptQuickSearchTest, PeriodAndParametersAndTheAdvancedButton) {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "framework/screens/control_positions.h"
 #include "framework/screens/grid_date_form.h"
@@ -308,6 +309,31 @@ TEST(DatePicker, CancelLeavesAnEmptyDateAndOKTakesTheDayPicked) {
   OnNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("ClearButton")->click(); });
   EXPECT_TRUE(ShowDateForm(dateText));
   EXPECT_EQ(dateText, "");
+}
+
+TEST(DatePicker, TheDayMovedToWithTheKeysIsTheOneTaken) {
+  // Opened on 12/25/2005; the keys move the shown day, then OK or Enter ends the picker.
+  struct Case {
+    std::vector<Qt::Key> keys;
+    bool pressOK;
+    std::string taken;
+  } cases[] = {
+      {{Qt::Key_Right, Qt::Key_Right}, true, "12/27/2005"},
+      {{Qt::Key_Down}, true, "01/01/2006"},
+      {{Qt::Key_Left, Qt::Key_Enter}, false, "12/24/2005"},
+      {{Qt::Key_Up, Qt::Key_Return}, false, "12/18/2005"},
+  };
+  for (const Case& c : cases) {
+    std::string dateText = "12/25/2005";
+    OnNextModal([&c](QWidget* dialog) {
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_TRUE(focused && dialog->findChild<QCalendarWidget*>()->isAncestorOf(focused));
+      for (Qt::Key key : c.keys) QTest::keyClick(QApplication::focusWidget(), key);
+      if (c.pressOK) QTest::keyClick(dialog->findChild<QPushButton*>("btnOK"), Qt::Key_Space);
+    });
+    EXPECT_TRUE(ShowDateForm(dateText)) << c.taken;
+    EXPECT_EQ(dateText, c.taken);
+  }
 }
 
 TEST(ControlPositions, RecordsAreFoundByNameWithoutRegardToCase) {

@@ -40,6 +40,7 @@
 #include "qv_main_form_fixture.h"
 #include "qv_report_printing_scope.h"
 #include "support/data/procedures/worked_example.h"
+#include "support/framework/screens/alt_letters.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "ui/controls/calendar_edit.h"
 #include "ui/controls/key_value_combo.h"
@@ -179,6 +180,8 @@ TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
         << Dialogs.Messages().size() << " messages";
     QApplication::processEvents();
     SaveScreenshot(&form, "load_tax_roll_setup");
+    // The two Browse buttons and Back each have an Alt letter of their own.
+    EXPECT_EQ(SharedAltLetters(&form), std::vector<std::string>{});
 
     Dialogs.QueueMessageAnswer(mrYes);  // the period exists: go on
     form.btnNext->click();

@@ -29,6 +29,7 @@
 #include "ground/values/date_texts.h"
 #include "program/screens/qv_main_form_requests.h"
 #include "qv_main_form_fixture.h"
+#include "support/framework/screens/alt_letters.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "taxrules/rules/payments/pay_list_types.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
@@ -111,6 +112,8 @@ TEST_F(QVMainWindowTest, AClerkOfTheAdministratorsSeesTasksSideListsOverviewDate
   EXPECT_EQ(Items("lbTasks"), (std::vector<std::string>{"Overview", "Tax Bills", "Parcels", "Pay List"}));
   EXPECT_EQ(Items("lbTaskShortCuts"), (std::vector<std::string>{"F2", "F3", "", "F9"}));
   EXPECT_EQ(TabCaptions(Main->pgcTools), (std::vector<std::string>{"Vie&w", "T&ools", "&Reports"}));
+  // The menu bar's titles and the side tabs: Alt+R is the Reports tab's alone.
+  EXPECT_EQ(SharedAltLetters(Main.get()), std::vector<std::string>{});
   EXPECT_EQ(Items("lbTools"), (std::vector<std::string>{"No Tools Defined"}));
   EXPECT_EQ(Items("lbSteps"), (std::vector<std::string>{"No Steps Defined"}));
   EXPECT_EQ(Items("lbReports"), (std::vector<std::string>{"No Reports Defined"}));

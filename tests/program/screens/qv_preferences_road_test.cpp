@@ -288,7 +288,7 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
     ProcessEvents();
   };
   // Escape in the banded grid cancels the dialog.
-  onSystemPreferences([](TQorCategoryDetailForm& dialog) {
+  onSystemPreferences([this](TQorCategoryDetailForm& dialog) {
     EXPECT_EQ(
         ChildNodes(dialog.CategoryTreeView, "QV Configuration"),
         (std::vector<std::string>{"Tax Control", "Tax Levy", "Authority Codes", "Message Types", "Intermediate Schools",
@@ -325,6 +325,7 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
     ASSERT_NE(authorities, nullptr);
     authorities->Grid->FocusCell(authorities->Grid->AppendRow(), 0);
     authorities->Grid->SetCell(0, 0, "ROADS");
+    Dialogs.QueueMessageAnswer(mrYes);  // the question before the change is dropped
     QTest::keyClick(authorities->Grid->View(), Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
   });
@@ -349,6 +350,77 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
   EXPECT_EQ(Column("select SCHOOLNAME from SCHOOLS where SCHOOLDISTRICT = '41010'"), std::vector<std::string>{"Alder"});
   EXPECT_EQ(Column("select NOTECATEGORY from QV_NOTECATEGORIES"), std::vector<std::string>{"LIEN"});
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
+}
+
+TEST_F(QVPreferencesRoadTest, EscapeInAnAuthorityCellUndoesTheCellAndTheWindowAsksBeforeDroppingAChange) {
+  ASSERT_TRUE(OpenAs("CLERK"));
+  bool shown = false;
+  OnNextModal([&](QWidget* opened) {
+    auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
+    shown = true;
+    auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(ShowCategoryPage(dialog, "Authority Codes"));
+    ASSERT_NE(authorities, nullptr);
+    ShowActive(&dialog);
+    TQVCodeBandedGrid* grid = authorities->Grid;
+    auto typeAndTab = [](const char* text) {
+      QTest::keyClicks(QApplication::focusWidget(), text);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QApplication::processEvents();
+    };
+    grid->View()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->View()->isAncestorOf(QApplication::focusWidget()));
+    typeAndTab("ROADS");
+    typeAndTab("Road fund");
+    // Sort order, then the state category: Tab from the last cell leaves the grid.
+    typeAndTab("1");
+    ASSERT_EQ(grid->FocusedColumn(), TQVAuthConfigPanelForm::colStateCategory);
+    typeAndTab("ROADS");
+    EXPECT_FALSE(grid->View()->isAncestorOf(QApplication::focusWidget())) << "Tab left the grid";
+    EXPECT_EQ(grid->Cell(0, TQVAuthConfigPanelForm::colDescription), "Road fund");
+
+    // A second cell opened and typed into: Escape undoes that cell only.
+    grid->FocusCell(0, TQVAuthConfigPanelForm::colDescription);
+    QTest::keyClicks(QApplication::focusWidget(), "Street fund");
+    const std::size_t before = Dialogs.Messages().size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Dialogs.Messages().size(), before);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), "Road fund");
+    // Escape again: the window asks; No keeps it and the committed change.
+    Dialogs.QueueMessageAnswer(mrNo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EQ(Dialogs.Messages().size(), before + 1);
+    EXPECT_NE(Dialogs.Messages().back().Message.find("lose your changes"), std::string::npos);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(grid->Cell(0, TQVAuthConfigPanelForm::colCode), "ROADS");
+    // Escape from outside the grid asks the same; Yes closes and stores nothing.
+    dialog.CategoryTreeView->setFocus();
+    Dialogs.QueueMessageAnswer(mrYes);
+    QTest::keyClick(dialog.CategoryTreeView, Qt::Key_Escape);
+    EXPECT_EQ(Dialogs.Messages().size(), before + 2);
+    EXPECT_FALSE(dialog.isVisible());
+  });
+  Trigger("QVEditSystemPreferencesAction");
+  ProcessEvents();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(Column("select AUTHORITYCODE from TAXAUTHORITIES").empty());
+
+  // With nothing changed, Escape closes at once.
+  OnNextModal([&](QWidget* opened) {
+    auto& dialog = dynamic_cast<TQorCategoryDetailForm&>(*opened);
+    auto* authorities = dynamic_cast<TQVAuthConfigPanelForm*>(ShowCategoryPage(dialog, "Authority Codes"));
+    ASSERT_NE(authorities, nullptr);
+    ShowActive(&dialog);
+    authorities->Grid->View()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const std::size_t before = Dialogs.Messages().size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(Dialogs.Messages().size(), before);
+    EXPECT_FALSE(dialog.isVisible());
+  });
+  Trigger("QVEditSystemPreferencesAction");
+  ProcessEvents();
 }
 
 // Types text into the line edit of a record page's field.

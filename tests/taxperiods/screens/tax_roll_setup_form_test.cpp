@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <functional>
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -20,6 +22,7 @@
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/screens/combo_routines.h"
+#include "support/framework/screens/alt_letters.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxperiods/rules/tax_period_fixture.h"
 #include "taxperiods/rules/tax_roll_setup_saves.h"
@@ -471,6 +474,66 @@ TEST_F(TaxRollSetUpFormTest, LevyViewListsRatesByMethodAndSavesThePageShown) {
       Text("select CALCULATIONMETHOD || '|' || cast(MILLAGERATE as numeric(9, 4)) from TAXES where UITAXCODE = 'ROAD'"),
       "M|1.2500");
   EXPECT_EQ(Dialogs.Messages().size(), 0u) << LastMessage();
+}
+
+// Levy LIB's stored authority CITY came after the list was read, so the
+// authority box does not offer it; a typed ZZZ is no authority at all.
+TEST_F(TaxRollSetUpFormTest, CancelAndEscapeCancelALevyEditWhateverItsAuthorityBoxHolds) {
+  Commit("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('CITY', 'City', 2)");
+  Commit("update TAXES set AUTHORITYCODE = 'CITY', DESCRIPTION = 'Library' where UITAXCODE = 'LIB'");
+  SearchFor("W", "23");
+  Show("010");
+  Form->ViewClick(TQVTaxRollSetUpForm::ViewLevies);
+  TQVTaxLevyDefinitionsView& levies = *Form->levies;
+  struct Case {
+    const char* name;
+    const char* typed;  // over the stored authority; nullptr: left as stored
+    std::function<void()> cancel;
+  } cases[] = {
+      {"Cancel clicked", nullptr, [this] { QTest::mouseClick(Form->btnCancel, Qt::LeftButton); }},
+      {"Escape", nullptr, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+      {"Cancel clicked after ZZZ", "ZZZ", [this] { QTest::mouseClick(Form->btnCancel, Qt::LeftButton); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowActive(Form.get());
+    levies.pgcLevies->setCurrentIndex(TQVTaxLevyDefinitionsView::PageGeneral);
+    levies.SelectLevy("LIB");
+    Form->btnEditClick();
+    ASSERT_EQ(Form->Mode(), TQORBusinessRollupForm::ModeEdit);
+    ASSERT_EQ(levies.cbAuthority->currentText().toStdString(), "CITY");
+    levies.edtDescription->setFocus();
+    QTest::keyClicks(levies.edtDescription, " changed");
+    levies.cbAuthority->setFocus();
+    ASSERT_TRUE(levies.cbAuthority->hasFocus());
+    EXPECT_EQ(SharedAltLetters(Form.get()), std::vector<std::string>{}) << "Alt+C is Cancel's alone";
+    if (c.typed) {
+      levies.cbAuthority->lineEdit()->selectAll();
+      QTest::keyClicks(QApplication::focusWidget(), c.typed);
+    }
+    const std::size_t before = Dialogs.Messages().size();
+    c.cancel();
+    QApplication::processEvents();
+    EXPECT_EQ(Dialogs.Messages().size(), before) << LastMessage();
+    EXPECT_EQ(Form->Mode(), TQORBusinessRollupForm::ModeView);
+    EXPECT_EQ(Text("select DESCRIPTION || '|' || AUTHORITYCODE from TAXES where UITAXCODE = 'LIB'"), "Library|CITY");
+  }
+
+  // Leaving the box for another one still asks for an authority from the list,
+  // but takes the stored one as it stands.
+  ShowActive(Form.get());
+  Form->btnEditClick();
+  levies.cbAuthority->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(Dialogs.Messages().empty()) << LastMessage();
+  levies.cbAuthority->setFocus();
+  levies.cbAuthority->lineEdit()->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), "ZZZ");
+  Dialogs.QueueMessageAnswer(mrOk);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(LastMessage(), "This is not a valid authority code. Please enter a valid record from the drop down.");
+  Form->btnCancelClick();
 }
 
 // The flat rate of levy FLAT ($12.50) as a clerk types or pastes it over the

@@ -1,5 +1,8 @@
+#include <QClipboard>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest/QTest>
+#include <functional>
 
 #include "controls_test_support.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
@@ -178,6 +181,67 @@ TEST_F(CalendarEditTest, CalendarRefusesToOpenOnATextThatIsNoDate) {
   EXPECT_FALSE(Edit->Popup()->isVisible());
   ASSERT_EQ(Scripted.Messages().size(), 1u);
   EXPECT_EQ(Scripted.Messages()[0].Message, InvalidTypedDateMessage("010507"));
+}
+
+TEST_F(CalendarEditTest, EveryRoadThatChangesTheDateGivesTheSameNotice) {
+  // Each road starts from 12/25/2005 set by the program, the focus in the edit.
+  auto pickInPopup = [this](const std::function<void(TQORFlatPopupCalendar*)>& pick) {
+    QTest::keyClick(Edit, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(Edit->Popup()->isVisible());
+    pick(Edit->Popup()->Calendar());
+    EXPECT_FALSE(Edit->Popup()->isVisible());
+  };
+  struct Road {
+    const char* name;
+    std::function<void()> take;
+    std::string stored;
+  } roads[] = {
+      {"typing", [this] { QTest::keyClicks(Edit, "12/27/2005"); }, "12/27/2005"},
+      {"paste",
+       [this] {
+         QApplication::clipboard()->setText("12/27/2005");
+         QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier);
+       },
+       "12/27/2005"},
+      {"delete", [this] { QTest::keyClick(Edit, Qt::Key_Delete); }, ""},
+      {"pop-up arrows and Enter",
+       [&] {
+         pickInPopup([](TQORFlatPopupCalendar* calendar) {
+           QTest::keyClick(calendar, Qt::Key_Right);
+           QTest::keyClick(calendar, Qt::Key_Right);
+           QTest::keyClick(calendar, Qt::Key_Return);
+         });
+       },
+       "12/27/2005"},
+      {"pop-up day click",
+       [&] {
+         pickInPopup([](TQORFlatPopupCalendar* calendar) {
+           TQORCalendarDayPanel* days = calendar->DayPanel();
+           for (int i = 0; i < 42; ++i)
+             if (days->CellAt(i)->Cell().Active && days->CellAt(i)->Cell().Day == 27)
+               QTest::mouseClick(days->CellAt(i), Qt::LeftButton);
+         });
+       },
+       "12/27/2005"},
+      {"pop-up Clear", [&] { pickInPopup([](auto* calendar) { calendar->DayPanel()->ClearButton()->click(); }); }, ""},
+  };
+  for (const Road& road : roads) {
+    Edit->SetDate(EncodeDate(2005, 12, 25));
+    Edit->setFocus();
+    Edit->selectAll();
+    QSignalSpy edited(Edit, &QLineEdit::textEdited);
+    road.take();
+    EXPECT_GE(edited.count(), 1) << road.name;
+    EXPECT_EQ(Edit->Text(), road.stored) << road.name;
+    EXPECT_EQ(Edit->GetCalendarDate(), road.stored) << road.name;
+  }
+
+  // A pop-up that picks the date already shown changes nothing and says nothing.
+  Edit->SetDate(EncodeDate(2005, 12, 25));
+  QSignalSpy edited(Edit, &QLineEdit::textEdited);
+  pickInPopup([](TQORFlatPopupCalendar* calendar) { QTest::keyClick(calendar, Qt::Key_Return); });
+  EXPECT_EQ(edited.count(), 0);
+  EXPECT_EQ(Edit->Text(), "12/25/2005");
 }
 
 }  // namespace
