@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "bench_tax_storage.h"
@@ -35,11 +36,13 @@ using bench::RunSql;
 constexpr int SmallFile = 10000;
 constexpr int LargeFile = 100000;
 
-// One payment of the full bill per parcel "12-345-1" to "12-345-<lines>".
-std::string WriteCsvFile(const std::string& path, int lines) {
+// One payment of the full bill per parcel "12-345-1" to "12-345-<lines>",
+// paid on the day of February 2025 given.
+std::string WriteCsvFile(const std::string& path, int lines, int day) {
   std::ofstream file(path, std::ios::binary);
   file << "Parcel,Date,Amount\r\n";
-  for (int bill = 1; bill <= lines; ++bill) file << "12-345-" << bill << ",02/10/2025,1411.95\r\n";
+  for (int bill = 1; bill <= lines; ++bill)
+    file << "12-345-" << bill << ",02/" << (day < 10 ? "0" : "") << day << "/2025,1411.95\r\n";
   return path;
 }
 
@@ -85,8 +88,16 @@ int main() {
            "insert into QV_EPAYMENTBATCH (BATCHNBR, BATCHTYPE, BATCHSTATUS, TAXPERIOD, AGENTCODE, "
            "NBROFPARCELS, TOTALAMTRCVD) values (1000, 'EPayments', 'U', 'W24', 'AG1', 0, 0)");
   }
-  const std::string small = WriteCsvFile(folder.File("small.csv"), SmallFile);
-  const std::string large = WriteCsvFile(folder.File("large.csv"), LargeFile);
+  // Each round's files are paid on a day of their own: a file whose payments
+  // match a batch already taken would be put to the clerk; none is after
+  // the day the e-payment import takes as today.
+  std::vector<std::string> small;
+  std::vector<std::string> large;
+  for (int round = 0; round < 3; ++round) {
+    const std::string day = std::to_string(10 - round);
+    small.push_back(WriteCsvFile(folder.File("small" + day + ".csv"), SmallFile, 10 - round));
+    large.push_back(WriteCsvFile(folder.File("large" + day + ".csv"), LargeFile, 10 - round));
+  }
 
   TStorage& storage = bench::OpenTaxStorage(path);
   TCustomSysOption().SetParcelNbrFormat(">99-999-999999;1; ");
@@ -97,8 +108,8 @@ int main() {
   double smallTime = 0;
   double largeTime = 0;
   for (int round = 0; round < 3; ++round) {
-    const double smallRound = TimeImport(rules, small);
-    const double largeRound = TimeImport(rules, large);
+    const double smallRound = TimeImport(rules, small[static_cast<size_t>(round)]);
+    const double largeRound = TimeImport(rules, large[static_cast<size_t>(round)]);
     smallTime = round == 0 ? smallRound : std::min(smallTime, smallRound);
     largeTime = round == 0 ? largeRound : std::min(largeTime, largeRound);
   }

@@ -4,12 +4,15 @@
 // standard importer, and on a second database writes the same final rows
 // from a staged roll with one EXECUTE BLOCK. Prints the parse's lines per
 // second, each step's time, the engine's time and the ratio
-// (parse + import) / engine (target: at most 3).
+// (parse + import) / engine (target: at most 3). A roll of a tenth of the
+// size runs first: the trial run and the import of the whole roll over the
+// tenth's (near 10 when they grow with the roll; target: at most 12).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,6 +47,13 @@ double CpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The count with a comma between each three digits: "100,000".
+std::string Grouped(int number) {
+  std::string text = std::to_string(number);
+  for (int at = static_cast<int>(text.size()) - 3; at > 0; at -= 3) text.insert(static_cast<size_t>(at), ",");
+  return text;
 }
 
 std::string Padded(int number, int width) {
@@ -93,17 +103,27 @@ int64_t WriteRoll(const std::string& folder, int parcels) {
   return lines;
 }
 
-}  // namespace
+// One roll of the given size through the importer and through the engine.
+struct TRollRun {
+  int64_t Lines = 0;
+  double Parse = 0;
+  double Trial = 0;
+  double Import = 0;
+  double Engine = 0;
+  double ParseCpu = 0;
+  double TrialCpu = 0;
+  double ImportCpu = 0;
+  double EngineCpu = 0;
+};
 
-int main(int argc, char** argv) {
-  bench::Verdict verdict("taxroll_import_benchmark");
-  const int parcels = argc > 1 ? std::atoi(argv[1]) : 100000;
+TRollRun RunRoll(int parcels) {
+  TRollRun run;
   db::testing::TempFolder folder;
   const std::string path = folder.File("import.fdb");
   const std::string enginePath = folder.File("engine.fdb");
   const std::string files = folder.Path() + "/roll/";
   std::filesystem::create_directories(files);
-  const int64_t lines = WriteRoll(files, parcels);
+  run.Lines = WriteRoll(files, parcels);
   {
     db::Database database;
     db::testing::CreateTestDatabase(database, path);
@@ -114,16 +134,10 @@ int main(int argc, char** argv) {
   }
   std::filesystem::copy_file(path, enginePath);
 
-  InitializeINIFilename(ParserINIFilename());
   StartStorageUnit();
   db::testing::UseTestDatabase(Storage()->Database(), path);
   Storage()->Open();
   RegisterTaxRulesRowClasses(*Storage());
-  double parse = 0;
-  double trial = 0;
-  double import = 0;
-  double parseCpu = 0;
-  double importCpu = 0;
   {
     TVNSQORCountyImportBills importer(*Storage());
     importer.ImportFormat = 10;
@@ -137,23 +151,23 @@ int main(int argc, char** argv) {
     Clock::time_point began = Clock::now();
     double cpu = CpuSeconds();
     importer.ParseFiles();
-    parse = Seconds(began);
-    parseCpu = CpuSeconds() - cpu;
+    run.Parse = Seconds(began);
+    run.ParseCpu = CpuSeconds() - cpu;
     began = Clock::now();
+    cpu = CpuSeconds();
     importer.ValidateData();
-    trial = Seconds(began);
+    run.Trial = Seconds(began);
+    run.TrialCpu = CpuSeconds() - cpu;
     began = Clock::now();
     cpu = CpuSeconds();
     importer.ImportData();
-    import = Seconds(began);
-    importCpu = CpuSeconds() - cpu;
-    std::printf("findings: %d errors, %d warnings\n", importer.Errors, importer.Warnings);
+    run.Import = Seconds(began);
+    run.ImportCpu = CpuSeconds() - cpu;
+    std::printf("%d parcels: findings: %d errors, %d warnings\n", parcels, importer.Errors, importer.Warnings);
   }
   Storage()->Close();
   EndStorageUnit();
 
-  double engine = 0;
-  double engineCpu = 0;
   {
     db::Database database;
     db::testing::UseTestDatabase(database, enginePath);
@@ -166,16 +180,40 @@ int main(int argc, char** argv) {
     const double cpu = CpuSeconds();
     database.ExecuteImmediate(TaxRollEngineInsertSql(1));
     database.DefaultTransaction().Commit();
-    engine = Seconds(began);
-    engineCpu = CpuSeconds() - cpu;
+    run.Engine = Seconds(began);
+    run.EngineCpu = CpuSeconds() - cpu;
   }
 
-  std::printf("%d parcels, %lld lines parsed in %.3f s: %.0f lines/s\n", parcels, static_cast<long long>(lines), parse,
-              static_cast<double>(lines) / parse);
-  std::printf("trial run: %.3f s\nimport (one transaction): %.3f s\n", trial, import);
-  std::printf("the same rows by one EXECUTE BLOCK: %.3f s\n", engine);
-  verdict.AtMost("(parse + import) / EXECUTE BLOCK", (parse + import) / engine, 3);
-  std::printf("CPU time: parse %.3f s, import %.3f s, engine %.3f s, ratio %.2f\n", parseCpu, importCpu, engineCpu,
-              (parseCpu + importCpu) / engineCpu);
+  std::printf("%d parcels, %lld lines parsed in %.3f s: %.0f lines/s\n", parcels, static_cast<long long>(run.Lines),
+              run.Parse, static_cast<double>(run.Lines) / run.Parse);
+  std::printf(
+      "%d parcels: trial run %.3f s, import (one transaction) %.3f s, the same rows by one EXECUTE BLOCK %.3f s\n",
+      parcels, run.Trial, run.Import, run.Engine);
+  std::printf("%d parcels: CPU time: parse %.3f s, trial run %.3f s, import %.3f s, engine %.3f s, ratio %.2f\n",
+              parcels, run.ParseCpu, run.TrialCpu, run.ImportCpu, run.EngineCpu,
+              (run.ParseCpu + run.ImportCpu) / run.EngineCpu);
+  std::fflush(stdout);
+  return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::Verdict verdict("taxroll_import_benchmark");
+  const int parcels = argc > 1 ? std::atoi(argv[1]) : 100000;
+  // A tenth of the roll, run first: the trial run and the import of the
+  // whole roll against it show growth that is not linear.
+  const int tenth = std::max(1, parcels / 10);
+  InitializeINIFilename(ParserINIFilename());
+  const TRollRun small = RunRoll(tenth);
+  const TRollRun large = RunRoll(parcels);
+
+  verdict.AtMost("(parse + import) / EXECUTE BLOCK", (large.Parse + large.Import) / large.Engine, 3);
+  verdict.AtMost("trial run " + Grouped(parcels) + " / " + Grouped(tenth) + " parcels (linear: near 10)",
+                 large.Trial / small.Trial, 12);
+  verdict.AtMost("import " + Grouped(parcels) + " / " + Grouped(tenth) + " parcels (linear: near 10)",
+                 large.Import / small.Import, 12);
+  std::printf("CPU time %d / %d parcels: trial run %.2f, import %.2f\n", parcels, tenth,
+              large.TrialCpu / small.TrialCpu, large.ImportCpu / small.ImportCpu);
   return verdict.ExitCode();
 }

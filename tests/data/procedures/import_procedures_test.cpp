@@ -130,6 +130,13 @@ TEST_F(ImportProceduresTest, AStagedAmountWithAFractionOfACentRefusesTheRoll) {
        "Parcel 12-000-000003, TDET L01 line 3: TAXPAID 0.0001 is not in whole cents"},
       {"update IMP_TSUM set ADMINFEELEVIED = 1.234 where PARCELNBR = '12-000-000001'",
        "Parcel 12-000-000001, TSUM line 1: ADMINFEELEVIED 1.2340 is not in whole cents"},
+      // The last amount each line is checked for, and the first of two on one line.
+      {"update IMP_TDET set ORIGINALLEVY = 7.777 where PARCELNBR = '12-000-000003'",
+       "Parcel 12-000-000003, TDET L01 line 3: ORIGINALLEVY 7.7770 is not in whole cents"},
+      {"update IMP_TSUM set PRIORYRDTDUEAMOUNT = 5.5555 where PARCELNBR = '12-000-000002'",
+       "Parcel 12-000-000002, TSUM line 2: PRIORYRDTDUEAMOUNT 5.5555 is not in whole cents"},
+      {"update IMP_TSUM set TOTALINTERESTPAID = 2.001, PRIORYRDTDUEAMOUNT = 3.001 where PARCELNBR = '12-000-000002'",
+       "Parcel 12-000-000002, TSUM line 2: TOTALINTERESTPAID 2.0010 is not in whole cents"},
   };
   Sql(TaxRollLevySetupSql(1));
   for (const Case& c : cases) {
