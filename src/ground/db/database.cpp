@@ -154,7 +154,9 @@ void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
     constexpr intptr_t AttachmentShutDown = 335544856;  // isc_att_shutdown
     if (error.GdsCode() == AttachmentShutDown) shutOut = true;
     if (Tracing(TraceFlag::Error)) Trace(TraceFlag::Error, std::string("Error: ") + error.what());
-    if (error.GdsCode() == AttachmentShutDown) ExplainShutOut(error);
+    // After the shut-out, a server answers the calls that follow as a lost
+    // connection: the same words.
+    if (shutOut && error.IsConnectionLost()) ExplainShutOut(error);
     throw;
   }
 }
