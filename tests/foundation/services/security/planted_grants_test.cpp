@@ -417,6 +417,56 @@ TEST_F(PlantedGrantsTest, NoUserMovesAGeneratorAndADemotedClerksOpenSessionDraws
       << "USAGE on a generator held by a user";
 }
 
+// The receipt counter is taken by no session whose user lost a right: one
+// noted as made before is refused in words; a demoted clerk's open session
+// that holds it is ended with the save, so every other posting goes on, and
+// a posting refused meanwhile names the workstation that holds it now.
+TEST_F(PlantedGrantsTest, ADemotedClerksOpenSessionHoldsNoReceiptCounter) {
+  NoteEngine();
+  const std::string rightsChanged = "Your rights were changed by an administrator";
+  const auto hold = [](db::Database& session, const std::string& workstation,
+                       std::unique_ptr<db::Transaction>& transaction) -> std::string {
+    try {
+      transaction = std::make_unique<db::Transaction>(session);
+      transaction->SetParams({"read_committed", "rec_version", "nowait"});
+      transaction->Start();
+      db::Statement statement(session, "execute procedure TAX_RECEIPT_NUMBERS.HOLD('" + workstation + "', 1)",
+                              transaction.get());
+      statement.Execute();
+      return {};
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+  };
+  std::unique_ptr<db::Transaction> clerksHold, adminsHold, ownersHold;
+  {
+    auto noted = Connect(Clerk);
+    Execute(Owner(), {"execute procedure SY_ATH_NOTE_PRIVILEGES_TAKEN('" + Clerk + "', 8)"});
+    EXPECT_NE(hold(*noted, "WS-NOTED", clerksHold).find(rightsChanged), std::string::npos)
+        << "a session noted as made before the rights changed";
+    clerksHold.reset();
+  }
+  auto clerk = Connect(Clerk);
+  ASSERT_EQ(hold(*clerk, "WS-CLERK", clerksHold), "") << "the clerk holds the counter";
+  auto admin = Connect(AdminB);
+  {
+    auto module = Module(*admin);
+    module->SetUserGroupsByUser(Clerk, TStringList{Clerk + "=QV_PUBLIC"});
+    module->SaveAuthDefs();
+  }
+  EXPECT_EQ(hold(*admin, "WS-ADMIN", adminsHold), "") << "another workstation posts once the clerk is demoted";
+  auto owner = Connect(Owner());
+  const std::string refused = hold(*owner, "WS-OWNER", ownersHold);
+  EXPECT_NE(refused.find("another workstation, WS-ADMIN"), std::string::npos) << refused;
+  EXPECT_NE(hold(*clerk, "WS-CLERK", clerksHold).find(rightsChanged), std::string::npos) << "his open session";
+  adminsHold->Rollback();
+  auto fresh = Connect(Clerk);
+  EXPECT_NE(hold(*fresh, "WS-CLERK", clerksHold), "") << "a fresh session of the look-only clerk";
+  clerksHold.reset();
+  ownersHold.reset();
+  adminsHold.reset();
+}
+
 // The server's right to create databases (which a restore needs, and with
 // which a user restores any backup into a database of his own) follows the
 // security administrators: a save that demotes one takes it back, and one
