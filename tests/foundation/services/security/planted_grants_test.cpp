@@ -300,7 +300,9 @@ TEST_F(PlantedGrantsTest, ASessionThatUsedAPlantWritesNothingOnceTheRunTookItBac
         const std::vector<std::string> kept = plant.kept.empty() ? std::vector<std::string>{} : Column(plant.kept);
         EXPECT_NE(refusal(*session, promotion, plant.unguard).find(rightsChanged), std::string::npos)
             << "the session that used it";
-        if (!plant.kept.empty()) EXPECT_EQ(Column(plant.kept), kept) << plant.kept;
+        if (!plant.kept.empty()) {
+          EXPECT_EQ(Column(plant.kept), kept) << plant.kept;
+        }
         EXPECT_NE(refusal(*clerk, clerksWrite).find(rightsChanged), std::string::npos) << "another open session";
         // Ended, not only refused at commit: a read fails as well.
         for (db::Database* ended : {session.get(), clerk.get()})
