@@ -82,14 +82,14 @@ void TQorIbxAuthUserForm::done(int result) {
 }
 
 bool TQorIbxAuthUserForm::CanCloseWithOk() {
-  const std::string userName = ToLatin1(UserNameEdit->text());
-  if (Trim(userName).empty()) {
+  // Blanks at the ends are not part of a name (the server's account has none).
+  const std::string userName = Trim(ToLatin1(UserNameEdit->text()));
+  if (userName.empty()) {
     UserFormInformation("User Name cannot be blank. Please try again");
     UserNameEdit->setFocus();
     return false;
   }
-  const std::string trailingTrimmed = userName.substr(0, userName.find_last_not_of(' ') + 1);
-  if (trailingTrimmed.find(' ') != std::string::npos) {
+  if (userName.find(' ') != std::string::npos) {
     UserFormInformation("User Name may not have a space in it.  Please try again.");
     UserNameEdit->setFocus();
     return false;
@@ -108,8 +108,13 @@ bool TQorIbxAuthUserForm::CanCloseWithOk() {
   }
   // The server's own accounts (SYSDBA, the metadata log-in) are on every
   // server though no list shows them: adding one would replace its password.
-  if (FAddMode && (FUsers.Locate(userName) || IsRestrictedUser(userName))) {
-    UserFormInformation("User " + userName + " already exists.  Please try again.");
+  // A server account's name is one whatever its case: the clash names it.
+  const TAuthUser* clash = nullptr;
+  for (const TAuthUser& user : FUsers.Rows())
+    if (SameText(Trim(user.UserCode), userName)) clash = &user;
+  if (FAddMode && (clash != nullptr || IsRestrictedUser(userName))) {
+    UserFormInformation("User " + (clash != nullptr ? clash->UserCode : userName) +
+                        " already exists.  Please try again.");
     UserNameEdit->setFocus();
     return false;
   }
@@ -126,7 +131,7 @@ bool ShowUserChangeForm(bool addMode, std::string& userCode, std::string& firstN
   }
   (addMode ? form.UserNameEdit : form.PasswordEdit)->setFocus();
   if (form.exec() != QDialog::Accepted) return false;
-  userCode = ToLatin1(form.UserNameEdit->text());
+  userCode = Trim(ToLatin1(form.UserNameEdit->text()));
   const std::string first = ToLatin1(form.FirstNameEdit->text());
   const std::string last = ToLatin1(form.LastNameEdit->text());
   firstName = Trim(first).empty() ? userCode : first;

@@ -54,11 +54,12 @@ void TQorNewDatabaseDataModule::GetUsersFromIBSecurity(const std::string& server
   std::vector<std::string> listed;
   for (const db::ServerUser& user : serverUsers) {
     if (IsRestrictedUser(user.userName)) continue;
-    listed.push_back(UpperCase(user.userName));
-    TAuthUser* row = UsersCDS.Locate(user.userName);
+    const std::string name = Trim(user.userName);
+    listed.push_back(UpperCase(name));
+    TAuthUser* row = UsersCDS.Locate(name);
     if (!row) {
       TAuthUser added;
-      added.UserCode = user.userName;
+      added.UserCode = name;
       row = &UsersCDS.Append(added);
     }
     row->FirstName = Trim(user.firstName).empty() ? user.userName : user.firstName;

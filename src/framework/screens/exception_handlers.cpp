@@ -62,7 +62,10 @@ void TellConnectionLost(const std::exception& error) {
   Log(std::string("The connection to the database was lost: ") + error.what());
   if (ConnectionLossPending()) return;
   ConnectionLossPending() = true;
-  MsgDlg(ConnectionLostMessage, mtError, {mbOK}, 0);
+  // Ended by a save that took rights of its user's back: told so.
+  const auto* database = dynamic_cast<const db::EDatabaseError*>(&error);
+  const bool rightsTaken = database != nullptr && database->IsException("E_RIGHTS_CHANGED");
+  MsgDlg(rightsTaken ? error.what() : ConnectionLostMessage, mtError, {mbOK}, 0);
   QTimer::singleShot(0, qApp, [] {
     const std::function<void()> handler = ConnectionLostHandler();
     try {

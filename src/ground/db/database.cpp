@@ -102,6 +102,51 @@ void DatabaseImpl::IdleTimerFired() {
   if (onIdle) onIdle(self);
 }
 
+namespace {
+
+std::mutex ExplainerMutex;
+
+ShutOutExplainer& InstalledExplainer() {
+  static ShutOutExplainer explainer;
+  return explainer;
+}
+
+// Set while the explainer runs on this thread: its own attachment's errors
+// are not explained again.
+thread_local bool Explaining = false;
+
+}  // namespace
+
+void DatabaseImpl::ExplainShutOut(const EDatabaseError& error) const {
+  if (!shutOutAsked && !Explaining) {
+    ShutOutExplainer explainer;
+    {
+      std::lock_guard lock(ExplainerMutex);
+      explainer = InstalledExplainer();
+    }
+    if (explainer) {
+      shutOutAsked = true;
+      Explaining = true;
+      try {
+        ShutOutReason reason = explainer(self);
+        shutOutWords = std::move(reason.words);
+        shutOutException = std::move(reason.exceptionName);
+      } catch (const std::exception&) {
+        // Not told: the engine's words stand.
+      }
+      Explaining = false;
+    }
+  }
+  if (shutOutWords.empty()) return;
+  EDatabaseError::Details details;
+  details.sqlCode = error.SqlCode();
+  details.gdsCode = error.GdsCode();
+  details.exceptionName = shutOutException;
+  details.exceptionMessage = shutOutWords;
+  details.sql = error.Sql();
+  throw EDatabaseError(shutOutWords, std::move(details));
+}
+
 void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
   try {
     status.Raise(sql);
@@ -109,6 +154,9 @@ void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
     constexpr intptr_t AttachmentShutDown = 335544856;  // isc_att_shutdown
     if (error.GdsCode() == AttachmentShutDown) shutOut = true;
     if (Tracing(TraceFlag::Error)) Trace(TraceFlag::Error, std::string("Error: ") + error.what());
+    // After the shut-out, a server answers the calls that follow as a lost
+    // connection: the same words.
+    if (shutOut && error.IsConnectionLost()) ExplainShutOut(error);
     throw;
   }
 }
@@ -236,6 +284,31 @@ void EndProcessIfOpenAbandoned(int code) {
   _exit(code);
 }
 
+namespace {
+
+// The engine's number of the attachment (isc_info_attachment_id).
+int64_t AttachmentNumber(detail::DatabaseImpl& impl) {
+  const unsigned char items[] = {isc_info_attachment_id, isc_info_end};
+  unsigned char buffer[32] = {};
+  detail::Status status;
+  impl.Attachment()->getInfo(status.get(), sizeof items, items, sizeof buffer, buffer);
+  impl.CheckStatus(status);
+  if (buffer[0] != isc_info_attachment_id) return 0;
+  const short length = static_cast<short>(isc_portable_integer(buffer + 1, 2));
+  return isc_portable_integer(buffer + 3, length);
+}
+
+}  // namespace
+
+void SetShutOutExplainer(ShutOutExplainer explainer) {
+  std::lock_guard lock(detail::ExplainerMutex);
+  detail::InstalledExplainer() = std::move(explainer);
+}
+
+int64_t Database::AttachmentId() const {
+  return impl_->attachmentId;
+}
+
 void Database::Connect() {
   if (impl_->attachment) Disconnect();
   CheckEngineCanOpen(impl_->name);
@@ -273,6 +346,15 @@ void Database::Connect() {
   }
   impl_->attachment = pending->attachment;
   impl_->CheckStatus(pending->status);
+  impl_->shutOutAsked = false;
+  impl_->shutOutWords.clear();
+  impl_->shutOutException.clear();
+  impl_->attachmentId = 0;
+  try {
+    impl_->attachmentId = AttachmentNumber(*impl_);
+  } catch (const EDatabaseError&) {
+    // Not told by the engine: a shut-out is then not explained.
+  }
   impl_->engineClaim = std::move(claim);
   impl_->watchedFile = detail::WatchedFile(impl_->name);
   impl_->Touch();

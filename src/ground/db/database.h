@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,17 @@ int AbandonedOpens();
 // wait for ever on the open still held. Output is flushed first; returns
 // when no open was given up.
 void EndProcessIfOpenAbandoned(int code);
+
+// Says, in the user's words, why the server ended an attachment ("connection
+// shutdown"), asked once per attachment ended; empty when it cannot tell.
+// The error then carries the words, with the exception name given.
+class Database;
+struct ShutOutReason {
+  std::string words;
+  std::string exceptionName;
+};
+using ShutOutExplainer = std::function<ShutOutReason(const Database& ended)>;
+void SetShutOutExplainer(ShutOutExplainer explainer);
 
 class Database {
  public:
@@ -104,6 +116,9 @@ class Database {
 
   Transaction& DefaultTransaction();
   EventDispatcher& Dispatcher() const;
+  // The engine's number of this attachment (CURRENT_CONNECTION), read as it
+  // was made; 0 before.
+  int64_t AttachmentId() const;
 
   // With an idle timer, a connection left without activity that long (no
   // transaction started, used or ended, none active) is disconnected on the

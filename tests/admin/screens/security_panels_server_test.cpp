@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 
@@ -15,6 +16,8 @@
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/security/permits.h"
 #include "ground/db/server_users.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_server.h"
 #include "security_panel_steps.h"
@@ -145,6 +148,61 @@ TEST_F(SecurityPanelsServerTest, ApplyMakesChangesAndDeletesOnlyTheAccountsOfThe
   EXPECT_EQ(bystander->firstName + "/" + bystander->lastName, "Bea/Stander");
   EXPECT_TRUE(Connects(Bystander, "Bystander1"));
   EXPECT_TRUE(Account(Server->login.user).has_value());
+}
+
+// Blanks typed at the ends of a name are not part of it: the user keeps his
+// group through every later Apply, as the server's account is his. A name
+// the server already holds in another case is refused, naming the account.
+TEST_F(SecurityPanelsServerTest, ANameTypedWithBlanksAtItsEndsKeepsItsGroupsAcrossApplies) {
+  auto panel = ShownPanel<TQorIbxAuthUserPanelForm>();
+  const std::string typed = " " + Clerk + "  ";
+  OnNextModal([&](QWidget* dialog) { TypeUser(dialog, typed.c_str(), "Trailing12x"); });
+  panel->NewUserButton->click();
+  ASSERT_EQ(panel->SelectedCode(), Clerk);
+  OnNextModal([](QWidget* dialog) { AssignOnly(dialog, {"QV_STAFF"}); });
+  panel->GroupsButton->click();
+  const auto stored = [&] {
+    db::Transaction transaction(*Connection);
+    db::Statement query(*Connection,
+                        "select '[' || u.USER_CODE || ']', (select list(trim(g.GROUP_CODE)) from SY_ATH_GROUPS_USERS g "
+                        "where g.USER_CODE = u.USER_CODE) from SY_ATH_USERS u where trim(u.USER_CODE) = '" +
+                            Clerk + "'",
+                        &transaction);
+    std::string rows;
+    for (query.Execute(); !query.Eof(); query.Next())
+      rows += query.Fields(0).AsString() + " " + query.Fields(1).AsString() + ";";
+    return rows;
+  };
+  for (int apply = 1; apply <= 3; ++apply) {
+    SCOPED_TRACE("Apply " + std::to_string(apply));
+    panel->ApplyUpdates();
+    ASSERT_TRUE(Errors.empty()) << Errors.front();
+    EXPECT_EQ(stored(), "[" + Clerk + "] QV_STAFF;");
+    ASSERT_TRUE(Account(Clerk).has_value());
+  }
+  EXPECT_TRUE(Connects(Clerk, "Trailing12x"));
+
+  Accounts().Add({Bystander, "Bystander1", "Bea", "", "Stander", false}, Server->host);
+  OpenRights();
+  panel = ShownPanel<TQorIbxAuthUserPanelForm>();
+  std::string lower = Bystander + " ";
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::size_t before = Dialogs.Messages().size();
+  Dialogs.QueueMessageAnswer(mrOk);
+  OnNextModal([&](QWidget* dialog) {
+    auto* form = dynamic_cast<TQorIbxAuthUserForm*>(dialog);
+    ASSERT_NE(form, nullptr);
+    QTest::keyClicks(form->UserNameEdit, QString::fromStdString(lower));
+    form->PasswordEdit->setText("Other12x");
+    form->ConfirmPasswordEdit->setText("Other12x");
+    form->OkButton->click();
+    EXPECT_TRUE(form->isVisible()) << "a name the server holds keeps the dialog open";
+    form->CancelButton->click();
+  });
+  panel->NewUserButton->click();
+  ASSERT_EQ(Dialogs.Messages().size(), before + 1);
+  EXPECT_EQ(Dialogs.Messages().back().Message, "User " + Bystander + " already exists.  Please try again.");
+  EXPECT_TRUE(Connects(Bystander, "Bystander1")) << "its password stays";
 }
 
 TEST_F(SecurityPanelsServerTest, ARightTakenAwayAndAppliedStopsWorkingAtOnce) {

@@ -1,9 +1,10 @@
 // A right taken away reaches a clerk's program that is open: another
 // administrator's save demotes the clerk while his workstation (a process of
-// its own, on the program's rules and storage) stays logged in; his next
-// posting, void, batch post and edit are refused in words with nothing written,
-// and the rights his commands follow are read anew. On the test run's
-// Firebird server, or without one on the embedded engine.
+// its own, on the program's rules and storage) stays logged in; the save ends
+// his session, and his next posting, void, batch post and edit are told so
+// in words with nothing written. Logged in again, his rights are the new
+// ones. On the test run's Firebird server, or without one on the embedded
+// engine.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -71,17 +72,14 @@ TEST_F(RightsTakenFromAnOpenSessionTest, TheClerksNextPostingVoidBatchPostAndEdi
 
   for (const std::string& road : {std::string("post 12-345-12"), "void " + receipt,
                                   "batch A1 " + std::to_string(batchNbr), std::string("edit 12-345-12 Z2")})
-    EXPECT_EQ(clerk.Ask(road), std::string("R") + RightsChanged) << road;
+    EXPECT_NE(clerk.Ask(road).find(RightsChanged), std::string::npos) << road;
   EXPECT_EQ(Written(), before) << "nothing written";
 
-  EXPECT_EQ(clerk.Ask("changed"), "Y") << "the workstation learns of the change";
-  EXPECT_EQ(clerk.Ask("permits QV_Pay_Tax_Bill"), "N") << "its commands follow the new rights";
-  EXPECT_NE(clerk.Ask("post 12-345-13").find("You do not have rights to pay tax bills."), std::string::npos)
-      << "the program's own rights check";
-
-  // Logged in again, the engine's own privileges refuse him.
+  // Logged in again, his commands follow the new rights, and the engine's
+  // own privileges refuse him.
   TClerkWorkstation again(DatabaseName(), Clerk, Password);
   ASSERT_EQ(again.Ready(), ".");
+  EXPECT_EQ(again.Ask("permits QV_Pay_Tax_Bill"), "N");
   EXPECT_EQ(again.Ask("post 12-345-13").substr(0, 1), "E");
   EXPECT_EQ(Written(), before);
 }

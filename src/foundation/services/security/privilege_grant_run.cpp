@@ -476,6 +476,38 @@ std::optional<std::vector<TStoredRoutine>> SetViewsAndRoutinesCommitted(db::Data
   return std::nullopt;
 }
 
+// A session ended for the rights its user lost is told so, by the words of
+// the refusal at commit, asked on an attachment of its own.
+db::ShutOutReason WhySessionEnded(const db::Database& ended) {
+  if (ended.AttachmentId() == 0) return {};
+  db::Database asking(ended.Dispatcher());
+  asking.SetDatabaseName(ended.DatabaseName());
+  for (const char* name : {"user_name", "password", "lc_ctype", "config"}) {
+    const std::string value = ended.Param(name);
+    if (!value.empty()) asking.SetParam(name, value);
+  }
+  asking.Connect();
+  db::Transaction transaction(asking);
+  transaction.SetParams({"read_committed", "rec_version", "nowait", "read"});
+  transaction.Start();
+  db::Statement query(asking,
+                      "select t.taken, (select e.rdb$message from rdb$exceptions e "
+                      "where e.rdb$exception_name = 'E_RIGHTS_CHANGED') from sy_ath_session_rights_taken(:id) t",
+                      &transaction);
+  query.ParamByName("id").SetInt64(ended.AttachmentId());
+  query.Execute();
+  db::ShutOutReason reason;
+  if (!query.Eof() && query.Fields(0).AsBoolean()) reason = {query.Fields(1).AsString(), "E_RIGHTS_CHANGED"};
+  query.Close();
+  transaction.Commit();
+  return reason;
+}
+
+const bool SessionEndedExplained = [] {
+  db::SetShutOutExplainer(WhySessionEnded);
+  return true;
+}();
+
 }  // namespace
 
 TTriggerChanges ApplyPrivilegeGrants(db::Database& database, db::Transaction& transaction, std::string& current) {
@@ -517,6 +549,18 @@ void NoteSessionsOfTakenPrivileges(db::Database& database, const std::vector<TPr
     transaction.Commit();
   } catch (const std::exception& error) {
     Log(std::string("The sessions opened while privileges were being taken back were not noted.\n") + error.what());
+  }
+  // A session keeps what it used, and moves a generator or deletes a guard's
+  // row out of any commit check's reach: the noted ones are ended.
+  try {
+    db::Transaction transaction(database);
+    transaction.SetParams({"read_committed", "rec_version", "nowait"});
+    transaction.Start();
+    db::Statement end(database, "execute procedure sy_ath_end_noted_sessions", &transaction);
+    end.Execute();
+    transaction.Commit();
+  } catch (const std::exception& error) {
+    Log(std::string("The sessions that may have used the privileges taken back were not ended.\n") + error.what());
   }
 }
 

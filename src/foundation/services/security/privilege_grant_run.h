@@ -84,7 +84,8 @@ void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& t
 // A session opened while a run's transaction was still open used what it
 // took back as any other: once that transaction has committed, the sessions
 // open are noted again for the holders it took privileges from, in a
-// transaction of their own (errors are logged). RunPrivilegeGrants does it
+// transaction of their own (errors are logged), and every attachment noted
+// is then ended, but the caller's user's and SYSDBA's. RunPrivilegeGrants does it
 // itself; a schema update calls NoteSchemaUpdateSessionsAfterCommit on its
 // connection once the transaction ApplySchemaUpdatePrivilegeGrants ran in
 // has committed.

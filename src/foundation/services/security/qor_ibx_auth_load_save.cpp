@@ -239,7 +239,7 @@ void TQorIbxAuthDataModule::GetUsers() {
         FLoadDataTransaction.get());
     for (query.Execute(); !query.Eof(); query.Next()) {
       TAuthUser user;
-      user.UserCode = query.FieldByName("USER_CODE").AsString();
+      user.UserCode = Trim(query.FieldByName("USER_CODE").AsString());
       user.FirstName = query.FieldByName("FIRST_NAME").AsString();
       user.LastName = query.FieldByName("LAST_NAME").AsString();
       UsersCDS.Append(std::move(user));
@@ -311,7 +311,7 @@ void TQorIbxAuthDataModule::GetUserGroups() {
     for (query.Execute(); !query.Eof(); query.Next()) {
       const std::string group = query.FieldByName("GROUP_CODE").AsString();
       if (BelongsToApp(group, FAppBaseName))
-        lines.Add(query.FieldByName("USER_CODE").AsString() + "=" + UpperCase(group));
+        lines.Add(Trim(query.FieldByName("USER_CODE").AsString()) + "=" + UpperCase(group));
     }
   });
 }
@@ -324,7 +324,7 @@ void TQorIbxAuthDataModule::SaveUsers() {
       db::Statement query(SaveConnection(), "select * from sy_ath_users", &SaveTransaction());
       for (query.Execute(); !query.Eof(); query.Next()) {
         const std::string code = query.FieldByName("USER_CODE").AsString();
-        if (!UsersCDS.Locate(code) && !IsRestrictedUser(code)) removed.push_back(code);
+        if (!UsersCDS.Locate(Trim(code)) && !IsRestrictedUser(code)) removed.push_back(code);
       }
     }
     for (const std::string& code : removed)

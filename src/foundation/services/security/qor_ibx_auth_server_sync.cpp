@@ -57,7 +57,7 @@ void TQorIbxAuthDataModule::SyncUsersFromIBSecurity() {
     for (const db::ServerUser& serverUser : accounts->List()) {
       if (IsRestrictedUser(serverUser.userName)) continue;
       TAuthUser user;
-      user.UserCode = serverUser.userName;
+      user.UserCode = Trim(serverUser.userName);
       user.FirstName = ShownName(serverUser.firstName, serverUser.userName);
       user.LastName = ShownName(serverUser.lastName, serverUser.userName);
       // A user that cannot be taken is reported and left out; the others load.
@@ -68,7 +68,11 @@ void TQorIbxAuthDataModule::SyncUsersFromIBSecurity() {
         continue;
       }
       FLoadedAccountNames[UpperCase(user.UserCode)] = {user.FirstName, user.LastName};
-      if (TAuthUser* known = UsersCDS.Locate(user.UserCode)) {
+      // The account of a user the database names in another case is his.
+      TAuthUser* known = UsersCDS.Locate(user.UserCode);
+      for (TAuthUser& row : UsersCDS.MutableRows())
+        if (known == nullptr && SameText(row.UserCode, user.UserCode)) known = &row;
+      if (known != nullptr) {
         known->FirstName = user.FirstName;
         known->LastName = user.LastName;
       } else {

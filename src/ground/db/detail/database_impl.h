@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ground/db/database.h"
+#include "ground/db/database_error.h"
 #include "ground/db/detail/firebird_api.h"
 #include "ground/db/engine_file_claim.h"
 #include "ground/db/event_dispatcher.h"
@@ -45,6 +46,9 @@ struct DatabaseImpl {
   void Trace(TraceFlag kind, const std::string& text) const;
   // Raises the status of a failed call after tracing it.
   [[noreturn]] void Fail(Status& status, std::string_view sql = {}) const;
+  // A shut-out attachment's error in the explainer's words, when it has
+  // them (raised); returns otherwise.
+  void ExplainShutOut(const EDatabaseError& error) const;
   void CheckStatus(Status& status, std::string_view sql = {}) const {
     if (status.Failed()) Fail(status, sql);
   }
@@ -78,6 +82,11 @@ struct DatabaseImpl {
     const std::size_t colon = name.find(':');
     return !name.empty() && name.front() != '/' && colon != std::string::npos && colon > 1;
   }
+  // Why, once asked of the shut-out explainer; kept for the calls after.
+  mutable bool shutOutAsked = false;
+  mutable std::string shutOutWords;
+  mutable std::string shutOutException;
+  int64_t attachmentId = 0;
   Firebird::IAttachment* attachment = nullptr;
   // This process's claim on a local database file while it is open.
   std::shared_ptr<EngineFileClaim> engineClaim;

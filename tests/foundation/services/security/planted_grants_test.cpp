@@ -167,10 +167,11 @@ TEST_F(PlantedGrantsTest, WhatADemotedAdministratorPlantedReachesNobody) {
 
 // A session that used a plant (ran a write through it and rolled it back, or
 // only prepared one) before a save or a schema update took it back keeps the
-// access the engine gave it: it is refused at its next commit, in the words a
-// demoted user's session gets, and nothing is stored; so is every other
-// session then open. The saving administrator's session goes on; a fresh
-// session finds the plant gone.
+// access the engine gave it: it is ended, and told in the words a demoted
+// user's session gets; nothing is stored, no generator moves and the guards'
+// rows and mark stay, whatever it undoes first; so is every other session
+// then open. The saving administrator's session goes on; a fresh session
+// finds the plant gone.
 TEST_F(PlantedGrantsTest, ASessionThatUsedAPlantWritesNothingOnceTheRunTookItBack) {
   NoteEngine();
   const std::string rightsChanged =
@@ -184,7 +185,12 @@ TEST_F(PlantedGrantsTest, ASessionThatUsedAPlantWritesNothingOnceTheRunTookItBac
     std::string user;               // the session that uses it
     std::string role;
     std::string promotion;  // its write
+    // Run before its write, in the same transaction: undoing a guard.
+    std::vector<std::string> unguard = {};
+    // A value its write or unguarding would change, read as the owner.
+    std::string kept = {};
   };
+  const std::string promote = "grant insert on SY_ATH_GROUPS_USERS to public";
   const std::string promoteViewer =
       "insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" + Viewer + "')";
   const std::vector<Plant> plants = {
@@ -208,6 +214,27 @@ TEST_F(PlantedGrantsTest, ASessionThatUsedAPlantWritesNothingOnceTheRunTookItBac
        "\"" + lower + "\"",
        "",
        promoteViewer},
+      {"USAGE on the rights-taken mark, set back to 0",
+       {promote, "grant usage on sequence SY_ATH_RIGHTS_TAKEN_MARK to public"},
+       Viewer,
+       "",
+       promoteViewer,
+       {"select gen_id(SY_ATH_RIGHTS_TAKEN_MARK, -gen_id(SY_ATH_RIGHTS_TAKEN_MARK, 0)) from rdb$database"},
+       "select gen_id(SY_ATH_RIGHTS_TAKEN_MARK, 0) from rdb$database"},
+      {"DELETE on the rights-taken rows, in the writing transaction",
+       {promote, "grant select, delete on SY_ATH_RIGHTS_TAKEN to public"},
+       Viewer,
+       "",
+       promoteViewer,
+       {"delete from SY_ATH_RIGHTS_TAKEN"},
+       "select count(*) from SY_ATH_RIGHTS_TAKEN"},
+      {"USAGE on the e-payment batch generator",
+       {"grant usage on sequence JX_EPAYMENTBATCH_ID to public"},
+       Viewer,
+       "",
+       "select gen_id(JX_EPAYMENTBATCH_ID, -10) from rdb$database",
+       {},
+       "select gen_id(JX_EPAYMENTBATCH_ID, 0) from rdb$database"},
   };
   const auto numbered = [](std::string text, int number) {
     for (std::size_t at = text.find("_N"); at != std::string::npos; at = text.find("_N", at + 1))
@@ -217,10 +244,15 @@ TEST_F(PlantedGrantsTest, ASessionThatUsedAPlantWritesNothingOnceTheRunTookItBac
   const std::string clerksWrite =
       "update or insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('TEST.CLERK', 'x') matching (OPTIONNAME)";
   const std::string saversWrite = "update SY_ATH_USERS set FIRST_NAME = FIRST_NAME where USER_CODE = '" + AdminB + "'";
-  const auto refusal = [](db::Database& session, const std::string& sql) -> std::string {
+  const auto refusal = [](db::Database& session, const std::string& sql,
+                          const std::vector<std::string>& before = {}) -> std::string {
     try {
       db::Transaction transaction(session);
       transaction.SetParams({"read_committed", "rec_version", "nowait"});
+      for (const std::string& first : before) {
+        db::Statement statement(session, first, &transaction);
+        statement.Execute();
+      }
       db::Statement statement(session, sql, &transaction);
       statement.Execute();
       transaction.Commit();
@@ -240,12 +272,16 @@ TEST_F(PlantedGrantsTest, ASessionThatUsedAPlantWritesNothingOnceTheRunTookItBac
         Execute(Planter, made, "RDB$ADMIN");
         const std::string promotion = numbered(plant.promotion, number);
         auto session = Connect(plant.user, numbered(plant.role, number));
-        if (prepared) {
-          db::Transaction transaction(*session);
-          db::Statement statement(*session, promotion, &transaction);
-          statement.Prepare();
-        } else {
-          ASSERT_TRUE(MayRun(*session, promotion)) << "the plant, before the run";
+        std::vector<std::string> used = plant.unguard;
+        used.push_back(promotion);
+        for (const std::string& sql : used) {
+          if (prepared) {
+            db::Transaction transaction(*session);
+            db::Statement statement(*session, sql, &transaction);
+            statement.Prepare();
+          } else {
+            ASSERT_TRUE(MayRun(*session, sql)) << "the plant, before the run: " << sql;
+          }
         }
         auto clerk = Connect(Clerk);
         ASSERT_EQ(refusal(*clerk, "select 1 from RDB$DATABASE"), "");
@@ -259,9 +295,18 @@ TEST_F(PlantedGrantsTest, ASessionThatUsedAPlantWritesNothingOnceTheRunTookItBac
           CheckSchemaUpdatePrivilegeGrants(*saver, update);
           ApplySchemaUpdatePrivilegeGrants(*saver, update);
           update.Commit();
+          NoteSchemaUpdateSessionsAfterCommit(*saver);
         }
-        EXPECT_NE(refusal(*session, promotion).find(rightsChanged), std::string::npos) << "the session that used it";
+        const std::vector<std::string> kept = plant.kept.empty() ? std::vector<std::string>{} : Column(plant.kept);
+        EXPECT_NE(refusal(*session, promotion, plant.unguard).find(rightsChanged), std::string::npos)
+            << "the session that used it";
+        if (!plant.kept.empty()) {
+          EXPECT_EQ(Column(plant.kept), kept) << plant.kept;
+        }
         EXPECT_NE(refusal(*clerk, clerksWrite).find(rightsChanged), std::string::npos) << "another open session";
+        // Ended, not only refused at commit: a read fails as well.
+        for (db::Database* ended : {session.get(), clerk.get()})
+          EXPECT_NE(refusal(*ended, "select 1 from RDB$DATABASE").find(rightsChanged), std::string::npos);
         if (road == std::string("a save")) EXPECT_EQ(refusal(*saver, saversWrite), "") << "the saver goes on";
         EXPECT_EQ(Column("select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
                          Viewer + "'"),
@@ -270,6 +315,7 @@ TEST_F(PlantedGrantsTest, ASessionThatUsedAPlantWritesNothingOnceTheRunTookItBac
         clerk.reset();
         session = Connect(plant.user, numbered(plant.role, number));
         EXPECT_NE(refusal(*session, promotion), "") << "a fresh session";
+        for (const std::string& sql : plant.unguard) EXPECT_NE(refusal(*session, sql), "") << "a fresh session";
         clerk = Connect(Clerk);
         EXPECT_EQ(refusal(*clerk, clerksWrite), "") << "a clerk's fresh session writes";
       }
@@ -371,6 +417,56 @@ TEST_F(PlantedGrantsTest, NoUserMovesAGeneratorAndADemotedClerksOpenSessionDraws
           Owner() + "')"),
       std::vector<std::string>{})
       << "USAGE on a generator held by a user";
+}
+
+// The receipt counter is taken by no session whose user lost a right: one
+// noted as made before is refused in words; a demoted clerk's open session
+// that holds it is ended with the save, so every other posting goes on, and
+// a posting refused meanwhile names the workstation that holds it now.
+TEST_F(PlantedGrantsTest, ADemotedClerksOpenSessionHoldsNoReceiptCounter) {
+  NoteEngine();
+  const std::string rightsChanged = "Your rights were changed by an administrator";
+  const auto hold = [](db::Database& session, const std::string& workstation,
+                       std::unique_ptr<db::Transaction>& transaction) -> std::string {
+    try {
+      transaction = std::make_unique<db::Transaction>(session);
+      transaction->SetParams({"read_committed", "rec_version", "nowait"});
+      transaction->Start();
+      db::Statement statement(session, "execute procedure TAX_RECEIPT_NUMBERS.HOLD('" + workstation + "', 1)",
+                              transaction.get());
+      statement.Execute();
+      return {};
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+  };
+  std::unique_ptr<db::Transaction> clerksHold, adminsHold, ownersHold;
+  {
+    auto noted = Connect(Clerk);
+    Execute(Owner(), {"execute procedure SY_ATH_NOTE_PRIVILEGES_TAKEN('" + Clerk + "', 8)"});
+    EXPECT_NE(hold(*noted, "WS-NOTED", clerksHold).find(rightsChanged), std::string::npos)
+        << "a session noted as made before the rights changed";
+    clerksHold.reset();
+  }
+  auto clerk = Connect(Clerk);
+  ASSERT_EQ(hold(*clerk, "WS-CLERK", clerksHold), "") << "the clerk holds the counter";
+  auto admin = Connect(AdminB);
+  {
+    auto module = Module(*admin);
+    module->SetUserGroupsByUser(Clerk, TStringList{Clerk + "=QV_PUBLIC"});
+    module->SaveAuthDefs();
+  }
+  EXPECT_EQ(hold(*admin, "WS-ADMIN", adminsHold), "") << "another workstation posts once the clerk is demoted";
+  auto owner = Connect(Owner());
+  const std::string refused = hold(*owner, "WS-OWNER", ownersHold);
+  EXPECT_NE(refused.find("another workstation, WS-ADMIN"), std::string::npos) << refused;
+  EXPECT_NE(hold(*clerk, "WS-CLERK", clerksHold).find(rightsChanged), std::string::npos) << "his open session";
+  adminsHold->Rollback();
+  auto fresh = Connect(Clerk);
+  EXPECT_NE(hold(*fresh, "WS-CLERK", clerksHold), "") << "a fresh session of the look-only clerk";
+  clerksHold.reset();
+  ownersHold.reset();
+  adminsHold.reset();
 }
 
 // The server's right to create databases (which a restore needs, and with
