@@ -69,6 +69,9 @@ struct DatabaseImpl {
   // what comes after on that connection, so nothing more is sent: its
   // transactions and the attachment are let go here.
   mutable bool shutOut = false;
+  // A call met the loss of the connection (shut out, database shut down,
+  // server gone); kept until the connection is let go or opened again.
+  mutable bool connectionLost = false;
   Firebird::IAttachment* attachment = nullptr;
   // This process's claim on a local database file while it is open.
   std::shared_ptr<EngineFileClaim> engineClaim;
