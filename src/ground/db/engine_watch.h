@@ -24,9 +24,10 @@ namespace db {
 // committed, so nothing half-written is kept.
 
 // How long a call waits before the watch looks at the lock table, and how
-// long a dead program and an idle thread must be seen before the verdict.
+// long a dead program and an idle thread must be seen before the verdict:
+// with the looks every two seconds, within the 30 seconds an open waits.
 struct TEngineWatchTimes {
-  std::chrono::seconds StuckAfter{20};
+  std::chrono::seconds StuckAfter{18};
   std::chrono::seconds DeadFor{10};
 };
 void SetEngineWatchTimes(const TEngineWatchTimes& times);
