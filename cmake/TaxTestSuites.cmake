@@ -14,6 +14,9 @@
 # under the build's "test-homes"): the metadata database and option files a
 # suite makes there are never opened by another suite running beside it,
 # which may hold them with an engine of another lock folder.
+if(NOT TEST_HOMES)
+  message(FATAL_ERROR "TaxTestSuites.cmake needs TEST_HOMES (reconfigure the build folder)")
+endif()
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   WORKING_DIRECTORY "${TEST_WORKING_DIR}"

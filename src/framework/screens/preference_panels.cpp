@@ -388,7 +388,7 @@ TQorStartupPreferencesPanelForm::TQorStartupPreferencesPanelForm() {
   connect(btnUpdateLocation, &QPushButton::clicked, this, [this] { btnUpdateLocationClick(); });
   TCustomIniFile& app = PanelAppOptions();
   ckbCheckatStartup->setChecked(app.ReadBool(PanelInternetSection, "CheckforUpdates", false));
-  edtUpdateLocation->setText(ToQString(app.ReadString(PanelInternetSection, "UpdateLocation", "")));
+  edtUpdateLocation->setText(ToQString(AutoUpdateLocation()));
   FormUpdateUIAction();
 }
 

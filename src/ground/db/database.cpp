@@ -414,7 +414,7 @@ void Database::Disconnect() {
   impl_->Trace(TraceFlag::Connect, "Disconnect: " + impl_->name);
   detail::Status status;
   if (impl_->shutOut) {
-    impl_->attachment->release();
+    if (!impl_->OnServer()) impl_->attachment->release();
     impl_->attachment = nullptr;
     impl_->shutOut = false;
     impl_->watchedFile = nullptr;

@@ -183,7 +183,7 @@ void TransactionImpl::Abandon() {
   if (!handle) return;
   // A shut-out connection's transaction is gone with it on the server.
   if (database && database->shutOut) {
-    handle->release();
+    if (!database->OnServer()) handle->release();
     handle = nullptr;
     StopIdleTimer();
     return;

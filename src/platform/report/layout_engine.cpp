@@ -210,7 +210,10 @@ void LayoutEngine::Impl::bindCode() {
 LayoutEngine::LayoutEngine(const ReportModel& model, PipelineSet& pipelines, const FunctionRegistry& functions,
                            LayoutOptions options)
     : impl_(std::make_unique<Impl>(model, pipelines, functions, std::move(options))) {
-  impl_->passCount = impl_->options.passes == 2 || (impl_->options.passes == 0 && model.needsTwoPasses()) ? 2 : 1;
+  // A run asking for one pass still gets the first pass its look-ahead totals need.
+  const bool two = impl_->options.passes == 2 || (impl_->options.passes == 0 && model.needsTwoPasses()) ||
+                   model.hasLookAheadTotals();
+  impl_->passCount = two ? 2 : 1;
 }
 
 LayoutEngine::~LayoutEngine() = default;

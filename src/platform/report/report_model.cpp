@@ -220,7 +220,17 @@ bool PrintsBeforeItsTotal(const TemplateObject& calc) {
   return !(band->is("GroupFooterBand") && SameText(band->text("Group"), reset));
 }
 
+bool IsLookAheadTotal(const TemplateObject& o) {
+  return o.is("Calc") && o.flag("LookAhead") && PrintsBeforeItsTotal(o);
+}
+
 }  // namespace
+
+bool ReportModel::hasLookAheadTotals() const {
+  bool found = false;
+  ForEachObject(*root_, [&](const TemplateObject& o) { found = found || IsLookAheadTotal(o); });
+  return found;
+}
 
 bool ReportModel::needsTwoPasses() const {
   bool two = root_->text("PassSetting") == "TwoPass";
@@ -229,7 +239,7 @@ bool ReportModel::needsTwoPasses() const {
       std::string type = o.text("VarType");
       two = two || type == "vtPageCount" || type == "vtPageSet" || type == "vtPageSetDesc";
     }
-    if (o.is("Calc") && o.flag("LookAhead") && PrintsBeforeItsTotal(o)) two = true;
+    if (IsLookAheadTotal(o)) two = true;
     for (const Property& p : o.props) {
       if (!p.code) continue;
       VisitExpressions(*p.code, [&](const Expr& e) {

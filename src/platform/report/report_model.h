@@ -65,6 +65,9 @@ class ReportModel {
   bool hasSavedFields() const;
   // Page counts, page sets, look-ahead totals or Report.PageCount in code.
   bool needsTwoPasses() const;
+  // A look-ahead total printed before the lines it sums: right only after a
+  // first pass, whatever pass setting a run asks for.
+  bool hasLookAheadTotals() const;
   // Whether the report or one of its objects names the pipeline (component name).
   bool usesPipeline(std::string_view componentName) const;
   // Paper size after the orientation.

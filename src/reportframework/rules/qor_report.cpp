@@ -48,6 +48,7 @@ bool TQorReport::OnBeforeAutoSearchCreate() {
     ReFilterReport(goOn);
     if (!goOn || !Completed) {
       ReportRunState().ReuseReportNotation = true;
+      ReportRunState().ReuseReportOptions = true;
       InternalRestoreOnNoRecords();
     }
   } catch (...) {

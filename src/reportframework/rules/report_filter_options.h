@@ -122,7 +122,7 @@ class TReceiptReportFilterOptions {
   bool ShowAuthorityTab = false;
   bool IncludeAll = true;
   bool SplitRegularOther = false;
-  bool ShowPaymentTab = false;
+  bool ShowPaymentTab = true;
   TTblSyTempDataBusinessRules* KeyListRules = nullptr;  // not owned
   bool ShowDenials = false;
   bool CheckPeriodKind = false;

@@ -9,7 +9,9 @@
 #include "ground/values/assertion_failed.h"
 #include "ground/values/string_list.h"
 #include "ground/values/text_basics.h"
+#include "reportframework/rules/temp_data_business_rules.h"
 #include "reportframework/screens/parcel_number_edit.h"
+#include "reports/rules/denials/denial_filter_options.h"
 #include "taxperiods/rules/denial_bill_search.h"
 #include "taxperiods/screens/denial_bills_form.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
@@ -60,7 +62,8 @@ TVNSManagePAQuickSearchForm::TVNSManagePAQuickSearchForm(QWidget* parent) : TVNS
   }
   layout->setRowStretch(row, 1);
   btnAdvanced->setText(QStringLiteral("Ad&vanced"));
-  btnAdvanced->setEnabled(false);
+  OfferAdvanced(static_cast<bool>(DenialsFilterDialog()));
+  connect(btnAdvanced, &QPushButton::clicked, this, [this] { btnAdvancedClick(); });
   btnSearch->setDefault(true);
 
   TStringList years;
@@ -72,6 +75,30 @@ TVNSManagePAQuickSearchForm::TVNSManagePAQuickSearchForm(QWidget* parent) : TVNS
   connect(edtParcelNbr, &QLineEdit::textEdited, this, [this] { ClearRelatedFormListView(); });
   connect(edtOwnerName, &QLineEdit::textEdited, this, [this] { ClearRelatedFormListView(); });
   connect(cbDenialYear, &QComboBox::currentIndexChanged, this, [this] { ClearRelatedFormListView(); });
+}
+
+TVNSManagePAQuickSearchForm::~TVNSManagePAQuickSearchForm() = default;
+
+void TVNSManagePAQuickSearchForm::btnAdvancedClick() {
+  Validate();
+  auto* screen = dynamic_cast<TVNSManagePAForm*>(RelatedForm());
+  if (!screen) throw EAssertionFailed("The related form of the denial quick search is not the denials screen");
+  const TDenialsFilterDialog& dialog = DenialsFilterDialog();
+  if (!dialog) return;
+  if (!FKeyLists) FKeyLists = std::make_unique<TTblSyTempDataBusinessRules>();
+  TVNSManagePAFilterInputOptions input;
+  input.Caption = "Filter";
+  input.ShowPrintToPrinter = false;
+  input.ShowOrderTab = false;
+  input.ShowAllZeroLines = false;
+  input.ShowPayoffDates = false;
+  input.KeyListRules = FKeyLists.get();
+  TVNSManagePAFilterOutputOptions output;
+  if (!dialog(input, output)) return;
+  edtParcelNbr->clear();
+  edtOwnerName->clear();
+  cbDenialYear->SetText(output.DenialYear);
+  screen->SetFilterAndFocusList(output.WhereSQL);
 }
 
 std::string TVNSManagePAQuickSearchForm::ParcelNbr() const {

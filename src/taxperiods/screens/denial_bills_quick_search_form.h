@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "framework/screens/quick_search_form.h"
 
 class QLineEdit;
+class TTblSyTempDataBusinessRules;
 class TQORMaskEdit;
 class TQORTestCustomComboBox;
 
@@ -13,10 +15,15 @@ class TQORTestCustomComboBox;
 class TVNSManagePAQuickSearchForm : public TVNSQuickSearchForm {
  public:
   explicit TVNSManagePAQuickSearchForm(QWidget* parent = nullptr);
+  ~TVNSManagePAQuickSearchForm() override;
 
   void CreateSQL(std::string& sql) override;
   // The criteria become the screen's filter; with focus the list takes it.
   void Search(bool focusList);
+  // "Advanced": the denial reports dialog as a filter; on OK the parcel and
+  // owner are cleared, the denial year shown and the list filtered by the
+  // dialog's condition.
+  void btnAdvancedClick();
   // 1 Paid, 2 Balance Due, 3 All Bills.
   int Status() const { return FStatus; }
   void SetStatus(int status) { FStatus = status; }
@@ -37,4 +44,6 @@ class TVNSManagePAQuickSearchForm : public TVNSQuickSearchForm {
  private:
   int FStatus = 3;
   std::string FLastCriteria;
+  // The key lists of the dialog's parcel pick list and file.
+  std::unique_ptr<TTblSyTempDataBusinessRules> FKeyLists;
 };

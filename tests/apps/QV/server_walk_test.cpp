@@ -126,6 +126,9 @@ class ServerWalkTest : public MetadataTest {
         } catch (const std::exception&) {
           // Never made.
         }
+        // A restore keeps the database it replaced under the other name.
+        std::error_code ignored;
+        std::filesystem::remove(OtherDatabasePath(db::SplitDatabaseName(path).path), ignored);
       }
       auto metadata = Metadata();
       {
@@ -396,7 +399,7 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
   // alias now points.
   const std::string livePath = db::SplitDatabaseName(database).path;
   const std::string restoredName = database.substr(0, database.size() - livePath.size()) + OtherDatabasePath(livePath);
-  EXPECT_FALSE(std::filesystem::exists(livePath)) << "the old file is dropped";
+  EXPECT_TRUE(std::filesystem::exists(livePath)) << "the replaced database is kept under its old name";
   EXPECT_EQ(AdministratorStanding(restoredName, Users[0].Name, Users[0].Password),
             TAdministratorStanding::Administrator)
       << "the restored database opens, with its users";

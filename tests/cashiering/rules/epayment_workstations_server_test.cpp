@@ -14,6 +14,7 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "first_value.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/options/mavrel_ini_file.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
@@ -76,14 +77,17 @@ class EPaymentWorkstationsTest : public ::testing::Test {
     RegisterTaxRulesRowClasses(*Storage());
   }
   void TearDown() override {
+    SetDialogService(FPreviousDialogs);
     if (!Server) return;
     Storage()->Close();
     EndStorageUnit();
     Connection.reset();
   }
   // A new batch of agent A1 through the agent's file: `amount` on every bill
-  // from `first` on.
-  int32_t ImportBatch(int first = FirstBill, const std::string& amount = "5.00") {
+  // from `first` on. `again`: the same file was taken before, and the clerk
+  // says to take it again.
+  int32_t ImportBatch(int first = FirstBill, const std::string& amount = "5.00", bool again = false) {
+    if (again) Dialogs.QueueMessageAnswer(mrYes);
     const std::string file = Folder.File("agent.csv");
     {
       std::ofstream out(file, std::ios::binary);
@@ -102,6 +106,8 @@ class EPaymentWorkstationsTest : public ::testing::Test {
   std::string Lookup(const std::string& sql) { return FirstValue(*Connection, sql); }
 
   std::optional<db::testing::TestServer> Server;
+  TScriptedDialogService Dialogs;
+  IDialogService* FPreviousDialogs = SetDialogService(&Dialogs);
   db::testing::TempFolder Folder;
   std::string Path;
   std::unique_ptr<db::Database> Connection;
@@ -111,9 +117,11 @@ class EPaymentWorkstationsTest : public ::testing::Test {
 // one posts it whole, every other is refused in words, and the batch reads
 // posted only with a receipt for each of its lines.
 TEST_F(EPaymentWorkstationsTest, OfSeveralWorkstationsOnOneBatchOnePostsItWholeAndTheOthersAreRefused) {
+  bool again = false;
   for (int workstations : {2, 4, 8}) {
     for (int round = 1; round <= 2; ++round) {
-      const int32_t batchNbr = ImportBatch();
+      const int32_t batchNbr = ImportBatch(FirstBill, "5.00", again);
+      again = true;
       SCOPED_TRACE(std::to_string(workstations) + " workstations, batch " + std::to_string(batchNbr));
       std::vector<std::unique_ptr<TWorkstationProcess>> started;
       for (int n = 0; n < workstations; ++n)
@@ -151,7 +159,7 @@ TEST_F(EPaymentWorkstationsTest, OfSeveralWorkstationsOnOneBatchOnePostsItWholeA
 // with nothing of it written, and loaded again it finds every bill paid.
 // Each bill is paid once, to the cent.
 TEST_F(EPaymentWorkstationsTest, OneFileImportedTwiceAndPostedAtTwoWorkstationsPaysEachBillOnce) {
-  const std::array<int32_t, 2> batches{ImportBatch(FirstBill, "1411.95"), ImportBatch(FirstBill, "1411.95")};
+  const std::array<int32_t, 2> batches{ImportBatch(FirstBill, "1411.95"), ImportBatch(FirstBill, "1411.95", true)};
   std::vector<std::unique_ptr<TWorkstationProcess>> started;
   for (int32_t batchNbr : batches)
     started.push_back(

@@ -18,10 +18,12 @@ namespace {
 const std::string kSecurityProcedurePrefix = "SY_ATH_";
 
 // Called by hand below the typed calls: the storage draws keys and batch
-// numbers through these, every connection asks the restore gate, and the
+// numbers through these, every connection asks the restore gate, a restore
+// reads and carries the numbers handed out and resumes the gate, and the
 // parcel filters' value conditions select from a parcel's value of a year.
-const std::set<std::string> kHandCalledProcedures = {"SY_KEY_NEW", "TAX_EPAY_BATCH_NUMBER_NEW", "SY_RESTORE_UNDER_WAY",
-                                                     "JX_PARCELVALUES_ASOFYEARMBOR"};
+const std::set<std::string> kHandCalledProcedures = {
+    "SY_KEY_NEW",        "TAX_EPAY_BATCH_NUMBER_NEW", "SY_RESTORE_UNDER_WAY",        "SY_RESTORE_COUNTERS",
+    "SY_RESTORE_RESUME", "SY_RESTORE_POSTED_AFTER",   "JX_PARCELVALUES_ASOFYEARMBOR"};
 
 std::string TypeText(TProcedureParamType type, int width) {
   switch (type) {

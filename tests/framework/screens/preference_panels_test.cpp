@@ -168,6 +168,14 @@ TEST_F(PanelsTest, AClearedStartupCheckStoresAnEmptyLocation) {
   EXPECT_EQ(AppOptionsFile->ReadString("Internet", "UpdateLocation", "x"), "");
 }
 
+// The stored update location shows ending in the folder separator.
+TEST_F(PanelsTest, TheStartupPanelShowsTheUpdateLocationEndingInASeparator) {
+  AppOptionsFile->WriteBool("Internet", "CheckforUpdates", true);
+  AppOptionsFile->WriteString("Internet", "UpdateLocation", "/srv/updates");
+  TQorStartupPreferencesPanelForm panel;
+  EXPECT_EQ(panel.edtUpdateLocation->text(), "/srv/updates/");
+}
+
 TEST_F(PanelsTest, WebLinksKeepTheirRowNumbersAndABlankTitleTakesTheUrl) {
   {
     TQorWebsiteLinksPanelForm panel;

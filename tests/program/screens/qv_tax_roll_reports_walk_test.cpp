@@ -91,7 +91,10 @@ TEST_F(QVTaxRollReportsWalkTest, AClerkPrintsTheCertifiedExemptionsNotValidForAV
        " TAXABLE, HOMESTEAD, HOMESTEADPERCENT, CHANGEREASONID, COMMENTS, PROPERTYCLASS, SCHOOLDISTRICT,"
        " DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
        " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) values ('20-100-1', 2024, '2024-03-01', 1, 0,"
-       " 700, 700, 700, 0, 0, 0, '', '251', '', '', '', 0, 'Y', 0, '1899-12-30', '1899-12-30', 0, '')"});
+       " 700, 700, 700, 0, 0, 0, '', '251', '', '', '', 0, 'Y', 0, '1899-12-30', '1899-12-30', 0, '')",
+       // The value year is one of the list's.
+       "update or insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE)"
+       " values (2024, '010', 'R', 'CLERK', '2024-03-01') matching (ASSESSMENTYEAR, TAXUNIT)"});
   const auto pages = Print<TQVCertExemptionsFilterForm>("Parcels", "Certified Exemptions Not Valid", [](auto* dialog) {
     dialog->cbValueYear->SetText("2024");
     dialog->ckbToPrinter->setChecked(true);

@@ -98,6 +98,7 @@ TEST_F(FrameworkRunTest, ARefilterWithNoRowsRestoresThePreviousRows) {
   ASSERT_EQ(report.ReportTable.size(), 3u);
   EXPECT_EQ(report.ReportTable.value(0, "OwnerName").AsText(), "DAVIS");
 
+  ReportRunState().ReuseReportOptions = false;  // as an options call leaves it
   report.RefilterRows = 0;
   Dialogs.QueueMessageAnswer(mrOk);
   EXPECT_FALSE(report.OnBeforeAutoSearchCreate());
@@ -105,6 +106,7 @@ TEST_F(FrameworkRunTest, ARefilterWithNoRowsRestoresThePreviousRows) {
   EXPECT_EQ(report.ReportTable.size(), 3u);
   EXPECT_EQ(report.ReportTable.value(0, "OwnerName").AsText(), "DAVIS");
   EXPECT_TRUE(ReportRunState().ReuseReportNotation);
+  EXPECT_TRUE(ReportRunState().ReuseReportOptions) << "the options dialog gives back its last answers too";
   EXPECT_FALSE(report.FirstRefilter);
 
   report.RefilterRows = 5;

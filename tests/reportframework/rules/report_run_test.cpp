@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "reportframework/rules/report_refilter.h"
 #include "reportframework/rules/report_run_state.h"
 #include "reportframework/rules/report_sql.h"
+#include "support/reportframework/rules/capture_device.h"
 #include "support/reportframework/rules/report_run_fixture.h"
 
 namespace {
@@ -148,6 +150,52 @@ TEST_F(ReportRunBaseTest, OneRowPrintsAndThePrinterFlagChoosesThePrinter) {
   EXPECT_EQ(PrinterPrints, 1);
   EXPECT_EQ(ScreenPrints, 0);
   EXPECT_EQ(report.DM().tblParcels().size(), 1u);
+}
+
+// A total printed in the page head looks ahead over the lines below it; a
+// template without page-count variables still gets the pass that needs.
+TEST_F(ReportRunBaseTest, ALookAheadTotalInTheHeadShowsTheTotalOfTheLinesBelowIt) {
+  const std::string path = Folder().Path() + "/lookahead.rtm";
+  std::ofstream(path, std::ios::binary) << "object TestReport: Report\n"
+                                           "  DataPipeline = ppDBParcels\n"
+                                           "  Margins = [0.5, 0.5, 0.5, 0.5]\n"
+                                           "  object PageHead: HeaderBand\n"
+                                           "    Height = 0.4\n"
+                                           "    object Title: Label\n"
+                                           "      Caption = 'Test Report'\n"
+                                           "      Bounds = [0, 0, 3, 0.2]\n"
+                                           "    end\n"
+                                           "    object HeadTotal: Calc\n"
+                                           "      Bounds = [5, 0, 2, 0.2]\n"
+                                           "      DataField = 'Levy_Current'\n"
+                                           "      DisplayFormat = '$#,0.00'\n"
+                                           "    end\n"
+                                           "  end\n"
+                                           "  object Detail: DetailBand\n"
+                                           "    Height = 0.2\n"
+                                           "    object Parcel: Field\n"
+                                           "      Bounds = [0, 0, 1.5, 0.2]\n"
+                                           "      DataField = 'ParcelNbr'\n"
+                                           "    end\n"
+                                           "  end\n"
+                                           "  object Foot: SummaryBand\n"
+                                           "    Height = 0.2\n"
+                                           "    object FootTotal: Calc\n"
+                                           "      Bounds = [5, 0, 2, 0.2]\n"
+                                           "      DataField = 'Levy_Current'\n"
+                                           "      DisplayFormat = '$#,0.00'\n"
+                                           "    end\n"
+                                           "  end\n"
+                                           "end\n";
+  TScopedCaptureDevice screen("Screen");
+  TTestRunReport report(path);
+  report.Rows = 3;
+  report.ViewReport();
+  const std::vector<std::string>& texts = screen.Prints.Texts;
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts[0], "Test Report");
+  EXPECT_NE(texts.back(), "$0.00");
+  EXPECT_EQ(texts[1], texts.back()) << "the head's total is the foot's";
 }
 
 TEST_F(ReportRunBaseTest, EditOpensTheEditorOnNoRowsWithoutSaveForAClerkWithoutTheRight) {

@@ -205,22 +205,25 @@ TEST_F(ReceiptFilterDialogTest, StartingValuesPresetThePeriodTheDateAndRegularPa
   EXPECT_EQ(Selected(dialog), (std::vector<std::string>{"E0001041", "E0001044"})) << "the receipts of 2025-02-10";
 }
 
-// The options choose the pages and what the Selection page offers.
+// The options choose the pages and what the Selection page offers; the
+// Payment Methods page shows unless the options turn it off.
 TEST_F(ReceiptFilterDialogTest, OptionsShowTheOrderPageAndTheSelectionPagesParts) {
   struct Case {
     const char* what;
-    bool orderTab, resQualAg, parcelMode;
+    bool orderTab, resQualAg, parcelMode, paymentTab;
   };
-  const Case cases[] = {{"the defaults", true, false, true},
-                        {"no order, percent panel, key lists", false, true, false}};
+  const Case cases[] = {{"the defaults", true, false, true, true},
+                        {"no order, percent panel, key lists, no payment methods", false, true, false, false}};
   for (const Case& c : cases) {
     TReceiptReportFilterOptions options;
-    options.ShowOrderTab = c.orderTab;
-    options.ShowResQualAg = c.resQualAg;
-    options.ParcelReportMode = c.parcelMode;
+    if (!c.orderTab) options.ShowOrderTab = false;
+    if (c.resQualAg) options.ShowResQualAg = true;
+    if (!c.parcelMode) options.ParcelReportMode = false;
+    if (!c.paymentTab) options.ShowPaymentTab = false;
     TQVReceiptFilterForm dialog;
     Open(dialog, options);
     EXPECT_EQ(dialog.PageShown(dialog.OrderTabSheet), c.orderTab) << c.what;
+    EXPECT_EQ(dialog.PageShown(dialog.tbsPaymentMethods), c.paymentTab) << c.what;
     EXPECT_EQ(!dialog.frameSelectBy->pnlResQual->isHidden(), c.resQualAg) << c.what;
     EXPECT_EQ(dialog.frameSelectBy->ParcelReportMode, c.parcelMode) << c.what;
   }

@@ -17,6 +17,7 @@
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "ground/values/assertion_failed.h"
+#include "reports/rules/denials/denial_filter_options.h"
 #include "support/framework/screens/note_rollup_fixture.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxperiods/rules/denial_bill_fixture.h"
@@ -215,6 +216,45 @@ TEST_F(DenialBillsFormTest, AParcelFromAnotherScreenFiltersTheList) {
   EXPECT_EQ(Search->edtParcelNbr->text().toStdString(), "99-999-9");
   Form->SetParcelToFilter("55-000");
   EXPECT_EQ(Form->List().GetItemCount(), 2);
+}
+
+// "Advanced" opens the denial reports dialog as a filter of its own: no
+// printer, order, zero-line or payoff choices, the quick search's key lists;
+// its OK clears the parcel and owner, shows the denial year and filters the
+// list by the dialog's condition; Cancel changes nothing.
+TEST_F(DenialBillsFormTest, AdvancedFiltersTheListByTheDenialDialog) {
+  TVNSManagePAFilterInputOptions asked;
+  bool answer = true;
+  const TDenialsFilterDialog previous = DenialsFilterDialog();
+  DenialsFilterDialog() = [&](const TVNSManagePAFilterInputOptions& input, TVNSManagePAFilterOutputOptions& output) {
+    asked = input;
+    output.DenialYear = "2023";
+    output.WhereSQL = "TaxPeriod starting 'D23'";
+    return answer;
+  };
+  struct Restore {
+    TDenialsFilterDialog dialog;
+    ~Restore() { DenialsFilterDialog() = dialog; }
+  } restore{previous};
+  Open();
+  ASSERT_TRUE(Search->btnAdvanced->isEnabled());
+  Search->edtOwnerName->setText(QStringLiteral("OWEN"));
+  answer = false;
+  Search->btnAdvanced->click();
+  EXPECT_EQ(Search->edtOwnerName->text().toStdString(), "OWEN") << "Cancel leaves the quick search as it was";
+  EXPECT_EQ(Form->List().GetItemCount(), 2);
+
+  answer = true;
+  Search->btnAdvanced->click();
+  EXPECT_EQ(asked.Caption, "Filter");
+  EXPECT_FALSE(asked.ShowPrintToPrinter);
+  EXPECT_FALSE(asked.ShowOrderTab);
+  EXPECT_FALSE(asked.ShowAllZeroLines);
+  EXPECT_FALSE(asked.ShowPayoffDates);
+  EXPECT_NE(asked.KeyListRules, nullptr) << "the pick list and file lists of the quick search";
+  EXPECT_TRUE(Search->edtOwnerName->text().isEmpty());
+  EXPECT_EQ(Search->cbDenialYear->currentText().toStdString(), "2023");
+  EXPECT_EQ(Column(1), "2023") << "the dialog's condition filters the list";
 }
 
 // The parcel box takes the county's partial mask: digits typed fill it, the

@@ -72,6 +72,15 @@ struct DatabaseImpl {
   // A call met the loss of the connection (shut out, database shut down,
   // server gone); kept until the connection is let go or opened again.
   mutable bool connectionLost = false;
+  // A server's connection ("host:path", "host/port:path"), not a file of this
+  // computer's engine. Releasing a server's transaction or attachment sends
+  // a rollback or a detach and waits for an answer a shut-out connection may
+  // never get: there they are dropped unreleased, and the socket closes at
+  // exit.
+  bool OnServer() const {
+    const std::size_t colon = name.find(':');
+    return !name.empty() && name.front() != '/' && colon != std::string::npos && colon > 1;
+  }
   Firebird::IAttachment* attachment = nullptr;
   // This process's claim on a local database file while it is open.
   std::shared_ptr<EngineFileClaim> engineClaim;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -31,10 +33,22 @@ void ShowActive(QWidget* window);
 void OnNextModal(std::function<void(QWidget* dialog)> action);
 // The same for the next modal dialog of class T, passing over others (such
 // as the dialog that opens it, which stays modal meanwhile).
+// An assertion that fails inside the action leaves the dialog waiting: it is
+// rejected then, so that the test fails instead of hanging.
 template <class T>
 void OnNextModalOf(std::function<void(T* dialog)> action) {
   OnNextModal([action](QWidget* dialog) {
-    if (auto* wanted = dynamic_cast<T*>(dialog)) return action(wanted);
+    if (auto* wanted = dynamic_cast<T*>(dialog)) {
+      const QPointer<QWidget> shown(dialog);
+      action(wanted);
+      if (::testing::Test::HasFatalFailure() && shown && shown->isVisible()) {
+        if (auto* modal = qobject_cast<QDialog*>(shown.data()))
+          modal->reject();
+        else
+          shown->close();
+      }
+      return;
+    }
     OnNextModalOf<T>(action);
   });
 }
