@@ -176,7 +176,7 @@ int main(int argc, char* argv[]) {
     auto exceptionDialog = std::make_unique<TQORExceptionDialogForm>();
     window->ScriptFolder = TAX_SOURCE_DIR;
     window->AppCode = "qv";
-    window->LogInLines.Add("DATABASENAME=localhost:" + path);
+    window->LogInLines.Add("DATABASENAME=" + path);
     window->LogInLines.Add("USERNAME=sysdba");
     window->LogInLines.Add("ALIASNAME=BENCH");
     window->LogInLines.Add("ALIASHOST=<local>");
@@ -200,7 +200,7 @@ int main(int argc, char* argv[]) {
     }
     std::printf("%d bills made\n", billCount);
     window->LogInLines.Clear();
-    window->LogInLines.Add("DATABASENAME=localhost:" + path);
+    window->LogInLines.Add("DATABASENAME=" + path);
     window->LogInLines.Add("USERNAME=CLERK");
     window->LogInLines.Add("PASSWORD=");
     window->LogInLines.Add("ALIASNAME=BENCH");

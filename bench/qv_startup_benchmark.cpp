@@ -56,7 +56,7 @@ class TBenchMainForm : public TQVMainForm {
 std::unique_ptr<TBenchMainForm> NewBenchMainForm(const std::string& databasePath, const std::string& user) {
   auto window = std::make_unique<TBenchMainForm>();
   window->ScriptFolder = TAX_SOURCE_DIR;
-  window->LogInLines.Add("DATABASENAME=localhost:" + databasePath);
+  window->LogInLines.Add("DATABASENAME=" + databasePath);
   window->LogInLines.Add("USERNAME=" + user);
   window->LogInLines.Add("PASSWORD=");
   window->LogInLines.Add("ALIASNAME=BENCH");

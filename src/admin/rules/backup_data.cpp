@@ -54,12 +54,12 @@ struct TDatabaseFile {
 };
 
 TDatabaseFile DatabaseFile(const db::DatabaseLocation& location, const db::ServiceLogin& login) {
-  const std::string server = location.server.empty() ? std::string(LocalServerName) : location.server;
+  const std::string& server = location.server;
   const std::optional<std::string> here = ServerFileHere(server, location.path);
   struct stat info {};
   if (here && stat(here->c_str(), &info) == 0)
     return {static_cast<unsigned>(info.st_mode & 07777), static_cast<int64_t>(info.st_size)};
-  if (IsLocalServerName(server)) return {};
+  if (IsEmbeddedServerName(server)) return {};
   return {0600, ServerDatabaseSize(TServerAccess{server, login.user, login.password, {}, login.role}, location.path)};
 }
 
@@ -234,7 +234,7 @@ void BackupData(const std::string& databaseName, const std::string& containerNam
     // The backup is a file of this computer: this computer's engine checks
     // it, in the temporary folder or beside the backup, and a killed check
     // leaves nothing on the server.
-    target.ServerName = LocalServerName;
+    target.ServerName.clear();
     target.AliasPath = (fs::path(WindowsTempDirectory()) / fs::path(location.path).filename()).string();
     target.UserName = db::ServiceLogin{}.user;
     target.Password.clear();
@@ -286,7 +286,7 @@ TRestoreOutcome RestoreData(const std::string& containerName, const std::string&
                             const TBackupProgress& progress, const TRestoreDataSettings& settings) {
   const std::string name = WithoutQuotes(containerName);
   const db::DatabaseLocation location = db::SplitDatabaseName(RestoreTarget(name, dataFolder));
-  if (!replace && IsLocalServerName(location.server) && fs::exists(location.path))
+  if (!replace && IsEmbeddedServerName(location.server) && fs::exists(location.path))
     throw EBackupContainerError("The database " + location.path + " exists already.");
   const TBackupHeader header = ReadBackupHeader(name);
   CheckRoom(WindowsTempDirectory(), header.SourceSize, "the backup read from the backup file", RestoreNoRoomMessage);
@@ -296,9 +296,10 @@ TRestoreOutcome RestoreData(const std::string& containerName, const std::string&
                      fs::path(location.path).parent_path().string());
   // A server's restore keeps a reserve free there besides.
   if (folderHere && header.DatabaseSize > 0)
-    CheckRoom(*folderHere,
-              RoomForDatabaseCopy(header.DatabaseSize) + (IsLocalServerName(location.server) ? 0 : RestoreRoomReserve),
-              "the restored database", RestoreNoRoomMessage);
+    CheckRoom(
+        *folderHere,
+        RoomForDatabaseCopy(header.DatabaseSize) + (IsEmbeddedServerName(location.server) ? 0 : RestoreRoomReserve),
+        "the restored database", RestoreNoRoomMessage);
   TStagingFolder folder(WindowsTempDirectory());
   TQorRestoreJob job;
   SetArchiveTarget(job, location, login);

@@ -10,6 +10,7 @@
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/files/system_info.h"
+#include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/option_files.h"
 #include "ground/values/qor_strings_chars.h"
@@ -296,7 +297,7 @@ bool TQorIbxConnectForm::CanCloseWithOk() {
   // The embedded engine of this computer takes no password; a refused close
   // remembers nothing.
   const std::string server = LowerCase(Trim(ServerText()));
-  const bool localServer = server.empty() || server == "<local>" || server == "localhost";
+  const bool localServer = IsEmbeddedServerName(server);
   if (!localServer && Trim(ToLatin1(PasswordEdit->text())).empty() &&
       LowerCase(Trim(ToLatin1(UsernameEdit->text()))) == LowerCase(AdministratorName())) {
     MsgDlg(SysdbaPasswordNeededMessage, mtError, TMsgDlgButtons{mbOK}, 0);

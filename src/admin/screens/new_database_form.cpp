@@ -84,6 +84,10 @@ TQORNewDatabaseForm::TQORNewDatabaseForm(QWidget* parent,
   edtOrganization->setMaxLength(50);
   fields->addRow("Organization Name:", edtOrganization);
   create->addLayout(fields);
+  lblWhere = new QLabel(CreatePage);
+  lblWhere->setObjectName("lblWhere");
+  lblWhere->setWordWrap(true);
+  create->addWidget(lblWhere);
   create->addStretch();
 
   UserPage = AddPage("UserPage", "User Setup");
@@ -99,6 +103,7 @@ TQORNewDatabaseForm::TQORNewDatabaseForm(QWidget* parent,
     NextActionExecute();
   });
   connect(edtDataBaseName, &QLineEdit::textChanged, this, [this] { FormUpdateUIAction(); });
+  connect(ServersComboBox, &QComboBox::currentTextChanged, this, [this] { FormUpdateUIAction(); });
   connect(frameUsers, &TQorIbxUserFrame::Changed, this, [this] { FormUpdateUIAction(); });
   connect(btnBrowseForServer, &QPushButton::clicked, this, [this] { BrowseForServer(); });
   connect(ServersComboBox, qOverload<int>(&QComboBox::activated), this, [this] { RefreshUserList(); });
@@ -180,6 +185,7 @@ bool TQORNewDatabaseForm::CanGoToNextPage() {
 void TQORNewDatabaseForm::FormUpdateUI() {
   TQorWizardForm::FormUpdateUI();
   if (!edtDataBaseName) return;
+  if (lblWhere) lblWhere->setText(ToQString(WhereText()));
   if (PageControl->currentWidget() == CreatePage) {
     NextButton->setEnabled(!Trim(ToLatin1(edtDataBaseName->text())).empty());
     NextAction->setEnabled(NextButton->isEnabled());
@@ -187,6 +193,19 @@ void TQORNewDatabaseForm::FormUpdateUI() {
   } else {
     FinishButton->setEnabled(FDataModule.UsersCDS.RecordCount() > 0 && FDataModule.GroupUsersCDS.Count() > 0);
   }
+}
+
+std::string TQORNewDatabaseForm::WhereText() const {
+  const std::string server = ServerText();
+  const std::string name = ToLatin1(edtDataBaseName->text());
+  if (IsEmbeddedServerName(server))
+    return "No database server runs on this computer: the database will be a file of this computer, in " +
+           MavrelDataFolder() + ", opened by this computer's own database engine. Only the programs of this " +
+           "computer's user can use it, and it checks no password. For a database that several workstations " +
+           "share, enter the name of the computer where the database server runs.";
+  const std::string shown = IsLocalServerName(server) ? "this computer (" + LocalServerAddress() + ")" : server;
+  return "The database " + (Trim(name).empty() ? std::string() : "\"" + name + "\" ") +
+         "will be made on the database server of " + shown + ", with its administrator's password.";
 }
 
 void TQORNewDatabaseForm::ForgetRefusedPassword(const std::exception& error) const {
@@ -241,7 +260,7 @@ void TQORNewDatabaseForm::SaveUsers() {
     throw;
   }
   // The security administrators restore with their own log-in.
-  if (!IsLocalServerName(ServerText())) FDataModule.GrantRestoreRight(database);
+  if (!IsEmbeddedServerName(ServerText())) FDataModule.GrantRestoreRight(database);
   // Privileges that cannot be granted are said (and granted by the next
   // save of the rights); the database keeps its users and its name.
   RunHandlingErrors([&] { FDataModule.GrantDbRights(database); });

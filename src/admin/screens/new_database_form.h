@@ -9,6 +9,7 @@
 #include "framework/screens/qor_main_form_dialogs.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -48,6 +49,10 @@ class TQORNewDatabaseForm : public TQorWizardForm, public IQorNewDatabaseWizard 
   QPushButton* btnBrowseForServer = nullptr;
   QLineEdit* edtDataBaseName = nullptr;
   QLineEdit* edtOrganization = nullptr;
+  // Where the database will be made: on a database server, or a file of
+  // this computer's own engine.
+  QLabel* lblWhere = nullptr;
+  std::string WhereText() const;
   TQorIbxUserFrame* frameUsers = nullptr;
 
  protected:

@@ -32,7 +32,7 @@ TQorNewDatabaseDataModule::TQorNewDatabaseDataModule(TServerAccountsFor serverAc
 }
 
 std::unique_ptr<IServerAccounts> TQorNewDatabaseDataModule::AdministratorServerAccounts(const std::string& serverName) {
-  if (IsLocalServerName(serverName)) return nullptr;
+  if (IsEmbeddedServerName(serverName)) return nullptr;
   // The password of the server named, which the wizard's servers need not have chosen yet.
   TQorOsOptionsService options;
   options.SetSuite(DbAliasService ? DbAliasService->GetSuite() : std::string());

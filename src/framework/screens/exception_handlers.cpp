@@ -3,12 +3,16 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/database/abort_exception.h"
+#include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/exception_dialog.h"
+#include "ground/db/connection_loss.h"
 #include "ground/db/database_error.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/qor_sys_utils.h"
@@ -51,9 +55,14 @@ bool& ConnectionLossPending() {
   return pending;
 }
 
+// The error says the connection is gone, or the program's tax database
+// lost its connection on the way to it: a rule that put the engine's error
+// into words of its own ("Retrieve Tax Bill Error: ...") met the loss.
 bool IsConnectionLost(const std::exception& error) {
   const auto* database = dynamic_cast<const db::EDatabaseError*>(&error);
-  return database != nullptr && database->IsConnectionLost();
+  if (database != nullptr && database->IsConnectionLost()) return true;
+  if (TStorage* storage = Storage(); storage != nullptr && db::ConnectionLost(storage->Database())) return true;
+  return QorIbxDataModule != nullptr && db::ConnectionLost(QorIbxDataModule->IBDatabase());
 }
 
 // The clerk is told once, the log keeps every one, and the handler runs

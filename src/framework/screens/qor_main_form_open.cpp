@@ -27,6 +27,7 @@
 #include "framework/screens/tool_windows.h"
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
+#include "ground/db/engine_watch.h"
 #include "ground/db/transaction.h"
 #include "ground/values/qor_strings_chars.h"
 #include "ground/values/text_basics.h"
@@ -109,6 +110,13 @@ void TQORMainForm::FileOpenActionExecute() {
       break;
     } catch (const db::EDatabaseError& error) {
       HandleApplicationException(error);
+      // An open given up on a program that does not answer holds this
+      // process's engine: no database opens here until the program ends,
+      // so it ends now, as its words say.
+      if (db::AbandonedOpens() > 0) {
+        QCoreApplication::exit(db::EngineStuckExitCode);
+        break;
+      }
     } catch (const EAbort&) {
       // A refused update: its message was shown and the log-in comes back
       // through the posted event.

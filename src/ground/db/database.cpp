@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "ground/db/connection_loss.h"
 #include "ground/db/database_error.h"
 #include "ground/db/database_location.h"
 #include "ground/db/detail/database_impl.h"
@@ -153,6 +154,7 @@ void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
   } catch (const EDatabaseError& error) {
     constexpr intptr_t AttachmentShutDown = 335544856;  // isc_att_shutdown
     if (error.GdsCode() == AttachmentShutDown) shutOut = true;
+    if (error.IsConnectionLost()) connectionLost = true;
     if (Tracing(TraceFlag::Error)) Trace(TraceFlag::Error, std::string("Error: ") + error.what());
     // After the shut-out, a server answers the calls that follow as a lost
     // connection: the same words.
@@ -260,14 +262,6 @@ struct PendingAttach {
   bool abandoned = false;
 };
 
-std::string HeldText(const std::string& name, int seconds) {
-  return "The database " + name + " did not open within " + std::to_string(seconds) +
-         " seconds: another program holds it and does not answer (it was stopped, or killed while it worked in "
-         "the database). Close every program that uses this database (QV, VNSWebExp, isql), or log out and in "
-         "again, then open it again. Where two programs use one database at the same time, open it through the "
-         "database server.";
-}
-
 }  // namespace
 
 void SetOpenWaitSeconds(int seconds) {
@@ -311,6 +305,7 @@ int64_t Database::AttachmentId() const {
 
 void Database::Connect() {
   if (impl_->attachment) Disconnect();
+  impl_->connectionLost = false;
   CheckEngineCanOpen(impl_->name);
   std::shared_ptr<EngineFileClaim> claim = ClaimLocalDatabase(impl_->name);
   impl_->Trace(TraceFlag::Connect, "Connect: " + impl_->name);
@@ -340,7 +335,8 @@ void Database::Connect() {
   if (!pending->ended.wait_for(lock, std::chrono::seconds(seconds), [&] { return pending->done; })) {
     pending->abandoned = true;
     ++AbandonedOpenCount;
-    const std::string text = HeldText(impl_->name, seconds);
+    lock.unlock();
+    const std::string text = OpenHeldText(impl_->name, std::chrono::seconds(seconds));
     impl_->Trace(TraceFlag::Connect, text);
     throw EDatabaseError(text);
   }
@@ -360,6 +356,10 @@ void Database::Connect() {
   impl_->Touch();
   if (impl_->idleTimeout.count() > 0) impl_->ArmIdleTimer(impl_->lastActivity + impl_->idleTimeout);
   if (impl_->restoreGateChecked) RefuseWhileRestoring();
+}
+
+bool ConnectionLost(Database& database) {
+  return database.Impl().connectionLost;
 }
 
 void Database::SetRestoreGateChecked(bool checked) {
@@ -488,6 +488,7 @@ void Database::CreateDatabase(int pageSize) {
 }
 
 void Database::Disconnect() {
+  impl_->connectionLost = false;
   if (!impl_->attachment) return;
   impl_->StopIdleTimer();
   impl_->DropConnectionObjects();

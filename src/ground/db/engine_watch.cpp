@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,7 +158,20 @@ std::vector<TLockOwner> LockOwners(const std::string& file) {
   return owners;
 }
 
-// The programs among `held` that are stopped, each as "PID (NAME)".
+// The account a process runs as, empty when it cannot be told.
+std::string ProcessUser(const std::string& proc) {
+  struct stat info {};
+  if (stat(proc.c_str(), &info) != 0) return {};
+  passwd entry{};
+  passwd* found = nullptr;
+  char buffer[1024];
+  if (getpwuid_r(info.st_uid, &entry, buffer, sizeof buffer, &found) != 0 || found == nullptr)
+    return std::to_string(info.st_uid);
+  return found->pw_name;
+}
+
+// The programs among `held` that are stopped, each as "PID (NAME) of user
+// LOGIN".
 std::vector<std::string> StoppedPrograms(const std::vector<int>& held) {
   std::vector<std::string> stopped;
   for (int pid : held) {
@@ -164,7 +179,9 @@ std::vector<std::string> StoppedPrograms(const std::vector<int>& held) {
     if (!StoppedProcess(ReadWhole(proc + "/stat"))) continue;
     std::string name = ReadWhole(proc + "/comm");
     while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
-    stopped.push_back(std::to_string(pid) + (name.empty() ? "" : " (" + name + ")"));
+    const std::string user = ProcessUser(proc);
+    stopped.push_back(std::to_string(pid) + (name.empty() ? "" : " (" + name + ")") +
+                      (user.empty() ? "" : " of user " + user));
   }
   return stopped;
 }
@@ -268,6 +285,41 @@ std::string EngineHeldByStoppedText(const std::string& database, std::chrono::se
          "until that program goes on or ends. This program ends now; what it had not saved is not saved. Let the "
          "stopped program go on or close it, then start again. Where two programs use one database at the same "
          "time, open it through the database server.";
+}
+
+std::string OpenHeldText(const std::string& database, std::chrono::seconds waited) {
+  const std::shared_ptr<const std::string> file = detail::WatchedFile(database);
+  std::vector<int> held;
+  if (file)
+    for (const TLockOwner& owner : LockOwners(*file))
+      if (owner.Ended) held.push_back(owner.Pid);
+  const std::vector<std::string> stopped = StoppedPrograms(held);
+  const std::string opened =
+      "The database " + database + " did not open within " + std::to_string(waited.count()) + " seconds: ";
+  const std::string what =
+      " This program ends now. Close every program that uses this database (QV, VNSWebExp, isql), or log out and in "
+      "again, then open it "
+      "again. Where two programs use one database at the same time, open it through the database server.";
+  if (!stopped.empty()) {
+    std::string processes;
+    for (const std::string& program : stopped) processes += (processes.empty() ? "" : ", ") + program;
+    return opened + "another program that uses it on this computer (process " + processes +
+           ") was stopped while it worked in the database, and the database engine on this computer cannot go on "
+           "until that program goes on or ends. Let the stopped program go on or close it." +
+           what;
+  }
+  if (!held.empty()) {
+    std::string processes;
+    for (int pid : held) processes += (processes.empty() ? "" : ", ") + std::to_string(pid);
+    return opened + "another program that used it (process " + processes +
+           ") ended while it worked in the database, and the database engine on this computer cannot go on until "
+           "every program that uses the database has ended." +
+           what;
+  }
+  return opened +
+         "another program holds it and does not answer (it was stopped, or killed while it worked in the "
+         "database)." +
+         what;
 }
 
 std::vector<int> LockOwnerProcesses(std::string_view lockPrint) {

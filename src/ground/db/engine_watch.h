@@ -24,9 +24,10 @@ namespace db {
 // committed, so nothing half-written is kept.
 
 // How long a call waits before the watch looks at the lock table, and how
-// long a dead program and an idle thread must be seen before the verdict.
+// long a dead program and an idle thread must be seen before the verdict:
+// with the looks every two seconds, within the 30 seconds an open waits.
 struct TEngineWatchTimes {
-  std::chrono::seconds StuckAfter{20};
+  std::chrono::seconds StuckAfter{18};
   std::chrono::seconds DeadFor{10};
 };
 void SetEngineWatchTimes(const TEngineWatchTimes& times);
@@ -41,9 +42,14 @@ constexpr int EngineStuckExitCode = 3;
 std::string EngineStuckText(const std::string& database, std::chrono::seconds waited, const std::vector<int>& dead);
 
 // The words for a call held by programs on this computer that are stopped
-// (each "PID (NAME)"): they hold their locks until they go on.
+// (each "PID (NAME) of user LOGIN"): they hold their locks until they go on.
 std::string EngineHeldByStoppedText(const std::string& database, std::chrono::seconds waited,
                                     const std::vector<std::string>& stopped);
+
+// The words for an open of `database` given up after `waited`: they name
+// the programs on this computer that hold its locks and do not answer
+// (stopped, or ended uncollected), as its lock table shows them now.
+std::string OpenHeldText(const std::string& database, std::chrono::seconds waited);
 
 // The process ids of the lock owners in the output of "fb_lock_print -o".
 std::vector<int> LockOwnerProcesses(std::string_view lockPrint);

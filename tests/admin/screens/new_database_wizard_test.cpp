@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -24,6 +25,7 @@
 #include "admin/screens/ibx_user_frame.h"
 #include "admin/screens/new_database_form.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/option_files.h"
 #include "ground/db/database.h"
@@ -33,6 +35,7 @@
 #include "ground/dbtesting/test_database.h"
 #include "ground/dbtesting/test_server.h"
 #include "ground/values/text_basics.h"
+#include "support/foundation/services/listening_port.h"
 #include "support/foundation/services/metadata_fixture.h"
 #include "support/schema/tax_schema.h"
 
@@ -415,6 +418,42 @@ TEST_F(NewDatabaseWizardTest, UndoingAFailedRunTakesAwayOnlyWhatItMade) {
     if (test.aliasBefore) EXPECT_EQ(DbAliasService->AliasPath(alias), DataFolder() + "elsewhere.fdb");
     EXPECT_EQ(std::filesystem::exists(path), test.fileBefore);
   }
+}
+
+// Before it makes anything the wizard says where: a file of this computer's
+// own engine while no server listens here, else this computer's server, and
+// any other server by its name.
+TEST_F(NewDatabaseWizardTest, TheFirstPageSaysWhetherTheDatabaseGoesOnAServerOrIsAFileOfThisComputer) {
+  TListeningPort port;
+  ASSERT_GT(port.Number(), 0);
+  SetLocalServerPort(port.Number());
+  TQORNewDatabaseForm form(nullptr, FakeServer());
+  form.edtDataBaseName->setText("TAX2025");
+  struct Case {
+    const char* server;
+    bool listening;
+    std::string says;
+  };
+  const std::string here = "localhost/" + std::to_string(port.Number());
+  const Case cases[] = {
+      {"<local>", false, "the database will be a file of this computer, in " + MavrelDataFolder()},
+      {"localhost", false, "the database will be a file of this computer"},
+      {"localhost", true, "\"TAX2025\" will be made on the database server of this computer (" + here + ")"},
+      {"<local>", true, "will be made on the database server of this computer (" + here + ")"},
+      {"taxserver", true, "\"TAX2025\" will be made on the database server of taxserver"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.server) + (test.listening ? ", a server listens here" : ""));
+    if (test.listening) port.Listen();
+    QLineEdit* typed = form.ServersComboBox->lineEdit();
+    typed->selectAll();
+    QTest::keyClicks(typed, test.server);
+    QTest::keyClick(typed, Qt::Key_Return);
+    EXPECT_NE(form.lblWhere->text().toStdString().find(test.says), std::string::npos)
+        << form.lblWhere->text().toStdString();
+    EXPECT_TRUE(form.lblWhere->isVisibleTo(&form));
+  }
+  SetLocalServerPort(NoLocalServer);
 }
 
 TEST_F(NewDatabaseWizardTest, OpenDataCreatesTheDatabaseUnderTheNameAsTypedWithoutEdgeBlanksOnTheLocalServer) {

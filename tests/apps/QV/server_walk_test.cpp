@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -241,6 +242,44 @@ size_t AskedWithCaption(const TScriptedDialogService& dialogs, const std::string
   size_t count = 0;
   for (const TInputQueryRequest& request : dialogs.InputQueries()) count += request.Caption == caption;
   return count;
+}
+
+// On the server's own host, this computer's names ("<local>", "localhost")
+// are that server: the log-in lists its aliases and opens them through it,
+// and File New makes its database there, never a file of this computer's
+// own engine.
+TEST_F(ServerWalkTest, OnTheServersOwnHostTheNamesOfThisComputerAreTheServer) {
+  const std::string port = Server->host.substr(Server->host.find('/') + 1);
+  SetLocalServerPort(std::stoi(port));
+  std::string path;
+  {
+    TQorDbFolderService folders;
+    folders.SetSuite("vns");
+    folders.SetServerName(Server->host);
+    ASSERT_NE(folders.GetSuiteFolder(), nullptr) << "the folders row of the suite";
+    path = folders.GetSuiteFolder()->DefaultAliasFolder + Database + ".fdb";
+    TQorDbAliasService served;
+    served.SetSuite("vns");
+    served.SetServerName(Server->host);
+    served.UpdateAlias(Database, path, true);
+  }
+  for (const char* local : {"<local>", "localhost"}) {
+    SCOPED_TRACE(local);
+    TQorDbAliasService aliases;
+    aliases.SetSuite("vns");
+    aliases.SetServerName(local);
+    EXPECT_TRUE(aliases.AliasExists(Database, true));
+    EXPECT_EQ(EngineDatabaseName(aliases.ServerAliasPath(Database)), "localhost/" + port + ":" + path);
+    TQORNewDatabaseForm wizard;
+    QLineEdit* server = wizard.ServersComboBox->lineEdit();
+    server->selectAll();
+    QTest::keyClicks(server, local);
+    QTest::keyClick(server, Qt::Key_Return);
+    EXPECT_NE(wizard.lblWhere->text().toStdString().find("will be made on the database server of this computer"),
+              std::string::npos)
+        << wizard.lblWhere->text().toStdString();
+  }
+  SetLocalServerPort(NoLocalServer);
 }
 
 TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBackUpAndRestoreWithTheirOwnLogIns) {

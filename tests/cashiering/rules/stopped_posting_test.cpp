@@ -6,7 +6,9 @@
 // or without one on the embedded engine.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -27,6 +29,11 @@ constexpr int CounterWait = 3;
 constexpr int StuckAfter = 2, StoppedFor = 1;
 
 class StoppedPostingTest : public TClerkOfficeTest {};
+
+std::string ThisUser() {
+  const passwd* entry = getpwuid(getuid());
+  return entry ? entry->pw_name : std::to_string(getuid());
+}
 
 // On the server the refusal is the database's, and the clerk's program goes
 // on. On the embedded engine a stopped program holds its pages too: a
@@ -53,10 +60,11 @@ TEST_F(StoppedPostingTest, EveryRoadThatNumbersReceiptsEndsInWordsNamingTheStopp
   TWorkstationProcess holder({"pay", DatabaseName(), Clerk, Password, "hold", "12-345-11"}, CounterWait);
   ASSERT_TRUE(holder.AwaitReady()) << holder.Outcome();
   ASSERT_EQ(kill(holder.Pid(), SIGSTOP), 0);
-  const std::string held =
-      Server ? "Receipt numbers are being drawn by a posting at another workstation, " + WorkstationName() + " (user " +
-                   UpperCase(Clerk) + "); try again once it is done."
-             : "(process " + std::to_string(holder.Pid()) + " (workstation)) was stopped while it worked";
+  const std::string held = Server
+                               ? "Receipt numbers are being drawn by a posting at another workstation, " +
+                                     WorkstationName() + " (user " + UpperCase(Clerk) + "); try again once it is done."
+                               : "(process " + std::to_string(holder.Pid()) + " (workstation) of user " + ThisUser() +
+                                     ") was stopped while it worked";
   const auto wait = Server ? std::chrono::seconds(CounterWait) : std::chrono::seconds(StuckAfter + StoppedFor + 4);
   for (const std::string& road : {std::string("post 12-345-13"), "void " + posted.substr(1),
                                   "batch A1 " + std::to_string(batchNbr), std::string("bill 12-345-12 80000")}) {
@@ -109,7 +117,8 @@ TEST_F(StoppedPostingTest, ABackupBehindAStoppedProgramOnThisComputerEndsInWords
   const std::string answer = clerk->Ask("backup " + DatabaseName() + ".stopped.fbk");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(StuckAfter + StoppedFor + 7));
   EXPECT_EQ(answer.substr(0, 1), "R") << answer;
-  EXPECT_NE(answer.find("(process " + std::to_string(holder.Pid()) + " (workstation)) was stopped while it worked"),
+  EXPECT_NE(answer.find("(process " + std::to_string(holder.Pid()) + " (workstation) of user " + ThisUser() +
+                        ") was stopped while it worked"),
             std::string::npos)
       << answer;
   clerk.reset();

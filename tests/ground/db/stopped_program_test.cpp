@@ -4,7 +4,9 @@
 // that is killed goes on or ends in words. The programs share a lock folder
 // of the test's own, as one user's programs share theirs.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +28,11 @@ using testing::TPoster;
 namespace fs = std::filesystem;
 
 constexpr auto Minute = std::chrono::seconds(60);
+
+std::string ThisUser() {
+  const passwd* entry = getpwuid(getuid());
+  return entry ? entry->pw_name : std::to_string(getuid());
+}
 // Postings after a kill that show a program went on past any lock the killed
 // one held (each posting takes the same locks; a busy disk makes them slow).
 constexpr size_t GoingOn = 20;
@@ -60,6 +67,10 @@ TEST_F(StoppedProgramTest, AnOpenHeldByAStoppedProgramEndsInWordsNamingWhatToDo)
   } else {
     ASSERT_TRUE(later.EndedInWords()) << later.Said;
     EXPECT_NE(later.Said.find("did not open within 3 seconds"), std::string::npos) << later.Said;
+    EXPECT_NE(later.Said.find("(process " + std::to_string(stopped.Pid()) + " (db_poster) of user " + ThisUser() +
+                              ") was stopped while it worked"),
+              std::string::npos)
+        << later.Said;
     EXPECT_NE(later.Said.find("Close every program that uses this database"), std::string::npos) << later.Said;
     EXPECT_NE(later.Said.find("database server"), std::string::npos) << later.Said;
   }

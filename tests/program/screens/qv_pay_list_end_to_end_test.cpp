@@ -48,6 +48,8 @@
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/list_view.h"
 #include "ground/db/database_services.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "parcels/screens/master_file_form.h"
@@ -302,6 +304,39 @@ TEST_F(QVPayListEndToEndTest, ADatabaseShutDownUnderTheClerkIsToldAndClosedAndOp
   EXPECT_FALSE(Main->DatabaseConnected());
   EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
   services.BringOnline(DatabasePath);
+  EXPECT_TRUE(OpenAs("CLERK"));
+}
+
+// A forced restore's gate ends the clerk's connection while he works in the
+// pay list: the first "Add to List" after it tells him so in words, not in the
+// engine's, and closes the database, though the pay list's rules put the
+// engine's error into words of their own.
+TEST_F(QVPayListEndToEndTest, AClerkShutOutByARestoreIsToldSoAtTheFirstAddToList) {
+  TQVTaxReceiptBatchForm& form = OpenPayList();
+  ASSERT_GT(form.lvParcels->topLevelItemCount(), 0);
+  form.lvParcels->setCurrentItem(form.lvParcels->topLevelItem(0));
+  {
+    db::Database gate;
+    gate.SetDatabaseName(DatabasePath);
+    gate.SetParam("user_name", "SYSDBA");
+    gate.Connect();
+    db::Transaction transaction(gate);
+    transaction.Start();
+    db::Statement end(gate,
+                      "delete from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 and MON$ATTACHMENT_ID <> "
+                      "current_connection",
+                      &transaction);
+    end.Execute();
+    end.Close();
+    transaction.Commit();
+  }
+  FirstMessage = Dialogs.Messages().size();
+  Dialogs.QueueMessageAnswer(mrOk);
+  QTest::mouseClick(form.btnAddToList, Qt::LeftButton);
+  ProcessEvents();
+  EXPECT_EQ(NewMessages(), std::vector<std::string>{ConnectionLostMessage});
+  EXPECT_FALSE(Main->DatabaseConnected());
+  EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
   EXPECT_TRUE(OpenAs("CLERK"));
 }
 

@@ -157,6 +157,8 @@ TEST_F(VNSWebExpProcessTest, AnOpenGivenUpOnAStoppedProgramEndsTheRunAsAFailure)
   }
   EXPECT_EQ(run.exitCode, WebExpFailed) << run.output;
   EXPECT_NE(run.output.find("did not open within 30 seconds"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("(process " + std::to_string(stopped.Pid()) + " (db_poster) of user "), std::string::npos)
+      << run.output;
   EXPECT_NE(run.output.find("Close every program that uses this database"), std::string::npos) << run.output;
   EXPECT_NE(LogText(state).find("VNSWebExp: the web export failed"), std::string::npos);
 }

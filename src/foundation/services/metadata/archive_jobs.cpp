@@ -45,7 +45,7 @@ class ENoRoom : public std::runtime_error {
 };
 
 bool IsLocal(const TQorArchiveTarget& target) {
-  return IsLocalServerName(target.ServerName);
+  return IsEmbeddedServerName(target.ServerName);
 }
 
 // A backup fed to a server's restore, cut short once the disk of the

@@ -149,7 +149,7 @@ std::string TQorDbAliasService::DefaultAliasFolder() {
   const mmd::TDbFolder* folder = Storage().TDbFolders_All().FindItemPK(GetSuite());
   if (folder) return LoadServerOptions().PathWithFolderSeparator(folder->GetDefaultAliasFolder());
   // The local server keeps its databases in the data folder.
-  if (IsLocalServerName(RawServerName())) return MavrelDataFolder();
+  if (IsEmbeddedServerName(RawServerName())) return MavrelDataFolder();
   throw SuiteFoldersMissing(GetServerName(), GetSuite());
 }
 
@@ -181,7 +181,7 @@ void TQorDbAliasService::DropDatabase(const std::string& aliasName) {
 bool AliasDropNeedsServer(const std::string& rawServerName, const std::string& path) {
   // Another server's files cannot be seen from here: only its engine can tell
   // and drop them.
-  return !IsLocalServerName(rawServerName) || std::filesystem::is_regular_file(path);
+  return !IsEmbeddedServerName(rawServerName) || std::filesystem::is_regular_file(path);
 }
 
 void TQorDbAliasService::CreateDb(const std::string& path, const std::string& userName,

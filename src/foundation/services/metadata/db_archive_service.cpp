@@ -121,14 +121,14 @@ std::string TQorDbArchiveService::ArchivesFolder() {
   folders.SetServerName(GetServerName());
   if (const TQorDbFolder* folder = folders.GetSuiteFolder()) return folder->DefaultArchivesFolder;
   // The local server keeps its backups below its data folder.
-  if (IsLocalServerName(RawServerName())) return MavrelDataFolder() + "archives/";
+  if (IsEmbeddedServerName(RawServerName())) return MavrelDataFolder() + "archives/";
   throw SuiteFoldersMissing(GetServerName(), GetSuite());
 }
 
 std::string TQorDbArchiveService::DefaultBackupFile(const std::string& aliasName, const std::string& fileName) {
   if (!Trim(fileName).empty()) return fileName;
   const std::string folder = ArchivesFolder();
-  if (IsLocalServerName(RawServerName())) ForceDirectories(folder);
+  if (IsEmbeddedServerName(RawServerName())) ForceDirectories(folder);
   return folder + TimeStampedFileName(aliasName) + ".fbk";
 }
 
@@ -207,7 +207,7 @@ TQorRestoreJob TQorDbArchiveService::PrepareRestore(const std::string& aliasName
   // checks of the file are all there is.
   const std::optional<std::string> here = ServerFileHere(job.ServerName, job.BackupFile);
   if (!here) return job;
-  if (!IsLocalServerName(job.ServerName)) {
+  if (!IsEmbeddedServerName(job.ServerName)) {
     // Read here, it reaches the server through the service's input.
     job.BackupFile = *here;
     job.BackupOnThisComputer = true;

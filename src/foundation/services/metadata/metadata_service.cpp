@@ -68,7 +68,7 @@ void TQorMetadataService::Setup() {
   FOpenedHere = !database.Connected();
   if (database.Connected()) return;
   try {
-    if (IsLocalServerName(FServerName) && !PathExists(wanted)) CreateLocalMetadataDatabase(wanted);
+    if (IsEmbeddedServerName(FServerName) && !PathExists(wanted)) CreateLocalMetadataDatabase(wanted);
     database.SetDatabaseName(wanted);
     database.ClearParams();
     database.SetParam("user_name", MetadataUserName);
@@ -77,7 +77,7 @@ void TQorMetadataService::Setup() {
   } catch (const db::EDatabaseError& error) {
     FSetupDepth = 0;
     FOpenedHere = false;
-    if (IsLocalServerName(FServerName) || !IsLogInRefused(error)) throw;
+    if (IsEmbeddedServerName(FServerName) || !IsLogInRefused(error)) throw;
     // The server lacks the metadata log-in, or this workstation its password.
     throw db::EDatabaseError("The server " + FServerName + " refused the metadata log-in " + MetadataUserName +
                                  ". The server is prepared with scripts/server-setup (make server), which tells the "

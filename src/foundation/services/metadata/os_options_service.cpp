@@ -98,7 +98,7 @@ std::string TQorOsOptionsService::PathWithFolderSeparator(const std::string& pat
 }
 
 std::string TQorOsOptionsService::AdministratorPassword() {
-  if (IsLocalServerName(RawServerName())) return {};
+  if (IsEmbeddedServerName(RawServerName())) return {};
   if (!FirebirdSysdbaPassword.empty()) return FirebirdSysdbaPassword;
   TPasswordRunAnswers& run = RunAnswers();
   if (const auto answered = run.Passwords.find(RawServerName()); answered != run.Passwords.end())

@@ -312,7 +312,7 @@ int TrialRestoreMain(int argc, char** argv) {
   };
   try {
     TQorBackupRestore runner;
-    runner.ServerName = LocalServerName;
+    runner.ServerName.clear();
     runner.DatabasePath = argv[2];
     runner.UserName = user.empty() ? "SYSDBA" : user;
     runner.Password = password;

@@ -73,6 +73,9 @@ struct DatabaseImpl {
   // what comes after on that connection, so nothing more is sent: its
   // transactions and the attachment are let go here.
   mutable bool shutOut = false;
+  // A call met the loss of the connection (shut out, database shut down,
+  // server gone); kept until the connection is let go or opened again.
+  mutable bool connectionLost = false;
   // A server's connection ("host:path", "host/port:path"), not a file of this
   // computer's engine. Releasing a server's transaction or attachment sends
   // a rollback or a detach and waits for an answer a shut-out connection may

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "foundation/services/logging/log_file.h"
+#include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/metadata_schema.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/metadata/mmd_storage.h"
@@ -36,6 +37,7 @@ db::testing::DatabaseTemplate& MetadataDatabaseTemplate() {
 }  // namespace
 
 void MetadataTest::SetUp() {
+  SetLocalServerPort(NoLocalServer);
   data_ = std::make_unique<db::testing::TempFolder>();
   config_ = std::make_unique<db::testing::TempFolder>();
   unsetenv("Alias-Filter");
@@ -56,6 +58,7 @@ void MetadataTest::SetUp() {
 }
 
 void MetadataTest::TearDown() {
+  SetLocalServerPort(0);
   InitMetadataServices();
   mmd::Storage()->Close();
   UserOptionsFile.reset();

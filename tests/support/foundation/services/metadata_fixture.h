@@ -12,6 +12,11 @@
 // copy of one made once per test program (making it takes seconds), unless
 // the fixture wants the program to make it. The metadata services and the
 // User option file are made new for each test.
+// The port the tests take for this computer's Firebird server: nothing
+// listens there, so that the local server is this computer's embedded engine
+// whatever server the host runs.
+constexpr int NoLocalServer = 1;
+
 class MetadataTest : public ::testing::Test {
  protected:
   void SetUp() override;
