@@ -1135,6 +1135,8 @@ class TClerk {
     return lines_;
   }
 
+  pid_t Pid() const { return process_.Pid(); }
+
   static size_t Postings(const std::vector<std::string>& lines) {
     return static_cast<size_t>(
         std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("P "); }));
@@ -2367,6 +2369,71 @@ TEST_F(BackupRestoreOnServer, TwoRestoresAtOnceLoseNoReceiptAndGiveNoNumberTwice
                               return kept;
                             }});
   }
+}
+
+// A clerk stopped (Ctrl+Z, a debugger) in the middle of a posting, holding
+// receipt numbers, when a forced restore of an older backup starts: the
+// restore shuts him out and carries the numbers as they stand without his;
+// resumed, he is not told that posting was posted, and every receipt he was
+// told posted is in the restored database or the kept one, no number given
+// twice across the two.
+TEST_F(BackupRestoreOnServer, AClerkStoppedInsideAPostingLosesNothingToAForcedRestore) {
+  TClerk clerk({Name(Metadata), "COUNTY", Server->login.user, Server->login.password});
+  clerk.WaitForPostings(0, 3);
+  // Stopped only once the server shows his posting's transaction open.
+  const auto posting = [this](pid_t pid) {
+    auto database = Server->Connect(Live.string(), Server->login.user, Server->login.password);
+    db::Transaction transaction(*database);
+    transaction.Start();
+    db::Statement query(*database,
+                        "select count(*) from MON$TRANSACTIONS t join MON$ATTACHMENTS a on a.MON$ATTACHMENT_ID = "
+                        "t.MON$ATTACHMENT_ID where a.MON$REMOTE_PID = " +
+                            std::to_string(pid),
+                        &transaction);
+    query.Execute();
+    const bool open = query.Fields(0).AsInteger() > 0;
+    query.Close();
+    transaction.Commit();
+    return open;
+  };
+  bool inside = false;
+  for (int tries = 0; tries < 200 && !inside; ++tries) {
+    kill(clerk.Pid(), SIGSTOP);
+    inside = posting(clerk.Pid());
+    if (!inside) {
+      kill(clerk.Pid(), SIGCONT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+  }
+  ASSERT_TRUE(inside) << "the clerk was never stopped inside a posting";
+  const size_t stopped = clerk.Said();
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  TRestoreDataSettings settings = Settings();
+  int shutOut = 0;
+  settings.ConfirmShutOut = [&shutOut](const std::string&) { return ++shutOut > 0; };
+  settings.ConfirmLeftBehind = [](const std::string&) { return true; };
+  std::string told = "restored";
+  try {
+    RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
+  } catch (const std::exception& error) {
+    told = error.what();
+  }
+  kill(clerk.Pid(), SIGCONT);
+  EXPECT_EQ(told, "restored");
+  EXPECT_EQ(shutOut, 1);
+  clerk.WaitForPostings(stopped, 3);
+  const std::vector<std::string> lines = clerk.Stop();
+  EXPECT_EQ(AliasPath(), Restored.string());
+  ASSERT_EQ(KeptDatabase(), Live);
+  auto restored = Server->Connect(AliasPath(), Server->login.user, Server->login.password);
+  auto kept = Server->Connect(Live.string(), Server->login.user, Server->login.password, false);
+  kept->SetRestoreGateChecked(false);
+  kept->Connect();
+  ExpectEveryReceiptKept(lines, *restored, kept.get());
+  int lastKept = 0;
+  for (const auto& [token, number] : ClerkReceiptsOf(*kept)) lastKept = std::max(lastKept, number);
+  EXPECT_GT(NextReceiptNumber(*restored), lastKept);
 }
 
 // A last receipt number is taken as printed or as its sequence number, and
