@@ -617,15 +617,11 @@ class TRestoreGate {
       hold_->SetParams({"read_committed", "rec_version", "nowait"});
       try {
         hold_->Start();
-        // A database marked replaced for good is nobody's to restore over.
-        db::Statement take(database_,
-                           "update SY_RESTORE_GATE set HOLDER = current_connection where GATE_ID = 1 and "
-                           "HOLDER is distinct from -1",
+        db::Statement take(database_, "update SY_RESTORE_GATE set HOLDER = current_connection where GATE_ID = 1",
                            hold_.get());
         take.Execute();
         const bool taken = take.RowsAffected() == 1;
         take.Close();
-        if (!taken && Replaced()) throw ReplacedMeanwhile("it was marked replaced");
         if (!taken) throw db::EDatabaseError("The gate of " + name_ + " has no row.");
         StillNamedBy(target, path, file);
         WriteHolder();
@@ -771,16 +767,6 @@ class TRestoreGate {
     return db::DatabaseFileIdentity(db::CanonicalDatabasePath(path));
   }
 
-  // The gate's row says the database was replaced for good.
-  bool Replaced() {
-    db::Statement query(database_, "select count(*) from SY_RESTORE_GATE where GATE_ID = 1 and HOLDER = -1",
-                        hold_.get());
-    query.Execute();
-    const bool replaced = query.Fields(0).AsInteger() > 0;
-    query.Close();
-    return replaced;
-  }
-
   TQorBackupRestoreException ReplacedMeanwhile(const std::string& why) const {
     return TQorBackupRestoreException(
         "Another restore of the database put a restored database in its place while this one began.  Nothing was "
@@ -790,30 +776,13 @@ class TRestoreGate {
 
   // Raises unless Path, once the gate is held (nobody moves the path
   // meanwhile), still names the database held: on this computer the file
-  // there is the one it was (File) and the one a pending mark names; on a
-  // server an alias still names the path. A run that waited on the gate
-  // while another put a restored database in place holds the one replaced.
-  void StillNamedBy(const TQorArchiveTarget& target, const std::string& path, const std::string& file) {
-    std::string markedPath;
-    std::string markedFile;
-    try {
-      db::Statement mark(database_, "select REPLACEDPATH, REPLACEDFILE from SY_RESTORE_GATE_HOLDER where GATE_ID = 1",
-                         hold_.get());
-      mark.Execute();
-      if (!mark.Eof()) {
-        markedPath = mark.Fields(0).IsNull() ? std::string() : mark.Fields(0).AsString();
-        markedFile = mark.Fields(1).IsNull() ? std::string() : mark.Fields(1).AsString();
-      }
-      mark.Close();
-    } catch (const db::EDatabaseError& error) {
-      // A gate of before the pending mark has none.
-      Log("The pending mark of " + name_ + " cannot be read: " + std::string(error.what()));
-    }
+  // there is the one it was (File) before the run came in; on a server an
+  // alias still names the path. A run that waited on the gate while another
+  // put a restored database in place holds the one replaced, and would
+  // restore over a database nobody reaches by the path any more.
+  void StillNamedBy(const TQorArchiveTarget& target, const std::string& path, const std::string& file) const {
     if (IsLocal(target)) {
-      const std::string now = FileAt(path);
-      if (file.empty() || now != file) throw ReplacedMeanwhile("another file took its path");
-      if (!markedPath.empty() && !markedFile.empty() && markedFile != now)
-        throw ReplacedMeanwhile("a restore marked it pending and moved another file to its path");
+      if (file.empty() || FileAt(path) != file) throw ReplacedMeanwhile("another file took its path");
       return;
     }
     const std::optional<int> aliases = AliasesNaming(target, path);
