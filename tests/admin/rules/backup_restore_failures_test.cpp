@@ -1135,6 +1135,8 @@ class TClerk {
     return lines_;
   }
 
+  pid_t Pid() const { return process_.Pid(); }
+
   static size_t Postings(const std::vector<std::string>& lines) {
     return static_cast<size_t>(
         std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("P "); }));
@@ -2167,6 +2169,271 @@ TEST_F(BackupRestoreOnServer, ARestoreOfADatabaseGoneWhileItsAliasNamesItAsksFor
   EXPECT_EQ(AliasPath(), Live.string());
   auto restored = Server->Connect(AliasPath(), Server->login.user, Server->login.password);
   EXPECT_EQ(NextReceiptNumber(*restored), 1501);
+}
+
+// A second restore that comes in while a first holds the database: the
+// first, held at a step until the second waits for it, then goes on to the
+// end or, when KilledAt names a step, is killed there.
+struct TSecondRestoreCase {
+  std::string Name;
+  std::string FirstHeldAt;
+  std::string KilledAt;
+};
+
+// Runs the two restores (Restore the run's words), the second once the
+// first is held at its case's step, the first let go once the second is in
+// the database (Arrived answers true); answers what the second said.
+std::string RunSecondRestore(const TSecondRestoreCase& kase, const fs::path& folder,
+                             const std::vector<std::string>& restore, const TProgramProcess::TVariables& variables,
+                             const std::function<bool(pid_t)>& arrived) {
+  const fs::path held = folder / "held";
+  const fs::path again = folder / "held.again";
+  const fs::path goOn = folder / "go-on";
+  for (const fs::path& file : {held, again, goOn}) fs::remove(file);
+  TProgramProcess::TVariables holding = variables;
+  holding.insert(holding.end(), {{"RUN_HOLD_MARK", held.string()},
+                                 {"RUN_HOLD_AT", kase.FirstHeldAt},
+                                 {"RUN_GO_ON", goOn.string()},
+                                 {"RUN_HOLD_AGAIN_AT", kase.KilledAt}});
+  const auto await = [](const fs::path& file, TProgramProcess& run) {
+    for (int tries = 0; tries < 3000 && !fs::exists(file) && !run.Ended(); ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(fs::exists(file)) << "the first restore never came to its step";
+  };
+  TProgramProcess first(BACKUP_RESTORE_RUN, restore, holding, true);
+  await(held, first);
+  TProgramProcess second(BACKUP_RESTORE_RUN, restore, variables, true);
+  for (int tries = 0; tries < 1500 && !arrived(second.Pid()) && !second.Ended(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(second.Ended()) << "the second ended before the first went on";
+  std::ofstream{goOn} << "go on\n";
+  if (!kase.KilledAt.empty()) {
+    await(again, first);
+    kill(-first.Pid(), SIGKILL);
+  }
+  const std::string firstSaid = first.Rest();
+  first.Wait();
+  if (kase.KilledAt.empty()) EXPECT_EQ(firstSaid, "S");
+  const std::string secondSaid = second.Rest();
+  second.Wait();
+  EXPECT_TRUE(secondSaid == "S" || secondSaid.find("Nothing was restored") != std::string::npos) << secondSaid;
+  return secondSaid;
+}
+
+// Every receipt the clerk was told posted (Lines) is in Named or in one of
+// Kept, and those he was told once both restores ended (from his line
+// Ended on) in Named; each of Kept refuses whoever opens it; no receipt
+// number went to two receipts across them all, and Named's next is past
+// every one of them.
+void ExpectNothingLostAcross(const std::vector<std::string>& lines, size_t ended, db::Database& named,
+                             const std::vector<std::function<std::unique_ptr<db::Database>(bool)>>& kept) {
+  std::map<int, std::set<int64_t>> tokensOf;
+  std::set<int64_t> found;
+  for (const auto& [token, number] : ClerkReceiptsOf(named)) {
+    tokensOf[number].insert(token);
+    found.insert(token);
+  }
+  for (const TToldPosted& receipt : ToldPosted({lines.begin() + static_cast<std::ptrdiff_t>(ended), lines.end()}))
+    EXPECT_TRUE(found.count(receipt.Token))
+        << "posted once both restores ended, not where the path leads: " << receipt.Number;
+  for (const auto& open : kept) {
+    const std::string told = OpenTold(*open(true));
+    EXPECT_TRUE(told.starts_with(KeptPending) || told.starts_with(KeptForGood)) << told;
+    const std::unique_ptr<db::Database> read = open(false);
+    for (const auto& [token, number] : ClerkReceiptsOf(*read)) {
+      tokensOf[number].insert(token);
+      found.insert(token);
+    }
+  }
+  for (const TToldPosted& receipt : ToldPosted(lines))
+    EXPECT_TRUE(found.count(receipt.Token)) << "told posted, found in no database: " << receipt.Number;
+  for (const auto& [number, tokens] : tokensOf)
+    EXPECT_EQ(tokens.size(), 1u) << "the receipt number " << number << " was given to " << tokens.size() << " receipts";
+  EXPECT_GT(NextReceiptNumber(named), tokensOf.empty() ? 0 : tokensOf.rbegin()->first);
+}
+
+// Whether the process Pid has File open.
+bool HasOpen(pid_t pid, const fs::path& file) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    std::error_code unread;
+    if (fs::read_symlink(entry.path(), unread) == file) return true;
+  }
+  return false;
+}
+
+// Two restores of one database at once on this computer's engine, from two
+// processes, with a clerk posting by the database's path throughout: the
+// second comes in while the first holds the database. Whatever the second
+// does (refused in words, or a whole restore after the first), the clerk
+// posts in the database the path names once both have ended, and nothing is
+// lost or numbered twice across it and the databases the restores keep.
+TEST_F(BackupRestoreFailures, TwoRestoresAtOnceLoseNoReceiptAndGiveNoNumberTwice) {
+  const fs::path lock = fs::path(Root.Path()) / "clerk-lock";
+  const std::vector<TSecondRestoreCase> cases{
+      {"the first goes on", "carried", ""},
+      {"the first is killed once it moved", "kept", "moved"},
+  };
+  for (const TSecondRestoreCase& kase : cases) {
+    SCOPED_TRACE(kase.Name);
+    for (const fs::path& kept : KeptDatabases()) fs::remove(kept);
+    fs::remove(Live);
+    fs::copy_file(OldCopy, Live);
+    fs::create_directories(lock);
+    TClerk clerk({"-", Live.string(), "SYSDBA", ""}, {{"FIREBIRD_LOCK", lock.string()}});
+    clerk.WaitForPostings(0, 3);
+    RunSecondRestore(kase, Root.Path(), {"restore", Container.string(), Data.string()},
+                     {{"FIREBIRD_LOCK", lock.string()}, {"RUN_AGREE", "1"}},
+                     [this](pid_t pid) { return HasOpen(pid, Live); });
+    const size_t ended = clerk.Said();
+    clerk.WaitForPostings(ended, 3);
+    const std::vector<std::string> lines = clerk.Stop();
+    fs::remove_all(lock);
+    EXPECT_EQ(LiveState(), "new");
+    db::Database named;
+    db::testing::UseTestDatabase(named, Live.string());
+    named.Connect();
+    std::vector<std::function<std::unique_ptr<db::Database>(bool)>> kept;
+    for (const fs::path& file : KeptDatabases())
+      kept.push_back([file](bool gateChecked) {
+        auto database = std::make_unique<db::Database>();
+        db::testing::UseTestDatabase(*database, file.string());
+        database->SetRestoreGateChecked(gateChecked);
+        if (!gateChecked) database->Connect();
+        return database;
+      });
+    EXPECT_EQ(kept.size(), 1u);
+    ExpectNothingLostAcross(lines, ended, named, kept);
+    named.Disconnect();
+  }
+}
+
+// The same on the server road, the clerk logging in through the alias: he
+// posts in the database the alias names once both have ended, and nothing
+// is lost or numbered twice across it and the one a restore keeps.
+TEST_F(BackupRestoreOnServer, TwoRestoresAtOnceLoseNoReceiptAndGiveNoNumberTwice) {
+  // The second's attachment to the database that waits for the first.
+  const auto waiting = [this](pid_t pid) {
+    try {
+      auto database = Server->Connect(Live.string(), Server->login.user, Server->login.password, false);
+      database->SetRestoreGateChecked(false);
+      database->Connect();
+      db::Transaction transaction(*database);
+      transaction.Start();
+      db::Statement query(*database,
+                          "select count(*) from MON$ATTACHMENTS where MON$REMOTE_PID = " + std::to_string(pid) +
+                              " and MON$TIMESTAMP < dateadd(-300 millisecond to current_timestamp)",
+                          &transaction);
+      query.Execute();
+      const bool in = query.Fields(0).AsInteger() > 0;
+      query.Close();
+      transaction.Commit();
+      return in;
+    } catch (const db::EDatabaseError&) {
+      return false;
+    }
+  };
+  const std::vector<TSecondRestoreCase> cases{
+      {"the first goes on", "carried", ""},
+      {"the first is killed once it moved", "marked", "moved"},
+  };
+  for (const TSecondRestoreCase& kase : cases) {
+    SCOPED_TRACE(kase.Name);
+    ASSERT_TRUE(ServerDoneWith(Restored));
+    for (const fs::path& file : {Live, Restored}) fs::remove(file);
+    fs::copy_file(OldCopy, Live);
+    fs::permissions(Live, fs::perms(0640));
+    OnMetadata("update DB_ALIASES set ALIAS_PATH = '" + Live.string() + "'");
+    TClerk clerk({Name(Metadata), "COUNTY", Server->login.user, Server->login.password});
+    clerk.WaitForPostings(0, 3);
+    fs::create_directories(ChildEngineLock);
+    RunSecondRestore(kase, Root.Path(), {"restore", Container.string(), Name(Data)},
+                     {{"FIREBIRD_LOCK", ChildEngineLock.string()},
+                      {"RUN_AGREE", "1"},
+                      {"RUN_USER", Server->login.user},
+                      {"RUN_PASSWORD", Server->login.password},
+                      {"RUN_METADATA", Name(Metadata)}},
+                     waiting);
+    const size_t ended = clerk.Said();
+    clerk.WaitForPostings(ended, 3);
+    const std::vector<std::string> lines = clerk.Stop();
+    EXPECT_EQ(AliasPath(), Restored.string());
+    EXPECT_EQ(LiveState(), "new");
+    ASSERT_EQ(KeptDatabase(), Live);
+    auto named = Server->Connect(AliasPath(), Server->login.user, Server->login.password);
+    ExpectNothingLostAcross(lines, ended, *named, {[this](bool gateChecked) {
+                              auto kept =
+                                  Server->Connect(Live.string(), Server->login.user, Server->login.password, false);
+                              kept->SetRestoreGateChecked(gateChecked);
+                              if (!gateChecked) kept->Connect();
+                              return kept;
+                            }});
+  }
+}
+
+// A clerk stopped (Ctrl+Z, a debugger) in the middle of a posting, holding
+// receipt numbers, when a forced restore of an older backup starts: the
+// restore shuts him out and carries the numbers as they stand without his;
+// resumed, he is not told that posting was posted, and every receipt he was
+// told posted is in the restored database or the kept one, no number given
+// twice across the two.
+TEST_F(BackupRestoreOnServer, AClerkStoppedInsideAPostingLosesNothingToAForcedRestore) {
+  TClerk clerk({Name(Metadata), "COUNTY", Server->login.user, Server->login.password});
+  clerk.WaitForPostings(0, 3);
+  // Stopped only once the server shows his posting's transaction open.
+  const auto posting = [this](pid_t pid) {
+    auto database = Server->Connect(Live.string(), Server->login.user, Server->login.password);
+    db::Transaction transaction(*database);
+    transaction.Start();
+    db::Statement query(*database,
+                        "select count(*) from MON$TRANSACTIONS t join MON$ATTACHMENTS a on a.MON$ATTACHMENT_ID = "
+                        "t.MON$ATTACHMENT_ID where a.MON$REMOTE_PID = " +
+                            std::to_string(pid),
+                        &transaction);
+    query.Execute();
+    const bool open = query.Fields(0).AsInteger() > 0;
+    query.Close();
+    transaction.Commit();
+    return open;
+  };
+  bool inside = false;
+  for (int tries = 0; tries < 200 && !inside; ++tries) {
+    kill(clerk.Pid(), SIGSTOP);
+    inside = posting(clerk.Pid());
+    if (!inside) {
+      kill(clerk.Pid(), SIGCONT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+  }
+  ASSERT_TRUE(inside) << "the clerk was never stopped inside a posting";
+  const size_t stopped = clerk.Said();
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  TRestoreDataSettings settings = Settings();
+  int shutOut = 0;
+  settings.ConfirmShutOut = [&shutOut](const std::string&) { return ++shutOut > 0; };
+  settings.ConfirmLeftBehind = [](const std::string&) { return true; };
+  std::string told = "restored";
+  try {
+    RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
+  } catch (const std::exception& error) {
+    told = error.what();
+  }
+  kill(clerk.Pid(), SIGCONT);
+  EXPECT_EQ(told, "restored");
+  EXPECT_EQ(shutOut, 1);
+  clerk.WaitForPostings(stopped, 3);
+  const std::vector<std::string> lines = clerk.Stop();
+  EXPECT_EQ(AliasPath(), Restored.string());
+  ASSERT_EQ(KeptDatabase(), Live);
+  auto restored = Server->Connect(AliasPath(), Server->login.user, Server->login.password);
+  auto kept = Server->Connect(Live.string(), Server->login.user, Server->login.password, false);
+  kept->SetRestoreGateChecked(false);
+  kept->Connect();
+  ExpectEveryReceiptKept(lines, *restored, kept.get());
+  int lastKept = 0;
+  for (const auto& [token, number] : ClerkReceiptsOf(*kept)) lastKept = std::max(lastKept, number);
+  EXPECT_GT(NextReceiptNumber(*restored), lastKept);
 }
 
 // A last receipt number is taken as printed or as its sequence number, and

@@ -402,4 +402,35 @@ TEST_F(WorkstationsTest, AFileTakenAtOneWorkstationIsNamedAtAnotherBeforeItIsTak
   SetDialogService(previous);
 }
 
+// One agent's file imported at two workstations at once: the first clerk
+// still reads a question on it (a payment dated after today) when the
+// second imports it. The file becomes one batch: the second is refused in
+// words naming the first while that import is open, and once it is taken
+// the second is asked about the batch it became. Disabled until an import
+// holds the agent's imports from its check for a batch already taken to its
+// end: the check sees only batches committed, and both imports are taken.
+TEST_F(WorkstationsTest, DISABLED_AFileImportedAtTwoWorkstationsAtOnceBecomesOneBatch) {
+  TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
+  const std::string file = Folder().File("agent.csv");
+  // Paid tomorrow, as the workstations' engine counts the days.
+  const std::string tomorrow = *Lookup(
+      "select lpad(extract(month from current_date + 1), 2, '0') || '/' || "
+      "lpad(extract(day from current_date + 1), 2, '0') || '/' || "
+      "extract(year from current_date + 1) from RDB$DATABASE");
+  std::ofstream(file, std::ios::binary) << "12-345-1,02/05/2025,100.00\r\n12-345-2," << tomorrow << ",100.00\r\n";
+  TWorkstationProcess first(Words("import", {file, "A1", "2", "hold"}));
+  ASSERT_TRUE(first.AwaitReady()) << first.Outcome();
+  TWorkstationProcess second(Words("import", {file, "A1", "2", "dates"}), 2);
+  const std::string secondSaid = second.Outcome();
+  EXPECT_EQ(secondSaid.substr(0, 1), "R") << secondSaid;
+  first.Go();
+  const std::string firstSaid = first.Outcome();
+  EXPECT_EQ(firstSaid.substr(firstSaid.rfind('\n') + 1), "I1") << firstSaid;
+  TWorkstationProcess third(Words("import", {file, "A1", "2", "dates"}));
+  const std::string thirdSaid = third.Outcome();
+  EXPECT_NE(thirdSaid.find("already taken"), std::string::npos) << thirdSaid;
+  EXPECT_EQ(thirdSaid.substr(thirdSaid.size() - 1), "S") << thirdSaid;
+  EXPECT_EQ(Lookup("select count(*) from QV_EPAYMENTBATCH"), "1");
+}
+
 }  // namespace

@@ -604,6 +604,7 @@ class TRestoreGate {
   // not open.
   TRestoreGate(const TQorArchiveTarget& target, const std::string& path)
       : name_(ServerDatabaseName(target.ServerName, path)) {
+    const std::string file = IsLocal(target) ? FileAt(path) : std::string();
     try {
       database_.SetRestoreGateChecked(false);
       ConnectAsAdministrator(database_, target, path);
@@ -622,8 +623,13 @@ class TRestoreGate {
         const bool taken = take.RowsAffected() == 1;
         take.Close();
         if (!taken) throw db::EDatabaseError("The gate of " + name_ + " has no row.");
+        StillNamedBy(target, path, file);
         WriteHolder();
         return;
+      } catch (const TQorBackupRestoreException&) {
+        hold_.reset();
+        database_.Disconnect();
+        throw;
       } catch (const db::EDatabaseError& error) {
         hold_.reset();
         // An open asks the gate for a moment; another restore holds it.
@@ -756,6 +762,33 @@ class TRestoreGate {
   }
 
  private:
+  // The identity of the file at Path on this computer.
+  static std::string FileAt(const std::string& path) {
+    return db::DatabaseFileIdentity(db::CanonicalDatabasePath(path));
+  }
+
+  TQorBackupRestoreException ReplacedMeanwhile(const std::string& why) const {
+    return TQorBackupRestoreException(
+        "Another restore of the database put a restored database in its place while this one began.  Nothing was "
+        "restored; restore again to restore over the database that is in place now.",
+        name_ + ": " + why + ".");
+  }
+
+  // Raises unless Path, once the gate is held (nobody moves the path
+  // meanwhile), still names the database held: on this computer the file
+  // there is the one it was (File) before the run came in; on a server an
+  // alias still names the path. A run that waited on the gate while another
+  // put a restored database in place holds the one replaced, and would
+  // restore over a database nobody reaches by the path any more.
+  void StillNamedBy(const TQorArchiveTarget& target, const std::string& path, const std::string& file) const {
+    if (IsLocal(target)) {
+      if (file.empty() || FileAt(path) != file) throw ReplacedMeanwhile("another file took its path");
+      return;
+    }
+    const std::optional<int> aliases = AliasesNaming(target, path);
+    if (aliases && *aliases == 0) throw ReplacedMeanwhile("no alias names it any more");
+  }
+
   // Writes who holds the gate on its holder row, committed at once in a
   // transaction of its own, once the gate is taken: an open refused while
   // the run holds it names the run, and one that comes after it names none.

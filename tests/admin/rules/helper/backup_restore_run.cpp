@@ -7,12 +7,16 @@
 // RUN_METADATA (as that user), when those are set. With RUN_HOLD_MARK set,
 // a restore holding the database it replaces, just before the restored one
 // takes its place (or, with RUN_HOLD_AT, at that step of the run), writes
-// that file and waits there to be killed. With RUN_AGREE set, every
+// that file and waits there to be killed, or, with RUN_GO_ON set, until the
+// file RUN_GO_ON names exists, and then goes on, to be held again to be
+// killed at the step RUN_HOLD_AGAIN_AT, writing RUN_HOLD_MARK ".again". With
+// RUN_AGREE set, every
 // question of a restore is answered yes. Writes "S", or "E" and the
 // message, to standard output; exits 0 or 1.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -47,16 +51,18 @@ int main(int argc, char** argv) {
     settings.ConfirmDropKept = settings.ConfirmShutOut;
   }
   if (const std::string mark = Environment("RUN_HOLD_MARK"); !mark.empty()) {
-    const auto hold = [mark] {
+    const auto hold = [](const std::string& mark, const std::string& goOn) {
       std::ofstream{mark} << "held\n";
-      for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      while (goOn.empty() || !std::filesystem::exists(goOn)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     };
     if (const std::string step = Environment("RUN_HOLD_AT"); !step.empty())
-      settings.AtStep = [hold, step](const std::string& at) {
-        if (at == step) hold();
+      settings.AtStep = [hold, mark, step, goOn = Environment("RUN_GO_ON"),
+                         again = Environment("RUN_HOLD_AGAIN_AT")](const std::string& at) {
+        if (at == step) hold(mark, goOn);
+        if (at == again) hold(mark + ".again", {});
       };
     else
-      settings.BeforeReplace = [hold](db::Database&) { hold(); };
+      settings.BeforeReplace = [hold, mark](db::Database&) { hold(mark, {}); };
   }
   try {
     if (command == "backup") {

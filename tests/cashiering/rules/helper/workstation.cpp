@@ -16,9 +16,12 @@
 //     Writes "P" and the receipt count, or "R" and the clerk's refusal.
 //   workstation import DATABASE USER PASSWORD FILE AGENT FORMAT ANSWER
 //     imports the agent's payment file for W24 as a new batch, each question
-//     answered by its default button ("default") or by Yes ("yes"). Writes
-//     "Q", the question and a line end for each question, then "I" and the
-//     new batch's number, or "S" when the question stopped the import.
+//     answered by its default button ("default") or by Yes ("yes"); with
+//     "hold" by Yes once a line comes, "." written at the first question;
+//     with "dates" by Yes but the one naming a batch already taken, by its
+//     default. Writes "Q", the question and a line end for each question,
+//     then "I" and the new batch's number, or "S" when the question stopped
+//     the import.
 // Any other error: "E" and its message. TAX_TEST_LOCK_TIMEOUT, when set, is
 // the lock timeout in seconds.
 #include <chrono>
@@ -146,10 +149,16 @@ std::string Batch(char** argv) {
 // with its default button, or with Yes.
 class TAnsweringClerk : public IDialogService {
  public:
-  explicit TAnsweringClerk(bool yes) : FYes(yes) {}
+  explicit TAnsweringClerk(std::string answer) : FAnswer(std::move(answer)) {}
   TMessageDialogAnswer ShowMessageDialog(const TMessageDialogRequest& request) override {
+    if (FAnswer == "hold" && !FHeld) {
+      FHeld = true;
+      Say(".");
+      AwaitLine();
+    }
     Say("Q" + request.Message + "\n");
-    if (FYes) return {mrYes};
+    if (FAnswer == "yes" || FAnswer == "hold") return {mrYes};
+    if (FAnswer == "dates" && request.Message.find("already taken") == std::string::npos) return {mrYes};
     switch (request.DefaultButton.value_or(mbOK)) {
       case mbYes:
         return {mrYes};
@@ -166,11 +175,12 @@ class TAnsweringClerk : public IDialogService {
   std::string ShowFolderBrowser(const TFolderBrowserRequest&) override { throw std::logic_error("a folder"); }
 
  private:
-  bool FYes;
+  std::string FAnswer;
+  bool FHeld = false;
 };
 
 std::string Import(char** argv) {
-  TAnsweringClerk clerk(std::string(argv[8]) == "yes");
+  TAnsweringClerk clerk(argv[8]);
   IDialogService* previous = SetDialogService(&clerk);
   std::string outcome;
   try {
