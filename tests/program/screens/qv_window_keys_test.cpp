@@ -434,6 +434,7 @@ const TKnownFault NotYetMended[] = {
     {"New Tax Bill", "Tab never reaches"},
     {"Create/Clone a Tax Period", "opens with the focus on \"&Cancel\""},
     {"Main window: Pay List", "Enter on the focused"},
+    {"Main window: Tax Bills", "Enter in the task list leaves TQVTaxReceiptBatchForm shown"},
     {"Main window: Parcels", "opens with the focus on no control"},
     {"Main window: Tax Bills", "opens with the focus on no control"},
     {"Main window: Denials", "opens with the focus on no control"},
@@ -525,11 +526,16 @@ TEST_F(QVWindowKeysTest, EveryWindowsKeysDoWhatTheWindowShows) {
   // Each task with each of its views, then each of its tools.
   for (std::size_t task = 0; task < Main->Tasks().size(); ++task) {
     const std::string taskName = "Main window: " + Main->Tasks()[task].Caption;
-    Main->TaskClick(static_cast<int>(task));
-    ProcessEvents();
+    // Chosen in the task list with the arrows and Enter.
     Main->lbTasks->setFocus();
+    Main->lbTasks->setCurrentRow(static_cast<int>(task));
     QTest::keyClick(Main->lbTasks, Qt::Key_Return);
     ProcessEvents();
+    if (Main->HostedClassName() != Main->Tasks()[task].ClassName) {
+      sweep.Findings.push_back(taskName + ": Enter in the task list leaves " + Main->HostedClassName() + " shown");
+      Main->TaskClick(static_cast<int>(task));
+      ProcessEvents();
+    }
     sweep.Check(Main.get(), taskName);
     const std::vector<TQVRelatedItem> steps = Main->RelatedItems().Steps;
     for (std::size_t step = 1; step < steps.size(); ++step) {
