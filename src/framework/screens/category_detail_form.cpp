@@ -88,7 +88,8 @@ TQorCategoryDetailForm::TQorCategoryDetailForm(std::string sectionName, QWidget*
   auto* layout = new QVBoxLayout(this);
   auto* body = new QHBoxLayout();
   auto* treeColumn = new QVBoxLayout();
-  CategoryLabel = new QLabel(tr("&Category"), this);
+  // Alt+G: the panels beside the tree hold C ("&Cancel", "&Copy", "&Common Image Path:").
+  CategoryLabel = new QLabel(tr("Cate&gory"), this);
   CategoryLabel->setObjectName(QStringLiteral("CategoryLabel"));
   CategoryTreeView = new QTreeWidget(this);
   CategoryTreeView->setObjectName(QStringLiteral("CategoryTreeView"));

@@ -409,7 +409,6 @@ const TKnownFault MendedElsewhere[] = {
 const TKnownFault NotYetMended[] = {
     {"Tax Roll Setup", "Alt+"},
     {"Tax Roll Setup", "Tab never"},
-    {"Adjust System Preferences", "Alt+C twice: \"&Category\""},
     {"Adjust System Preferences", "Enter on the focused"},
     {"Adjust User Preferences", "Enter on the focused"},
     {"Adjust System Preferences", "Tab never"},
