@@ -405,10 +405,12 @@ const TKnownFault MendedElsewhere[] = {
     {"Create a New Mavrel QV", "Tab "},
 };
 
-// Found by the sweep and not mended yet.
+// Found by the sweep and not mended yet; and, first, what stays as designed
+// (the tax period tool opens on Cancel).
 const TKnownFault NotYetMended[] = {
+    {"Create/Clone a Tax Period", "opens with the focus on \"&Cancel\""},
     {"Tax Roll Setup", "Alt+"},
-    {"Tax Roll Setup", "Tab never"},
+    {"Tax Roll Setup", "Tab never reaches"},
     {"Adjust System Preferences", "Enter on the focused"},
     {"Adjust User Preferences", "Enter on the focused"},
     {"Adjust System Preferences", "Tab never"},
@@ -430,7 +432,6 @@ const TKnownFault NotYetMended[] = {
     {"PILT Tax Bill Adjustments", "Enter on the focused"},
     {"PILT Tax Bill Adjustments", "opens with the focus on no control"},
     {"New Tax Bill", "Tab never reaches"},
-    {"Create/Clone a Tax Period", "opens with the focus on \"&Cancel\""},
     {"Main window: Pay List", "Enter on the focused"},
     {"Main window: Tax Bills", "Enter in the task list leaves TQVTaxReceiptBatchForm shown"},
     {"Main window: Parcels", "opens with the focus on no control"},
