@@ -242,7 +242,7 @@ class TKeySweep {
   }
 
   void TabCycle(QWidget* window, const std::string& name) {
-    const std::set<QWidget*> stops = TabStops(window);
+    std::set<QWidget*> stops = TabStops(window);
     if (stops.size() < 2) return;
     QWidget* focus = window->focusWidget();
     if (!focus || !stops.count(TabStop(focus, window))) {
@@ -264,8 +264,12 @@ class TKeySweep {
       }
       QWidget* stop = TabStop(focus, window);
       if (!stops.count(stop)) {
-        Fault(name, "Tab goes to " + Named(stop) + ", which is not shown or not enabled");
-        break;
+        // A control the page enabled on the way (a row chosen enables its Delete).
+        if (!stop->isVisible() || !stop->isEnabled()) {
+          Fault(name, "Tab goes to " + Named(stop) + ", which is not shown or not enabled");
+          break;
+        }
+        stops.insert(stop);
       }
       if (presses > 0 && stop == start && stay != start) break;
       if (stop == stay) {
@@ -409,6 +413,8 @@ const TKnownFault MendedElsewhere[] = {
 // (the tax period tool opens on Cancel).
 const TKnownFault NotYetMended[] = {
     {"Create/Clone a Tax Period", "opens with the focus on \"&Cancel\""},
+    // Escape in the other code tables' cells, as in the Authority Codes cells.
+    {"Adjust System Preferences", "Escape in a cell of "},
     {"Tax Roll Setup", "Alt+"},
     {"Tax Roll Setup", "Tab never reaches"},
     {"Adjust System Preferences", "Enter on the focused"},
@@ -464,41 +470,55 @@ class QVWindowKeysTest : public QVMainFormTest {
   }
 
   // Runs the check on the next modal window the action opens, then closes it.
+  // A category dialog is checked page by page, opened again after a page
+  // that closed it.
   void OnWindowOf(const std::function<void()>& open, const std::string& name, TKeySweep& sweep) {
     bool opened = false;
-    OnNextModal([&](QWidget* window) {
-      opened = true;
-      if (auto* categories = dynamic_cast<TQorCategoryDetailForm*>(window)) {
-        CheckCategories(*categories, name, sweep);
-      } else {
-        sweep.Check(window, name);
+    bool pagesLeft = false;
+    std::size_t nextPage = 0;
+    do {
+      pagesLeft = false;
+      OnNextModal([&](QWidget* window) {
+        opened = true;
+        if (auto* categories = dynamic_cast<TQorCategoryDetailForm*>(window)) {
+          pagesLeft = !CheckCategories(*categories, name, sweep, nextPage);
+        } else {
+          sweep.Check(window, name);
+        }
+        if (window->isVisible()) static_cast<QDialog*>(window)->reject();
+      });
+      try {
+        open();
+      } catch (const std::exception&) {
       }
-      if (window->isVisible()) static_cast<QDialog*>(window)->reject();
-    });
-    try {
-      open();
-    } catch (const std::exception&) {
-    }
-    ProcessEvents();
-    DropPendingModals();
+      ProcessEvents();
+      DropPendingModals();
+    } while (pagesLeft);
     if (!opened) NotOpened.push_back(name);
     // The main window active again, as the platform makes it when a dialog closes.
     Main->activateWindow();
     QTest::qWaitForWindowActive(Main.get());
   }
 
-  void CheckCategories(TQorCategoryDetailForm& dialog, const std::string& name, TKeySweep& sweep) {
+  // Checks the pages from nextPage on; false when one closed the dialog.
+  bool CheckCategories(TQorCategoryDetailForm& dialog, const std::string& name, TKeySweep& sweep,
+                       std::size_t& nextPage) {
     std::vector<QTreeWidgetItem*> nodes;
     for (QTreeWidgetItemIterator it(dialog.CategoryTreeView); *it; ++it) nodes.push_back(*it);
-    for (QTreeWidgetItem* node : nodes) {
-      if (!dialog.isVisible()) return;
+    for (; nextPage < nodes.size(); ++nextPage) {
+      QTreeWidgetItem* node = nodes[nextPage];
       dialog.CategoryTreeView->setCurrentItem(node);
       ProcessEvents();
       std::string path = Text(node->text(0));
       for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) path = Text(up->text(0)) + " > " + path;
       dialog.CategoryTreeView->setFocus(Qt::OtherFocusReason);
       sweep.Check(&dialog, name + ": " + path, false);
+      if (!dialog.isVisible()) {
+        ++nextPage;
+        return false;
+      }
     }
+    return true;
   }
 
   std::vector<std::string> NotOpened;
