@@ -461,6 +461,7 @@ class QVWindowKeysTest : public QVMainFormTest {
         {"insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('ADMIN FEE', 'Admin fee', 1)",
          "insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('UNKNOWN', 'Unknown', 2)"});
     GivenUser("CLERK", "QV_ADMINS");
+    GivenUser("ADMINISTRATOR", "sy_admins");
     GrantPrivileges();
   }
   void SetUp() override {
@@ -600,6 +601,14 @@ TEST_F(QVWindowKeysTest, EveryWindowsKeysDoWhatTheWindowShows) {
     if (!action) {
       NotOpened.push_back("Menu: " + caption + " (no longer offered)");
       continue;
+    }
+    if (action->objectName() == "FileNewAction") {
+      // The security and metadata pages are the administrator's.
+      SetDialogService(scripted);
+      ASSERT_TRUE(OpenAs("ADMINISTRATOR"));
+      SetDialogService(&clerk);
+      QAction* preferences = Main->findChild<QAction*>("QVEditSystemPreferencesAction");
+      OnWindowOf([preferences] { preferences->trigger(); }, "Administrator: Adjust System Preferences", sweep);
     }
     OnWindowOf([action] { action->trigger(); }, "Menu: " + caption, sweep);
   }
