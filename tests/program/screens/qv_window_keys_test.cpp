@@ -139,11 +139,13 @@ class TKeySweep {
   // The whole window with each page of its page controls.
   void Check(QWidget* window, const std::string& name, bool firstFocus = true) {
     Covered.push_back(name);
-    // Active, as the platform makes a window it shows.
+    // Active, as the platform makes a window it shows, and its start-up
+    // (posted when it was made) done.
     if (!window->isActiveWindow()) {
       window->activateWindow();
       QTest::qWaitForWindowActive(window);
     }
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
     if (firstFocus) FirstFocus(window, name);
     CheckPage(window, name);
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
@@ -291,9 +293,11 @@ class TKeySweep {
         return;
       }
     }
-    std::string missed;
+    std::set<std::string> names;
     for (QWidget* w : stops)
-      if (!visited.count(w) && !RadioOfAVisitedGroup(w, visited)) missed += (missed.empty() ? "" : ", ") + Named(w);
+      if (!visited.count(w) && !RadioOfAVisitedGroup(w, visited)) names.insert(Named(w));
+    std::string missed;
+    for (const std::string& one : names) missed += (missed.empty() ? "" : ", ") + one;
     if (!missed.empty()) Fault(name, "Tab never reaches " + missed);
   }
 
@@ -441,10 +445,6 @@ const TKnownFault NotYetMended[] = {
     {"Main window: Pay List", "Enter on the focused"},
     {"Main window: Tax Bills", "Enter in the task list leaves TQVTaxReceiptBatchForm shown"},
     {"Main window: Parcels", "opens with the focus on no control"},
-    {"Main window: Tax Bills", "opens with the focus on no control"},
-    {"Main window: Denials", "opens with the focus on no control"},
-    {"Main window: Tax Receipts", "opens with the focus on no control"},
-    {"Main window: Tax Roll Setup", "opens with the focus on no control"},
     {"Manage Names", "Enter on the focused"},
     {"System Event Entries", "opens with the focus on no control"},
     {"Optimize Database", "Enter on the focused \"Cancel\""},
