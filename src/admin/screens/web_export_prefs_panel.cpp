@@ -133,7 +133,7 @@ TJXWebExportConfigPanelForm::TJXWebExportConfigPanelForm() {
                  edtSettleDate1);
   AddLabelledRow(form, "Export Taxes S&ince:", Row({edtTaxSinceYear, lblLastTaxPeriod}), edtTaxSinceYear);
   form->addRow("Tax Periods to Export:", Row({ckbSummer, ckbWinter, ckbV}));
-  AddLabelledRow(form, "Destination &Path", Row({edtDestinationPath}), edtDestinationPath);
+  AddLabelledRow(form, "Destination P&ath", Row({edtDestinationPath}), edtDestinationPath);
   form->addRow("Exclude &Units:", edtExcludeUnits);
   form->addRow("Exclude &Classes:", edtExcludeClasses);
   form->addRow("Exclude Dist&ricts:", edtExcludeDistricts);

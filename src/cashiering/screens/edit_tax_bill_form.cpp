@@ -79,6 +79,7 @@ void TQVEditTaxBillForm::BuildGeneralPage(QWidget* page) {
   form->addRow("Tax Bill Name and Address:", memNameAddress);
   memComments = new QPlainTextEdit(page);
   memComments->setMaximumHeight(50);
+  memComments->setTabChangesFocus(true);
   SetMemoMaxLength(memComments, 256);
   form->addRow("Tax Bill Comments:", memComments);
   edtReceiptComment = new QLineEdit(page);

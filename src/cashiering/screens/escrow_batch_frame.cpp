@@ -45,7 +45,8 @@ TQVEscrowBatchFrame::TQVEscrowBatchFrame(QWidget* parent) : QWidget(parent) {
 
   btnNewImport = new QPushButton(QStringLiteral("New &Import"), this);
   btnNewImport->setObjectName(QStringLiteral("btnNewImport"));
-  btnDelete = new QPushButton(QStringLiteral("&Delete"), this);
+  // Alt+E: the posting wizard beside it has "E&dit Agent" on Alt+D.
+  btnDelete = new QPushButton(QStringLiteral("D&elete"), this);
   btnDelete->setObjectName(QStringLiteral("btnDelete"));
 
   auto* top = new QHBoxLayout;

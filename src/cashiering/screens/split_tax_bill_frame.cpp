@@ -121,6 +121,7 @@ QWidget* TQVTaxBillSplitScreen1Frame::BuildParcelPage() {
   childForm->addRow("Owner Name && Address:", frmChildOwner);
   memComments = new QPlainTextEdit(child);
   memComments->setMaximumHeight(50);
+  memComments->setTabChangesFocus(true);
   childForm->addRow("Comments:", memComments);
   chkSpecials = new QCheckBox("Assign special assessments      (if any) to child parcel", child);
   childForm->addRow(chkSpecials);

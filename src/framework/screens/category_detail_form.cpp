@@ -94,7 +94,10 @@ TQorCategoryDetailForm::TQorCategoryDetailForm(std::string sectionName, QWidget*
   auto* layout = new QVBoxLayout(this);
   auto* body = new QHBoxLayout();
   auto* treeColumn = new QVBoxLayout();
-  CategoryLabel = new QLabel(tr("&Category"), this);
+  // No Alt letter: each letter of the word is one a panel beside the tree
+  // holds ("&Cancel", "&Assign", "Dele&te User", "&Edit", "&Groups", "Internet &Options",
+  // "&Rights", "Clear S&ys Message"); the tree is the dialog's first control.
+  CategoryLabel = new QLabel(tr("Category"), this);
   CategoryLabel->setObjectName(QStringLiteral("CategoryLabel"));
   CategoryTreeView = new QTreeWidget(this);
   CategoryTreeView->setObjectName(QStringLiteral("CategoryTreeView"));

@@ -71,7 +71,7 @@ void TJXTIFAImportform::BuildSetupPage() {
   cbImportCodeType = TifaCombo(tsImportSetup, "cbImportCodeType", false);
   cbImportCodeType->AddItemValuePair("Parcel Districts", "PARCELDISTRICT");
   cbImportCodeType->AddItemValuePair("Parcel TIFAs", "PARCELTIFA");
-  auto* codeTypeLabel = new QLabel(QStringLiteral("Import &Code Type"), tsImportSetup);
+  auto* codeTypeLabel = new QLabel(QStringLiteral("Import Code T&ype"), tsImportSetup);
   codeTypeLabel->setBuddy(cbImportCodeType);
   codeTypeRow->addWidget(codeTypeLabel);
   codeTypeRow->addWidget(cbImportCodeType, 1);
@@ -87,7 +87,7 @@ void TJXTIFAImportform::BuildSetupPage() {
   cbFileType->AddItemValuePair("Tab Separated", "TAB");
   LimitComboTyping(cbFileType, 4);
   auto* fileTypeRow = new QHBoxLayout;
-  auto* fileTypeLabel = new QLabel(QStringLiteral("Import &File Type:"), pnlLayout);
+  auto* fileTypeLabel = new QLabel(QStringLiteral("Import F&ile Type:"), pnlLayout);
   fileTypeLabel->setBuddy(cbFileType);
   fileTypeRow->addWidget(fileTypeLabel);
   fileTypeRow->addWidget(cbFileType, 1);

@@ -69,7 +69,8 @@ TQORReportSelectionForm::TQORReportSelectionForm(QWidget* parent) : TQorSecondar
   lblCurrentSelection = new QLabel("(none)", this);
   lblCurrentSelection->setObjectName("lblCurrentSelection");
   btnOK = SelectionButton(this, "btnOK", "&OK");
-  btnCancel = SelectionButton(this, "btnCancel", "&Cancel");
+  // No Alt letter: "&Clone" holds C, and Escape cancels.
+  btnCancel = SelectionButton(this, "btnCancel", "Cancel");
   btnExpandAll = SelectionButton(this, "btnExpandAll", "E&xpand All");
   btnCollapseAll = SelectionButton(this, "btnCollapseAll", "Co&llapse All");
   btnDefaultView = SelectionButton(this, "btnDefaultView", "Default &View");

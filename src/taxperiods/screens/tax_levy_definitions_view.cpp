@@ -278,6 +278,7 @@ TQVTaxLevyDefinitionsView::TQVTaxLevyDefinitionsView(QWidget* parent)
   cbDevelopmentalExemption->hide();
   memoNotes = Named(new QPlainTextEdit(general), "memoNotes");
   memoNotes->setMaximumHeight(70);
+  memoNotes->setTabChangesFocus(true);
   Labelled(grid, 0, "Tax Code:", edtTaxCode);
   Labelled(grid, 1, "Tax Desc:", edtDescription);
   Labelled(grid, 2, "Report Title:", edtReportTitle);

@@ -166,6 +166,7 @@ QWidget* TQVTaxRollSetUpPages::AddMessage(QWidget* page, const char* type, TPage
   if (memo) {
     auto* text = new QPlainTextEdit(page);
     text->setMaximumHeight(80);
+    text->setTabChangesFocus(true);
     edit = text;
   } else {
     auto* line = new QLineEdit(page);
