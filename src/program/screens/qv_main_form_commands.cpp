@@ -180,7 +180,7 @@ void TQVMainForm::BuildMenus() {
   Action("EditUndoAction")->setVisible(false);
   ViewMenu = new QMenu("&View", ActionMainMenuBar1);
   ViewMenu->setObjectName("ViewMenu");
-  ReportsMenu = new QMenu("Re&ports", ActionMainMenuBar1);
+  ReportsMenu = new QMenu("Reports", ActionMainMenuBar1);
   ReportsMenu->setObjectName("ReportsMenu");
   for (QMenu* menu : {exportMenu, importMenu, administration, maintenance, EditMenu})
     if (menu) menu->setToolTipsVisible(true);

@@ -39,6 +39,7 @@
 
 #include "foundation/services/dialogs/dialog_service.h"
 #include "framework/screens/category_detail_form.h"
+#include "framework/screens/code_banded_grid.h"
 #include "framework/screens/form_panel.h"
 #include "qv_main_form_fixture.h"
 #include "support/data/procedures/worked_example.h"
@@ -377,7 +378,11 @@ class TKeySweep {
           Fault(name, "Escape in a cell of " + Named(grid) + " closes the window, its committed change unasked");
         return;
       }
-      if (window->focusWidget() != grid) Fault(name, "Escape leaves the cell editor of " + Named(grid) + " open");
+      // A code grid's cells are edit boxes open on arriving: there the clerk's
+      // Escape goes to the window, as checked above.
+      const bool editsOnArriving = dynamic_cast<TQVCodeBandedGrid*>(grid->parentWidget()) != nullptr;
+      if (!editsOnArriving && window->focusWidget() != grid)
+        Fault(name, "Escape leaves the cell editor of " + Named(grid) + " open");
     }
   }
 
@@ -399,18 +404,6 @@ class TKeySweep {
 struct TKnownFault {
   const char* Window;
   const char* Fault;
-};
-
-// Mended on a branch of their own, not merged yet.
-const TKnownFault MendedElsewhere[] = {
-    {"Tool: Post E-Payments", "Alt+B twice: \"&Batch Summary\" (btnSummary), \"&Back\""},
-    {"Load Tax Roll Data", "Alt+B twice: \"&Browse\" (btnBrowseZip), \"&Browse\" (btnBrowseExtract)"},
-    {"Load County Tax Rolls", "Alt+B twice: \"&Browse\" (btnBrowseZip), \"&Browse\" (btnBrowseExtract)"},
-    {"Main window", "Alt+R twice: menu \"&Reports\", tab \"&Reports\""},
-    {"Authority Codes", "Tab never leaves cxgvAuthorities"},
-    {"Authority Codes", "Tab never reaches \"&Delete\" (btnDelete)"},
-    {"Authority Codes", "Escape in a cell of cxgvAuthorities closes the window"},
-    {"Create a New Mavrel QV", "Tab "},
 };
 
 // Found by the sweep and not mended yet; and, first, what stays as designed
@@ -624,8 +617,7 @@ TEST_F(QVWindowKeysTest, EveryWindowsKeysDoWhatTheWindowShows) {
     const auto known = [&finding](const TKnownFault& k) {
       return finding.find(k.Window) != std::string::npos && finding.find(k.Fault) != std::string::npos;
     };
-    if (std::any_of(std::begin(MendedElsewhere), std::end(MendedElsewhere), known) ||
-        std::any_of(std::begin(NotYetMended), std::end(NotYetMended), known)) {
+    if (std::any_of(std::begin(NotYetMended), std::end(NotYetMended), known)) {
       std::cout << "  known: " << finding << "\n";
       continue;
     }
