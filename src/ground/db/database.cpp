@@ -513,6 +513,9 @@ void Database::Disconnect() {
     impl_->attachment->release();
     impl_->attachment = nullptr;
     impl_->engineClaim.reset();
+    // A connection that is going asks nobody why it was shut out: at exit
+    // the engine may have ended it, and what the explainer needs is gone.
+    impl_->shutOutAsked = true;
     impl_->Fail(status);
   }
   impl_->attachment = nullptr;

@@ -1,6 +1,6 @@
 #include "program/screens/qv_main_form.h"
-#include "program/screens/tax_bill_flag_parcel_list.h"
 #include "foundation/services/metadata/metadata_services.h"
+#include "program/screens/tax_bill_flag_parcel_list.h"
 #include "reportframework/rules/report_dispatch.h"
 #include "reportframework/rules/report_files.h"
 #include "reportframework/rules/template_scans.h"
@@ -498,11 +498,17 @@ void TQVMainForm::GetRelatedItems(const std::string& className) {
 }
 
 void TQVMainForm::RightsChanged() {
-  QWidget* tab = pgcTools->currentWidget();
-  GetPrimaryTasks();
-  if (!FHostedClass.empty()) GetRelatedItems(FHostedClass);
-  pgcTools->setCurrentWidget(tab);
-  SetPermitsforUser();
+  // Read again when the rights event comes: a session the save ended is told
+  // so here, the way every error of the program is.
+  try {
+    QWidget* tab = pgcTools->currentWidget();
+    GetPrimaryTasks();
+    if (!FHostedClass.empty()) GetRelatedItems(FHostedClass);
+    pgcTools->setCurrentWidget(tab);
+    SetPermitsforUser();
+  } catch (const std::exception& error) {
+    HandleApplicationException(error);
+  }
 }
 
 TQVRelatedItemRules TQVMainForm::RelatedItemRules() const {
