@@ -545,24 +545,34 @@ TEST_F(PlantedGrantsTest, ATransactionPreparedInTwoPhasesBeforeTheSaveCommitsNot
        "select LASTSEQUENCENBR from JX_RECEIPTCOUNTER where COUNTERID = 1",
        ""},
   };
-  Execute(Planter, {"grant insert on SY_ATH_GROUPS_USERS to public"}, "RDB$ADMIN");
-  for (const Case& each : cases) {
-    SCOPED_TRACE(each.what);
-    const std::string kept = each.kept.empty() ? Column(each.check).at(0) : each.kept;
-    auto session = Connect(each.user);
-    const int64_t id = prepare(*session, each.prepared);
-    {
-      auto admin = Connect(AdminB);
-      auto module = Module(*admin);
-      if (!each.demoted.empty()) module->SetUserGroupsByUser(each.demoted, TStringList{each.demoted + "=QV_PUBLIC"});
-      EXPECT_NO_THROW(module->SaveAuthDefs());
+  // A schema update first: the save demotes the clerk for good.
+  for (const std::string road : {"a schema update", "a save"})
+    for (const Case& each : cases) {
+      SCOPED_TRACE(std::string(each.what) + ", taken back by " + road);
+      Execute(Planter, {"grant insert on SY_ATH_GROUPS_USERS to public"}, "RDB$ADMIN");
+      const std::string kept = each.kept.empty() ? Column(each.check).at(0) : each.kept;
+      auto session = Connect(each.user);
+      const int64_t id = prepare(*session, each.prepared);
+      if (road == "a save") {
+        auto admin = Connect(AdminB);
+        auto module = Module(*admin);
+        if (!each.demoted.empty()) module->SetUserGroupsByUser(each.demoted, TStringList{each.demoted + "=QV_PUBLIC"});
+        EXPECT_NO_THROW(module->SaveAuthDefs());
+      } else {
+        auto updater = Connect(Owner());
+        db::Transaction update(*updater);
+        update.SetParams({"read_committed", "rec_version", "nowait"});
+        update.Start();
+        ApplySchemaUpdatePrivilegeGrants(*updater, update);
+        update.Commit();
+        NoteSchemaUpdateSessionsAfterCommit(*updater);
+      }
+      auto owner = Connect(Owner());
+      EXPECT_TRUE(MayRun(*owner, "execute procedure TAX_RECEIPT_NUMBERS.HOLD('WS-OWNER', 1)"))
+          << "another workstation takes the counter";
+      EXPECT_NE(commitTakenOver(*Connect(each.user), id), "") << "taken over by a fresh session of his";
+      EXPECT_EQ(Column(each.check).at(0), kept);
     }
-    auto owner = Connect(Owner());
-    EXPECT_TRUE(MayRun(*owner, "execute procedure TAX_RECEIPT_NUMBERS.HOLD('WS-OWNER', 1)"))
-        << "another workstation takes the counter";
-    EXPECT_NE(commitTakenOver(*Connect(each.user), id), "") << "taken over by a fresh session of his";
-    EXPECT_EQ(Column(each.check).at(0), kept);
-  }
 }
 
 // The server's right to create databases (which a restore needs, and with
