@@ -642,6 +642,21 @@ int Database::OtherProgramsAttachmentCount() {
   return count;
 }
 
+void Database::RollBackLimboTransaction(int64_t id) {
+  detail::EngineCall call(*impl_);
+  unsigned char number[8];
+  const unsigned length = id > 0x7fffffff ? 8 : 4;
+  for (unsigned i = 0; i < length; ++i) number[i] = static_cast<unsigned char>(static_cast<uint64_t>(id) >> (8 * i));
+  detail::Status status;
+  Firebird::ITransaction* taken = impl_->Attachment()->reconnectTransaction(status.get(), length, number);
+  impl_->CheckStatus(status);
+  taken->rollback(status.get());
+  if (status->getState() & Firebird::IStatus::STATE_ERRORS) {
+    taken->release();  // a rollback that succeeds releases it
+    impl_->CheckStatus(status);
+  }
+}
+
 Transaction& Database::DefaultTransaction() {
   return *impl_->defaultTransaction;
 }

@@ -113,6 +113,10 @@ class Database {
   // holds several attachments of its own; one of the embedded engine is
   // told by the process its engine runs in.
   int OtherProgramsAttachmentCount();
+  // Rolls back a transaction in limbo (prepared in two phases by an
+  // attachment that ended before it committed or rolled it back), taken over
+  // by this attachment.
+  void RollBackLimboTransaction(int64_t id);
 
   Transaction& DefaultTransaction();
   EventDispatcher& Dispatcher() const;

@@ -14,6 +14,7 @@
 #include "foundation/services/security/routine_writes.h"
 #include "foundation/services/security/schema_triggers.h"
 #include "ground/db/database.h"
+#include "ground/db/database_error.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/values/qor_exceptions.h"
@@ -552,15 +553,41 @@ void NoteSessionsOfTakenPrivileges(db::Database& database, const std::vector<TPr
   }
   // A session keeps what it used, and moves a generator or deletes a guard's
   // row out of any commit check's reach: the noted ones are ended.
+  // A transaction of theirs prepared in two phases outlives them, and its
+  // later commit, taken over by another attachment, runs no check: those
+  // they had are rolled back once they are ended.
+  std::vector<int64_t> theirs;
   try {
     db::Transaction transaction(database);
     transaction.SetParams({"read_committed", "rec_version", "nowait"});
     transaction.Start();
+    ForEachRow(database, transaction,
+               "select t.mon$transaction_id from mon$transactions t join mon$attachments a "
+               "on a.mon$attachment_id = t.mon$attachment_id "
+               "where a.mon$system_flag = 0 and a.mon$attachment_id <> current_connection and a.mon$user is not null "
+               "and trim(trailing from a.mon$user) <> 'SYSDBA' and trim(trailing from a.mon$user) <> current_user "
+               "and exists (select 1 from sy_ath_rights_taken r where r.user_name = trim(trailing from a.mon$user) "
+               "and r.before_attachment >= a.mon$attachment_id "
+               "and r.database_made = (select d.mon$creation_date from mon$database d))",
+               [&](db::Statement& row) { theirs.push_back(row.Fields(0).AsInt64()); });
     db::Statement end(database, "execute procedure sy_ath_end_noted_sessions", &transaction);
     end.Execute();
     transaction.Commit();
   } catch (const std::exception& error) {
     Log(std::string("The sessions that may have used the privileges taken back were not ended.\n") + error.what());
+  }
+  for (const int64_t id : theirs) {
+    try {
+      database.RollBackLimboTransaction(id);
+    } catch (const db::EDatabaseError& error) {
+      constexpr intptr_t NotInLimbo = 335544353;  // isc_no_recon: ended with its session
+      if (error.GdsCode() != NotInLimbo)
+        Log("The transaction " + std::to_string(id) + " an ended session left prepared was not rolled back.\n" +
+            error.what());
+    } catch (const std::exception& error) {
+      Log("The transaction " + std::to_string(id) + " an ended session left prepared was not rolled back.\n" +
+          error.what());
+    }
   }
 }
 

@@ -17,6 +17,8 @@
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/security/privilege_grant_run.h"
 #include "foundation/services/security/routine_hooks.h"
+#include "ground/db/detail/database_impl.h"
+#include "ground/db/detail/firebird_api.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/values/qor_exceptions.h"
@@ -467,6 +469,110 @@ TEST_F(PlantedGrantsTest, ADemotedClerksOpenSessionHoldsNoReceiptCounter) {
   clerksHold.reset();
   ownersHold.reset();
   adminsHold.reset();
+}
+
+// A foreign client's transaction prepared in two phases outlives the session
+// the save ends, and a commit of it taken over later runs no check: the save
+// that takes a right back undoes it, whether it wrote with a plant or holds
+// the receipt counter.
+TEST_F(PlantedGrantsTest, ATransactionPreparedInTwoPhasesBeforeTheSaveCommitsNothingAfterIt) {
+  NoteEngine();
+  // Started, run and prepared on Session's attachment; its number.
+  std::vector<Firebird::ITransaction*> held;
+  const auto prepare = [&held](db::Database& session, const std::vector<std::string>& statements) -> int64_t {
+    db::detail::Status status;
+    Firebird::IAttachment* attachment = session.Impl().Attachment();
+    Firebird::ITransaction* transaction = attachment->startTransaction(status.get(), 0, nullptr);
+    status.Check();
+    for (const std::string& sql : statements) {
+      attachment->execute(status.get(), transaction, 0, sql.c_str(), 3, nullptr, nullptr, nullptr, nullptr);
+      status.Check(sql);
+    }
+    const unsigned char items[] = {isc_info_tra_id, isc_info_end};
+    unsigned char buffer[16] = {};
+    transaction->getInfo(status.get(), sizeof items, items, sizeof buffer, buffer);
+    status.Check();
+    const int64_t id = isc_portable_integer(buffer + 3, static_cast<short>(isc_portable_integer(buffer + 1, 2)));
+    transaction->prepare(status.get(), 0, nullptr);
+    status.Check();
+    held.push_back(transaction);  // left prepared; its session is ended, so never released
+    return id;
+  };
+  // The transaction taken over by Session's attachment and committed; the
+  // engine's refusal, if any.
+  const auto commitTakenOver = [](db::Database& session, int64_t id) -> std::string {
+    db::detail::Status status;
+    const auto number = static_cast<uint32_t>(id);
+    const unsigned char bytes[] = {static_cast<unsigned char>(number), static_cast<unsigned char>(number >> 8),
+                                   static_cast<unsigned char>(number >> 16), static_cast<unsigned char>(number >> 24)};
+    Firebird::ITransaction* transaction =
+        session.Impl().Attachment()->reconnectTransaction(status.get(), sizeof bytes, bytes);
+    const auto refused = [&]() -> std::string {
+      try {
+        status.Check();
+      } catch (const std::exception& error) {
+        return error.what();
+      }
+      return "refused";
+    };
+    if (status.Failed()) return refused();
+    transaction->commit(status.get());
+    if (status.Failed()) {
+      transaction->release();
+      return refused();
+    }
+    return {};
+  };
+  struct Case {
+    const char* what;
+    std::string user;
+    std::vector<std::string> prepared;
+    std::string demoted;  // saved into the look-only group
+    std::string check;    // as the owner, after the save
+    std::string kept;     // its answer
+  };
+  const std::vector<Case> cases = {
+      {"a plant's promotion",
+       Viewer,
+       {"insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" + Viewer + "')"},
+       "",
+       "select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" + Viewer + "'",
+       "0"},
+      {"a demoted clerk's hold of the receipt counter",
+       Clerk,
+       {"execute procedure TAX_RECEIPT_NUMBERS.HOLD('WS-PREPARED', 1)"},
+       Clerk,
+       "select LASTSEQUENCENBR from JX_RECEIPTCOUNTER where COUNTERID = 1",
+       ""},
+  };
+  // A schema update first: the save demotes the clerk for good.
+  for (const std::string road : {"a schema update", "a save"})
+    for (const Case& each : cases) {
+      SCOPED_TRACE(std::string(each.what) + ", taken back by " + road);
+      Execute(Planter, {"grant insert on SY_ATH_GROUPS_USERS to public"}, "RDB$ADMIN");
+      const std::string kept = each.kept.empty() ? Column(each.check).at(0) : each.kept;
+      auto session = Connect(each.user);
+      const int64_t id = prepare(*session, each.prepared);
+      if (road == "a save") {
+        auto admin = Connect(AdminB);
+        auto module = Module(*admin);
+        if (!each.demoted.empty()) module->SetUserGroupsByUser(each.demoted, TStringList{each.demoted + "=QV_PUBLIC"});
+        EXPECT_NO_THROW(module->SaveAuthDefs());
+      } else {
+        auto updater = Connect(Owner());
+        db::Transaction update(*updater);
+        update.SetParams({"read_committed", "rec_version", "nowait"});
+        update.Start();
+        ApplySchemaUpdatePrivilegeGrants(*updater, update);
+        update.Commit();
+        NoteSchemaUpdateSessionsAfterCommit(*updater);
+      }
+      auto owner = Connect(Owner());
+      EXPECT_TRUE(MayRun(*owner, "execute procedure TAX_RECEIPT_NUMBERS.HOLD('WS-OWNER', 1)"))
+          << "another workstation takes the counter";
+      EXPECT_NE(commitTakenOver(*Connect(each.user), id), "") << "taken over by a fresh session of his";
+      EXPECT_EQ(Column(each.check).at(0), kept);
+    }
 }
 
 // The server's right to create databases (which a restore needs, and with
