@@ -1,0 +1,135 @@
+// Every road into a control that holds a value (keys, the list, paste, the
+// wheel) gives the same stored value and the same change notice.
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QWheelEvent>
+#include <QtTest/QTest>
+#include <functional>
+#include <string>
+
+#include "controls_test_support.h"
+#include "ui/controls/key_value_combo.h"
+
+namespace {
+
+void Wheel(QWidget* widget, int steps) {
+  const QPointF at(5, 5);
+  QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &wheel);
+}
+
+class InputRoadsTest : public ControlsFormTest {
+ protected:
+  void SetUp() override {
+    ControlsFormTest::SetUp();
+    Form.resize(400, 200);
+    Next = new QLineEdit(&Form);
+    Next->move(0, 120);
+  }
+
+  QLineEdit* Next = nullptr;
+};
+
+TEST_F(InputRoadsTest, EveryRoadIntoAComboStoresTheKeyWithOneSelectionNotice) {
+  using TRoad = std::function<void(TTestQORComboBox*)>;
+  const auto pickFromList = [](TTestQORComboBox* box, int row) {
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+  };
+  const struct {
+    const char* Road;
+    TComboBoxStyle Style;
+    TRoad Take;
+    const char* Key;  // stored after leaving; "" none
+    // OnSelectionChanged on a box without an edit; a box with one tells
+    // every road by its text's change and OnExit (a typed text chooses on
+    // leaving), so there -1.
+    int Notices;
+  } cases[] = {
+      {"Down", csDropDownList, [](auto* box) { QTest::keyClick(box, Qt::Key_Down); }, "B", 1},
+      {"Down twice", csDropDownList,
+       [](auto* box) {
+         QTest::keyClick(box, Qt::Key_Down);
+         QTest::keyClick(box, Qt::Key_Down);
+       },
+       "E", 2},
+      {"Up at the first item", csDropDownList, [](auto* box) { QTest::keyClick(box, Qt::Key_Up); }, "A", 0},
+      {"End", csDropDownList, [](auto* box) { QTest::keyClick(box, Qt::Key_End); }, "W", 1},
+      {"a letter", csDropDownList, [](auto* box) { QTest::keyClick(box, Qt::Key_E); }, "E", 1},
+      {"the list", csDropDownList, [&](auto* box) { pickFromList(box, 2); }, "E", 1},
+      {"paste", csDropDownList,
+       [](auto* box) {
+         QApplication::clipboard()->setText("Walnut");
+         QTest::keySequence(box, QKeySequence::Paste);
+       },
+       "W", 1},
+      {"the wheel", csDropDownList, [](auto* box) { Wheel(box, 1); }, "B", 1},
+      {"typing", csDropDown,
+       [](auto* box) {
+         box->lineEdit()->selectAll();
+         QTest::keyClicks(box, "Eagle");
+       },
+       "E", -1},
+      {"Down", csDropDown, [](auto* box) { QTest::keyClick(box, Qt::Key_Down); }, "B", -1},
+      {"the list", csDropDown, [&](auto* box) { pickFromList(box, 3); }, "W", -1},
+      {"paste", csDropDown,
+       [](auto* box) {
+         box->lineEdit()->selectAll();
+         QApplication::clipboard()->setText("Walnut");
+         QTest::keySequence(box, QKeySequence::Paste);
+       },
+       "W", -1},
+      {"the wheel", csDropDown, [](auto* box) { Wheel(box, 1); }, "B", -1},
+  };
+  ShowForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Road) + (c.Style == csDropDownList ? " (no edit)" : " (edit)"));
+    auto* box = new TTestQORComboBox(&Form);
+    box->SetStyle(c.Style);
+    for (const auto& [item, key] : {std::pair{"Apple", "A"}, {"ABC", "B"}, {"Eagle", "E"}, {"Walnut", "W"}})
+      box->AddItemValuePair(item, key);
+    box->SetItemIndex(0);
+    box->show();
+    box->setFocus();
+    int notices = 0, textChanges = 0, exits = 0;
+    QObject::connect(box, &TTestQORComboBox::OnSelectionChanged, [&] { ++notices; });
+    QObject::connect(box, &QComboBox::editTextChanged, [&] { ++textChanges; });
+    QObject::connect(box, &TTestQORComboBox::OnExit, [&] { ++exits; });
+    c.Take(box);
+    QTest::qWait(1);
+    if (QApplication::activeWindow() != &Form) ReactivateForm();
+    Next->setFocus(Qt::TabFocusReason);
+    QTest::qWait(1);
+    std::string key;
+    try {
+      key = box->GetKeyValue();
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(key, c.Key);
+    if (c.Notices >= 0) EXPECT_EQ(notices, c.Notices);
+    if (c.Style == csDropDown) EXPECT_GT(textChanges, 0) << "the searches' notice";
+    EXPECT_EQ(exits, 1) << "the binder stores on leaving";
+    delete box;
+  }
+}
+
+TEST_F(InputRoadsTest, TheWheelOverAComboWithoutTheFocusLeavesItAsItIs) {
+  auto* box = new TTestQORComboBox(&Form);
+  box->SetStyle(csDropDownList);
+  box->AddItemValuePair("Apple", "A");
+  box->AddItemValuePair("Eagle", "E");
+  box->SetItemIndex(0);
+  ShowForm();
+  Next->setFocus();
+  int notices = 0;
+  QObject::connect(box, &TTestQORComboBox::OnSelectionChanged, [&] { ++notices; });
+  Wheel(box, 1);
+  EXPECT_EQ(box->GetKeyValue(), "A") << "a value the clerk never visited is never changed unseen";
+  EXPECT_EQ(notices, 0);
+  EXPECT_EQ(QApplication::focusWidget(), Next);
+}
+
+}  // namespace
