@@ -3,13 +3,16 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <functional>
 #include <string>
 
 #include "controls_test_support.h"
+#include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
+#include "ui/controls/popup_calculator.h"
 
 namespace {
 
@@ -18,6 +21,19 @@ void Wheel(QWidget* widget, int steps) {
   QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(widget, &wheel);
+}
+
+// Drags the text onto the widget and drops it there, as a mouse would.
+void DropText(QWidget* widget, const QString& text) {
+  QMimeData data;
+  data.setText(text);
+  const QPointF at(widget->width() / 2, widget->height() / 2);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &enter);
+  QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &drop);
 }
 
 class InputRoadsTest : public ControlsFormTest {
@@ -130,6 +146,75 @@ TEST_F(InputRoadsTest, TheWheelOverAComboWithoutTheFocusLeavesItAsItIs) {
   EXPECT_EQ(box->GetKeyValue(), "A") << "a value the clerk never visited is never changed unseen";
   EXPECT_EQ(notices, 0);
   EXPECT_EQ(QApplication::focusWidget(), Next);
+}
+
+TEST_F(InputRoadsTest, EveryRoadIntoAMoneyEditStoresTheAmountWithTheTypingNotice) {
+  using TRoad = std::function<void(TQORTestCurrencyEditv3*)>;
+  const struct {
+    const char* Road;
+    TRoad Take;
+    const char* Value;  // read after leaving
+    const char* Shown;
+    bool StartsInTheBox = true;
+  } cases[] = {
+      {"typing", [](auto* edit) { QTest::keyClicks(edit, "26"); }, "26", "$26.00"},
+      {"paste",
+       [](auto* edit) {
+         QApplication::clipboard()->setText("26");
+         QTest::keySequence(edit, QKeySequence::Paste);
+       },
+       "26", "$26.00"},
+      {"drop",
+       [](auto* edit) {
+         QTest::keyClick(edit, Qt::Key_Delete);
+         DropText(edit, "26");
+       },
+       "26", "$26.00"},
+      {"drop onto the box from another",
+       [&](auto* edit) {
+         Next->setFocus(Qt::TabFocusReason);
+         edit->SetText("");
+         DropText(edit, "26");
+         EXPECT_TRUE(edit->hasFocus()) << "a drop takes the clerk into the box, so that leaving it stores the value";
+       },
+       "26", "$26.00", false},
+      {"the calculator",
+       [](auto* edit) {
+         edit->Button()->click();
+         auto* calculator = edit->template findChild<TQorPopupCalculator*>();
+         for (const char key : std::string("2*13=")) calculator->Press(key);
+         QTest::keyClick(calculator, Qt::Key_Return);
+       },
+       "26", "$26.00"},
+      {"Clear", [](auto* edit) { QTest::keyClick(edit, Qt::Key_Delete); }, "0", "$0.00"},
+  };
+  ShowForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Road);
+    auto* edit = new TQORTestCurrencyEditv3(&Form);
+    edit->SetShowButton(true);
+    edit->SetText("$10.00");
+    edit->show();
+    if (c.StartsInTheBox) {
+      edit->setFocus();
+      edit->selectAll();
+    } else {
+      Next->setFocus();
+    }
+    int edits = 0, exits = 0;
+    QObject::connect(edit, &QLineEdit::textEdited, [&] { ++edits; });
+    QObject::connect(edit, &TQORTestCurrencyEditv3::OnExit, [&] { ++exits; });
+    c.Take(edit);
+    QTest::qWait(1);
+    if (QApplication::activeWindow() != &Form) ReactivateForm();
+    Next->setFocus(Qt::TabFocusReason);
+    QTest::qWait(1);
+    EXPECT_EQ(edit->CurrencyValueText().toStdString(), c.Value);
+    EXPECT_EQ(edit->Text(), c.Shown);
+    EXPECT_GT(edits, 0) << "the notice typing gives";
+    EXPECT_EQ(exits, 1) << "the binder stores on leaving";
+    delete edit;
+  }
 }
 
 }  // namespace
