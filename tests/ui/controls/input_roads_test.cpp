@@ -12,6 +12,7 @@
 #include "controls_test_support.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/key_value_combo.h"
+#include "ui/controls/mask_edit.h"
 #include "ui/controls/popup_calculator.h"
 
 namespace {
@@ -213,6 +214,48 @@ TEST_F(InputRoadsTest, EveryRoadIntoAMoneyEditStoresTheAmountWithTheTypingNotice
     EXPECT_EQ(edit->Text(), c.Shown);
     EXPECT_GT(edits, 0) << "the notice typing gives";
     EXPECT_EQ(exits, 1) << "the binder stores on leaving";
+    delete edit;
+  }
+}
+
+TEST_F(InputRoadsTest, EveryRoadIntoAMaskEditFillsTheMaskWithTheTypingNotice) {
+  using TRoad = std::function<void(TQORMaskEdit*)>;
+  const auto paste = [](TQORMaskEdit* edit, const char* text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(edit, QKeySequence::Paste);
+  };
+  const struct {
+    const char* Road;
+    TRoad Take;
+    const char* Masked;  // after leaving
+  } cases[] = {
+      {"typing", [](auto* edit) { QTest::keyClicks(edit, "ab1234"); }, "AB-1234"},
+      {"paste without the literal", [&](auto* edit) { paste(edit, "ab1234"); }, "AB-1234"},
+      {"paste with the literal", [&](auto* edit) { paste(edit, "ab-1234"); }, "AB-1234"},
+      {"drop onto the blank box", [](auto* edit) { DropText(edit, "ab1234"); }, "AB-1234"},
+      {"Clear",
+       [](auto* edit) {
+         edit->selectAll();
+         QTest::keyClick(edit, Qt::Key_Delete);
+       },
+       "__-____"},
+  };
+  ShowForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Road);
+    auto* edit = new TQORMaskEdit(&Form);
+    edit->resize(200, edit->height());
+    edit->SetEditMask(">LL-0000;1;_");
+    if (std::string(c.Road) == "Clear") edit->setText("XY-9876");
+    edit->show();
+    edit->setFocus();
+    edit->setCursorPosition(0);
+    int edits = 0;
+    QObject::connect(edit, &QLineEdit::textEdited, [&] { ++edits; });
+    c.Take(edit);
+    Next->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(edit->MaskedText().toStdString(), c.Masked);
+    EXPECT_GT(edits, 0) << "the notice typing gives";
     delete edit;
   }
 }
