@@ -14,6 +14,8 @@
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/controls/popup_calculator.h"
+#include "ui/controls/radio_group.h"
+#include "ui/controls/read_only_buttons.h"
 
 namespace {
 
@@ -257,6 +259,90 @@ TEST_F(InputRoadsTest, EveryRoadIntoAMaskEditFillsTheMaskWithTheTypingNotice) {
     EXPECT_EQ(edit->MaskedText().toStdString(), c.Masked);
     EXPECT_GT(edits, 0) << "the notice typing gives";
     delete edit;
+  }
+}
+
+TEST_F(InputRoadsTest, EveryRoadIntoACheckBoxTogglesItOnceInAVisit) {
+  using TRoad = std::function<void(TTestQorCheckBoxv3*)>;
+  const struct {
+    const char* Road;
+    TRoad Take;
+    bool Checked;
+  } cases[] = {
+      {"Space", [](auto* box) { QTest::keyClick(box, Qt::Key_Space); }, true},
+      {"a click on the box",
+       [](auto* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }, true},
+      {"a click on the caption",
+       [](auto* box) {
+         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->sizeHint().width() - 10, box->height() / 2));
+       },
+       true},
+      {"the Alt letter", [](auto* box) { QTest::keyClick(box->window(), Qt::Key_P, Qt::AltModifier); }, true},
+      {"the wheel", [](auto* box) { Wheel(box, 1); }, false},
+  };
+  ShowForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Road);
+    auto* box = new TTestQorCheckBoxv3("&Paid in full", &Form);
+    box->resize(150, box->sizeHint().height());
+    box->show();
+    Next->setFocus();
+    if (std::string(c.Road) == "Space") box->setFocus(Qt::TabFocusReason);
+    int toggles = 0;
+    QObject::connect(box, &QCheckBox::toggled, [&] { ++toggles; });
+    c.Take(box);
+    QTest::qWait(300);  // an Alt letter's animated click
+    EXPECT_EQ(box->isChecked(), c.Checked);
+    EXPECT_EQ(toggles, c.Checked ? 1 : 0);
+    if (c.Checked) EXPECT_EQ(QApplication::focusWidget(), box) << "leaving the box stores it";
+    delete box;
+  }
+}
+
+TEST_F(InputRoadsTest, EveryRoadIntoARadioGroupSelectsWithOneClickNotice) {
+  using TRoad = std::function<void(TQorRadioGroup*)>;
+  const struct {
+    const char* Road;
+    TRoad Take;
+    const char* Value;
+    int Notices;
+  } cases[] = {
+      {"a click", [](auto* group) { QTest::mouseClick(group->Button(1), Qt::LeftButton, {}, QPoint(6, 6)); }, "S", 1},
+      {"Down from the first",
+       [](auto* group) {
+         group->Button(0)->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(group->Button(0), Qt::Key_Down);
+       },
+       "S", 1},
+      {"Up from the first, round the group",
+       [](auto* group) {
+         group->Button(0)->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(group->Button(0), Qt::Key_Up);
+       },
+       "C", 1},
+      {"the Alt letter", [](auto* group) { QTest::keyClick(group->window(), Qt::Key_C, Qt::AltModifier); }, "C", 1},
+      {"the wheel", [](auto* group) { Wheel(group->Button(0), 1); }, "R", 0},
+  };
+  ShowForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Road);
+    auto* group = new TQorRadioGroup(&Form);
+    group->resize(200, 120);
+    TStringList items, values;
+    for (const char* item : {"&Regular", "&Split", "&Cancelled"}) items.Add(item);
+    for (const char* value : {"R", "S", "C"}) values.Add(value);
+    group->SetItems(items);
+    group->SetValues(values);
+    group->SetItemIndex(0);
+    group->show();
+    Next->setFocus();
+    int notices = 0;
+    QObject::connect(group, &TQorRadioGroup::OnClick, [&] { ++notices; });
+    c.Take(group);
+    QTest::qWait(300);
+    EXPECT_EQ(group->SelectedValue(), c.Value);
+    EXPECT_EQ(notices, c.Notices);
+    delete group;
   }
 }
 
