@@ -11,6 +11,9 @@
 
 #include "controls_test_support.h"
 #include "ui/controls/currency_edits.h"
+#include "ui/controls/edit_grid_editors.h"
+#include "ui/controls/edit_grid_list_view.h"
+#include "ui/controls/edit_grid_panel.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
 #include "ui/controls/popup_calculator.h"
@@ -343,6 +346,70 @@ TEST_F(InputRoadsTest, EveryRoadIntoARadioGroupSelectsWithOneClickNotice) {
     EXPECT_EQ(group->SelectedValue(), c.Value);
     EXPECT_EQ(notices, c.Notices);
     delete group;
+  }
+}
+
+TEST_F(InputRoadsTest, EveryRoadIntoAGridCellMarksTheRowChangedAndReachesTheCell) {
+  auto* grid = new TQORTestGridListViewv3(&Form);
+  grid->resize(380, 150);
+  grid->setHeaderLabels({"Code", "Amount"});
+  TQORTestListColumnv3 code, amount;
+  code.ColumnType = ctCombo;
+  code.Width = 120;
+  for (const char* item : {"Apple", "Eagle", "Walnut"}) code.PickList.Add(item);
+  amount.ColumnType = ctAmount;
+  amount.Width = 100;
+  grid->GridColumns() = {code, amount};
+  grid->AddGridColumns();
+  grid->SetNextFormControl(Next);
+  TQORTestEditGridComponentPanelv3* panel = grid->ComponentPanel();
+  panel->ShowCalcButton = true;
+  int changes = 0;
+  grid->OnGridColumnChange() = [&](QObject*, int) { ++changes; };
+  ShowForm();
+  using TRoad = std::function<void(QWidget*)>;
+  const struct {
+    const char* Road;
+    int Column;
+    TRoad Take;
+    const char* Cell;  // the row's cell after leaving the grid
+  } cases[] = {
+      {"typing a code", 0, [](QWidget* editor) { QTest::keyClicks(editor, "Ea"); }, "Eagle"},
+      {"paste of a code", 0,
+       [](QWidget* editor) {
+         QApplication::clipboard()->setText("Walnut");
+         QTest::keySequence(editor, QKeySequence::Paste);
+       },
+       "Walnut"},
+      {"typing an amount", 1, [](QWidget* editor) { QTest::keyClicks(editor, "26"); }, "$26.00"},
+      {"the calculator", 1,
+       [](QWidget* editor) {
+         auto* edit = static_cast<TQorMoneyEditBase*>(editor);
+         edit->Button()->click();
+         auto* calculator = edit->findChild<TQorPopupCalculator*>();
+         for (const char key : std::string("2*13=")) calculator->Press(key);
+         QTest::keyClick(calculator, Qt::Key_Return);
+       },
+       "$26.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Road);
+    grid->SetMode(mReadOnly);
+    grid->SetCells(0, 0, "Apple");
+    grid->SetCells(0, 1, "$10.00");
+    grid->SetMode(mEdit);
+    QWidget* editor = panel->Column(c.Column);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == panel->Column(0); }, 5000));
+    editor->setFocus(Qt::TabFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->selectAll();
+    changes = 0;
+    c.Take(editor);
+    QTest::qWait(1);
+    if (QApplication::activeWindow() != &Form) ReactivateForm();
+    EXPECT_GT(changes, 0) << "the row is marked changed";
+    Next->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == Next; }, 5000));
+    EXPECT_EQ(grid->GetCells(0, c.Column), c.Cell);
   }
 }
 
