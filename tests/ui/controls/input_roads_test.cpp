@@ -105,6 +105,12 @@ TEST_F(InputRoadsTest, EveryRoadIntoAComboStoresTheKeyWithOneSelectionNotice) {
        },
        "W", -1},
       {"the wheel", csDropDown, [](auto* box) { Wheel(box, 1); }, "B", -1},
+      {"Clear", csDropDown,
+       [](auto* box) {
+         box->lineEdit()->selectAll();
+         QTest::keyClick(box, Qt::Key_Delete);
+       },
+       "", -1},
   };
   ShowForm();
   for (const auto& c : cases) {
