@@ -120,7 +120,15 @@ void TQorMoneyEditBase::keyPressEvent(QKeyEvent* event) {
 }
 
 void TQorMoneyEditBase::PopupCloseUp(bool accepted) {
-  if (accepted) SetText(FCalculator->ValueText());
+  if (accepted) {
+    // A number taken from the calculator is a clerk's change, as typed text
+    // is: the same notice.
+    const QString taken = ToQString(FCalculator->ValueText());
+    if (taken != text()) {
+      setText(taken);
+      emit textEdited(taken);
+    }
+  }
   setFocus();
   if (!Trim(Text()).empty()) SetText(FormatText(Text()));
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ground/values/regional_formats.h"
+#include "ground/values/text_basics.h"
 #include "ui/controls/edit_grid_editors.h"
 #include "ui/controls/edit_grid_list_view.h"
 #include "ui/widgets/latin1_text.h"
@@ -160,7 +161,13 @@ void TQORTestEditGridComponentPanelv3::AddColumn(const TQORTestListColumnv3& col
     });
   } else {
     SetEditorText(editor, column.DefaultValue);
-    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+    // A code column's combo tells every road (typing, the list, a paste) by
+    // its own notice, as its text is set while it searches.
+    if (auto* combo = qobject_cast<TIncCombo*>(editor))
+      connect(combo, &TIncCombo::OnChange, this, [this, editor] {
+        if (editor->hasFocus()) EditGridColumnOnChange(editor);
+      });
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
       connect(edit, &QLineEdit::textEdited, this, [this, editor] { EditGridColumnOnChange(editor); });
   }
   // A mask editor stays visible even in a read-only column.
@@ -191,6 +198,13 @@ std::string TQORTestEditGridComponentPanelv3::GetItem(int index) const {
 std::optional<std::string> TQORTestEditGridComponentPanelv3::GetSavedItem(int index) const {
   if (index < 0 || index >= EditorCount() || FTypes[index] == ctButton) return std::nullopt;
   if (FTypes[index] == ctMaskEdit) return EditorText(FEditors[index]);
+  // An amount typed goes into its cell as the editor shows it once left,
+  // as one from the calculator does.
+  if (auto* money = qobject_cast<const TQorMoneyEditBase*>(FEditors[index].data())) {
+    const std::string text = EditorText(FEditors[index]);
+    std::string refusal;
+    if (!Trim(text).empty() && money->TakesText(text, refusal)) return money->FormatText(text);
+  }
   return GetItem(index);
 }
 

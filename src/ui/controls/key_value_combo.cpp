@@ -61,6 +61,11 @@ TQorKeyValueComboBase::TQorKeyValueComboBase(bool testFamily, QWidget* parent)
   view()->installEventFilter(this);
   // The list's frame: it takes every press while the list is open.
   view()->parentWidget()->installEventFilter(this);
+  // A closed list moved by any road (a key, a typed letter, a paste, the
+  // wheel) reports the choice once; the open list reports it on closing.
+  connect(this, &QComboBox::activated, this, [this] {
+    if (!FDroppedDown && !FCloseUpPending) emit OnSelectionChanged();
+  });
   FVisit = new TFocusVisit(
       this, [this] { DoEnter(); },
       [this] {
@@ -270,6 +275,7 @@ void TQorKeyValueComboBase::hidePopup() {
   QComboBox::hidePopup();
   if (!FDroppedDown) return;
   FDroppedDown = false;
+  FCloseUpPending = true;
   // After the list's own choice of a clicked item has been applied.
   QTimer::singleShot(0, this, &TQorKeyValueComboBase::CloseUpStep);
 }
@@ -281,6 +287,7 @@ void TQorKeyValueComboBase::CloseUpStep() {
     setCurrentIndex(index);
     if (FTestFamily && index < 0 && isEditable()) setEditText(ToQString(typed));
   }
+  FCloseUpPending = false;
   emit OnSelectionChanged();
   emit OnCloseUp();
   FClosedByKey = false;
@@ -308,6 +315,12 @@ void TQorKeyValueComboBase::PickTypedEntry() {
 
 bool TQorKeyValueComboBase::event(QEvent* event) {
   if (FReadOnly && IsReadOnlyDroppedInput(event->type())) return true;
+  // The wheel turns only the box the clerk is in; over another it passes on,
+  // so that no value changes where no visit would store or check it.
+  if (event->type() == QEvent::Wheel && !hasFocus()) {
+    event->ignore();
+    return false;
+  }
   if (event->type() == QEvent::KeyPress &&
       (PasteRefused(static_cast<QKeyEvent*>(event)) || PasteAsTyping(static_cast<QKeyEvent*>(event))))
     return true;
@@ -436,11 +449,6 @@ bool TQorKeyValueComboBase::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QComboBox::eventFilter(watched, event);
-}
-
-void TQorKeyValueComboBase::keyReleaseEvent(QKeyEvent* event) {
-  QComboBox::keyReleaseEvent(event);
-  if (!FDroppedDown && IsListMoveKey(event->key()) && !event->isAutoRepeat()) emit OnSelectionChanged();
 }
 
 void TQorKeyValueComboBase::mouseMoveEvent(QMouseEvent* event) {

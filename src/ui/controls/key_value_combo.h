@@ -88,7 +88,8 @@ class TQorKeyValueComboBase : public QComboBox {
   void hidePopup() override;
 
  signals:
-  // The user finished choosing: the list closed, or a closed list moved.
+  // The user finished choosing: the list closed, or a closed list moved
+  // (a key, a typed letter, a paste or the wheel on the focused box).
   void OnSelectionChanged();
   void OnCloseUp();
   void OnDropDown();
@@ -103,7 +104,6 @@ class TQorKeyValueComboBase : public QComboBox {
 
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -154,6 +154,8 @@ class TQorKeyValueComboBase : public QComboBox {
   bool FMovedInList = false;
   int FPickedIndex = -1;
   bool FDroppedDown = false;
+  // The list closed; its close-up step has not run yet.
+  bool FCloseUpPending = false;
   // The text as the clerk last typed or pasted it.
   bool FTyped = false;
   QString FTypedText;

@@ -1,5 +1,6 @@
 #include "ui/controls/mask_edit.h"
 
+#include <QDropEvent>
 #include <QMouseEvent>
 
 #include "ground/values/edit_mask_parts.h"
@@ -99,4 +100,20 @@ void TQORMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || hasSelectedText() || isReadOnly()) return;
   const int first = FirstBlankPosition();
   if (first >= 0 && cursorPosition() > first) setCursorPosition(first);
+}
+
+void TQORMaskEdit::dropEvent(QDropEvent* event) {
+  const int first = FirstBlankPosition();
+  if (first < 0 || isReadOnly() || cursorPositionAt(event->position().toPoint()) <= first)
+    return QLineEdit::dropEvent(event);
+  // The same drop, at the first blank position.
+  const int keep = cursorPosition();
+  setCursorPosition(first);
+  const QPointF at(cursorRect().center().x(), event->position().y());
+  setCursorPosition(keep);
+  QDropEvent moved(at, event->possibleActions(), event->mimeData(), event->buttons(), event->modifiers());
+  moved.setDropAction(event->dropAction());
+  QLineEdit::dropEvent(&moved);
+  event->setDropAction(moved.dropAction());
+  event->setAccepted(moved.isAccepted());
 }

@@ -35,6 +35,8 @@ class TQORMaskEdit : public QLineEdit {
   // A click past the typed text puts the caret at the first blank
   // position, where typing goes on, as a masked edit does.
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // A drop past the typed text goes in at the first blank position too.
+  void dropEvent(QDropEvent* event) override;
 
  private:
   TQtEditMask FMask;

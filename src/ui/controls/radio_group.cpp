@@ -1,6 +1,9 @@
 #include "ui/controls/radio_group.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "ui/controls/read_only_buttons.h"
@@ -37,6 +40,7 @@ void TCustomQorRadioGroup::RebuildButtons() {
     button->SetReadOnly(!ButtonsEditable());
     button->setChecked(i == remembered);
     connect(button, &QAbstractButton::clicked, this, [this, i] { ButtonClicked(i); });
+    button->installEventFilter(this);
     button->show();
     FButtons.push_back(button);
   }
@@ -61,6 +65,22 @@ void TCustomQorRadioGroup::ArrangeButtons() {
     button->setGeometry(x, (i % rows) * rowHeight + top, columnWidth, button->sizeHint().height());
   }
   CheckOnly(FItemIndex);
+}
+
+bool TCustomQorRadioGroup::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return TQorPanel::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const int step = key->key() == Qt::Key_Down || key->key() == Qt::Key_Right ? 1
+                   : key->key() == Qt::Key_Up || key->key() == Qt::Key_Left  ? -1
+                                                                             : 0;
+  const auto at = std::find(FButtons.begin(), FButtons.end(), watched);
+  if (step == 0 || key->modifiers() != Qt::NoModifier || at == FButtons.end() || !ButtonsEditable())
+    return TQorPanel::eventFilter(watched, event);
+  const int count = ButtonCount();
+  const int next = (static_cast<int>(at - FButtons.begin()) + step + count) % count;
+  FButtons[static_cast<size_t>(next)]->setFocus(Qt::TabFocusReason);
+  SelectButton(next);
+  return true;
 }
 
 void TCustomQorRadioGroup::CheckOnly(int index) {

@@ -64,6 +64,9 @@ class TCustomQorRadioGroup : public TQorPanel {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // An arrow key on a button moves to the next (Down, Right) or previous
+  // (Up, Left) button, round the group, and selects it, as a click does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool ButtonsEditable() const { return FGroupEnabled && isEnabled(); }

@@ -265,9 +265,16 @@ class TTextEntryGuard : public QObject {
         auto* drop = static_cast<QDropEvent*>(event);
         QObject* box = BoxOf(watched);
         if (IsReadOnly(box) || !drop->mimeData() || !drop->mimeData()->hasText()) return false;
-        if (!Refused(box, drop->mimeData()->text())) return false;
-        drop->ignore();
-        return true;
+        if (Refused(box, drop->mimeData()->text())) {
+          drop->ignore();
+          return true;
+        }
+        // A drop takes the clerk into the box, as a click does, so that
+        // leaving it checks and stores what came, as for typing.
+        auto* target = static_cast<QWidget*>(box);
+        if (!target->hasFocus() && (target->focusPolicy() & Qt::ClickFocus) && target->isEnabled())
+          target->setFocus(Qt::MouseFocusReason);
+        return false;
       }
       case QEvent::ContextMenu:
         return OwnContextMenu(BoxOf(watched), static_cast<QContextMenuEvent*>(event));

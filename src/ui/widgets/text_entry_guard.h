@@ -15,6 +15,8 @@ class QWidget;
 // line edit holds one line: a tab, a line break or another control character
 // brought into one that is not read-only is refused whole, in words, except
 // line ends closing the text (a copied spreadsheet cell), which are dropped.
+// A drop onto a box without the focus gives it the focus first, as a click
+// would, so that leaving it checks and stores the drop as it does typing.
 // Installed once for the application; the line edits' own validators keep
 // working inside it.
 void InstallTextEntryGuard();

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <functional>
 #include <vector>
 
 #include "framework/screens/control_positions.h"
@@ -202,6 +203,57 @@ TEST_F(AddressMemoTest, TheWholeTextIsJudgedForSaving) {
 // A name-and-address line holds what a one-line box holds: a tab (or another
 // control character) comes in by no road. Tab leaves the box; a paste, a
 // drop or an input method's text bringing one is refused whole, in words.
+TEST_F(AddressMemoTest, EveryRoadIntoTheMemoChangesItInAVisit) {
+  QPushButton next(&Window);
+  next.show();
+  const auto drop = [this](const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    const QPoint at = Memo->cursorRect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Memo->viewport(), &enter);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Memo->viewport(), &dropped);
+  };
+  const struct {
+    const char* Road;
+    std::function<void()> Take;
+    bool StartsInTheMemo;
+    const char* ThirdLine;  // "" when the memo was cleared
+  } cases[] = {
+      {"typing", [this] { QTest::keyClick(Memo, 'B'); }, true, "APT 4B"},
+      {"paste",
+       [this] {
+         QApplication::clipboard()->setText("B");
+         QTest::keyClick(Memo, Qt::Key_V, Qt::ControlModifier);
+       },
+       true, "APT 4B"},
+      {"drop", [&] { drop("B"); }, true, "APT 4B"},
+      {"drop onto the memo from another box", [&] { drop("B"); }, false, "APT 4B"},
+      {"Clear",
+       [this] {
+         Memo->selectAll();
+         QTest::keyClick(Memo, Qt::Key_Delete);
+       },
+       true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Road);
+    Memo->setPlainText("JOHN Q TAXPAYER\n123 MAIN ST\nAPT 4\nLANSING MI 48933");
+    Memo->setFocus();
+    CaretAtLineEnd(2);
+    if (!c.StartsInTheMemo) next.setFocus();
+    int changes = 0;
+    const auto watch = QObject::connect(Memo, &QPlainTextEdit::textChanged, [&] { ++changes; });
+    c.Take();
+    QObject::disconnect(watch);
+    EXPECT_GT(changes, 0);
+    EXPECT_TRUE(Memo->hasFocus()) << "leaving the memo stores what came";
+    const QTextBlock third = Memo->document()->findBlockByNumber(2);
+    EXPECT_EQ(third.isValid() ? third.text().toStdString() : std::string(), c.ThirdLine);
+  }
+}
+
 TEST_F(AddressMemoTest, NoRoadStoresATabInANameLine) {
   const QString before = Memo->toPlainText();
   QPushButton next(&Window);
