@@ -627,6 +627,30 @@ std::string Database::CurrentUser() {
   return user;
 }
 
+bool Database::EndLimboTransaction(int64_t id, TransactionAction action) {
+  // The number as the engine reads it: least significant byte first.
+  unsigned char number[8];
+  unsigned length = 0;
+  for (uint64_t rest = static_cast<uint64_t>(id); length < 4 || rest != 0; rest >>= 8)
+    number[length++] = static_cast<unsigned char>(rest & 0xff);
+  detail::EngineCall call(*impl_);
+  detail::Status status;
+  Firebird::ITransaction* transaction = impl_->Attachment()->reconnectTransaction(status.get(), length, number);
+  try {
+    impl_->CheckStatus(status);
+  } catch (const EDatabaseError& error) {
+    if (error.GdsCode() == isc_no_recon) return false;
+    throw;
+  }
+  if (action == TransactionAction::Commit)
+    transaction->commit(status.get());
+  else
+    transaction->rollback(status.get());
+  if (status.Failed()) transaction->release();
+  impl_->CheckStatus(status);
+  return true;
+}
+
 int Database::OtherProgramsAttachmentCount() {
   Transaction transaction(*this);
   transaction.SetParams({"read_committed", "rec_version", "read"});
@@ -640,21 +664,6 @@ int Database::OtherProgramsAttachmentCount() {
   query.Close();
   transaction.Commit();
   return count;
-}
-
-void Database::RollBackLimboTransaction(int64_t id) {
-  detail::EngineCall call(*impl_);
-  unsigned char number[8];
-  const unsigned length = id > 0x7fffffff ? 8 : 4;
-  for (unsigned i = 0; i < length; ++i) number[i] = static_cast<unsigned char>(static_cast<uint64_t>(id) >> (8 * i));
-  detail::Status status;
-  Firebird::ITransaction* taken = impl_->Attachment()->reconnectTransaction(status.get(), length, number);
-  impl_->CheckStatus(status);
-  taken->rollback(status.get());
-  if (status->getState() & Firebird::IStatus::STATE_ERRORS) {
-    taken->release();  // a rollback that succeeds releases it
-    impl_->CheckStatus(status);
-  }
 }
 
 Transaction& Database::DefaultTransaction() {

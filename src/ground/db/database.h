@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ground/db/trace.h"
+#include "ground/db/transaction.h"
 
 namespace db {
 
@@ -113,10 +115,14 @@ class Database {
   // holds several attachments of its own; one of the embedded engine is
   // told by the process its engine runs in.
   int OtherProgramsAttachmentCount();
-  // Rolls back a transaction in limbo (prepared in two phases by an
-  // attachment that ended before it committed or rolled it back), taken over
-  // by this attachment.
-  void RollBackLimboTransaction(int64_t id);
+  // Reconnects this attachment to the transaction numbered `id`, prepared
+  // (two phases) and neither committed nor rolled back (in limbo), and
+  // commits it (Commit) or rolls it back (any other action); false when that
+  // transaction is not in limbo. The engine waits without end for a limbo
+  // transaction the attachment that prepared it still holds: call only once
+  // that attachment is gone. (So does the engine's list of the limbo
+  // transactions, which is why there is none here.)
+  bool EndLimboTransaction(int64_t id, TransactionAction action);
 
   Transaction& DefaultTransaction();
   EventDispatcher& Dispatcher() const;

@@ -1,11 +1,13 @@
 #include "foundation/services/security/privilege_grant_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/services/logging/log_file.h"
@@ -14,7 +16,6 @@
 #include "foundation/services/security/routine_writes.h"
 #include "foundation/services/security/schema_triggers.h"
 #include "ground/db/database.h"
-#include "ground/db/database_error.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/values/qor_exceptions.h"
@@ -540,6 +541,83 @@ void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& t
   }
 }
 
+namespace {
+
+// The attachments SY_ATH_END_NOTED_SESSIONS ends, and their transactions,
+// read in the caller's transaction before it runs.
+struct TEndedSessions {
+  std::set<int64_t> attachments;
+  std::vector<int64_t> transactions;
+};
+
+TEndedSessions SessionsToEnd(db::Database& database, db::Transaction& transaction) {
+  db::Statement query(database,
+                      "select a.mon$attachment_id, t.mon$transaction_id from mon$attachments a "
+                      "left join mon$transactions t on t.mon$attachment_id = a.mon$attachment_id "
+                      "where a.mon$system_flag = 0 and a.mon$attachment_id <> current_connection "
+                      "and a.mon$user is not null and trim(trailing from a.mon$user) <> 'SYSDBA' "
+                      "and trim(trailing from a.mon$user) <> current_user "
+                      "and exists (select 1 from sy_ath_rights_taken r "
+                      "where r.user_name = trim(trailing from a.mon$user) "
+                      "and r.before_attachment >= a.mon$attachment_id "
+                      "and r.database_made = (select d.mon$creation_date from mon$database d))",
+                      &transaction);
+  query.Execute();
+  TEndedSessions ended;
+  for (; !query.Eof(); query.Next()) {
+    ended.attachments.insert(query.Fields(0).AsInt64());
+    if (!query.Fields(1).IsNull()) ended.transactions.push_back(query.Fields(1).AsInt64());
+  }
+  query.Close();
+  return ended;
+}
+
+// A transaction an ended session had prepared (two phases) outlives it, in
+// limbo, and a later attachment could commit it with no check: once the
+// ended attachments are gone (waited for, within a limit, as the engine
+// waits without end for a limbo transaction an attachment holds), each such
+// transaction is rolled back. One that is not is named in the log.
+void RollBackPreparedTransactionsOf(db::Database& database, const TEndedSessions& ended) {
+  if (ended.transactions.empty()) return;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(10);
+  bool gone = false;
+  while (true) {
+    db::Transaction transaction(database);
+    transaction.SetParams({"read_committed", "rec_version", "nowait", "read"});
+    transaction.Start();
+    db::Statement query(database, "select a.mon$attachment_id from mon$attachments a", &transaction);
+    query.Execute();
+    gone = true;
+    for (; !query.Eof(); query.Next())
+      if (ended.attachments.count(query.Fields(0).AsInt64()) != 0) gone = false;
+    query.Close();
+    transaction.Commit();
+    if (gone || Clock::now() >= giveUp) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::vector<std::string> left;
+  for (const int64_t id : ended.transactions) {
+    if (!gone) {
+      left.push_back(std::to_string(id) + " (the session that held it was still open)");
+      continue;
+    }
+    try {
+      if (database.EndLimboTransaction(id, db::TransactionAction::Rollback))
+        Log("The transaction " + std::to_string(id) +
+            ", prepared in two phases by a session ended as its rights were taken back, was rolled back.");
+    } catch (const std::exception& error) {
+      left.push_back(std::to_string(id) + " (" + error.what() + ")");
+    }
+  }
+  if (!left.empty())
+    Log("These transactions of sessions ended as their rights were taken back, if prepared in two phases, were not "
+        "rolled back and may still be committed: " +
+        JoinedNames(left) + ".");
+}
+
+}  // namespace
+
 void NoteSessionsOfTakenPrivileges(db::Database& database, const std::vector<TPrivilegeHolder>& holders) {
   if (holders.empty()) return;
   try {
@@ -553,41 +631,23 @@ void NoteSessionsOfTakenPrivileges(db::Database& database, const std::vector<TPr
   }
   // A session keeps what it used, and moves a generator or deletes a guard's
   // row out of any commit check's reach: the noted ones are ended.
-  // A transaction of theirs prepared in two phases outlives them, and its
-  // later commit, taken over by another attachment, runs no check: those
-  // they had are rolled back once they are ended.
-  std::vector<int64_t> theirs;
+  TEndedSessions ended;
   try {
     db::Transaction transaction(database);
     transaction.SetParams({"read_committed", "rec_version", "nowait"});
     transaction.Start();
-    ForEachRow(database, transaction,
-               "select t.mon$transaction_id from mon$transactions t join mon$attachments a "
-               "on a.mon$attachment_id = t.mon$attachment_id "
-               "where a.mon$system_flag = 0 and a.mon$attachment_id <> current_connection and a.mon$user is not null "
-               "and trim(trailing from a.mon$user) <> 'SYSDBA' and trim(trailing from a.mon$user) <> current_user "
-               "and exists (select 1 from sy_ath_rights_taken r where r.user_name = trim(trailing from a.mon$user) "
-               "and r.before_attachment >= a.mon$attachment_id "
-               "and r.database_made = (select d.mon$creation_date from mon$database d))",
-               [&](db::Statement& row) { theirs.push_back(row.Fields(0).AsInt64()); });
+    ended = SessionsToEnd(database, transaction);
     db::Statement end(database, "execute procedure sy_ath_end_noted_sessions", &transaction);
     end.Execute();
     transaction.Commit();
   } catch (const std::exception& error) {
     Log(std::string("The sessions that may have used the privileges taken back were not ended.\n") + error.what());
+    return;
   }
-  for (const int64_t id : theirs) {
-    try {
-      database.RollBackLimboTransaction(id);
-    } catch (const db::EDatabaseError& error) {
-      constexpr intptr_t NotInLimbo = 335544353;  // isc_no_recon: ended with its session
-      if (error.GdsCode() != NotInLimbo)
-        Log("The transaction " + std::to_string(id) + " an ended session left prepared was not rolled back.\n" +
-            error.what());
-    } catch (const std::exception& error) {
-      Log("The transaction " + std::to_string(id) + " an ended session left prepared was not rolled back.\n" +
-          error.what());
-    }
+  try {
+    RollBackPreparedTransactionsOf(database, ended);
+  } catch (const std::exception& error) {
+    Log(std::string("The transactions of the sessions ended were not looked for in limbo.\n") + error.what());
   }
 }
 

@@ -85,7 +85,9 @@ void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& t
 // took back as any other: once that transaction has committed, the sessions
 // open are noted again for the holders it took privileges from, in a
 // transaction of their own (errors are logged), and every attachment noted
-// is then ended, but the caller's user's and SYSDBA's. RunPrivilegeGrants does it
+// is then ended, but the caller's user's and SYSDBA's; a transaction one of
+// them had prepared (two phases) is rolled back once they are gone (waited
+// for up to 10 seconds; one left is named in the log). RunPrivilegeGrants does it
 // itself; a schema update calls NoteSchemaUpdateSessionsAfterCommit on its
 // connection once the transaction ApplySchemaUpdatePrivilegeGrants ran in
 // has committed.

@@ -19,6 +19,8 @@
 #include "foundation/services/security/routine_hooks.h"
 #include "ground/db/detail/database_impl.h"
 #include "ground/db/detail/firebird_api.h"
+#include "ground/db/detail/firebird_api.h"
+#include "ground/db/detail/transaction_impl.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/values/qor_exceptions.h"
@@ -363,6 +365,50 @@ TEST_F(PlantedGrantsTest, ASessionOpenedWhileTheRunIsUnderWayWritesNothingOnceIt
   EXPECT_EQ(Column("select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
                    Viewer + "'"),
             std::vector<std::string>{"0"});
+}
+
+// A write prepared in two phases through a plant, before a save or a schema
+// update took the plant back, outlives the session that prepared it, which
+// the run ends: the run rolls it back, so no later session commits it.
+TEST_F(PlantedGrantsTest, AWritePreparedInTwoPhasesThroughAPlantDoesNotLandAfterTheRun) {
+  NoteEngine();
+  const std::string landed = "select count(*) from QV_SYSOPTIONS where OPTIONNAME = 'TEST.PREPARED'";
+  for (const char* road : {"a save", "a schema update"}) {
+    SCOPED_TRACE(road);
+    Execute(Planter, {"grant insert on QV_SYSOPTIONS to public"}, "RDB$ADMIN");
+    auto session = Connect(Viewer);
+    auto prepared = std::make_unique<db::Transaction>(*session);
+    prepared->SetParams({"read_committed", "rec_version", "nowait"});
+    int64_t id = 0;
+    {
+      db::Statement write(*session, "insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('TEST.PREPARED', 'x')",
+                          prepared.get());
+      write.Execute();
+      db::Statement number(*session, "select current_transaction from rdb$database", prepared.get());
+      number.Execute();
+      id = number.Fields(0).AsInt64();
+    }
+    db::detail::Status status;
+    prepared->Impl().Handle()->prepare(status.get(), 0, nullptr);
+    status.Check();
+    auto saver = Connect(road == std::string("a save") ? AdminB : Owner());
+    if (road == std::string("a save")) {
+      Module(*saver)->SaveAuthDefs();
+    } else {
+      db::Transaction update(*saver);
+      update.SetParams({"read_committed", "rec_version", "nowait"});
+      update.Start();
+      CheckSchemaUpdatePrivilegeGrants(*saver, update);
+      ApplySchemaUpdatePrivilegeGrants(*saver, update);
+      update.Commit();
+      NoteSchemaUpdateSessionsAfterCommit(*saver);
+    }
+    auto fresh = Connect(Viewer);
+    EXPECT_FALSE(fresh->EndLimboTransaction(id, db::TransactionAction::Commit)) << "a fresh session commits it";
+    EXPECT_EQ(Column(landed), std::vector<std::string>{"0"});
+    prepared.reset();
+    session.reset();
+  }
 }
 
 TEST_F(PlantedGrantsTest, NoUserMovesAGeneratorAndADemotedClerksOpenSessionDrawsNoKey) {
