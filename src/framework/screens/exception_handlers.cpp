@@ -112,6 +112,12 @@ const char* const ConnectionLostMessage =
     "administrator) or its server cannot be reached.  The database is closed; what was not yet saved or posted "
     "was not kept.  Log in again once your administrator says the database is back.";
 
+bool HandledAsConnectionLoss(const std::exception& error) {
+  if (!IsConnectionLost(error)) return false;
+  HandleApplicationException(error);
+  return true;
+}
+
 void SetConnectionLostHandler(std::function<void()> handler) {
   ConnectionLostHandler() = std::move(handler);
 }
