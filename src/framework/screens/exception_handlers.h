@@ -20,6 +20,10 @@ void HandleApplicationException(const std::exception& error);
 // told first, in words, and the loss is logged; the handler runs once per
 // loss, after the event that met it. An empty one restores doing nothing.
 void SetConnectionLostHandler(std::function<void()> handler);
+// Once the loss is told and the database closed, the database errors of the
+// screens still open on it are only logged, until the program opens a
+// database again and calls this.
+void ConnectionLossOver();
 // The clerk's words when that happens.
 extern const char* const ConnectionLostMessage;
 // For a handler that shows an error it caught in words or a box of its own:

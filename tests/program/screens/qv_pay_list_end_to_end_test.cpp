@@ -462,6 +462,17 @@ TEST_F(QVPayListEndToEndTest, AClerkShutOutAtAnyScreenIsToldSoAtItsFirstCall) {
     EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
     HandledErrors.clear();
   }
+  // What the closed database's screens met after it was only logged; a
+  // log-in refused after the loss is shown again.
+  const std::string junk = folder.Path() + "/junk.fdb";
+  std::ofstream(junk, std::ios::binary) << "not a database";
+  TStringList notADatabase = LogIn("CLERK");
+  notADatabase.SetValue("DATABASENAME", junk);
+  Main->LogIns.push_back(notADatabase);
+  Trigger("FileOpenAction");
+  EXPECT_FALSE(Main->DatabaseConnected());
+  EXPECT_EQ(HandledErrors.size(), 1u);
+  HandledErrors.clear();
   EXPECT_TRUE(OpenAs("CLERK"));
 }
 
