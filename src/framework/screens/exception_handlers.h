@@ -20,12 +20,12 @@ void HandleApplicationException(const std::exception& error);
 // told first, in words, and the loss is logged; the handler runs once per
 // loss, after the event that met it. An empty one restores doing nothing.
 void SetConnectionLostHandler(std::function<void()> handler);
+// The clerk's words when that happens.
+extern const char* const ConnectionLostMessage;
 // Once the loss is told and the database closed, the database errors of the
 // screens still open on it are only logged, until the program opens a
 // database again and calls this.
 void ConnectionLossOver();
-// The clerk's words when that happens.
-extern const char* const ConnectionLostMessage;
 // For a handler that shows an error it caught in words or a box of its own:
 // when the error met the loss of the database's connection, it goes to
 // HandleApplicationException instead (the clerk's words, the database
