@@ -26,6 +26,7 @@
 #include "foundation/services/model/custom_models.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/combo_routines.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_money_dates.h"
 #include "ground/values/string_list.h"
@@ -426,6 +427,7 @@ void TQVEditTaxBillForm::ShowCodes() {
 }
 
 void TQVEditTaxBillForm::FieldError(QWidget* control, const std::exception& error) {
+  if (HandledAsConnectionLoss(error)) return;
   // Cancel leaves without a word on what was chosen.
   if (btnCancel->hasFocus() || BeingPressed(btnCancel)) return;
   ShowRefusal(error);
@@ -433,6 +435,7 @@ void TQVEditTaxBillForm::FieldError(QWidget* control, const std::exception& erro
 }
 
 void TQVEditTaxBillForm::ShowRefusal(const std::exception& error) const {
+  if (HandledAsConnectionLoss(error)) return;
   MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "cashiering/rules/epayment_business_rules.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/text_basics.h"
 #include "ui/widgets/latin1_text.h"
 
@@ -133,7 +134,7 @@ bool TQVEPaymentImportToolForm::ImportEPayments(const std::string& fileName, con
     imported = false;  // the clerk stopped it
   } catch (const std::exception& error) {
     imported = false;
-    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    if (!HandledAsConnectionLoss(error)) MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
   }
   FRules.OnProgress = nullptr;
   return imported;

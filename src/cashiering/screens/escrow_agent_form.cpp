@@ -16,6 +16,7 @@
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "framework/screens/combo_routines.h"
 #include "framework/screens/control_positions.h"
+#include "framework/screens/exception_handlers.h"
 #include "framework/screens/qor_memo.h"
 #include "ground/values/qor_strings_flags.h"
 #include "ground/values/string_list.h"
@@ -141,6 +142,7 @@ bool TQVNewEscrowAgentForm::SaveAgent() {
     FRules->ValidateAndSave(AgentCode, lines[0], lines[1], lines[2], lines[3], ToLatin1(edtPhone->text()),
                             key(cbPaymentMethod), key(cbFileType), rbAgainstEachBill->isChecked(), true);
   } catch (const std::exception& error) {
+    if (HandledAsConnectionLoss(error)) return false;
     memName->setFocus();
     MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
     return false;

@@ -32,6 +32,7 @@
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/security/permits.h"
 #include "framework/screens/combo_routines.h"
+#include "framework/screens/exception_handlers.h"
 #include "framework/screens/list_view.h"
 #include "framework/screens/tool_windows.h"
 #include "ground/values/date_texts.h"
@@ -426,7 +427,7 @@ void TQVPostEscrowToolForm::ExportReturnFile(const std::string& fileName) {
     FRules->ExportEPayments(frameAgent->GetTaxperiod(), frameAgent->GetEscrowAgent(), fileName,
                             frameBatch->GetBatchnbr(), frameAgent->FileFormat);
   } catch (const std::exception& error) {
-    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    if (!HandledAsConnectionLoss(error)) MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
     return;
   }
   MsgDlg("The export is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);

@@ -600,7 +600,8 @@ void TQVTaxBillNewForm::ParcelNbrExit() {
   } catch (const EAbort&) {
   } catch (const std::exception& error) {
     const auto* billError = dynamic_cast<const EQVTaxBillException*>(&error);
-    ReportFieldError(billError != nullptr && !billError->FocusField ? nullptr : edtParcelNbr, error.what());
+    if (!HandledAsConnectionLoss(error))
+      ReportFieldError(billError != nullptr && !billError->FocusField ? nullptr : edtParcelNbr, error.what());
   }
   ShowNewInfo();
 }
@@ -615,6 +616,7 @@ void TQVTaxBillNewForm::ApplyField(QWidget* control, const std::function<void()>
     FFilling = true;
     restore();
     FFilling = filling;
+    if (HandledAsConnectionLoss(error)) return;
     const auto* billError = dynamic_cast<const EQVTaxBillException*>(&error);
     ReportFieldError(billError != nullptr && !billError->FocusField ? nullptr : control, error.what());
   }
@@ -765,7 +767,7 @@ void TQVTaxBillNewForm::ForwardClick() {
   } catch (const std::exception& error) {
     if (FOwnedRules != nullptr && FBill.GetMode() == TQVTaxBillMode::tbmNew && !FBill.OnUIChange)
       FBill.OnUIChange = [this](TQVTaxBill&, TQVTaxBillUIChanges changes) { HandleUIUpdates(changes); };
-    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    if (!HandledAsConnectionLoss(error)) MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/null_values.h"
@@ -400,11 +401,11 @@ void TQVTaxBillPaymentDistributionForm::RecalcGrid(bool load) {
                                                    NullString);
     if (!rows || rows->Count() != 1) throw EAssertionFailed("Unexpected ParBasePay result");
     edtAdminFee->setText(MoneyText(rows->GetItem(0)->TOTALADMINFEE));
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // A fee that could not be worked out must not be applied.
     recalculated = false;
     edtAdminFee->clear();
-    MsgDlg("Could not recalculate admin fee", mtError, TMsgDlgButtons{mbOK}, 0);
+    if (!HandledAsConnectionLoss(error)) MsgDlg("Could not recalculate admin fee", mtError, TMsgDlgButtons{mbOK}, 0);
   }
   const bool allowed = recalculated && FEntry->GetDistributionAllowed();
   btnSave->setEnabled(allowed && difference.IsZero());

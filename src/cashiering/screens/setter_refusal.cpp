@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/exception_handlers.h"
 #include "ui/controls/currency_edits.h"
 
 bool ApplyOrRestore(QWidget* control, const std::function<void()>& apply, const std::function<void()>& restore,
@@ -16,6 +17,7 @@ bool ApplyOrRestore(QWidget* control, const std::function<void()>& apply, const 
     return true;
   } catch (const std::exception& refusal) {
     restore();
+    if (HandledAsConnectionLoss(refusal)) return false;
     MsgDlg(refusal.what(), boxType, TMsgDlgButtons{mbOK}, 0);
     control->setFocus();
     return false;

@@ -5,11 +5,12 @@
 
 #include "cashiering/screens/split_tax_bill_form.h"
 #include "cashiering/screens/tax_bill_change_notices.h"
-#include "foundation/services/database/abort_exception.h"
-#include "foundation/services/dialogs/message_dialogs.h"
-#include "framework/screens/tool_window_host.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "foundation/services/database/abort_exception.h"
+#include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/exception_handlers.h"
+#include "framework/screens/tool_window_host.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/rules/taxperiods/tax_unit_control_bo.h"
@@ -65,7 +66,7 @@ bool SplitTaxBill(int32_t taxBillID) {
     } catch (const std::exception& error) {
       if (!committed) throw;
       // The splits made stand: the caller must still show them.
-      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+      if (!HandledAsConnectionLoss(error)) MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
       break;
     }
     committed = true;

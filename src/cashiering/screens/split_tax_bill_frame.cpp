@@ -19,6 +19,7 @@
 #include "cashiering/screens/tax_bill_wizard_support.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_money_dates.h"
 #include "ground/values/string_list.h"
@@ -422,7 +423,7 @@ bool TQVTaxBillSplitScreen1Frame::CancelActive() const {
 }
 
 void TQVTaxBillSplitScreen1Frame::FieldError(QWidget* control, const std::exception& error) {
-  if (CancelActive()) return;
+  if (HandledAsConnectionLoss(error) || CancelActive()) return;
   MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
   if (control->isVisible() && control->isEnabled()) control->setFocus();
 }

@@ -7,12 +7,13 @@
 #include <QMouseEvent>
 #include <cstdio>
 
-#include "ui/controls/currency_text.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/money_texts.h"
-#include "ui/widgets/forms/control_colors.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
+#include "ui/controls/currency_text.h"
+#include "ui/widgets/forms/control_colors.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -119,7 +120,7 @@ bool TQVSplitLevyList::ApplyAmount() {
     accepted = false;
     ShowRowAmount(row);
     edtChildAmount->setFocus();
-    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    if (!HandledAsConnectionLoss(error)) MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
   }
   if (accepted) {
     item(row, slcChild)->setText(SplitListMoney(line.GetSplitAmount()));

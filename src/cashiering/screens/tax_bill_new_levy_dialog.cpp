@@ -7,11 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/string_list.h"
-#include "ui/widgets/latin1_text.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/latin1_text.h"
 
 TQVTaxBillNewLevyDialogForm::TQVTaxBillNewLevyDialogForm(QWidget* owner) : TQorSecondaryForm(owner) {
   FormCreate();
@@ -88,7 +89,7 @@ void TQVTaxBillNewLevyDialogForm::AddClick() {
     try {
       OnAddLevy(FTaxIDs.at(static_cast<size_t>(row)));
     } catch (const std::exception& error) {
-      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+      if (!HandledAsConnectionLoss(error)) MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
       return;
     }
   }

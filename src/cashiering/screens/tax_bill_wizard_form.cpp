@@ -10,6 +10,7 @@
 
 #include "cashiering/screens/tax_bill_wizard_support.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "framework/screens/exception_handlers.h"
 #include "framework/screens/wizard_keys.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_money_dates.h"
@@ -220,7 +221,7 @@ void TQVTaxBillWizardForm::ExemptionTypeLeft() {
   try {
     bill.BO_SetTaxexemptionidcurrent(static_cast<int16_t>(id));
   } catch (const std::exception& error) {
-    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    if (!HandledAsConnectionLoss(error)) MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
     ShowValues();
   }
 }

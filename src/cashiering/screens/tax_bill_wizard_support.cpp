@@ -12,23 +12,23 @@
 #include <vector>
 
 #include "cashiering/screens/tax_bill_new_levy_dialog.h"
-#include "ui/controls/edit_grid_list_view.h"
-#include "ui/controls/edit_grid_panel.h"
-#include "ui/controls/key_value_combo.h"
+#include "data/models/rows/taxesexemptions.h"
 #include "foundation/services/dialogs/confirm_validation.h"
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "foundation/services/model/custom_models.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/qor_strings_money_dates.h"
 #include "ground/values/string_list.h"
-#include "foundation/services/model/custom_models.h"
-#include "data/models/rows/taxesexemptions.h"
 #include "taxrules/rules/levies/cached_taxes_exemptions.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_exceptions.h"
+#include "ui/controls/edit_grid_list_view.h"
+#include "ui/controls/edit_grid_panel.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui/widgets/latin1_text.h"
-
 
 const char* const TaxBillStepTitles[] = {"General Information", "Property Values Information", "Tax Bill Details"};
 
@@ -162,7 +162,7 @@ bool EnterTaxBillValue(TQVTaxBill& bill, QLineEdit* edit, QLineEdit* percent, QL
   try {
     return ApplyTaxBillValueText(bill, text, edit, percent, factor, assessed);
   } catch (const std::exception& error) {
-    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    if (!HandledAsConnectionLoss(error)) MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
     return false;
   }
 }
@@ -295,7 +295,7 @@ void ConnectTaxBillAdminFee(QObject* context, QCheckBox* applies, QLineEdit* fee
     try {
       bill.SetAdminFeeApplies(on);
     } catch (const std::exception& error) {
-      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+      if (!HandledAsConnectionLoss(error)) MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
     }
     afterToggle();
   });
@@ -305,7 +305,7 @@ void ConnectTaxBillAdminFee(QObject* context, QCheckBox* applies, QLineEdit* fee
     try {
       ApplyTaxBillAdminFeeText(bill, text);
     } catch (const std::exception& error) {
-      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+      if (!HandledAsConnectionLoss(error)) MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
       showTotals();
     }
   });

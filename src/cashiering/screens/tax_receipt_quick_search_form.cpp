@@ -11,6 +11,7 @@
 #include "cashiering/screens/tax_receipt_quick_search_sql.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "framework/rules/business_rule_errors.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/null_values.h"
@@ -167,7 +168,7 @@ void TQVTaxReceiptsQuickSearchForm::btnSearchClick() {
     MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
     return;
   } catch (const EVNSBRException& error) {
-    MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+    if (!HandledAsConnectionLoss(error)) MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
     return;
   }
   screen->SetSearchWhere(FLastWhere);

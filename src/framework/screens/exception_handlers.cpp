@@ -65,12 +65,26 @@ bool IsConnectionLost(const std::exception& error) {
   return QorIbxDataModule != nullptr && db::ConnectionLost(QorIbxDataModule->IBDatabase());
 }
 
+// Set when a loss is told, until the program opens a database again.
+bool& ConnectionLossTold() {
+  static bool told = false;
+  return told;
+}
+
+// A screen still open on the database a loss closed meets its absence: the
+// clerk was told, so the error is only logged.
+bool IsAfterToldLoss(const std::exception& error) {
+  return ConnectionLossTold() && QorIbxDataModule == nullptr &&
+         dynamic_cast<const db::EDatabaseError*>(&error) != nullptr;
+}
+
 // The clerk is told once, the log keeps every one, and the handler runs
 // after the event that met the loss has unwound.
 void TellConnectionLost(const std::exception& error) {
   Log(std::string("The connection to the database was lost: ") + error.what());
   if (ConnectionLossPending()) return;
   ConnectionLossPending() = true;
+  ConnectionLossTold() = true;
   // Ended by a save that took rights of its user's back: told so.
   const auto* database = dynamic_cast<const db::EDatabaseError*>(&error);
   const bool rightsTaken = database != nullptr && database->IsException("E_RIGHTS_CHANGED");
@@ -112,6 +126,16 @@ const char* const ConnectionLostMessage =
     "administrator) or its server cannot be reached.  The database is closed; what was not yet saved or posted "
     "was not kept.  Log in again once your administrator says the database is back.";
 
+bool HandledAsConnectionLoss(const std::exception& error) {
+  if (!IsConnectionLost(error)) return false;
+  HandleApplicationException(error);
+  return true;
+}
+
+void ConnectionLossOver() {
+  ConnectionLossTold() = false;
+}
+
 void SetConnectionLostHandler(std::function<void()> handler) {
   ConnectionLostHandler() = std::move(handler);
 }
@@ -142,6 +166,7 @@ void RunHandlingErrorsButAbort(const std::function<void()>& command) {
 void HandleApplicationException(const std::exception& error) {
   try {
     if (IsConnectionLost(error)) return TellConnectionLost(error);
+    if (IsAfterToldLoss(error)) return Log(std::string("After the connection was lost: ") + error.what());
     if (IsRightsRefusal(error)) ReadRightsAgain();
     // A copy: the handler may detach itself while it runs.
     const TQorExceptionHandler handler = InstalledHandler();

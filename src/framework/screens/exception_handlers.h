@@ -22,6 +22,15 @@ void HandleApplicationException(const std::exception& error);
 void SetConnectionLostHandler(std::function<void()> handler);
 // The clerk's words when that happens.
 extern const char* const ConnectionLostMessage;
+// Once the loss is told and the database closed, the database errors of the
+// screens still open on it are only logged, until the program opens a
+// database again and calls this.
+void ConnectionLossOver();
+// For a handler that shows an error it caught in words or a box of its own:
+// when the error met the loss of the database's connection, it goes to
+// HandleApplicationException instead (the clerk's words, the database
+// closed) and the answer is true: the handler then shows nothing more.
+bool HandledAsConnectionLoss(const std::exception& error);
 // Runs Command; an error it raises goes to HandleApplicationException (for
 // the handlers of buttons and menu entries).
 void RunHandlingErrors(const std::function<void()>& command);

@@ -130,6 +130,7 @@ void TQORMainForm::OpenData(bool applySchemaUpdates) {
   THourglassScope hourglass;
   repaint();
   AdministratorLogIn = false;
+  ConnectionLossOver();
   try {
     FConnection = std::make_unique<TQorIbxDataModule>(*AppOptionsFile, *UserOptionsFile);
     QorIbxDataModule = FConnection.get();

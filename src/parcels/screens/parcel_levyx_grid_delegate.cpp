@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "framework/rules/business_rule_errors.h"
+#include "framework/screens/exception_handlers.h"
 #include "parcels/screens/parcel_levyx_grid_model.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/widgets/entry_refusal.h"
@@ -65,7 +66,7 @@ void TVNSParcelLevyXGridDelegate::setModelData(QWidget* editor, QAbstractItemMod
     // The editor shows the cell's value again, so that its own check says nothing twice; the
     // refusal is told once the view is done with the editor, which a message box could close under it.
     setEditorData(editor, index);
-    RefuseInWords(editor, error.what());
+    if (!HandledAsConnectionLoss(error)) RefuseInWords(editor, error.what());
   }
 }
 

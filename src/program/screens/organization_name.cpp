@@ -2,6 +2,7 @@
 
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/logging/log_file.h"
+#include "framework/screens/exception_handlers.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
 
 bool SaveOrganizationName(const std::string& name) {
@@ -9,6 +10,7 @@ bool SaveOrganizationName(const std::string& name) {
     TCustomSysOption().SetCountyName(name);
     return true;
   } catch (const std::exception& error) {
+    if (HandledAsConnectionLoss(error)) return false;
     LogException(error);
     MsgDlg(error.what(), mtError, {mbOK}, 0);
     return false;

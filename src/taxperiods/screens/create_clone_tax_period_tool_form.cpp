@@ -226,7 +226,7 @@ bool TJXCreateCloneTaxPeriodToolForm::btnCloneClick() {
       }
     } catch (const std::exception& error) {
       // Nothing of the period was kept: the entries stay for another try.
-      MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
+      if (!HandledAsConnectionLoss(error)) MsgDlg(error.what(), mtError, TMsgDlgButtons{mbOK}, 0);
     }
     DisableControls(false);
   }

@@ -47,6 +47,7 @@
 #include "foundation/services/options/option_files.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/list_view.h"
+#include "framework/screens/qor_memo.h"
 #include "ground/db/database_services.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -337,6 +338,141 @@ TEST_F(QVPayListEndToEndTest, AClerkShutOutByARestoreIsToldSoAtTheFirstAddToList
   EXPECT_EQ(NewMessages(), std::vector<std::string>{ConnectionLostMessage});
   EXPECT_FALSE(Main->DatabaseConnected());
   EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
+  EXPECT_TRUE(OpenAs("CLERK"));
+}
+
+// Screens of every kind whose handlers catch errors themselves: the clerk
+// is shut out by a restore's gate while at the screen, and its first call
+// tells him so in words, never the engine's, and closes the database.
+TEST_F(QVPayListEndToEndTest, AClerkShutOutAtAnyScreenIsToldSoAtItsFirstCall) {
+  Execute(
+      {"insert into PAYMENTMETHODS (PAYMENTMETHODID, PAYMENTMETHODCODE, PAYMENTMETHODDESC, CASHDRAWERYN, "
+       "INHERENTYN, PAYMENTCATEGORYID) values (3, 'EPAY', 'E-payment', 'N', 'N', 1)",
+       "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
+       "PAYMENTMETHODID, FILETYPE, REFUNDPERBILL) values ('7', 'FIRST BANK', 'PO BOX 9', '', '', '', 2, 3, 'Y')"});
+  db::testing::TempFolder folder;
+  const std::string file = folder.Path() + "/bank.csv";
+  std::ofstream(file, std::ios::binary) << "12-345-1,02/10/2025,100.00\r\n";
+  const TQvReportPrintingForTest printing;
+  // Every other connection ended, as a forced restore's gate ends them; the
+  // clerk's answer to the box that follows queued.
+  const auto shutOut = [this] {
+    db::Database gate;
+    gate.SetDatabaseName(DatabasePath);
+    gate.SetParam("user_name", "SYSDBA");
+    gate.Connect();
+    db::Transaction transaction(gate);
+    transaction.Start();
+    db::Statement end(gate,
+                      "delete from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 and MON$ATTACHMENT_ID <> "
+                      "current_connection",
+                      &transaction);
+    end.Execute();
+    end.Close();
+    transaction.Commit();
+    FirstMessage = Dialogs.Messages().size();
+    Dialogs.QueueMessageAnswer(mrOk);
+  };
+  // The Post E-Payments tool of Tax Receipts on W24 and the bank, with work
+  // done inside it; closed after.
+  const auto inPostEPayments = [this](const std::function<void(TQVPostEscrowToolForm*)>& work) {
+    Main->lbTasks->setFocus();
+    QTest::keyClick(Main->lbTasks, Qt::Key_F4);
+    ProcessEvents();
+    OnNextModalOf<TQVPostEscrowToolForm>([&work](TQVPostEscrowToolForm* post) {
+      TQORTestCustomComboBox* periods = post->frameAgent->cbTaxPeriod;
+      if (periods->findText(QStringLiteral("W24")) < 0) periods->AddItemValuePair("W24", "W24");
+      periods->setCurrentIndex(periods->findText(QStringLiteral("W24")));
+      post->frameAgent->cbEscrowAgent->setCurrentIndex(0);
+      post->frameAgent->cbEscrowAgentSelect();
+      work(post);
+      post->reject();
+    });
+    Main->ToolClick(IndexOfCaption(Main->RelatedItems().Tools, "Post E-Payments"));
+    ProcessEvents();
+  };
+  const struct {
+    const char* screen;
+    std::function<void()> firstCall;
+  } cases[] = {
+      {"Tax Receipts' search",
+       [&] {
+         Main->lbTasks->setFocus();
+         QTest::keyClick(Main->lbTasks, Qt::Key_F4);
+         ProcessEvents();
+         auto* receipts = dynamic_cast<TQVTaxReceiptForm*>(Main->HostedForm());
+         ASSERT_NE(receipts, nullptr) << Main->HostedClassName();
+         auto* search = dynamic_cast<TQVTaxReceiptsQuickSearchForm*>(receipts->QuickSearchForm());
+         ASSERT_NE(search, nullptr);
+         search->edtBeginReceiptNbr->setText("E1041");
+         shutOut();
+         QTest::mouseClick(search->btnSearch, Qt::LeftButton);
+         ProcessEvents();
+       }},
+      {"a new collection agent's OK",
+       [&] {
+         inPostEPayments([&](TQVPostEscrowToolForm* post) {
+           OnNextModalOf<TQVNewEscrowAgentForm>([&](TQVNewEscrowAgentForm* agent) {
+             agent->memName->setPlainText(QStringLiteral("LAKE BANK\nPO BOX 7"));
+             agent->cbPaymentMethod->setCurrentIndex(0);
+             agent->cbFileType->setCurrentIndex(1);
+             shutOut();
+             QTest::mouseClick(agent->OkButton, Qt::LeftButton);
+             ProcessEvents();
+             if (agent->isVisible()) agent->reject();
+           });
+           post->frameAgent->btnNewAgent->click();
+         });
+       }},
+      {"the e-payment file import",
+       [&] {
+         inPostEPayments([&](TQVPostEscrowToolForm* post) {
+           OnNextModalOf<TQVEPaymentImportToolForm>([&](TQVEPaymentImportToolForm* import) {
+             import->edtFileName->setText(QString::fromStdString(file));
+             shutOut();
+             QTest::mouseClick(import->OkButton, Qt::LeftButton);
+             ProcessEvents();
+             if (import->isVisible()) import->reject();
+           });
+           post->frameBatch->btnNewImport->click();
+         });
+       }},
+      {"the receipt report's filter",
+       [&] {
+         ChooseFromReportsMenu("Tax Receipts", "Receipt Listing", [&](QWidget* window) {
+           auto* dialog = dynamic_cast<TQVReceiptFilterForm*>(window);
+           ASSERT_NE(dialog, nullptr);
+           dialog->cbTaxPeriod->SetText("W24");
+           dialog->ckbToPrinter->setChecked(true);
+           shutOut();
+           QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+           ProcessEvents();
+           if (dialog->isVisible()) dialog->reject();
+         });
+       }},
+  };
+  OpenAsClerk();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    ASSERT_TRUE(Main->DatabaseConnected() || OpenAs("CLERK"));
+    c.firstCall();
+    ProcessEvents();
+    EXPECT_EQ(NewMessages(), std::vector<std::string>{ConnectionLostMessage});
+    EXPECT_FALSE(Main->DatabaseConnected());
+    EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
+    HandledErrors.clear();
+  }
+  // What the closed database's screens met after it was only logged; a
+  // log-in refused after the loss is shown again.
+  const std::string junk = folder.Path() + "/junk.fdb";
+  std::ofstream(junk, std::ios::binary) << "not a database";
+  TStringList notADatabase = LogIn("CLERK");
+  notADatabase.SetValue("DATABASENAME", junk);
+  Main->LogIns.push_back(notADatabase);
+  Trigger("FileOpenAction");
+  EXPECT_FALSE(Main->DatabaseConnected());
+  EXPECT_EQ(HandledErrors.size(), 1u);
+  HandledErrors.clear();
   EXPECT_TRUE(OpenAs("CLERK"));
 }
 
