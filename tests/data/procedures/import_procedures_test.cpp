@@ -137,6 +137,14 @@ TEST_F(ImportProceduresTest, AStagedAmountWithAFractionOfACentRefusesTheRoll) {
        "Parcel 12-000-000002, TSUM line 2: PRIORYRDTDUEAMOUNT 5.5555 is not in whole cents"},
       {"update IMP_TSUM set TOTALINTERESTPAID = 2.001, PRIORYRDTDUEAMOUNT = 3.001 where PARCELNBR = '12-000-000002'",
        "Parcel 12-000-000002, TSUM line 2: TOTALINTERESTPAID 2.0010 is not in whole cents"},
+      // Of several, the first in parcel order is named, whichever file holds it.
+      {"update IMP_TDET set TAXLEVIED = TAXLEVIED + 0.001",
+       "Parcel 12-000-000001, TDET L01 line 1: TAXLEVIED 10.0010 is not in whole cents"},
+      {"execute block as begin update IMP_TDET set TAXPAID = 0.5005 where PARCELNBR = '12-000-000003'; "
+       "update IMP_TSUM set ORIGADMINFEE = iif(PARCELNBR = '12-000-000002', 0.009, 0.01); end",
+       "Parcel 12-000-000002, TSUM line 2: ORIGADMINFEE 0.0090 is not in whole cents"},
+      {"update IMP_TDET set ORIGINALLEVY = iif(PARCELNBR = '12-000-000003', -0.015, NULL)",
+       "Parcel 12-000-000003, TDET L01 line 3: ORIGINALLEVY -0.0150 is not in whole cents"},
   };
   Sql(TaxRollLevySetupSql(1));
   for (const Case& c : cases) {
