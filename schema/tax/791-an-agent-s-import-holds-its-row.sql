@@ -2,7 +2,8 @@
 -- transaction starts so that the transaction sees it. HOLD takes the row
 -- for the caller's transaction (its lock timeout the wait) and names the
 -- caller on the holder row; held elsewhere, it is refused naming the
--- holder last written.
+-- holder last written. Both act with the caller's privileges, which the
+-- grant run gives to those who change data: a look-only user holds nothing.
 CREATE PACKAGE TAX_EPAYMENT_IMPORTS AS
 BEGIN
   PROCEDURE ADD_AGENT (AGENTCODE VARCHAR(5));
@@ -58,7 +59,3 @@ BEGIN
     END
   END
 END#
-
-GRANT SELECT, INSERT, UPDATE ON EPAYMENT_IMPORT_AGENTS TO PACKAGE TAX_EPAYMENT_IMPORTS#
-GRANT SELECT, INSERT, UPDATE ON EPAYMENT_IMPORT_HOLDERS TO PACKAGE TAX_EPAYMENT_IMPORTS#
-GRANT USAGE ON EXCEPTION E_EPAYMENT_IMPORT_BUSY TO PACKAGE TAX_EPAYMENT_IMPORTS#
