@@ -136,7 +136,9 @@ int32_t TEPaymentsBusinessRules::ImportFileAsNewBatch(const std::string& fileNam
   // batch takes the number this one would have had.
   TEPaymentFile file = ReadImportFile(fileName, formatCode);
   TStorage& storage = RequiredStorage();
+  AddImportAgent(storage, agentCode);
   TProcedureWork work(storage, true);
+  HoldAgentImports(storage, agentCode);
   ConfirmFileNotImportedBefore(storage, file, fileName, agentCode);
   ConfirmPaymentDates(storage, file, fileName, taxPeriod);
   const int32_t batchNbr = NextBatchNumber();

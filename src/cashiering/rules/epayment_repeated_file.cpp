@@ -1,15 +1,22 @@
 #include "cashiering/rules/epayment_repeated_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <tuple>
 
 #include "data/storage/storage.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/dialog_service.h"
+#include "framework/rules/business_rule_errors.h"
+#include "ground/db/database_error.h"
 #include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/values/currency.h"
 #include "ground/values/date_texts.h"
+#include "ground/values/qor_sys_utils.h"
 #include "ground/values/text_basics.h"
 
 namespace {
@@ -78,6 +85,43 @@ std::vector<TEPayMatchingBatch> BatchesMatchingFile(TStorage& storage, const TEP
   for (TEPayMatchingBatch& batch : candidates)
     if (BatchLines(storage, batch.BatchNbr) == payments) matching.push_back(std::move(batch));
   return matching;
+}
+
+void AddImportAgent(TStorage& storage, const std::string& agentCode) {
+  db::Transaction transaction(storage.Database());
+  transaction.SetParams({"read_committed", "rec_version", "nowait", "write"});
+  transaction.Start();
+  db::Statement add(storage.Database(), "execute procedure TAX_EPAYMENT_IMPORTS.ADD_AGENT(:AGENTCODE)", &transaction);
+  add.ParamByName("AGENTCODE").SetString(agentCode);
+  add.Execute();
+  add.Close();
+  transaction.Commit();
+}
+
+void HoldAgentImports(TStorage& storage, const std::string& agentCode) {
+  using Clock = std::chrono::steady_clock;
+  const auto timeout = db::DefaultLockTimeout();
+  const auto until = Clock::now() + timeout;
+  for (;;) {
+    const auto asked = Clock::now();
+    try {
+      auto hold = storage.GetNewQuery();
+      hold->SetSql("execute procedure TAX_EPAYMENT_IMPORTS.HOLD(:AGENTCODE, :WORKSTATION, :PROCESSID)");
+      hold->ParamByName("AGENTCODE").SetString(agentCode);
+      hold->ParamByName("WORKSTATION").SetString(WorkstationName().substr(0, 255));
+      hold->ParamByName("PROCESSID").SetInt32(static_cast<int32_t>(getpid()));
+      hold->Execute();
+      hold->Close();
+      return;
+    } catch (const db::EDatabaseError& error) {
+      if (!error.IsException("E_EPAYMENT_IMPORT_BUSY")) throw;
+      // The engine counts its timeout in whole seconds: a wait within a
+      // second of it was the timeout, the holder still holding.
+      const bool timedOut = Clock::now() - asked >= timeout - std::chrono::seconds(1);
+      if (timedOut || Clock::now() >= until) throw EVNSBRException(Trim(error.ExceptionMessage()));
+      storage.StartProcedures();
+    }
+  }
 }
 
 std::string RepeatedFileQuestion(const std::vector<TEPayMatchingBatch>& batches, const std::string& fileName) {

@@ -336,9 +336,10 @@ void Database::Connect() {
     pending->abandoned = true;
     ++AbandonedOpenCount;
     lock.unlock();
-    const std::string text = OpenHeldText(impl_->name, std::chrono::seconds(seconds));
+    const std::string heldBy = OpenHeldByText(impl_->name);
+    const std::string text = OpenHeldText(impl_->name, std::chrono::seconds(seconds), heldBy);
     impl_->Trace(TraceFlag::Connect, text);
-    throw EDatabaseError(text);
+    throw EDatabaseError::OpenHeld(text, heldBy);
   }
   impl_->attachment = pending->attachment;
   impl_->CheckStatus(pending->status);

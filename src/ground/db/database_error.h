@@ -25,6 +25,12 @@ class EDatabaseError : public std::runtime_error {
   explicit EDatabaseError(const std::string& message) : std::runtime_error(message) {}
   EDatabaseError(const std::string& message, Details details)
       : std::runtime_error(message), details_(std::move(details)) {}
+  // An open given up after its wait; HeldBy names what holds the database.
+  static EDatabaseError OpenHeld(const std::string& message, std::string heldBy) {
+    EDatabaseError error(message);
+    error.heldBy_ = std::move(heldBy);
+    return error;
+  }
 
   const char* ServerText() const { return what(); }
   // The SQL code of the status (-803 duplicate key, -204 unknown object, ...);
@@ -52,11 +58,19 @@ class EDatabaseError : public std::runtime_error {
   bool IsConnectionLost() const;
   // The engine refused the user a privilege on an object ("no permission").
   bool IsNoPermission() const;
+  // An open given up after its wait because another program on this
+  // computer holds the database and does not answer (stopped, or ended
+  // while it worked in it).
+  bool IsOpenHeld() const { return !heldBy_.empty(); }
+  // For such an open, the words naming what holds the database (they
+  // follow "The database ... did not open: ").
+  const std::string& HeldBy() const { return heldBy_; }
   // The statement that failed, when the error came from one.
   const std::string& Sql() const { return details_.sql; }
 
  private:
   Details details_;
+  std::string heldBy_;
 };
 
 }  // namespace db

@@ -287,39 +287,40 @@ std::string EngineHeldByStoppedText(const std::string& database, std::chrono::se
          "time, open it through the database server.";
 }
 
-std::string OpenHeldText(const std::string& database, std::chrono::seconds waited) {
+std::string OpenHeldByText(const std::string& database) {
   const std::shared_ptr<const std::string> file = detail::WatchedFile(database);
   std::vector<int> held;
   if (file)
     for (const TLockOwner& owner : LockOwners(*file))
       if (owner.Ended) held.push_back(owner.Pid);
   const std::vector<std::string> stopped = StoppedPrograms(held);
-  const std::string opened =
-      "The database " + database + " did not open within " + std::to_string(waited.count()) + " seconds: ";
-  const std::string what =
-      " This program ends now. Close every program that uses this database (QV, VNSWebExp, isql), or log out and in "
-      "again, then open it "
-      "again. Where two programs use one database at the same time, open it through the database server.";
   if (!stopped.empty()) {
     std::string processes;
     for (const std::string& program : stopped) processes += (processes.empty() ? "" : ", ") + program;
-    return opened + "another program that uses it on this computer (process " + processes +
+    return "another program that uses it on this computer (process " + processes +
            ") was stopped while it worked in the database, and the database engine on this computer cannot go on "
-           "until that program goes on or ends. Let the stopped program go on or close it." +
-           what;
+           "until that program goes on or ends. Let the stopped program go on or close it.";
   }
   if (!held.empty()) {
     std::string processes;
     for (int pid : held) processes += (processes.empty() ? "" : ", ") + std::to_string(pid);
-    return opened + "another program that used it (process " + processes +
+    return "another program that used it (process " + processes +
            ") ended while it worked in the database, and the database engine on this computer cannot go on until "
-           "every program that uses the database has ended." +
-           what;
+           "every program that uses the database has ended.";
   }
-  return opened +
-         "another program holds it and does not answer (it was stopped, or killed while it worked in the "
-         "database)." +
-         what;
+  return "another program holds it and does not answer (it was stopped, or killed while it worked in the "
+         "database).";
+}
+
+std::string OpenHeldText(const std::string& database, std::chrono::seconds waited) {
+  return OpenHeldText(database, waited, OpenHeldByText(database));
+}
+
+std::string OpenHeldText(const std::string& database, std::chrono::seconds waited, const std::string& heldBy) {
+  return "The database " + database + " did not open within " + std::to_string(waited.count()) + " seconds: " + heldBy +
+         " This program ends now. Close every program that uses this database (QV, VNSWebExp, isql), or log out "
+         "and in again, then open it again. Where two programs use one database at the same time, open it through "
+         "the database server.";
 }
 
 std::vector<int> LockOwnerProcesses(std::string_view lockPrint) {

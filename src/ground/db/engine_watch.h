@@ -50,6 +50,13 @@ std::string EngineHeldByStoppedText(const std::string& database, std::chrono::se
 // the programs on this computer that hold its locks and do not answer
 // (stopped, or ended uncollected), as its lock table shows them now.
 std::string OpenHeldText(const std::string& database, std::chrono::seconds waited);
+// The same with HeldBy, the words of OpenHeldByText read before.
+std::string OpenHeldText(const std::string& database, std::chrono::seconds waited, const std::string& heldBy);
+
+// What holds `database` so that an open of it was given up: the programs
+// on this computer that hold its locks and do not answer, in words that
+// follow "The database ... did not open: ".
+std::string OpenHeldByText(const std::string& database);
 
 // The process ids of the lock owners in the output of "fb_lock_print -o".
 std::vector<int> LockOwnerProcesses(std::string_view lockPrint);

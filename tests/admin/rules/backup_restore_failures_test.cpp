@@ -2436,6 +2436,59 @@ TEST_F(BackupRestoreOnServer, AClerkStoppedInsideAPostingLosesNothingToAForcedRe
   EXPECT_GT(NextReceiptNumber(*restored), lastKept);
 }
 
+// Whether the process Pid stops within half a minute.
+bool StopsSoon(pid_t pid) {
+  for (int tries = 0; tries < 300; ++tries) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const size_t name = stat.rfind(')');
+    if (name != std::string::npos && name + 2 < stat.size() && stat[name + 2] == 'T') return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// The same clerk on this computer's engine, stopped inside a posting when a
+// forced restore starts: the run's open of the database is given up behind
+// him, and the restore is refused in words naming him, asking for no last
+// receipt number (one typed would put the restored database in place with
+// him still inside it); resumed, he posts on in the database as it was.
+TEST_F(BackupRestoreFailures, AClerkStoppedInsideAPostingRefusesTheRestoreInWordsNamingHim) {
+  const fs::path lock = fs::path(Root.Path()) / "clerk-lock";
+  fs::create_directories(lock);
+  TClerk clerk({"-", Live.string(), "SYSDBA", ""}, {{"FIREBIRD_LOCK", lock.string()}, {"CLERK_STOP_AT", "3"}});
+  ASSERT_TRUE(StopsSoon(clerk.Pid())) << "the clerk never stopped inside his posting";
+  TChildRun run;
+  {
+    const ScopedEnvironment agree("RUN_AGREE", "1");
+    const ScopedEnvironment typed("RUN_LAST_RECEIPT", "E0009999");
+    const ScopedEnvironment wait("RUN_OPEN_WAIT", "3");
+    run = RunChild(lock, {"restore", Container.string(), Data.string()}, {}, false);
+  }
+  kill(clerk.Pid(), SIGCONT);
+  EXPECT_FALSE(run.Succeeded) << "restored with the clerk stopped inside";
+  EXPECT_FALSE(run.Crashed);
+  EXPECT_LT(run.Seconds, RunTimeLimit);
+  EXPECT_TRUE(
+      run.Message.starts_with("The database 'county' did not open for the restore: another program that "
+                              "uses it on this computer (process " +
+                              std::to_string(clerk.Pid()) + " (clerk_loop_run) of user "))
+      << run.Message;
+  EXPECT_NE(run.Message.find("Let the stopped program go on or close it.  Then restore again.  Nothing was restored."),
+            std::string::npos)
+      << run.Message;
+  clerk.WaitForPostings(0, 5);
+  const std::vector<std::string> lines = clerk.Stop();
+  fs::remove_all(lock);
+  EXPECT_EQ(LiveState(), "old");
+  EXPECT_EQ(KeptDatabases(), std::set<fs::path>{});
+  db::Database named;
+  db::testing::UseTestDatabase(named, Live.string());
+  named.Connect();
+  ExpectEveryReceiptKept(lines, named, nullptr);
+  EXPECT_EQ(ClerkReceiptsOf(named).size(), Postings(lines)) << "a posting not told posted was kept";
+}
+
 // A last receipt number is taken as printed or as its sequence number, and
 // nothing else is taken for one.
 TEST(LastReceiptNumber, IsTakenAsPrintedOrAsItsNumber) {

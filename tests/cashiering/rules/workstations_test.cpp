@@ -406,10 +406,8 @@ TEST_F(WorkstationsTest, AFileTakenAtOneWorkstationIsNamedAtAnotherBeforeItIsTak
 // still reads a question on it (a payment dated after today) when the
 // second imports it. The file becomes one batch: the second is refused in
 // words naming the first while that import is open, and once it is taken
-// the second is asked about the batch it became. Disabled until an import
-// holds the agent's imports from its check for a batch already taken to its
-// end: the check sees only batches committed, and both imports are taken.
-TEST_F(WorkstationsTest, DISABLED_AFileImportedAtTwoWorkstationsAtOnceBecomesOneBatch) {
+// the third is asked about the batch it became.
+TEST_F(WorkstationsTest, AFileImportedAtTwoWorkstationsAtOnceBecomesOneBatch) {
   TCustomSysOption().SetParcelNbrFormat(">99-999-9;1; ");
   const std::string file = Folder().File("agent.csv");
   // Paid tomorrow, as the workstations' engine counts the days.
@@ -423,6 +421,10 @@ TEST_F(WorkstationsTest, DISABLED_AFileImportedAtTwoWorkstationsAtOnceBecomesOne
   TWorkstationProcess second(Words("import", {file, "A1", "2", "dates"}), 2);
   const std::string secondSaid = second.Outcome();
   EXPECT_EQ(secondSaid.substr(0, 1), "R") << secondSaid;
+  EXPECT_NE(secondSaid.find("An e-payment file of agent A1 is being imported at another workstation, "),
+            std::string::npos)
+      << secondSaid;
+  EXPECT_NE(secondSaid.find(" (user SYSDBA); try again once it is done."), std::string::npos) << secondSaid;
   first.Go();
   const std::string firstSaid = first.Outcome();
   EXPECT_EQ(firstSaid.substr(firstSaid.rfind('\n') + 1), "I1") << firstSaid;

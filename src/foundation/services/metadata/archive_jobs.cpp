@@ -609,6 +609,9 @@ class TRestoreGate {
       database_.SetRestoreGateChecked(false);
       ConnectAsAdministrator(database_, target, path);
     } catch (const db::EDatabaseError& error) {
+      // Held by a program that does not answer: not a database without a
+      // gate, and nothing may be done to it until that program goes on.
+      if (error.IsOpenHeld()) throw;
       Log("The restore cannot hold " + name_ + ": " + error.what());
       return;
     }
@@ -1130,6 +1133,8 @@ TNumbersToCarry NumbersOfUngated(const TQorRestoreJob& job, const std::string& p
   try {
     ConnectAsAdministrator(database, job, path);
   } catch (const db::EDatabaseError& error) {
+    // Held by a program that does not answer: readable once it goes on.
+    if (error.IsOpenHeld()) throw;
     // Open in a program of another engine, which this one cannot join: the
     // database is not unreadable for that, only not now.
     if (std::string(error.what()).find("is open in another program") != std::string::npos) {
@@ -1144,6 +1149,9 @@ TNumbersToCarry NumbersOfUngated(const TQorRestoreJob& job, const std::string& p
       if (std::string(error.what()).find("shutdown") == std::string::npos) throw;
       AdministratorServices(job).BringOnline(ServerDatabaseName(job.ServerName, path));
       ConnectAsAdministrator(database, job, path);
+    } catch (const db::EDatabaseError& again) {
+      if (again.IsOpenHeld()) throw;
+      return NumbersToCarry(job, nullptr, again.what(), named);
     } catch (const std::exception& again) {
       return NumbersToCarry(job, nullptr, again.what(), named);
     }
@@ -1616,6 +1624,12 @@ TRestoreOutcome RunRestoreJob(const TQorRestoreJob& given) {
     throw;
   } catch (const db::EDatabaseError& error) {
     if (!IsLocal(job) && error.IsConnectionLost()) throw ServerLost(job, error.what());
+    // An open given up behind a program that holds the database: whatever
+    // the run had read, it goes no further, and asks nothing.
+    if (error.IsOpenHeld())
+      throw TQorBackupRestoreException("The database '" + job.AliasName + "' did not open for the restore: " +
+                                           error.HeldBy() + "  Then restore again.  Nothing was restored.",
+                                       error.what());
     throw;
   }
   if (!outcome.KeptDatabase.empty())

@@ -11,7 +11,9 @@
 // file RUN_GO_ON names exists, and then goes on, to be held again to be
 // killed at the step RUN_HOLD_AGAIN_AT, writing RUN_HOLD_MARK ".again". With
 // RUN_AGREE set, every
-// question of a restore is answered yes. Writes "S", or "E" and the
+// question of a restore is answered yes; with RUN_LAST_RECEIPT set, the
+// question for the last receipt number is answered with it. RUN_OPEN_WAIT
+// is how long an open may wait, in seconds. Writes "S", or "E" and the
 // message, to standard output; exits 0 or 1.
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,8 @@
 #include <thread>
 
 #include "admin/rules/backup_data.h"
+#include "foundation/services/metadata/archive_jobs.h"
+#include "ground/db/database.h"
 
 namespace {
 
@@ -50,6 +54,9 @@ int main(int argc, char** argv) {
     settings.ConfirmLeftBehind = settings.ConfirmShutOut;
     settings.ConfirmDropKept = settings.ConfirmShutOut;
   }
+  if (const std::string typed = Environment("RUN_LAST_RECEIPT"); !typed.empty())
+    settings.AskLastReceiptNumber = [typed](const std::string&) { return ParseReceiptNumber(typed); };
+  if (const std::string wait = Environment("RUN_OPEN_WAIT"); !wait.empty()) db::SetOpenWaitSeconds(std::stoi(wait));
   if (const std::string mark = Environment("RUN_HOLD_MARK"); !mark.empty()) {
     const auto hold = [](const std::string& mark, const std::string& goOn) {
       std::ofstream{mark} << "held\n";
@@ -75,6 +82,8 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     std::printf("E%s", error.what());
     std::fflush(stdout);
+    // An open given up may hold the engine: end without waiting on it.
+    db::EndProcessIfOpenAbandoned(1);
     return 1;
   }
   std::printf("S");

@@ -7,14 +7,18 @@
 // the next bill) and its number with a token of its own in CLERK_RECEIPTS,
 // in one transaction; once committed it says "P <token> <number> <cents>".
 // An open refused says "R <words>", a posting or an open that fails
-// otherwise "E <words>". Ends at the end of its input.
+// otherwise "E <words>". Ends at the end of its input. With CLERK_STOP_AT
+// set to N, it stops itself (SIGSTOP) inside its Nth posting, all of it
+// written but not committed, until it is let go on (SIGCONT).
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "ground/db/database.h"
@@ -70,6 +74,9 @@ int main(int argc, char** argv) {
   });
   long token = static_cast<long>(getpid()) * 1000000;
   int bill = 0;
+  const char* stopAt = std::getenv("CLERK_STOP_AT");
+  const long stopAtPosting = stopAt ? std::atol(stopAt) : 0;
+  long postings = 0;
   while (!stop) {
     db::Database database;
     try {
@@ -125,6 +132,7 @@ int main(int argc, char** argv) {
         write.ParamByName("NBR").SetInt32(number);
         write.Execute();
         write.Close();
+        if (++postings == stopAtPosting) raise(SIGSTOP);
         transaction.Commit();
         Say("P " + std::to_string(token) + " " + std::to_string(number) + " " + std::to_string(cents));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

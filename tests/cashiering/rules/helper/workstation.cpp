@@ -20,8 +20,8 @@
 //     "hold" by Yes once a line comes, "." written at the first question;
 //     with "dates" by Yes but the one naming a batch already taken, by its
 //     default. Writes "Q", the question and a line end for each question,
-//     then "I" and the new batch's number, or "S" when the question stopped
-//     the import.
+//     then "I" and the new batch's number, "S" when the question stopped
+//     the import, or "R" and the clerk's refusal.
 // Any other error: "E" and its message. TAX_TEST_LOCK_TIMEOUT, when set, is
 // the lock timeout in seconds.
 #include <chrono>
@@ -188,6 +188,8 @@ std::string Import(char** argv) {
     outcome = "I" + std::to_string(rules.ImportFileAsNewBatch(argv[5], "W24", argv[6], std::stoi(argv[7])));
   } catch (const EAbort&) {
     outcome = "S";
+  } catch (const EVNSBRException& refusal) {
+    outcome = std::string("R") + refusal.what();
   }
   SetDialogService(previous);
   return outcome;
