@@ -1109,20 +1109,6 @@ void Step(const TQorRestoreJob& job, const char* step) {
   if (job.AtStep) job.AtStep(step);
 }
 
-// The reason the database at the job's path does not open for the run,
-// empty when it does.
-std::string UnreadReason(const TQorRestoreJob& job, const std::string& path) {
-  try {
-    db::Database database;
-    database.SetRestoreGateChecked(false);
-    ConnectAsAdministrator(database, job, path);
-    database.Disconnect();
-    return {};
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-}
-
 // The numbers of a database without the gate, read through a connection of
 // the run's own.
 TNumbersToCarry NumbersOfUngated(const TQorRestoreJob& job, const std::string& path, bool there, bool named,
