@@ -73,6 +73,16 @@ class TPoster {
       if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
       if (ended_ && (ready.revents & (POLLIN | POLLHUP)) == 0) break;
     }
+    // An ended program's last words may still wait in the pipe.
+    if (ended_) {
+      char buffer[512];
+      pollfd ready{out_, POLLIN, 0};
+      while (poll(&ready, 1, 0) > 0) {
+        const ssize_t n = read(out_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        Said.append(buffer, static_cast<size_t>(n));
+      }
+    }
   }
   bool Ended() const { return ended_; }
   bool EndedInWords() const {
