@@ -415,11 +415,10 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
 
 // A clerk works in QV on one workstation while an administrator, on another
 // connection to the server, moves him to the look-only group with the
-// Security save: the clerk's open window, left to its own event loop, stops
-// offering the pay list and the posting of e-payments.
-// Off while it is rewritten: a save that takes a right back now ends the
-// clerk's session, which this walk expected to go on.
-TEST_F(ServerWalkTest, DISABLED_AClerksOpenWindowFollowsTheRightsAnAdministratorTakesOnAnotherWorkstation) {
+// Security save: the save ends the clerk's session, his next call tells him
+// so in the refusal's words and closes the database, and logged in again his
+// window no longer offers the pay list nor the posting of e-payments.
+TEST_F(ServerWalkTest, AClerkDemotedOnAnotherWorkstationIsToldAtHisNextCallAndLogsInAgainToHisNewRights) {
   // The tasks as the installation ships them.
   ApplyOptionUpgradeScript(*AppOptionsFile, std::string(TAX_SOURCE_DIR) + "/schema/options/App.ism");
   TQVMainForm window;
@@ -461,8 +460,20 @@ TEST_F(ServerWalkTest, DISABLED_AClerksOpenWindowFollowsTheRightsAnAdministrator
     rights.SetUserGroupsByUser(clerk.Name, TStringList{clerk.Name + "=QV_PUBLIC"});
     rights.SaveAuthDefs();
   }
-  // Nothing but the window's own loop runs meanwhile.
-  EXPECT_TRUE(RunEventsUntil([&] { return offered() == std::pair(false, false); }));
+  // His next call: the Tax Receipts screen, chosen with its key.
+  const std::size_t firstMessage = Dialogs.Messages().size();
+  Dialogs.QueueMessageAnswer(mrOk);
+  window.lbTasks->setFocus();
+  QTest::keyClick(window.lbTasks, Qt::Key_F4);
+  EXPECT_TRUE(RunEventsUntil([&] { return !window.DatabaseConnected(); }));
+  ASSERT_EQ(Dialogs.Messages().size(), firstMessage + 1);
+  EXPECT_EQ(Dialogs.Messages().back().Message,
+            "Your rights were changed by an administrator: nothing was saved. Log in again to go on with your new "
+            "rights.");
+  OnModalOf<TQorIbxConnectForm>([&](TQorIbxConnectForm& form) { LogIn(form, clerk); });
+  window.FileOpenActionExecute();
+  ASSERT_TRUE(window.DatabaseConnected()) << (Errors.empty() ? "" : Errors.back());
+  EXPECT_EQ(offered(), std::pair(false, false));
   SaveScreenshot(&window, "server_walk_clerk_demoted");
   EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors.front());
   window.FileCloseActionExecute();

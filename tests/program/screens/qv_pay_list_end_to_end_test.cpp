@@ -128,6 +128,22 @@ class QVPayListEndToEndTest : public QVMainFormTest {
     QVMainFormTest::TearDown();
   }
 
+  // Every other connection ended, as a forced restore's gate ends them.
+  void EndOtherAttachments() {
+    db::Database gate;
+    gate.SetDatabaseName(DatabasePath);
+    gate.SetParam("user_name", "SYSDBA");
+    gate.Connect();
+    db::Transaction transaction(gate);
+    transaction.Start();
+    db::Statement end(gate,
+                      "delete from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 and MON$ATTACHMENT_ID <> "
+                      "current_connection",
+                      &transaction);
+    end.Execute();
+    end.Close();
+    transaction.Commit();
+  }
   // F9 in the task list: the pay list hosted in the main window.
   TQVTaxReceiptBatchForm& OpenPayList() {
     Main->resize(1280, 720);
@@ -316,21 +332,7 @@ TEST_F(QVPayListEndToEndTest, AClerkShutOutByARestoreIsToldSoAtTheFirstAddToList
   TQVTaxReceiptBatchForm& form = OpenPayList();
   ASSERT_GT(form.lvParcels->topLevelItemCount(), 0);
   form.lvParcels->setCurrentItem(form.lvParcels->topLevelItem(0));
-  {
-    db::Database gate;
-    gate.SetDatabaseName(DatabasePath);
-    gate.SetParam("user_name", "SYSDBA");
-    gate.Connect();
-    db::Transaction transaction(gate);
-    transaction.Start();
-    db::Statement end(gate,
-                      "delete from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 and MON$ATTACHMENT_ID <> "
-                      "current_connection",
-                      &transaction);
-    end.Execute();
-    end.Close();
-    transaction.Commit();
-  }
+  EndOtherAttachments();
   FirstMessage = Dialogs.Messages().size();
   Dialogs.QueueMessageAnswer(mrOk);
   QTest::mouseClick(form.btnAddToList, Qt::LeftButton);
@@ -357,19 +359,7 @@ TEST_F(QVPayListEndToEndTest, AClerkShutOutAtAnyScreenIsToldSoAtItsFirstCall) {
   // Every other connection ended, as a forced restore's gate ends them; the
   // clerk's answer to the box that follows queued.
   const auto shutOut = [this] {
-    db::Database gate;
-    gate.SetDatabaseName(DatabasePath);
-    gate.SetParam("user_name", "SYSDBA");
-    gate.Connect();
-    db::Transaction transaction(gate);
-    transaction.Start();
-    db::Statement end(gate,
-                      "delete from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 and MON$ATTACHMENT_ID <> "
-                      "current_connection",
-                      &transaction);
-    end.Execute();
-    end.Close();
-    transaction.Commit();
+    EndOtherAttachments();
     FirstMessage = Dialogs.Messages().size();
     Dialogs.QueueMessageAnswer(mrOk);
   };

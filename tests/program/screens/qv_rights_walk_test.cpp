@@ -6,25 +6,26 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <string>
 #include <vector>
-
-#include <chrono>
 
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/screens/category_detail_form.h"
 #include "framework/screens/exception_handlers.h"
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
-#include "ground/db/event_dispatcher.h"
 #include "ground/dbtesting/test_database.h"
 #include "qv_main_form_fixture.h"
 #include "reportframework/screens/report_email_panel.h"
 #include "support/framework/screens/ui_test_support.h"
 
 namespace {
+
+const std::string RightsChangedMessage =
+    "Your rights were changed by an administrator: nothing was saved. Log in again to go on with your new rights.";
 
 class QVRightsWalkTest : public QVMainFormTest {
  protected:
@@ -128,11 +129,10 @@ TEST_F(QVRightsWalkTest, AClerkAndAVisitorReachOnlyWhatTheirGroupsAllow) {
 }
 
 // An administrator moves the logged-in clerk to the look-only group: the
-// clerk's open program hears of the save and offers only what the look-only
-// group may do.
-// Off while it is rewritten: a save that takes a right back now ends the
-// clerk's session, which this walk expected to go on.
-TEST_F(QVRightsWalkTest, DISABLED_AClerksCommandsFollowAnAdministratorsSaveWhileHeIsLoggedIn) {
+// save ends the clerk's session; his next call tells him so in the words of
+// the refusal and closes the database, and logged in again he is offered only
+// what the look-only group may do.
+TEST_F(QVRightsWalkTest, AClerkDemotedWhileLoggedInIsToldAtHisNextCallAndLogsInAgainToHisNewRights) {
   GivenUser("SECADMIN", "sy_admins");
   GrantPrivileges();
   db::Database administrator;
@@ -145,12 +145,16 @@ TEST_F(QVRightsWalkTest, DISABLED_AClerksCommandsFollowAnAdministratorsSaveWhile
   ASSERT_TRUE(Enabled("FileMaintBackupAction"));
   rights.SetUserGroupsByUser("TELLER", TStringList{"TELLER=QV_PUBLIC"});
   rights.SaveAuthDefs();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (Enabled("FileMaintBackupAction") && std::chrono::steady_clock::now() < until) {
-    db::MainDispatcher().WaitForPending(std::chrono::milliseconds(100));
-    db::MainDispatcher().DispatchPending();
-    ProcessEvents();
-  }
+  // His next call: the Tax Receipts screen, chosen with its key.
+  const std::size_t firstMessage = Dialogs.Messages().size();
+  Dialogs.QueueMessageAnswer(mrOk);
+  Main->lbTasks->setFocus();
+  QTest::keyClick(Main->lbTasks, Qt::Key_F4);
+  ProcessEvents();
+  ASSERT_EQ(Dialogs.Messages().size(), firstMessage + 1);
+  EXPECT_EQ(Dialogs.Messages().back().Message, RightsChangedMessage);
+  EXPECT_FALSE(Main->DatabaseConnected());
+  ASSERT_TRUE(OpenAs("TELLER"));
   EXPECT_EQ(Tasks(), (std::vector<std::string>{"Overview", "Tax Bills", "Parcels", "Denials"}));
   for (const TReach& reach : Reaches) {
     const bool reached = reach.Command ? Enabled(reach.What) : TQORMainForm::ClassPermitted(reach.What);

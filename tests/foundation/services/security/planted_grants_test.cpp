@@ -367,50 +367,6 @@ TEST_F(PlantedGrantsTest, ASessionOpenedWhileTheRunIsUnderWayWritesNothingOnceIt
             std::vector<std::string>{"0"});
 }
 
-// A write prepared in two phases through a plant, before a save or a schema
-// update took the plant back, outlives the session that prepared it, which
-// the run ends: the run rolls it back, so no later session commits it.
-TEST_F(PlantedGrantsTest, AWritePreparedInTwoPhasesThroughAPlantDoesNotLandAfterTheRun) {
-  NoteEngine();
-  const std::string landed = "select count(*) from QV_SYSOPTIONS where OPTIONNAME = 'TEST.PREPARED'";
-  for (const char* road : {"a save", "a schema update"}) {
-    SCOPED_TRACE(road);
-    Execute(Planter, {"grant insert on QV_SYSOPTIONS to public"}, "RDB$ADMIN");
-    auto session = Connect(Viewer);
-    auto prepared = std::make_unique<db::Transaction>(*session);
-    prepared->SetParams({"read_committed", "rec_version", "nowait"});
-    int64_t id = 0;
-    {
-      db::Statement write(*session, "insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('TEST.PREPARED', 'x')",
-                          prepared.get());
-      write.Execute();
-      db::Statement number(*session, "select current_transaction from rdb$database", prepared.get());
-      number.Execute();
-      id = number.Fields(0).AsInt64();
-    }
-    db::detail::Status status;
-    prepared->Impl().Handle()->prepare(status.get(), 0, nullptr);
-    status.Check();
-    auto saver = Connect(road == std::string("a save") ? AdminB : Owner());
-    if (road == std::string("a save")) {
-      Module(*saver)->SaveAuthDefs();
-    } else {
-      db::Transaction update(*saver);
-      update.SetParams({"read_committed", "rec_version", "nowait"});
-      update.Start();
-      CheckSchemaUpdatePrivilegeGrants(*saver, update);
-      ApplySchemaUpdatePrivilegeGrants(*saver, update);
-      update.Commit();
-      NoteSchemaUpdateSessionsAfterCommit(*saver);
-    }
-    auto fresh = Connect(Viewer);
-    EXPECT_FALSE(fresh->EndLimboTransaction(id, db::TransactionAction::Commit)) << "a fresh session commits it";
-    EXPECT_EQ(Column(landed), std::vector<std::string>{"0"});
-    prepared.reset();
-    session.reset();
-  }
-}
-
 TEST_F(PlantedGrantsTest, NoUserMovesAGeneratorAndADemotedClerksOpenSessionDrawsNoKey) {
   NoteEngine();
   const std::string rightsChanged = "Your rights were changed by an administrator";
@@ -517,8 +473,8 @@ TEST_F(PlantedGrantsTest, ADemotedClerksOpenSessionHoldsNoReceiptCounter) {
   adminsHold.reset();
 }
 
-// A foreign client's transaction prepared in two phases outlives the session
-// the save ends, and a commit of it taken over later runs no check: the save
+// A transaction prepared in two phases outlives the session the run ends, and
+// a commit of it taken over later runs no check: a save or a schema update
 // that takes a right back undoes it, whether it wrote with a plant or holds
 // the receipt counter.
 TEST_F(PlantedGrantsTest, ATransactionPreparedInTwoPhasesBeforeTheSaveCommitsNothingAfterIt) {
@@ -571,6 +527,7 @@ TEST_F(PlantedGrantsTest, ATransactionPreparedInTwoPhasesBeforeTheSaveCommitsNot
   };
   struct Case {
     const char* what;
+    std::string plant;
     std::string user;
     std::vector<std::string> prepared;
     std::string demoted;  // saved into the look-only group
@@ -578,13 +535,22 @@ TEST_F(PlantedGrantsTest, ATransactionPreparedInTwoPhasesBeforeTheSaveCommitsNot
     std::string kept;     // its answer
   };
   const std::vector<Case> cases = {
+      {"a plant's write",
+       "grant insert on QV_SYSOPTIONS to public",
+       Viewer,
+       {"insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('TEST.PREPARED', 'x')"},
+       "",
+       "select count(*) from QV_SYSOPTIONS where OPTIONNAME = 'TEST.PREPARED'",
+       "0"},
       {"a plant's promotion",
+       "grant insert on SY_ATH_GROUPS_USERS to public",
        Viewer,
        {"insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" + Viewer + "')"},
        "",
        "select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" + Viewer + "'",
        "0"},
       {"a demoted clerk's hold of the receipt counter",
+       "grant insert on SY_ATH_GROUPS_USERS to public",
        Clerk,
        {"execute procedure TAX_RECEIPT_NUMBERS.HOLD('WS-PREPARED', 1)"},
        Clerk,
@@ -595,7 +561,7 @@ TEST_F(PlantedGrantsTest, ATransactionPreparedInTwoPhasesBeforeTheSaveCommitsNot
   for (const std::string road : {"a schema update", "a save"})
     for (const Case& each : cases) {
       SCOPED_TRACE(std::string(each.what) + ", taken back by " + road);
-      Execute(Planter, {"grant insert on SY_ATH_GROUPS_USERS to public"}, "RDB$ADMIN");
+      Execute(Planter, {each.plant}, "RDB$ADMIN");
       const std::string kept = each.kept.empty() ? Column(each.check).at(0) : each.kept;
       auto session = Connect(each.user);
       const int64_t id = prepare(*session, each.prepared);
@@ -609,6 +575,7 @@ TEST_F(PlantedGrantsTest, ATransactionPreparedInTwoPhasesBeforeTheSaveCommitsNot
         db::Transaction update(*updater);
         update.SetParams({"read_committed", "rec_version", "nowait"});
         update.Start();
+        CheckSchemaUpdatePrivilegeGrants(*updater, update);
         ApplySchemaUpdatePrivilegeGrants(*updater, update);
         update.Commit();
         NoteSchemaUpdateSessionsAfterCommit(*updater);
