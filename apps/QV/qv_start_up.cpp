@@ -23,6 +23,7 @@
 #include "foundation/services/files/program_info.h"
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/options/option_file_places.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/options/user_optional_message_store.h"
 #include "framework/screens/br_edit_forms.h"
@@ -111,11 +112,18 @@ TQvStartUp::TQvStartUp() : FDialogs(NameApplicationAndInstallDialogs()) {
   InstallTIFAFilterForm();
   InstallReportMail();
 
-  StartOptionFiles([this](const std::string& message) {
+  const auto optionError = [this](const std::string& message) {
     std::cerr << message << '\n';
     FOptionErrors += message + "\n";
-  });
+  };
+  StartOptionFiles(optionError);
   LogFileName = RevisionedLogFileName();
+  // From here on the User options are this revision's own file.
+  try {
+    InitUserOptions(RevisionedUserFileName(ProductID() + ".ini"));
+  } catch (const std::exception& error) {
+    optionError(error.what());
+  }
   FOptionalMessages = std::make_unique<TUserOptionalMessageStore>();
   SetOptionalMessageStore(FOptionalMessages.get());
 }
