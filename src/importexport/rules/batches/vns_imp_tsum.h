@@ -5,7 +5,7 @@
 #include "data/models/all_table_rows.h"
 
 // A staged summary row of an import.
-class TVNSImpTSum : public TCustomImpTsum {
+class TVNSImpTSum : public TDefaultImpTsum {
  public:
   bool GetApplied() const;
   void SetApplied(bool value);

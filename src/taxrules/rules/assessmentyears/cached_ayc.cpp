@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/queries/query_enumerators.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
 
@@ -23,6 +24,10 @@ std::vector<TAYCRow> ReadAYCRows(const std::string& condition, int year, const s
   return rows;
 }
 
+TAYCRow RowOf(const TCustomViewAssessmentyearcontrol& row) {
+  return {row.GetAssessmentyear(), row.GetTaxunit(), row.GetOfficialdate()};
+}
+
 bool IsOfficialRow(const TAYCRow* row, TDateTime today) {
   return row && row->OfficialDate > 0 && today >= row->OfficialDate;
 }
@@ -30,31 +35,32 @@ bool IsOfficialRow(const TAYCRow* row, TDateTime today) {
 }  // namespace
 
 void TCachedAYC::LoadTable() {
-  if (!Enabled || !Changed) return;
-  FRows = ReadAYCRows("", 0, "");
+  if (!Enabled || (!Changed && FRows)) return;
+  auto rows = TViewAssessmentyearcontrol::CreateWithBaseRows();
+  TViewAssessmentyearcontrolEnumerator::CreateAll(RequiredStorage())->LoadInto(rows.get(), false);
+  FRows = std::move(rows);
   Changed = false;
 }
 
-const TAYCRow* TCachedAYC::CachedRow(int year, const std::string& taxUnit) const {
-  for (const TAYCRow& row : FRows)
-    if (row.AssessmentYear == year && row.TaxUnit == taxUnit) return &row;
-  return nullptr;
+std::optional<TAYCRow> TCachedAYC::CachedRow(int year, const std::string& taxUnit) const {
+  const TCustomViewAssessmentyearcontrol* row = FRows->FindItemPK(year, taxUnit);
+  return row ? std::optional<TAYCRow>(RowOf(*row)) : std::nullopt;
 }
 
 bool TCachedAYC::IsYearTentative(int year, const std::string& taxUnit) {
   LoadTable();
   const TDateTime today = DateOf(RequiredStorage().CurrentDate());
-  if (Enabled) return !IsOfficialRow(CachedRow(year, taxUnit), today);
+  if (Enabled) {
+    const auto row = CachedRow(year, taxUnit);
+    return !IsOfficialRow(row ? &*row : nullptr, today);
+  }
   const auto rows = ReadAYCRows(" where ASSESSMENTYEAR = :YEAR and TAXUNIT = :TAXUNIT", year, taxUnit);
   return rows.empty() || !IsOfficialRow(&rows.front(), today);
 }
 
 std::optional<TAYCRow> TCachedAYC::AYCRow(int year, const std::string& taxUnit) {
   LoadTable();
-  if (Enabled) {
-    const TAYCRow* row = CachedRow(year, taxUnit);
-    return row ? std::optional<TAYCRow>(*row) : std::nullopt;
-  }
+  if (Enabled) return CachedRow(year, taxUnit);
   const auto rows = ReadAYCRows(" where ASSESSMENTYEAR = :YEAR and TAXUNIT = :TAXUNIT", year, taxUnit);
   return rows.empty() ? std::nullopt : std::optional<TAYCRow>(rows.front());
 }
@@ -68,8 +74,9 @@ int TCachedAYC::MaxYear(const std::string& taxUnit) {
   LoadTable();
   int highest = 0;
   if (Enabled) {
-    for (const TAYCRow& row : FRows)
-      if (row.TaxUnit == taxUnit) highest = std::max(highest, row.AssessmentYear);
+    for (int i = 0; i < FRows->Count(); ++i)
+      if (const TCustomViewAssessmentyearcontrol* row = FRows->GetItem(i); row->GetTaxunit() == taxUnit)
+        highest = std::max(highest, row->GetAssessmentyear());
     return highest;
   }
   const auto rows = ReadAYCRows(" where TAXUNIT = :TAXUNIT order by ASSESSMENTYEAR desc rows 1", 0, taxUnit);

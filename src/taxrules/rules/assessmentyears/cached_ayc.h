@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "data/models/views/view_assessmentyearcontrol.h"
 #include "ground/values/tdatetime.h"
 #include "taxrules/rules/base/cached_table.h"
 
@@ -15,6 +17,8 @@ struct TAYCRow {
 };
 
 // The assessment years of every tax unit, and when each became official.
+// Registered with an alerter it keeps every row of the view in its own
+// collection and looks a year of a unit up there with FindItemPK.
 // "Today" is the storage's current date (its test date when set).
 class TCachedAYC : public TCachedTable {
  public:
@@ -31,8 +35,8 @@ class TCachedAYC : public TCachedTable {
   int MaxYear(const std::string& taxUnit);
 
  private:
-  const TAYCRow* CachedRow(int year, const std::string& taxUnit) const;
-  std::vector<TAYCRow> FRows;
+  std::optional<TAYCRow> CachedRow(int year, const std::string& taxUnit) const;
+  std::unique_ptr<TViewAssessmentyearcontrol> FRows;
 };
 
 extern TCachedAYC gCachedAYC;

@@ -127,10 +127,6 @@ bool ClassIsIFTCFT(const std::string& propertyClass) {
     if (read.HasRow()) row.SetTaxrollcode(read.Field(0).AsString());
     return row.GetIsIFTCFT();
   }
-  TCustomModels* classes = cached.GetDataSet();
-  for (int i = 0; classes != nullptr && i < classes->Count(); ++i) {
-    const auto* row = dynamic_cast<const TClasse*>(classes->GetItem(i));
-    if (row != nullptr && row->GetPropertyclass() == propertyClass) return row->GetIsIFTCFT();
-  }
-  return false;
+  const TClasse* row = FindCachedClass(propertyClass);
+  return row != nullptr && row->GetIsIFTCFT();
 }

@@ -4,10 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/services/observers/cached_models_registry.h"
+#include "data/models/views/view_classes.h"
+#include "data/models/views/view_distinctstreets.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
-#include "data/models/views/view_distinctstreets.h"
+#include "foundation/services/observers/cached_models_registry.h"
 #include "taxrules/rules/reference/classe.h"
 
 namespace {
@@ -46,10 +47,12 @@ TCustomModels* ReadStreetRows() {
   return rows;
 }
 
+// The kept list is of `TList`, so that its own lookups (FindItemPK) serve it.
+template <class TList = TCustomModels>
 TCachedTableLoader ReferenceLoader(TCustomModels* (*fetch)(), TModelFactory (*factory)()) {
   TCachedTableLoader loader;
   loader.FetchTable = fetch;
-  loader.NewRows = [factory] { return std::make_unique<TCustomModels>(factory()); };
+  loader.NewRows = [factory] { return std::make_unique<TList>(factory()); };
   loader.ClearSpecificModel = [](TCustomModels* fetched) { RequiredStorage().ClearSpecificModel(fetched); };
   return loader;
 }
@@ -57,8 +60,8 @@ TCachedTableLoader ReferenceLoader(TCustomModels* (*fetch)(), TModelFactory (*fa
 }  // namespace
 
 TCachedCustomModel& gCachedViewClasses() {
-  static TCachedCustomModel& instance = RegisterCachedModel(
-      std::make_unique<TCachedCustomModel>("vns_chg_clas", ReferenceLoader(ReadClassRows, ClassRowFactory)));
+  static TCachedCustomModel& instance = RegisterCachedModel(std::make_unique<TCachedCustomModel>(
+      "vns_chg_clas", ReferenceLoader<TViewClasses>(ReadClassRows, ClassRowFactory)));
   return instance;
 }
 
@@ -83,6 +86,11 @@ const TCustomViewDistinctstreet* FindDistinctStreet(const std::string& completeN
       high = middle - 1;
   }
   return nullptr;
+}
+
+const TClasse* FindCachedClass(const std::string& propertyClass) {
+  const auto* rows = dynamic_cast<const TViewClasses*>(gCachedViewClasses().GetDataSet());
+  return rows ? dynamic_cast<const TClasse*>(rows->FindItemPK(propertyClass)) : nullptr;
 }
 
 namespace {

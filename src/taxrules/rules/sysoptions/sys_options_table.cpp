@@ -1,10 +1,11 @@
 #include "taxrules/rules/sysoptions/sys_options_table.h"
 
-#include "ground/db/field.h"
-#include "ground/db/param.h"
 #include "data/procedures/prepared_read.h"
+#include "data/queries/query_enumerators.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "ground/db/field.h"
+#include "ground/db/param.h"
 
 namespace {
 
@@ -36,12 +37,13 @@ std::vector<TSysOptionRow> ReadSysOptionRows(TStorage& storage, std::string_view
 
 std::optional<std::string> TCachedSysOptionsTable::GetSystemOption(const std::string& key) {
   if (!Enabled) return ReadSysOptionValue(RequiredStorage(), key);
-  if (Changed) {
-    FRows = ReadSysOptionRows(RequiredStorage(), "");
+  if (Changed || !FRows) {
+    auto rows = TQvSysoptions::CreateWithBaseRows();
+    TQvSysoptionsEnumerator::CreateAll(RequiredStorage())->LoadInto(rows.get(), false);
+    FRows = std::move(rows);
     Changed = false;
   }
-  const std::string_view name = std::string_view(key).substr(0, SysOptionNameWidth);
-  for (const TSysOptionRow& row : FRows)
-    if (row.OptionName == name) return row.OptionValue;
-  return std::nullopt;
+  const TCustomQvSysoption* row = FRows->FindItemPK(key);
+  if (row == nullptr) return std::nullopt;
+  return row->GetOptionvalue();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/models/prefixed_tables/qv_sysoptions.h"
 #include "taxrules/rules/base/cached_table.h"
 
 class TStorage;
@@ -22,9 +24,10 @@ std::optional<std::string> ReadSysOptionValue(TStorage& storage, std::string_vie
 std::vector<TSysOptionRow> ReadSysOptionRows(TStorage& storage, std::string_view prefix);
 
 // The process-wide copy of QV_SYSOPTIONS. Registered with an alerter it reads
-// the whole table on its first use and again on the first use after each
-// "vns_chg_sysoptions"; otherwise every use reads the one row. The rows are
-// its own: nothing is left on the storage's model heap.
+// the whole table into its own collection on its first use and again on the
+// first use after each "vns_chg_sysoptions", and looks names up there with
+// FindItemPK; otherwise every use reads the one row. The rows are its own:
+// nothing is left on the storage's model heap.
 class TCachedSysOptionsTable : public TCachedTable {
  public:
   TCachedSysOptionsTable() : TCachedTable("vns_chg_sysoptions") {}
@@ -36,7 +39,7 @@ class TCachedSysOptionsTable : public TCachedTable {
   void SysOptionsTableChanged() { TableChanged(); }
 
  private:
-  std::vector<TSysOptionRow> FRows;
+  std::unique_ptr<TQvSysoptions> FRows;
 };
 
 extern TCachedSysOptionsTable gCachedSysOptionsTable;

@@ -62,6 +62,7 @@ TEST_P(CachedAYCTest, YearIsOfficialFromItsOfficialDate) {
   EXPECT_TRUE(YearIsTentative(2021, "020"));
   EXPECT_EQ(YearFCVDate(2021, "010"), EncodeDate(2024, 6, 10));
   EXPECT_EQ(YearFCVDate(2019, "010"), 0);
+  EXPECT_EQ(YearFCVDate(2020, "010"), 0) << "a year without an official date";
   EXPECT_FALSE(YearAYCRow(2019, "010"));
 }
 

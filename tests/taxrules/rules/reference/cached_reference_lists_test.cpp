@@ -10,6 +10,7 @@
 #include "ground/db/event_dispatcher.h"
 #include "ground/dbtesting/dispatch_until.h"
 #include "support/taxrules/rules/tax_rules_fixture.h"
+#include "taxrules/rules/lookups/tax_utilities.h"
 #include "taxrules/rules/reference/cached_reference_lists.h"
 #include "taxrules/rules/reference/classe.h"
 
@@ -63,6 +64,23 @@ TEST_F(CachedReferenceListsTest, NewClassIsSeenOnlyAfterItsChangeEvent) {
   rows = gCachedViewClasses().GetDataSet();
   ASSERT_EQ(rows->Count(), 2);
   EXPECT_EQ(static_cast<TClasse*>(rows->GetItem(0))->GetPropertyclass(), "101");
+}
+
+TEST_F(CachedReferenceListsTest, IftCftClassesAreAnsweredFromTheKeptClasses) {
+  AddClass("251");
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, TAXROLLCODE) values ('201', 'Commercial', 'COM')");
+  gCachedViewClasses().RegisterObserver(&Alerter, true);
+  EXPECT_TRUE(ClassIsIFTCFT("251"));
+  EXPECT_FALSE(ClassIsIFTCFT("201"));
+  EXPECT_FALSE(ClassIsIFTCFT("999"));
+  ASSERT_NE(FindCachedClass("2519"), nullptr) << "a code is its first 3 characters";
+  EXPECT_EQ(FindCachedClass("2519")->GetPropertyclass(), "251");
+
+  // Until the change event is handled the kept list answers.
+  Commit("update CLASSES set TAXROLLCODE = 'COM' where PROPERTYCLASS = '251'");
+  EXPECT_TRUE(ClassIsIFTCFT("251"));
+  db::testing::DispatchUntil(db::MainDispatcher(), 10s, [] { return gCachedViewClasses().Stale(); });
+  EXPECT_FALSE(ClassIsIFTCFT("251"));
 }
 
 TEST_F(CachedReferenceListsTest, EveryDistinctStreetIsFoundByItsExactName) {

@@ -61,6 +61,28 @@ TEST_F(SysOptionsCacheTest, CachedValueStaysUntilTheChangeEventArrives) {
   EXPECT_EQ(Store().ModelHeap().Count(), heapBefore);
 }
 
+TEST_F(SysOptionsCacheTest, CachedLookupAnswersAsTheDatabaseDoes) {
+  const std::string longName = "SYS." + std::string(46, 'L');  // the full 50 characters
+  Put(longName, "long");
+  Put("SYS.SHORT", "short");
+  struct {
+    std::string key;
+    std::string expected;
+  } cases[] = {
+      {"SYS.SHORT", "short"},
+      {"sys.short", "short"},             // names are asked in upper case
+      {longName + "XXXXXXXXXX", "long"},  // a longer name is its first 50 characters
+      {"SYS.SHOR", "none"},
+      {"SYS.SHORTER", "none"},
+  };
+  TCustomSysOption direct;
+  for (const auto& c : cases) EXPECT_EQ(direct.ReadOption(c.key, "none"), c.expected) << c.key;
+  gCachedSysOptionsTable.RegisterObserver(&Alerter, true);
+  const int heapBefore = Store().ModelHeap().Count();
+  for (const auto& c : cases) EXPECT_EQ(Cached.ReadOption(c.key, "none"), c.expected) << c.key;
+  EXPECT_EQ(Store().ModelHeap().Count(), heapBefore);
+}
+
 TEST_F(SysOptionsCacheTest, WithCachingOffEveryReadQueries) {
   Put("JX.RECEIPT.PREFIX_PAYMENT", "A");
   EXPECT_EQ(Cached.GetReceiptPrefix(), "A");
