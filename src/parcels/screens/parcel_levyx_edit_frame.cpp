@@ -73,6 +73,11 @@ TVNSParcelLevyxEditFrame::TVNSParcelLevyxEditFrame(QWidget* parent) : TQORFrame(
   connect(btnDelete, &QPushButton::clicked, this, run(&TVNSParcelLevyxEditFrame::btnDeleteClick));
   connect(btnSave, &QPushButton::clicked, this, run(&TVNSParcelLevyxEditFrame::btnSaveClick));
   connect(btnCancel, &QPushButton::clicked, this, run(&TVNSParcelLevyxEditFrame::btnCancelClick));
+  // The parcel screen refuses a duplicate code as it is entered; the dialog
+  // leaves it to the rules' check at saving.
+  frameParcelLevyXs->GridModel()->OnCodeChanging = [this](std::string& code, int row) {
+    frameParcelLevyXs->CheckForDuplicateForCode(code, row);
+  };
   // A typed code or year shows at once whether it touches existing bills.
   connect(frameParcelLevyXs->GridModel(), &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& topLeft) {

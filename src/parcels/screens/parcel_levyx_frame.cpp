@@ -73,7 +73,6 @@ TVNSParcelLevyXframe::TVNSParcelLevyXframe(QWidget* parent) : TQORUIFrame(parent
   connect(cxgLevyxs, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
     if (FModel->IsNewItemRow(index.row())) AppendRecord();
   });
-  FModel->OnCodeChanging = [this](std::string& code, int row) { CheckForDuplicateForCode(code, row); };
   cxgLevyxs->installEventFilter(this);
   SpanNewItemRow();
 

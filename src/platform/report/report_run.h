@@ -41,6 +41,8 @@ struct ReportRunOptions {
   std::function<bool()> onSearchData;
   std::function<void()> onEmail;
   PreviewZoom previewZoom = PreviewZoom::PageWidth;
+  // The preview's Find Text; off, it is neither shown nor reached by its key.
+  bool textSearch = true;
 };
 
 // One print of a template over its pipelines to a device chosen by name.

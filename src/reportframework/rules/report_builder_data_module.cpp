@@ -52,6 +52,7 @@ void TQorReportBuilderDataModule::PrintReport(const std::string& deviceName) {
     if (chosen) options.fileName = *chosen;
   }
   if (!EnableAutoSearch) options.onSearchData = nullptr;
+  options.textSearch = EnableTextSearch;
   TZoomSetting zoom = TZoomSetting::PageWidth;
   SetReportZoomSetting(zoom);
   options.previewZoom = zoom == TZoomSetting::WholePage    ? report::PreviewZoom::WholePage

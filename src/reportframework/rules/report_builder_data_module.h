@@ -49,6 +49,7 @@ class TQorReportBuilderDataModule {
   void ppReportFileDeviceCreate(const std::string& deviceName) const;
 
   void SetEnableAutoSearch(bool enable) { EnableAutoSearch = enable; }
+  // Whether the preview of the next print offers Find Text.
   void SetEnableTextSearch(bool enable) { EnableTextSearch = enable; }
 
   report::ReportModel* Report() { return Model.get(); }

@@ -75,6 +75,11 @@ PreviewWindow::PreviewWindow(ReportRun& run, const DeviceRegistry& devices, IDia
   });
   connect(view_, &PageView::drillDownClicked, this, &PreviewWindow::toggleDrillDown);
 
+  if (!run_.options().textSearch) {
+    QAction* findText = toolBar_->findChild<QAction*>("findTextAction");
+    findText->setVisible(false);
+    findText->setEnabled(false);
+  }
   const PreviewZoom zoom = run_.options().previewZoom;
   mode_ = zoom == PreviewZoom::WholePage    ? ZoomMode::WholePage
           : zoom == PreviewZoom::Percent100 ? ZoomMode::Percent

@@ -43,6 +43,23 @@ TEST_F(ParcelLevyXScreenTest, SavingANewRowWithoutAStartYearIsRefusedAndKeepsThe
   EXPECT_EQ(StoredExemptions("LEVYXCODE = 'NPHP'"), 0);
 }
 
+TEST_F(ParcelLevyXScreenTest, ADuplicateCodeIsTakenAtEntryAndRefusedBySave) {
+  Dialog->VNSParcelLevyXframe->AppendRecord();
+  PickCode(2, "END");
+  TypeYear(2, Col::colStartYear, "2020");
+  EXPECT_TRUE(Dialogs.Messages().empty());
+  EXPECT_EQ(Cell(2, Col::colCode), "END");
+  Dialogs.QueueMessageAnswer(mrOk);
+  Dialog->SaveButton->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(Dialog->isVisible());
+  std::string shown;
+  for (const auto& message : Dialogs.Messages()) shown += message.Message + "|";
+  EXPECT_NE(shown.find("Duplicate LevyX code not allowed"), std::string::npos) << shown;
+  EXPECT_EQ(Cell(2, Col::colCode), "END");
+  EXPECT_EQ(StoredExemptions("LEVYXCODE = 'END'"), 1);
+}
+
 TEST_F(ParcelLevyXScreenTest, SaveWritesTheRowsAndCancelChangesNothing) {
   Dialog->VNSParcelLevyXframe->AppendRecord();
   PickCode(2, "NPHP");

@@ -18,6 +18,7 @@
 #include "support/framework/screens/ui_test_support.h"
 #include "support/reportframework/rules/report_run_fixture.h"
 #include "ui/report/preview_window.h"
+#include "ui/report/search_panel.h"
 
 namespace {
 
@@ -129,6 +130,31 @@ TEST_F(ReportWindowsTest, WithoutAutoSearchThePreviewOffersNoSearchData) {
   });
   report.ViewReport();
   EXPECT_FALSE(offered);
+}
+
+// Find Text is offered, by its button and by Ctrl+F, only while text search is on (the default).
+TEST_F(ReportWindowsTest, ThePreviewOffersFindTextOnlyWithTextSearch) {
+  for (const bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled ? "text search on" : "text search off");
+    TWindowedTestReport report(TestTemplate());
+    report.SetEnableAutoSearch(false);
+    if (!enabled) report.DM().SetEnableTextSearch(false);
+    std::optional<bool> offered, opened;
+    OnNextModal([&](QWidget* dialog) {
+      auto* preview = qobject_cast<report::PreviewWindow*>(dialog);
+      ASSERT_NE(preview, nullptr);
+      offered = preview->toolBar()->findChild<QAction*>("findTextAction")->isVisible();
+      preview->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(preview));
+      QTest::keyClick(preview, Qt::Key_F, Qt::ControlModifier);
+      opened = preview->searchPanel()->isVisible();
+      preview->close();
+    });
+    report.ViewReport();
+    ASSERT_TRUE(offered.has_value() && opened.has_value());
+    EXPECT_EQ(*offered, enabled);
+    EXPECT_EQ(*opened, enabled);
+  }
 }
 
 // The template's zoom caption, as the designer stores it beside the binding
