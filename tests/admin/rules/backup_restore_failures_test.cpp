@@ -2489,6 +2489,31 @@ TEST_F(BackupRestoreFailures, AClerkStoppedInsideAPostingRefusesTheRestoreInWord
   EXPECT_EQ(ClerkReceiptsOf(named).size(), Postings(lines)) << "a posting not told posted was kept";
 }
 
+// The administrator's log-in a restore asks for, checked while the same
+// clerk is stopped inside a posting: the check's open is given up behind him
+// and says so, naming him, instead of calling the log-in no administrator's.
+TEST_F(BackupRestoreFailures, AnAdministratorsLogInCheckedBehindAStoppedClerkNamesHim) {
+  const fs::path lock = fs::path(Root.Path()) / "clerk-lock";
+  fs::create_directories(lock);
+  TClerk clerk({"-", Live.string(), "SYSDBA", ""}, {{"FIREBIRD_LOCK", lock.string()}, {"CLERK_STOP_AT", "3"}});
+  ASSERT_TRUE(StopsSoon(clerk.Pid())) << "the clerk never stopped inside his posting";
+  TChildRun run;
+  {
+    const ScopedEnvironment wait("RUN_OPEN_WAIT", "3");
+    run = RunChild(lock, {"standing", Live.string(), "SYSDBA"}, {}, false);
+  }
+  kill(clerk.Pid(), SIGCONT);
+  EXPECT_FALSE(run.Crashed);
+  EXPECT_TRUE(run.Message.starts_with("The database " + Live.string() +
+                                      " did not open within 3 seconds: another program that uses it on this "
+                                      "computer (process " +
+                                      std::to_string(clerk.Pid()) + " (clerk_loop_run) of user "))
+      << run.Message;
+  clerk.WaitForPostings(0, 5);
+  clerk.Stop();
+  fs::remove_all(lock);
+}
+
 // A last receipt number is taken as printed or as its sequence number, and
 // nothing else is taken for one.
 TEST(LastReceiptNumber, IsTakenAsPrintedOrAsItsNumber) {

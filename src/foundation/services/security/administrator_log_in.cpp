@@ -53,7 +53,9 @@ TAdministratorStanding AdministratorStanding(const std::string& databaseName, co
     }
     database.Disconnect();
     return standing;
-  } catch (const db::EDatabaseError&) {
+  } catch (const db::EDatabaseError& error) {
+    // A database no one may open now says why, whoever logs in.
+    if (error.IsOpenHeld()) throw;
     return TAdministratorStanding::NotAdministrator;
   }
 }

@@ -27,7 +27,8 @@ enum class TAdministratorStanding {
 // Logs in to the database as the user (the server checks the password where
 // it keeps its accounts) and answers whether that user holds the security
 // administration right. A log-in the server refuses, or a database without
-// the security tables, answers false; nothing is changed.
+// the security tables, answers false; nothing is changed. An open given up
+// behind a program that holds the database throws its error, which names it.
 bool LogInHoldsAdministratorRight(const std::string& databaseName, const std::string& userName,
                                   const std::string& password);
 

@@ -2,6 +2,8 @@
 // that kill it or hold it to a file-size limit:
 //   backup_restore_run backup DATABASE CONTAINER
 //   backup_restore_run restore CONTAINER DATAFOLDER
+//   backup_restore_run standing DATABASE USER (the user's administrator
+//   standing there, written after "S")
 // Every disk asked for is refused. On a server the run logs in as
 // RUN_USER with RUN_PASSWORD and finds the server's aliases in the database
 // RUN_METADATA (as that user), when those are set. With RUN_HOLD_MARK set,
@@ -25,6 +27,7 @@
 
 #include "admin/rules/backup_data.h"
 #include "foundation/services/metadata/archive_jobs.h"
+#include "foundation/services/security/administrator_log_in.h"
 #include "ground/db/database.h"
 
 namespace {
@@ -71,8 +74,11 @@ int main(int argc, char** argv) {
     else
       settings.BeforeReplace = [hold, mark](db::Database&) { hold(mark, {}); };
   }
+  std::string said = "S";
   try {
-    if (command == "backup") {
+    if (command == "standing") {
+      said += std::to_string(static_cast<int>(AdministratorStanding(argv[2], argv[3], "")));
+    } else if (command == "backup") {
       BackupData(argv[2], argv[3], login, medium, noDisks);
     } else if (command == "restore") {
       RestoreData(argv[2], argv[3], true, login, medium, noDisks, {}, settings);
@@ -86,7 +92,8 @@ int main(int argc, char** argv) {
     db::EndProcessIfOpenAbandoned(1);
     return 1;
   }
-  std::printf("S");
+  std::printf("%s", said.c_str());
   std::fflush(stdout);
+  db::EndProcessIfOpenAbandoned(0);
   return 0;
 }
