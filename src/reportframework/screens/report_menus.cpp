@@ -16,9 +16,9 @@ std::string PlainCaption(const QString& caption) {
 }
 
 const TReportMenuEntry QVEntries[] = {
-    {"Labels", "labels"},           {"Parcels", "parcels"},               {"Tax Bills", "taxbills\\tbbills"},
-    {"Tax Collections", "collect"}, {"Tax Receipts", "receipts"},         {"Tax Settlement", "settlement"},
-    {"Transactions", "trans"},      {"Denials", "denials\\dnlrpts"},      {"System Table Reports", "system"},
+    {"Labels", "labels"},           {"Parcels", "parcels\\pclstats"}, {"Tax Bills", "taxbills\\tbbills"},
+    {"Tax Collections", "collect"}, {"Tax Receipts", "receipts"},     {"Tax Settlement", "settlement"},
+    {"Transactions", "trans"},      {"Denials", "denials\\dnlrpts"},  {"System Table Reports", "system"},
     {"Custom...", "custom"}};
 
 const TReportMenuEntry WGEntries[] = {{"Labels", "labels"},

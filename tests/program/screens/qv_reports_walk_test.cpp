@@ -69,7 +69,7 @@ TEST_F(QVReportsWalkTest, AClerkRunsAParcelReportThroughTheFilterDialogByKeyboar
   TempFolder reports;
   AppOptionsFile->WriteString("Paths", "Reports", reports.Path());
   // A parcel report kept by the tax reports' data-module word, its title the filter description.
-  WriteTextFile(reports / "standard/parcels/ParcelFilters.rtm",
+  WriteTextFile(reports / "standard/parcels/pclstats/ParcelFilters.rtm",
                 FiltersHeaderTemplate("Parcel Filter Test", VNSDataModuleWord));
   const TQvReportPrintingForTest printing;
   RegisterFrameworkReport(VNSDataModuleWord, [](const std::string& file) -> std::unique_ptr<TQorRTMProductExec> {
@@ -127,7 +127,7 @@ TEST_F(QVReportsWalkTest, AClerkRunsAParcelReportThroughTheFilterDialogByKeyboar
 
   EXPECT_FALSE(DropPendingModals()) << "every dialog of the walk showed";
   EXPECT_TRUE(HandledErrors.empty()) << HandledErrors.front();
-  EXPECT_EQ(chosen, "Parcels\\Parcel Filter Test");
+  EXPECT_EQ(chosen, "Parcels\\Pclstats\\Parcel Filter Test");
   EXPECT_EQ(title, "Report Filter");
   EXPECT_EQ(pages, 1);
   // The header's first line is the range typed; the procedure's parcels follow the header.

@@ -35,7 +35,7 @@ TEST(ReportMenusTest, QVGetsTenFolderEntriesAndAnotherWordNone) {
   EXPECT_EQ(m.Bar.actions().size(), 1) << "the entries go below the existing item";
   m.Reports->actions()[1]->trigger();
   m.Reports->actions()[9]->trigger();
-  EXPECT_EQ(m.Chosen, (std::vector<std::string>{"parcels", "custom"})) << "a folder that is shipped";
+  EXPECT_EQ(m.Chosen, (std::vector<std::string>{"parcels\\pclstats", "custom"})) << "a folder that is shipped";
 
   m.Menus.Execute("XX");
   EXPECT_TRUE(m.Captions().empty());

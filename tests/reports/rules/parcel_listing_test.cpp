@@ -92,7 +92,8 @@ class ParcelListingTest : public ParcelReportTest {
   std::string Print(const std::vector<std::string>& lines, const char* file = "ParcelList.rtm") {
     TStringList criteria{"ORDERBY1=ParcelNbr", "UIORDERBY1=Parcel Number"};
     for (const std::string& line : lines) criteria.Add(line);
-    EditViewExistingReport(Report(std::string("standard/parcels/") + file), "VIEW", &criteria, true, true, nullptr);
+    EditViewExistingReport(Report(std::string("standard/parcels/pclstats/") + file), "VIEW", &criteria, true, true,
+                           nullptr);
     return Capture->Files.empty() ? std::string() : PdfPages(Capture->Files.back()).at(0);
   }
 };

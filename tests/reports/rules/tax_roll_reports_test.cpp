@@ -207,7 +207,7 @@ TEST_F(TaxRollReportsTest, TheCertifiedExemptionsListTheParcelsWithoutAValidCert
     return true;
   };
   TStringList criteria;
-  EditViewExistingReport(Report("standard/parcels/CertExempt.rtm"), "VIEW", &criteria, true, false, nullptr);
+  EditViewExistingReport(Report("standard/parcels/pclstats/CertExempt.rtm"), "VIEW", &criteria, true, false, nullptr);
   cert_exemptions::FilterDialog() = previous;
   ASSERT_FALSE(Capture->Files.empty());
   const std::vector<std::string> pages = PdfPages(Capture->Files.back());

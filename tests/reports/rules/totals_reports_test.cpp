@@ -34,7 +34,8 @@ class TotalsReportsTest : public ParcelReportTest {
   std::string Print(const char* file, const std::vector<std::string>& lines) {
     TStringList criteria{"ORDERBY1=ParcelNbr", "UIORDERBY1=Parcel Number"};
     for (const std::string& line : lines) criteria.Add(line);
-    EditViewExistingReport(Report(std::string("standard/parcels/") + file), "VIEW", &criteria, true, true, nullptr);
+    EditViewExistingReport(Report(std::string("standard/parcels/pclstats/") + file), "VIEW", &criteria, true, true,
+                           nullptr);
     return Capture->Files.empty() ? std::string() : PdfPages(Capture->Files.back()).at(0);
   }
 

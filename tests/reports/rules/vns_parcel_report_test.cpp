@@ -69,7 +69,7 @@ TEST_F(VNSParcelReportTest, TheProcedureCountsOrListsTheParcelsOfTheCondition) {
 // With DOPARCELDIST each parcel's districts and the parcels counted per
 // district; without it the district code list and no counts.
 TEST_F(VNSParcelReportTest, TheParcelTemplatePrintsTheDistrictCounts) {
-  std::string text = Print(Report("standard/parcels/ParcelsTS.rtm"));
+  std::string text = Print(Report("standard/parcels/pclstats/ParcelsTS.rtm"));
   ExpectPagesAsReviewed("parcels_ts", 1);
   EXPECT_TRUE(Shown.ShowPrintToPrinter);
   for (const char* figure : {"12-345-1", "20-100-2", "District 01", "District 02"})
@@ -80,11 +80,11 @@ TEST_F(VNSParcelReportTest, TheParcelTemplatePrintsTheDistrictCounts) {
   EXPECT_NE(tail.find("01"), std::string::npos) << tail;
   EXPECT_NE(tail.find("3"), std::string::npos) << tail;
 
-  std::ifstream in(Report("standard/parcels/ParcelsTS.rtm"), std::ios::binary);
+  std::ifstream in(Report("standard/parcels/pclstats/ParcelsTS.rtm"), std::ios::binary);
   std::string plain((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string word = "&DOPARCELDIST";
   plain.replace(plain.find(word), word.size(), "");
-  const std::string file = Program->Write("REPORTS/standard/parcels/ParcelsPlain.rtm", plain);
+  const std::string file = Program->Write("REPORTS/standard/parcels/pclstats/ParcelsPlain.rtm", plain);
   Units = "'020'";
   text = Print(file);
   EXPECT_NE(text.find("20-100-1"), std::string::npos) << text;
@@ -94,7 +94,7 @@ TEST_F(VNSParcelReportTest, TheParcelTemplatePrintsTheDistrictCounts) {
 
 // A caller that gave every criterion gets no dialog and no run.
 TEST_F(VNSParcelReportTest, WithoutItsDialogTheReportDoesNotRun) {
-  const std::string file = Report("standard/parcels/ParcelsTS.rtm");
+  const std::string file = Report("standard/parcels/pclstats/ParcelsTS.rtm");
   Shown.ShowPrintToPrinter = false;  // a first run's dialog would be told true
   EXPECT_TRUE(EditViewReportDM(VNSDataModuleWord, VNSDataModuleWord, file, "VIEW", true, false, "&DOPARCELDIST"));
   EXPECT_TRUE(Capture->Files.empty());

@@ -350,13 +350,13 @@ TEST_F(ParcelDataReportTest, TheMailingLabelsStartAtTheLabelAskedAndSkipDuplicat
 
 // The notes with the word "lien" and the contact history of 12-345-1.
 TEST_F(ParcelDataReportTest, TheNotesAndContactHistoryTemplatesPrint) {
-  std::string text = Print("ParcelNotes.rtm", {"CBTAXYEAR=2024", "NOTES_IN=lien&&&", "RBMATCHANY=TRUE"});
+  std::string text = Print("pclstats/ParcelNotes.rtm", {"CBTAXYEAR=2024", "NOTES_IN=lien&&&", "RBMATCHANY=TRUE"});
   ExpectPagesAsReviewed("parcel_notes", 1);
   EXPECT_NE(text.find("Lien filed"), std::string::npos) << text;
   StartStorageUnit();
   db::testing::UseTestDatabase(Storage()->Database(), DatabasePath());
   Storage()->Open();
-  text = Print("ContactHist.rtm", {"EDTBEGINPARCELNBR=12-345-1", "EDTENDPARCELNBR=12-345-1"});
+  text = Print("pclstats/ContactHist.rtm", {"EDTBEGINPARCELNBR=12-345-1", "EDTENDPARCELNBR=12-345-1"});
   Storage()->Close();
   EndStorageUnit();
   ExpectPagesAsReviewed("parcel_contact_history", 1);

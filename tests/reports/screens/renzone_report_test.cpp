@@ -160,7 +160,7 @@ TEST_F(RenZoneReportTest, TheRenaissanceZoneTemplatePrintsTheZonesParcels) {
     dialog->btnOK->click();
   });
   TStringList criteria{"CBTAXYEAR=2024"};
-  EditViewExistingReport(Report("standard/parcels/RenZone.rtm"), "VIEW", &criteria, true, true, nullptr);
+  EditViewExistingReport(Report("standard/parcels/pclstats/RenZone.rtm"), "VIEW", &criteria, true, true, nullptr);
   ASSERT_FALSE(Capture->Files.empty());
   const std::string text = PdfPages(Capture->Files.back()).at(0);
   ExpectPagesAsReviewed("renzone", 1);
@@ -174,7 +174,7 @@ TEST_F(RenZoneReportTest, TheRenaissanceZoneTemplatePrintsTheZonesParcels) {
   });
   criteria = TStringList{"CBTAXYEAR=2024"};
   Dialogs.QueueMessageAnswer(mrOk);  // no records
-  EditViewExistingReport(Report("standard/parcels/RenZone.rtm"), "VIEW", &criteria, true, true, nullptr);
+  EditViewExistingReport(Report("standard/parcels/pclstats/RenZone.rtm"), "VIEW", &criteria, true, true, nullptr);
   EXPECT_EQ(Capture->Files.size(), printed) << "no row, nothing printed";
 }
 
@@ -192,7 +192,7 @@ TEST_F(RenZoneReportTest, EachZonesFootCountsItsOwnParcels) {
     dialog->btnOK->click();
   });
   TStringList criteria{"CBTAXYEAR=2024"};
-  EditViewExistingReport(Report("standard/parcels/RenZone.rtm"), "VIEW", &criteria, true, true, nullptr);
+  EditViewExistingReport(Report("standard/parcels/pclstats/RenZone.rtm"), "VIEW", &criteria, true, true, nullptr);
   ASSERT_FALSE(Capture->Files.empty());
   std::istringstream lines(PdfPages(Capture->Files.back()).at(0));
   std::vector<std::string> counts;
