@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include "framework/screens/form_panel.h"
 #include "framework/screens/link_list_box.h"
 #include "framework/screens/qor_main_form_dialogs.h"
+#include "framework/screens/small_frames.h"
 #include "framework/screens/vns_business_rollup_forms.h"
 #include "ground/memory/memory_manager.h"
 #include "ground/values/date_texts.h"
@@ -352,6 +354,16 @@ TEST_F(QVMainWindowTest, TheWindowRecordsTheProgramsFolder) {
   TIniFile registry(MavrelRegistryFile());
   EXPECT_EQ(registry.ReadString("Software\\Mavrel\\" + name.substr(0, name.find('.')), "InstallDir", ""),
             program.parent_path().string());
+}
+
+TEST_F(QVMainWindowTest, InLineHelpPagesLieUnderTheProgramsVersionPath) {
+  AppOptionsFile->WriteString("URLs", "HelpSite", "https://help.example/");
+  QWidget screen;
+  screen.setProperty("helpKeyword", "/taxbills.htm");
+  TQorHtmlInformationFrame frame(&screen);
+  frame.ShowHelp();
+  EXPECT_THAT(frame.PageAddress(),
+              testing::MatchesRegex("https://help\\.example/vns/[0-9]+_[0-9]+_[0-9]+/taxbillsHeader\\.htm"));
 }
 
 TEST_F(QVMainWindowTest, TheSystemAlertIsShownOncePerOpen) {
