@@ -115,6 +115,7 @@ TQVMainForm::TQVMainForm(QWidget* parent) : TVNSMainForm(parent) {
   OptionsSynchroniser = std::make_unique<TVNSMavrelMetadataSyncAppUserOptions>();
   SetMinimumSecurityRight("");
   TVNSOverviewForm::LastOpenedDatabaseState = [] { return TQvUserOptions().GetLastOpenedDatabaseState(); };
+  TQOROverviewForm::ReportFilesPath = [] { return GetReportFilesPath(); };
   BuildWorkspace();
   BuildMenus();
   UpdateMenuItemsWithProductName();
