@@ -60,7 +60,12 @@ std::string OverviewMakerAddress(const char* key) {
 }  // namespace
 
 std::string OverviewReportFilesPath() {
-  return ToLatin1(QCoreApplication::applicationDirPath() + QStringLiteral("/reports/"));
+  if (TQOROverviewForm::ReportFilesPath) {
+    std::string path = TQOROverviewForm::ReportFilesPath();
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+  }
+  return ToLatin1(QCoreApplication::applicationDirPath() + QStringLiteral("/REPORTS/"));
 }
 
 TQOROverviewForm::TQOROverviewForm(QWidget* parent) : TQorSecondaryForm(parent) {

@@ -48,6 +48,9 @@ class TQOROverviewForm : public TQorSecondaryForm {
   TStringList shTitles;
   std::string ReportsFolder = "manual";
   std::string ReportsPage = "Mavrel-Reports.html";
+  // The report files folder of the report framework; the program sets it.
+  // Unset, the shipped report folder beside the program.
+  static inline std::function<std::string()> ReportFilesPath;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -70,6 +73,7 @@ class TVNSOverviewForm : public TQOROverviewForm {
   static inline std::function<std::string()> LastOpenedDatabaseState;
 };
 
-// The report files folder (with a trailing "/"): the shipped report folder
-// beside the program until the report framework names its own.
+// The report files folder (with a trailing "/"): the report framework's
+// (TQOROverviewForm::ReportFilesPath) when set, else the shipped report folder
+// beside the program.
 std::string OverviewReportFilesPath();

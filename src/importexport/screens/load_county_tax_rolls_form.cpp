@@ -565,10 +565,8 @@ void TQVLoadCountyTaxRollsForm::ShowPreview() {
   lbBillTotal->setText(QStringLiteral("..."));
   QApplication::processEvents();
   THourglassScope hourglass;
-  db::Transaction transaction(Storage()->Database());
   const TTaxRollPreview preview =
-      ReadTaxRollPreview(Storage()->Database(), transaction, FImporter->BatchID, FImporter->GetTaxperiod());
-  transaction.Rollback();
+      ReadTaxRollPreview(*Storage(), FImporter->BatchID, FImporter->GetTaxperiod(), FImporter->ImportOption == "LSETL");
   lvPreview->setUpdatesEnabled(false);
   lvPreview->clear();
   for (const TPreviewBill& bill : preview.Bills)

@@ -41,6 +41,7 @@
 #include "framework/screens/overview_form.h"
 #include "framework/screens/qor_main_form_report_sync.h"
 #include "framework/screens/quick_search_form.h"
+#include "framework/screens/small_frames.h"
 #include "ground/memory/memory_manager.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/qor_sys_utils.h"
@@ -114,6 +115,7 @@ TQVMainForm::TQVMainForm(QWidget* parent) : TVNSMainForm(parent) {
   OptionsSynchroniser = std::make_unique<TVNSMavrelMetadataSyncAppUserOptions>();
   SetMinimumSecurityRight("");
   TVNSOverviewForm::LastOpenedDatabaseState = [] { return TQvUserOptions().GetLastOpenedDatabaseState(); };
+  TQOROverviewForm::ReportFilesPath = [] { return GetReportFilesPath(); };
   BuildWorkspace();
   BuildMenus();
   UpdateMenuItemsWithProductName();
@@ -129,6 +131,7 @@ TQVMainForm::TQVMainForm(QWidget* parent) : TVNSMainForm(parent) {
   StatusPanels[3]->setText(ToQString(CopyrightTextIs()));
   pgcTools->setTabVisible(pgcTools->indexOf(tbsGraphs), false);
   ViewMenu->menuAction()->setVisible(false);
+  InlineHelpVersionPath() = InLineHelpVerInfo();
   ProgramMainForm = this;
   SetPayListHost(&MainFormPayListHost);
   qApp->installEventFilter(this);

@@ -159,8 +159,7 @@ TEST_F(BrennImportTest, TheCountysFilesLoadRowByRow) {
   std::string names;
   std::string contents;
   ASSERT_TRUE(LoadAll(importer, names, contents, [&] {
-    db::Transaction transaction(Db());
-    const TTaxRollPreview preview = ReadTaxRollPreview(Db(), transaction, importer.BatchID, "W24");
+    const TTaxRollPreview preview = ReadTaxRollPreview(importer.Storage(), importer.BatchID, "W24", false);
     ASSERT_EQ(preview.Bills.size(), 2u);
     EXPECT_EQ(preview.Bills[0].Total, Currency::Parse("223.50"));
     EXPECT_EQ(

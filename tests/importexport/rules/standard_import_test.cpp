@@ -424,8 +424,7 @@ TEST_F(StandardImportTest, AZippedDeliveryParsesFromItsWorkingFolder) {
 
   // Loaded in the new year, the preview still names the period being loaded.
   Commit("update IMP_BATCH set IMPORTYEAR = 2025 where BATCHID = " + batch);
-  db::Transaction transaction(Db());
-  const TTaxRollPreview preview = ReadTaxRollPreview(Db(), transaction, importer.BatchID, "W24");
+  const TTaxRollPreview preview = ReadTaxRollPreview(importer.Storage(), importer.BatchID, "W24", false);
   ASSERT_EQ(preview.Bills.size(), 3u);
   Currency sum;
   for (const TPreviewBill& bill : preview.Bills) {
@@ -436,7 +435,11 @@ TEST_F(StandardImportTest, AZippedDeliveryParsesFromItsWorkingFolder) {
   EXPECT_EQ(preview.Bills[0].Owner, "SMITH JOHN");
   EXPECT_EQ(preview.Bills[0].Total, Currency::Parse("1411.95"));
   EXPECT_EQ(preview.Total, sum);
-  EXPECT_TRUE(ReadTaxRollPreview(Db(), transaction, importer.BatchID + 1, "W24").Bills.empty());
+  EXPECT_TRUE(ReadTaxRollPreview(importer.Storage(), importer.BatchID + 1, "W24", false).Bills.empty());
+
+  // An owner staged without a sort name is named by his last and first names.
+  Commit("update IMP_CONTACT set SORTNAME = '' where CATEGORY = 'OWNER' and BATCHID = " + batch);
+  EXPECT_EQ(ReadTaxRollPreview(importer.Storage(), importer.BatchID, "W24", false).Bills[0].Owner, "SMITH JOHN");
 }
 
 TEST_F(StandardImportTest, LoadChecksBindTheirValues) {

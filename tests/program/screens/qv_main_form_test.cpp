@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,6 +12,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "cashiering/screens/pay_list_host.h"
 #include "data/storage/storage.h"
@@ -23,8 +26,11 @@
 #include "framework/screens/child_form.h"
 #include "framework/screens/form_panel.h"
 #include "framework/screens/link_list_box.h"
+#include "framework/screens/overview_form.h"
 #include "framework/screens/qor_main_form_dialogs.h"
+#include "framework/screens/small_frames.h"
 #include "framework/screens/vns_business_rollup_forms.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "ground/memory/memory_manager.h"
 #include "ground/values/date_texts.h"
 #include "program/screens/qv_main_form_requests.h"
@@ -352,6 +358,31 @@ TEST_F(QVMainWindowTest, TheWindowRecordsTheProgramsFolder) {
   TIniFile registry(MavrelRegistryFile());
   EXPECT_EQ(registry.ReadString("Software\\Mavrel\\" + name.substr(0, name.find('.')), "InstallDir", ""),
             program.parent_path().string());
+}
+
+TEST_F(QVMainWindowTest, InLineHelpPagesLieUnderTheProgramsVersionPath) {
+  AppOptionsFile->WriteString("URLs", "HelpSite", "https://help.example/");
+  QWidget screen;
+  screen.setProperty("helpKeyword", "/taxbills.htm");
+  TQorHtmlInformationFrame frame(&screen);
+  frame.ShowHelp();
+  EXPECT_THAT(frame.PageAddress(),
+              testing::MatchesRegex("https://help\\.example/vns/[0-9]+_[0-9]+_[0-9]+/taxbillsHeader\\.htm"));
+}
+
+// The overview's reports page lies in the report framework's own folder,
+// the one the office names in its App option file.
+TEST_F(QVMainWindowTest, TheOverviewLinksTheReportsPageOfTheReportFilesFolder) {
+  db::testing::TempFolder reports;
+  AppOptionsFile->WriteString("Paths", "Reports", reports.Path());
+  std::filesystem::create_directories(reports.Path() + "/manual");
+  std::ofstream(reports.Path() + "/manual/Mavrel-Reports.html") << "<html></html>";
+  Main->show();
+  ProcessEvents();
+  auto* overview = dynamic_cast<TQOROverviewForm*>(Main->HostedForm());
+  ASSERT_NE(overview, nullptr);
+  EXPECT_EQ(overview->ReportsPagePath(), reports.Path() + "/manual/Mavrel-Reports.html");
+  EXPECT_TRUE(overview->lblReports->isVisibleTo(overview));
 }
 
 TEST_F(QVMainWindowTest, TheSystemAlertIsShownOncePerOpen) {

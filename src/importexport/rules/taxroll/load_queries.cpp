@@ -1,27 +1,44 @@
 #include "importexport/rules/taxroll/load_queries.h"
 
+#include "data/models/views/view_imp_tbillsum.h"
+#include "data/models/views/view_imp_tbillsum_settle.h"
+#include "data/queries/query_enumerators.h"
+#include "data/storage/storage.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
+#include "ground/values/text_basics.h"
 
-TTaxRollPreview ReadTaxRollPreview(db::Database& database, db::Transaction& transaction, int batchId,
-                                   const std::string& taxPeriod) {
-  db::Statement query(database,
-                      // Staged owners carry no sort name yet: their name lines stand in.
-                      "select v.PARCELNBR, coalesce(nullif(trim(v.OWNERNAME), ''), (select first 1 "
-                      "trim(trim(c.LASTNAME) || ' ' || trim(c.FIRSTNAME)) from IMP_CONTACT c where c.BATCHID = "
-                      "v.BATCHID and c.PARCELNBR = v.PARCELNBR and c.CATEGORY = 'OWNER')), v.TAXBILLTOTAL "
-                      "from VIEW_IMP_TBILLSUM v where v.BATCHID = :BATCHID order by v.PARCELNBR",
-                      &transaction);
-  query.ParamByName("BATCHID").SetInt32(batchId);
+#include <memory>
+
+namespace {
+
+// Walks the batch's summaries one row at a time through one row object, in
+// parcel-number order; a summary without a period of its own shows the
+// period being loaded.
+template <class Enumerator, class Row>
+TTaxRollPreview WalkTaxRollPreview(TStorage& storage, int batchId, const std::string& taxPeriod) {
+  const std::unique_ptr<Enumerator> summaries =
+      Enumerator::CreateFirstPage(storage, 2147483647, "batchid=" + std::to_string(batchId), "parcelnbr");
+  Row row;
   TTaxRollPreview preview;
-  for (query.Execute(); !query.Eof(); query.Next()) {
-    TPreviewBill bill{taxPeriod, query.Fields(0).AsString(), query.Fields(1).AsString(), query.Fields(2).AsCurrency()};
+  while (summaries->NextItem(row)) {
+    const std::string period = Trim(row.GetTaxperiod());
+    TPreviewBill bill{period.empty() ? taxPeriod : period, row.GetParcelnbr(), row.GetOwnername(),
+                      row.GetTaxbilltotal()};
     preview.Total += bill.Total;
     preview.Bills.push_back(std::move(bill));
   }
-  query.Close();
   return preview;
+}
+
+}  // namespace
+
+TTaxRollPreview ReadTaxRollPreview(TStorage& storage, int batchId, const std::string& taxPeriod, bool settlement) {
+  return settlement
+             ? WalkTaxRollPreview<TViewImpTbillsumSettleEnumerator, TDefaultViewImpTbillsumSettle>(storage, batchId,
+                                                                                                   taxPeriod)
+             : WalkTaxRollPreview<TViewImpTbillsumEnumerator, TDefaultViewImpTbillsum>(storage, batchId, taxPeriod);
 }
 
 bool TaxBillsExist(db::Database& database, db::Transaction& transaction, const std::string& taxPeriod,

@@ -5,6 +5,8 @@
 
 #include "ground/values/currency.h"
 
+class TStorage;
+
 namespace db {
 class Database;
 class Transaction;
@@ -24,9 +26,9 @@ struct TTaxRollPreview {
   Currency Total;
 };
 
-// The staged bills of a batch by parcel number, with their sum.
-TTaxRollPreview ReadTaxRollPreview(db::Database& database, db::Transaction& transaction, int batchId,
-                                   const std::string& taxPeriod);
+// The staged bills of a batch by parcel number, with their sum, read from the
+// batch's bill summaries (the settlement summaries for a settlement batch).
+TTaxRollPreview ReadTaxRollPreview(TStorage& storage, int batchId, const std::string& taxPeriod, bool settlement);
 
 // Whether the period already holds bills of the village (for a village
 // period) or else of the unit.

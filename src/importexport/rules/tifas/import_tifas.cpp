@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "data/models/prefixed_tables/qv_import_errors.h"
+#include "data/models/rows/imp_batch.h"
+#include "data/procedures/procedure_results.h"
+#include "data/storage/storage.h"
+#include "data/storage/work_guards.h"
 #include "foundation/services/files/file_names.h"
 #include "ground/values/text_basics.h"
 #include "importexport/rules/engine/ascii_importer.h"
 #include "importexport/rules/tifas/tifa_readers.h"
-#include "data/models/rows/imp_batch.h"
 #include "platform/spreadsheet/qor_excel.h"
-#include "data/procedures/procedure_results.h"
-#include "data/storage/storage.h"
-#include "data/storage/work_guards.h"
 
 namespace {
 
@@ -214,15 +215,15 @@ void TVNSImportTIFAs::DoDistrictImport(bool isImport) {
 }
 
 void TVNSImportTIFAs::XFerImpErrorsToListView() {
-  auto query = Storage().GetNewQuery();
-  query->SetSql("select PARCELNBR, SOURCEERROR, DESCRIPTION, SEVERITY, SOURCELINE from QV_IMPORT_ERRORS");
-  for (query->Execute(); !query->Eof(); query->Next()) {
-    const std::vector<std::string> parts = Parts(query->Fields(1).AsString(), 2);
-    AddFinding({query->Fields(0).AsString(), parts[0], parts[1], query->Fields(2).AsString(), "",
-                std::to_string(query->Fields(4).AsInteger())},
-               query->Fields(3).AsInteger() < 100);
+  TQvImportErrors* errors = Storage().TQvImportErrors_ByCreateAll();
+  for (int i = 0; i < errors->Count(); ++i) {
+    const TCustomQvImportError& error = *errors->GetItem(i);
+    const std::vector<std::string> parts = Parts(error.GetSourceerror(), 2);
+    AddFinding(
+        {error.GetParcelnbr(), parts[0], parts[1], error.GetDescription(), "", std::to_string(error.GetSourceline())},
+        error.GetSeverity() < 100);
   }
-  query->Close();
+  Storage().ClearSpecificModel(errors);
 }
 
 void TVNSImportTIFAs::ListParseFinding(const std::string& parcel, const std::string& sourceFile,
