@@ -1,9 +1,10 @@
 // The parcel listing over 100,000 parcels with their values: its count, its
 // fetch and the sort by owner, timed against a plain SELECT of the same rows
-// sorted by the database, each side's best of three run turn about; then the
-// parcel data report over 5,000 parcels with its four per-parcel queries laid
-// out and printed to PDF. Prints the times, the listing's ratio (read against
-// a goal of 2) and pages per second.
+// and columns (its running count aside) sorted by the database, each side's
+// best of three run turn about; then the parcel data report over 5,000
+// parcels with its four per-parcel queries laid out and printed to PDF.
+// Prints the times, the listing's ratio (read against a goal of 2) and pages
+// per second.
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
@@ -113,12 +114,16 @@ int main(int argc, char* argv[]) {
     plainSeconds = std::min(
         plainSeconds,
         Fetch(database,
-              "select p.PARCELNBR, v.TAXYEAR, p.TAXUNIT, p.VILLAGECODE, v.SCHOOLDISTRICT, v.PROPERTYCLASS, "
-              "c.PROPERTYTYPE, "
-              "c.CLASSDESC, v.ASSESSED, v.EQUALIZED, v.TAXABLE, v.HOMESTEADPERCENT, v.DESCRIBEDACRES, v.SWAMPCODE, "
-              "p.PROPSORTADDR, p.OWNERSORTNAME, p.TBILLSORTNAME from PARCELS p join PARCELVALUES v on v.PARCELNBR = "
-              "p.PARCELNBR and v.TAXYEAR = 2024 left join CLASSES c on c.PROPERTYCLASS = v.PROPERTYCLASS order by "
-              "p.OWNERSORTNAME",
+              "select p.PARCELNBR, v.TAXYEAR, p.TAXUNIT, p.VILLAGECODE, "
+              "v.SCHOOLDISTRICT, v.PROPERTYCLASS, c.PROPERTYTYPE, c.CLASSDESC, v.ASSESSED, v.EQUALIZED, v.TAXABLE, "
+              "v.HOMESTEADPERCENT, v.DESCRIBEDACRES, v.SWAMPCODE, p.PROPSORTADDR, p.OWNERSORTNAME, p.TBILLSORTNAME, "
+              "cast(null as varchar(60)) MAILINGNAME, cast(null as varchar(60)) MAILINGADDRESS1, "
+              "cast(null as varchar(60)) MAILINGADDRESS2, cast(null as varchar(60)) MAILINGADDRESS3, "
+              "cast(null as varchar(60)) MAILINGADDRESS4, cast(null as varchar(10)) MAILINGZIPCODE, "
+              "p.DEBTSCHOOLDISTRICT, v.HOMESTEAD, v.TAXABLE - v.HOMESTEAD NONHOMESTEAD, p.SWAMPEXEMPTION, "
+              "cast(null as varchar(120)) MAILINGSTREET, cast(null as varchar(60)) MAILINGCITYSTATEZIP "
+              "from PARCELS p join PARCELVALUES v on v.PARCELNBR = p.PARCELNBR and v.TAXYEAR = 2024 "
+              "left join CLASSES c on c.PROPERTYCLASS = v.PROPERTYCLASS order by p.OWNERSORTNAME",
               plain));
   }
   std::printf("parcel listing: count %.3f s, fetch %.3f s, sort by owner %.3f s\n", countSeconds, fetchSeconds,
