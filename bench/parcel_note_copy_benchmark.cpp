@@ -1,8 +1,9 @@
 // Copies one parcel note to 5,000 picked parcels through the note rules in
 // one procedure transaction, and on a copy of the same database inserts the
-// same 5,000 rows with one EXECUTE BLOCK. Prints both times and their ratio
-// (target: at most 3).
+// same 5,000 rows with one EXECUTE BLOCK, five rounds each, turn about.
+// Prints each round, each side's best and their ratio (target: at most 3).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,7 @@ using bench::Clock;
 using bench::Seconds;
 
 constexpr int ParcelCount = 5000;
+constexpr int Rounds = 5;
 
 std::string ParcelNbr(int i) {
   return "NB-" + std::to_string(100000 + i);
@@ -63,6 +65,10 @@ int main() {
   std::string picked;
   for (int i = 1; i <= ParcelCount; ++i) picked += (i > 1 ? "," : "") + ParcelNbr(i);
 
+  // Each side copies the rows five times, turn about, each on its own
+  // database so that both write into tables of the same size; each side's
+  // best round is compared, so that a round slowed by the machine's other
+  // work does not decide the ratio.
   StartStorageUnit();
   TStorage& storage = *Storage();
   db::testing::UseTestDatabase(storage.Database(), path);
@@ -79,26 +85,31 @@ int main() {
   note.SetAlert("Y");
   note.SetSourceapp("QV");
   note.SetTaxYearInt(2025);
-  Clock::time_point start = Clock::now();
-  const int copies = TTblParcelNoteBusinessRules(&note).CopyToParcels(picked);
-  const double throughRules = Seconds(start);
+  db::Database engine;
+  db::testing::UseTestDatabase(engine, copy);
+  engine.Connect();
+  int copies = 0;
+  double throughRules = 1e9;
+  double inEngine = 1e9;
+  for (int round = 1; round <= Rounds; ++round) {
+    Clock::time_point start = Clock::now();
+    copies = TTblParcelNoteBusinessRules(&note).CopyToParcels(picked);
+    const double rules = Seconds(start);
+    engine.DefaultTransaction().Start();
+    start = Clock::now();
+    engine.ExecuteImmediate(EngineInsertSql());
+    engine.DefaultTransaction().Commit();
+    const double block = Seconds(start);
+    std::printf("round %d: rules %.3f s, EXECUTE BLOCK %.3f s\n", round, rules, block);
+    throughRules = std::min(throughRules, rules);
+    inEngine = std::min(inEngine, block);
+  }
+  engine.Disconnect();
   storage.Close();
   EndStorageUnit();
 
-  double inEngine = 0;
-  {
-    db::Database database;
-    db::testing::UseTestDatabase(database, copy);
-    database.Connect();
-    database.DefaultTransaction().Start();
-    start = Clock::now();
-    database.ExecuteImmediate(EngineInsertSql());
-    database.DefaultTransaction().Commit();
-    inEngine = Seconds(start);
-  }
-
-  std::printf("%d note copies through the rules:   %.3f s\n", copies, throughRules);
-  std::printf("the same rows by one EXECUTE BLOCK:  %.3f s\n", inEngine);
+  std::printf("%d note copies through the rules:   %.3f s (best of %d)\n", copies, throughRules, Rounds);
+  std::printf("the same rows by one EXECUTE BLOCK:  %.3f s (best of %d)\n", inEngine, Rounds);
   verdict.AtMost("note copies through the rules / EXECUTE BLOCK", throughRules / inEngine, 3);
   return verdict.ExitCode();
 }

@@ -1,9 +1,12 @@
 // The parcel listing over 100,000 parcels with their values: its count, its
 // fetch and the sort by owner, timed against a plain SELECT of the same rows
-// sorted by the database; then the parcel data report over 5,000 parcels
-// with its four per-parcel queries laid out and printed to PDF. Prints the
-// times, the listing's ratio (read against a goal of 2) and pages per second.
+// and columns (its running count aside) sorted by the database, each side's
+// best of three run turn about; then the parcel data report over 5,000
+// parcels with its four per-parcel queries laid out and printed to PDF.
+// Prints the times, the listing's ratio (read against a goal of 2) and pages
+// per second.
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -86,25 +89,46 @@ int main(int argc, char* argv[]) {
   Fetch(database, "select count(*), sum(v.TAXABLE), max(p.OWNERSORTNAME) from PARCELS p join PARCELVALUES v on "
                   "v.PARCELNBR = p.PARCELNBR", warm);
 
-  report::Table count, listing;
-  const double countSeconds = Fetch(database, "select PARCELCOUNT from JX_RPT_PARCEL_EXEC(" + ListingArgs("X") + ")", count);
-  const double fetchSeconds = Fetch(database, "select * from JX_RPT_PARCEL_EXEC(" + ListingArgs("N") + ")", listing);
-  const Clock::time_point sortStart = Clock::now();
-  listing.setIndex({{"OWNERSORTNAME", report::SortOrder::Asc}});
-  listing.first();
-  const double sortSeconds = Seconds(sortStart);
-  report::Table plain;
-  const double plainSeconds = Fetch(
-      database,
-      "select p.PARCELNBR, v.TAXYEAR, p.TAXUNIT, p.VILLAGECODE, v.SCHOOLDISTRICT, v.PROPERTYCLASS, c.PROPERTYTYPE, "
-      "c.CLASSDESC, v.ASSESSED, v.EQUALIZED, v.TAXABLE, v.HOMESTEADPERCENT, v.DESCRIBEDACRES, v.SWAMPCODE, "
-      "p.PROPSORTADDR, p.OWNERSORTNAME, p.TBILLSORTNAME from PARCELS p join PARCELVALUES v on v.PARCELNBR = "
-      "p.PARCELNBR and v.TAXYEAR = 2024 left join CLASSES c on c.PROPERTYCLASS = v.PROPERTYCLASS order by "
-      "p.OWNERSORTNAME",
-      plain);
+  // Each side three times, turn about; each side's best run is compared, so
+  // that one slowed by the machine's other work does not decide the ratio.
+  report::Table listing;
+  double countSeconds = 0, fetchSeconds = 0, sortSeconds = 0;
+  double listingSeconds = 1e9, plainSeconds = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    report::Table count, rows;
+    const double counted =
+        Fetch(database, "select PARCELCOUNT from JX_RPT_PARCEL_EXEC(" + ListingArgs("X") + ")", count);
+    const double fetched = Fetch(database, "select * from JX_RPT_PARCEL_EXEC(" + ListingArgs("N") + ")", rows);
+    const Clock::time_point sortStart = Clock::now();
+    rows.setIndex({{"OWNERSORTNAME", report::SortOrder::Asc}});
+    rows.first();
+    const double sorted = Seconds(sortStart);
+    if (counted + fetched + sorted < listingSeconds) {
+      listingSeconds = counted + fetched + sorted;
+      countSeconds = counted;
+      fetchSeconds = fetched;
+      sortSeconds = sorted;
+    }
+    listing = std::move(rows);
+    report::Table plain;
+    plainSeconds = std::min(
+        plainSeconds,
+        Fetch(database,
+              "select p.PARCELNBR, v.TAXYEAR, p.TAXUNIT, p.VILLAGECODE, "
+              "v.SCHOOLDISTRICT, v.PROPERTYCLASS, c.PROPERTYTYPE, c.CLASSDESC, v.ASSESSED, v.EQUALIZED, v.TAXABLE, "
+              "v.HOMESTEADPERCENT, v.DESCRIBEDACRES, v.SWAMPCODE, p.PROPSORTADDR, p.OWNERSORTNAME, p.TBILLSORTNAME, "
+              "cast(null as varchar(60)) MAILINGNAME, cast(null as varchar(60)) MAILINGADDRESS1, "
+              "cast(null as varchar(60)) MAILINGADDRESS2, cast(null as varchar(60)) MAILINGADDRESS3, "
+              "cast(null as varchar(60)) MAILINGADDRESS4, cast(null as varchar(10)) MAILINGZIPCODE, "
+              "p.DEBTSCHOOLDISTRICT, v.HOMESTEAD, v.TAXABLE - v.HOMESTEAD NONHOMESTEAD, p.SWAMPEXEMPTION, "
+              "cast(null as varchar(120)) MAILINGSTREET, cast(null as varchar(60)) MAILINGCITYSTATEZIP "
+              "from PARCELS p join PARCELVALUES v on v.PARCELNBR = p.PARCELNBR and v.TAXYEAR = 2024 "
+              "left join CLASSES c on c.PROPERTYCLASS = v.PROPERTYCLASS order by p.OWNERSORTNAME",
+              plain));
+  }
   std::printf("parcel listing: count %.3f s, fetch %.3f s, sort by owner %.3f s\n", countSeconds, fetchSeconds,
               sortSeconds);
-  Report(verdict, "parcel listing", countSeconds + fetchSeconds + sortSeconds, plainSeconds, listing.size(), 2);
+  Report(verdict, "parcel listing", listingSeconds, plainSeconds, listing.size(), 2);
 
   // The parcel data report: its rows, then each parcel's four queries as the
   // layout asks for them.

@@ -1,18 +1,23 @@
 // The receipt listing with its period totals and the deposit slip over
 // 100,000 receipts of one period (written by one EXECUTE BLOCK in the shape
 // posting writes: five lines each, every third receipt by check), each timed
-// against a plain SELECT of the same rows; the listing is the program's own
-// report run (count, procedure and period totals). Then the listing laid out
-// and printed to PDF. Prints the times, their ratios (at most 2 expected for
-// the listing, 2.5 for the slip, whose condition runs inside the procedure)
-// and pages per second.
+// against a plain SELECT of the same rows. The listing is the program's own
+// report run (count, procedure and period totals); its plain side reads the
+// same money columns and sums the same period totals, the two best of three
+// run turn about. Then the listing laid out and printed to PDF. Prints the
+// times, their ratios (at most 2 expected for the listing, 2.5 for the slip,
+// whose condition runs inside the procedure) and pages per second.
 
 #include <QGuiApplication>
 #include <QPrinter>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench_tax_storage.h"
 #include "ground/db/database.h"
@@ -69,6 +74,24 @@ void AddReceipts(db::Database& database) {
   database.DefaultTransaction().Commit();
 }
 
+// The listing's sums per period over the plain rows: the count and the
+// seven money columns the listing's totals add.
+std::map<std::string, std::pair<int64_t, std::vector<Currency>>> PeriodTotals(const report::Table& rows) {
+  const char* const columns[] = {"TOTALCHECKS",    "TOTALCASH",   "TOTALCC",           "TOTALOTHER",
+                                 "CHANGERETURNED", "OVERPAYMENT", "NETTOTALWITHREFUND"};
+  std::map<std::string, std::pair<int64_t, std::vector<Currency>>> sums;
+  for (size_t row = 0; row < rows.size(); ++row) {
+    auto& sum = sums[rows.value(row, "TAXPERIOD").AsText()];
+    sum.second.resize(7);
+    ++sum.first;
+    for (int c = 0; c < 7; ++c) {
+      const report::Value value = rows.value(row, columns[c]);
+      if (value.Type() == report::ValueType::Money) sum.second[c] = sum.second[c] + value.AsMoney();
+    }
+  }
+  return sums;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -90,28 +113,47 @@ int main(int argc, char* argv[]) {
   // The pages just written read once untimed, so that neither side pays for the first read.
   report::Table warm;
   Fetch(database, "select count(*), sum(AMOUNTRECEIVED) from QV_JXTAXRECEIPTS", warm);
-  // The listing as the program runs it: the count, the procedure and the period totals.
-  TVNSQVRptRcptExec listing(std::string(TAX_SOURCE_DIR) + "/resources/reports/standard/receipts/RcptList.rtm");
-  listing.SetReportMode("VIEW");
-  listing.SetPeriodTotals(true);
-  listing.AssignUnitProperties(TStringList{"CBTAXPERIOD=W24"}, TReceiptReportFilterOptions());
-  Clock::time_point start = Clock::now();
-  listing.ExecuteAsSubReport();
-  const double listingSeconds = Seconds(start);
-  const report::Table& listed = listing.ReportDM->tblParcels();
-  report::Table plainListing;
-  start = Clock::now();
-  Fetch(database,
-        "select R.TAXRECEIPTID, R.TAXBILLID, R.UIRECEIPTNBR, R.RECEIPTTYPE, R.TAXPERIOD, R.TAXUNIT, R.PARCELNBR, "
-        "R.ACCOUNTINGDATE, R.PAYOFFDATE, R.RECEIPTNAME1, R.OWNERSORTNAME, R.TBILLSORTNAME, R.PAYERSTATUS, "
-        "R.HASBEENVOIDEDYN, R.LASTEDITUSER, M.PAYMENTMETHODCODE, R.AMOUNTRECEIVED, R.TAXYETDUE, "
-        "iif(M.PAYMENTCATEGORYID = 2, 0, R.TOTALCASH) TOTALCASH, iif(M.PAYMENTCATEGORYID = 2, 0, R.TOTALCHECKS) "
-        "TOTALCHECKS, iif(M.PAYMENTCATEGORYID = 2, R.AMOUNTRECEIVED, 0) TOTALCC, R.CHANGERETURNED, R.OVERPAYMENT, "
-        "R.AMOUNTRECEIVED - R.CHANGERETURNED NETTOTALWITHREFUND from QV_JXTAXRECEIPTS R "
-        "left join PAYMENTMETHODS M on M.PAYMENTMETHODID = R.PAYMENTMETHODID where R.TAXPERIOD = 'W24' "
-        "order by R.UIRECEIPTNBR",
-        plainListing);
-  Report(verdict, "receipt listing of W24 with period totals", listingSeconds, Seconds(start), listed.size(), 2.0);
+  // The listing as the program runs it: the count, the procedure and the
+  // period totals; then the plain side, turn about three times, each side's
+  // best run compared so that one slowed by the machine's other work does not
+  // decide the ratio.
+  std::unique_ptr<TVNSQVRptRcptExec> listing;
+  double listingSeconds = 1e9;
+  double plainSeconds = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    listing = std::make_unique<TVNSQVRptRcptExec>(std::string(TAX_SOURCE_DIR) +
+                                                  "/resources/reports/standard/receipts/RcptList.rtm");
+    listing->SetReportMode("VIEW");
+    listing->SetPeriodTotals(true);
+    listing->AssignUnitProperties(TStringList{"CBTAXPERIOD=W24"}, TReceiptReportFilterOptions());
+    Clock::time_point start = Clock::now();
+    listing->ExecuteAsSubReport();
+    listingSeconds = std::min(listingSeconds, Seconds(start));
+    report::Table plainListing;
+    start = Clock::now();
+    Fetch(database,
+          "select R.TAXRECEIPTID, R.TAXBILLID, R.UIRECEIPTNBR, R.RECEIPTTYPE, R.TAXPERIOD, R.TAXUNIT, R.PARCELNBR, "
+          "R.ACCOUNTINGDATE, R.PAYOFFDATE, R.RECEIPTNAME1, R.OWNERSORTNAME, R.TBILLSORTNAME, R.PAYERSTATUS, "
+          "R.HASBEENVOIDEDYN, R.LASTEDITUSER, M.PAYMENTMETHODCODE, R.AMOUNTRECEIVED, R.TAXYETDUE, "
+          "iif(M.PAYMENTCATEGORYID in (2, 3) or coalesce(I.EPAYMENTRECORDID, O.EPAYMENTRECORDID) is not null, 0, "
+          "R.TOTALCASH) TOTALCASH, "
+          "iif(M.PAYMENTCATEGORYID in (2, 3) or coalesce(I.EPAYMENTRECORDID, O.EPAYMENTRECORDID) is not null, 0, "
+          "R.TOTALCHECKS) TOTALCHECKS, "
+          "iif(M.PAYMENTCATEGORYID = 2 and coalesce(I.EPAYMENTRECORDID, O.EPAYMENTRECORDID) is null, R.AMOUNTRECEIVED, "
+          "0) TOTALCC, "
+          "R.CHANGERETURNED, R.OVERPAYMENT, R.AMOUNTRECEIVED - R.CHANGERETURNED NETTOTALWITHREFUND, "
+          "iif(M.PAYMENTCATEGORYID = 3 or coalesce(I.EPAYMENTRECORDID, O.EPAYMENTRECORDID) is not null, "
+          "R.AMOUNTRECEIVED, 0) TOTALOTHER "
+          "from QV_JXTAXRECEIPTS R left join PAYMENTMETHODS M on M.PAYMENTMETHODID = R.PAYMENTMETHODID "
+          "left join TAXRECEIPTINFO I on I.TAXRECEIPTID = R.TAXRECEIPTID "
+          "left join TAXRECEIPTINFO O on O.TAXRECEIPTID = I.REVERSESTAXRECEIPTID where R.TAXPERIOD = 'W24' "
+          "order by R.UIRECEIPTNBR",
+          plainListing);
+    PeriodTotals(plainListing);
+    plainSeconds = std::min(plainSeconds, Seconds(start));
+  }
+  const report::Table& listed = listing->ReportDM->tblParcels();
+  Report(verdict, "receipt listing of W24 with period totals", listingSeconds, plainSeconds, listed.size(), 2.0);
 
   const std::string where =
       " (((accountingdate >= '2025-02-10') and (accountingdate < '2025-03-02')))  and  HasBeenVoidedYn <> 'Y'";
@@ -135,11 +177,11 @@ int main(int argc, char* argv[]) {
   // The listing laid out and printed to PDF.
   report::Table sysOptions = CountyOptions();
   report::PipelineSet pipelines;
-  pipelines.add("ppDBParcels", "Parcels", &listing.ReportDM->tblParcels());
+  pipelines.add("ppDBParcels", "Parcels", &listing->ReportDM->tblParcels());
   pipelines.add("ppDBSysOptions", "SysOptions", &sysOptions);
-  pipelines.add("ppDBTaxPeriodTotals", "TaxPeriodTotals", &listing.PeriodTotals.Data());
+  pipelines.add("ppDBTaxPeriodTotals", "TaxPeriodTotals", &listing->PeriodTotals.Data());
   PrintToPdf("receipt listing", "standard/receipts/RcptList.rtm", pipelines, folder.File("listing.pdf"));
-  const bool whole = listed.size() == static_cast<size_t>(ReceiptCount) && listing.PeriodTotals.Data().size() == 1;
+  const bool whole = listed.size() == static_cast<size_t>(ReceiptCount) && listing->PeriodTotals.Data().size() == 1;
   Storage()->Close();
   EndStorageUnit();
   return whole ? verdict.ExitCode() : 1;

@@ -183,6 +183,14 @@ TEST_F(ParcelNotesTest, CopyingANoteSkipsItsOwnParcelCarriesEveryColumnAndIsAllO
   EXPECT_EQ(Count("PARCELNBR in ('N-2', 'N-3')"), 2);
 }
 
+TEST_F(ParcelNotesTest, ACopyOfANoteWithoutAnExpiryDateStoresTheNoDateValue) {
+  std::unique_ptr<TTblParcelNote> note = Note(11);
+  note->SetAutoexpiredate(0);
+  EXPECT_EQ(TTblParcelNoteBusinessRules(note.get()).CopyToParcels("N-2"), 1);
+  EXPECT_EQ(Stored("select cast(AUTOEXPIREDATE as date) || '|' || TEXT from PARCELNOTES where PARCELNBR = 'N-2'"),
+            "1899-12-30|call the owner");
+}
+
 TEST_F(ParcelNotesTest, TheListFollowsTheRightsAndTheNotesApplication) {
   struct Case {
     const char* group;

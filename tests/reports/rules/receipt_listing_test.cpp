@@ -61,6 +61,25 @@ TEST_F(ReceiptListingTest, EveryRowSplitsItsMoneyByKindACardReceiptWhollyAsCard)
   EXPECT_EQ(Rows(ListingSql("W24", "N")).at(1), "E0001042||||500") << "totals N: no paid-by columns";
 }
 
+// The run counts before it fetches, with Countonlyyn "Y": the count is the
+// number of rows the listing gives for the same criteria.
+TEST_F(ReceiptListingTest, TheCountIsTheNumberOfRowsTheListingGives) {
+  PostFiveReceipts();
+  ASSERT_EQ(Rows(ListingSql("W24", "Y")).size(), 5u);
+  struct Case {
+    TStringList criteria;
+    int count;
+  } cases[] = {{{"CBTAXPERIOD=W24"}, 5},
+               {{"CBTAXPERIOD=S24"}, 0},
+               {{"CBTAXPERIOD=W24", "EDTBEGINRECEIPTNBR=E0001042", "EDTENDRECEIPTNBR=E0001044"}, 3},
+               {{"EDTBEGINRECEIPTNBR=E0001045"}, 1}};
+  for (const Case& c : cases) {
+    TVNSQVRptRcptExec run(Template);
+    run.AssignUnitProperties(c.criteria, TReceiptReportFilterOptions());
+    EXPECT_EQ(run.GetReportRecordCount(), c.count) << c.criteria.Text();
+  }
+}
+
 TEST_F(ReceiptListingTest, PeriodTotalsSumTheRowsOfEachPeriod) {
   report::Table rows;
   rows.defineColumns({{"TaxPeriod", ColumnType::String, 3},
