@@ -22,7 +22,6 @@ TQORCustomCalendarEdit::TQORCustomCalendarEdit(QWidget* parent)
     : TQorComboEdit(parent), FPopup(new TQORPopupCalendar(this)) {
   setObjectName("QORCalendarEdit");
   Button()->setText(QString(QChar(0x25BE)));
-  Button()->setToolTip("Calendar (Alt+Down)");
   connect(FPopup, &TQORPopupCalendar::CloseUp, this, &TQORCustomCalendarEdit::PopupCloseUp);
   connect(this, &QLineEdit::textEdited, this, [this] { FSetText.clear(); });
 }

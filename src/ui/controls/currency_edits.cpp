@@ -71,7 +71,6 @@ TQorMoneyEditBase::TQorMoneyEditBase(int disabledMargin, QWidget* parent)
     : TQorComboEdit(parent), FDisabledMargin(disabledMargin) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Button()->setText("=");
-  Button()->setToolTip("Calculator");
   resize(100, height());
   connect(this, &QLineEdit::textEdited, this, [this] {
     if (!FHasSetValue) return;

@@ -130,17 +130,10 @@ void TDayNumberLabel::mousePressEvent(QMouseEvent* event) {
 TQORCalendarHeaderPanel::TQORCalendarHeaderPanel(QWidget* parent)
     : QWidget(parent), FCaption(CalendarWhiteLabel("", this)) {
   setFixedSize(CalendarWidth, CalendarHeaderHeight);
-  const struct {
-    const char* tip;
-    int left, width, delta;
-  } arrows[] = {{"Previous year", 2, 18, -12},
-                {"Previous month", 22, 16, -1},
-                {"Next month", 179, 16, 1},
-                {"Next year", 197, 18, 12}};
+  const struct { int left, width, delta; } arrows[] = {{2, 18, -12}, {22, 16, -1}, {179, 16, 1}, {197, 18, 12}};
   for (const auto& arrow : arrows) {
     QToolButton* button = CalendarButton("", this);
     button->setIcon(CalendarArrowIcon(arrow.delta));
-    button->setToolTip(arrow.tip);
     button->setGeometry(arrow.left, 3, arrow.width, 16);
     const int delta = arrow.delta;
     connect(button, &QToolButton::clicked, this, [this, delta] { StepMonths(delta); });

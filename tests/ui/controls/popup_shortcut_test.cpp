@@ -1,10 +1,13 @@
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolButton>
+#include <QToolTip>
 #include <QtTest/QTest>
 #include <functional>
 
@@ -190,6 +193,31 @@ TEST_F(PopupShortcutTest, AMenuBarLetterOnAnOpenDropDownOpensTheMenu) {
     if (QApplication::activePopupWidget() != nullptr) QApplication::activePopupWidget()->close();
     ReactivateForm();
   }
+}
+
+// The date edit's and money edit's buttons and the open calendar's arrows
+// show no hint of their own when the mouse rests on them.
+TEST_F(PopupShortcutTest, TheDropButtonsAndCalendarArrowsShowNoHintOfTheirOwn) {
+  auto hintOver = [](QWidget* button) {
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("(an earlier hint stays)");
+    const QPoint middle = button->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, middle, button->mapToGlobal(middle));
+    QApplication::sendEvent(button, &hover);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  for (TQorComboEdit* box : std::initializer_list<TQorComboEdit*>{Calendar, Money}) {
+    SCOPED_TRACE(box->metaObject()->className());
+    EXPECT_EQ(hintOver(box->Button()).toStdString(), "");
+  }
+  Calendar->setFocus();
+  QTest::keyClick(Calendar, Qt::Key_Down, Qt::AltModifier);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  const QList<QToolButton*> arrows = popup->findChildren<QToolButton*>();
+  ASSERT_FALSE(arrows.isEmpty());
+  for (QToolButton* arrow : arrows) EXPECT_EQ(hintOver(arrow).toStdString(), "") << arrow->geometry().x();
+  popup->close();
 }
 
 }  // namespace
