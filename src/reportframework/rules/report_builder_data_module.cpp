@@ -30,7 +30,7 @@ bool TQorReportBuilderDataModule::ppReportBeforeAutoSearchDialogCreate() {
 }
 
 void TQorReportBuilderDataModule::ppReportFileDeviceCreate(const std::string& deviceName) const {
-  if (Model && SameText(Trim(deviceName), report::CsvDeviceName) && !Model->hasSavedFields())
+  if (Model && SameText(Trim(deviceName), report::CsvDeviceName) && !CanPrintToCSVFile(*Model))
     throw std::runtime_error("Report is not setup to print to a csv file.");
 }
 
