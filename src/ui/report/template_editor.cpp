@@ -200,6 +200,7 @@ bool TemplateEditor::save() {
 
 bool TemplateEditor::keepWindowSettings(const std::string& iniFile) {
   settingsFile_ = iniFile;
+  if (iniFile.empty()) return false;
   QSettings settings(QString::fromStdString(iniFile), QSettings::IniFormat);
   settings.beginGroup("Designer");
   left_->restoreState(settings.value("TextPanes").toByteArray());
