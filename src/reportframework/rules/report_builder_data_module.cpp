@@ -7,9 +7,12 @@
 #include "ground/values/text_basics.h"
 #include "platform/report/device.h"
 #include "reportframework/rules/report_engine.h"
+#include "reportframework/rules/report_files.h"
 #include "reportframework/rules/report_mail.h"
 #include "reportframework/rules/report_run_ui.h"
 #include "reportframework/rules/template_scans.h"
+
+TQorReportBuilderDataModule::TQorReportBuilderDataModule() : DesignerSettingsFile(GetRBuilderIniStorageName()) {}
 
 void TQorReportBuilderDataModule::SetReportZoomSetting(TZoomSetting& zoom) const {
   std::error_code error;
@@ -27,7 +30,7 @@ bool TQorReportBuilderDataModule::ppReportBeforeAutoSearchDialogCreate() {
 }
 
 void TQorReportBuilderDataModule::ppReportFileDeviceCreate(const std::string& deviceName) const {
-  if (Model && SameText(Trim(deviceName), report::CsvDeviceName) && !Model->hasSavedFields())
+  if (Model && SameText(Trim(deviceName), report::CsvDeviceName) && !CanPrintToCSVFile(*Model))
     throw std::runtime_error("Report is not setup to print to a csv file.");
 }
 
@@ -71,5 +74,5 @@ void TQorReportBuilderDataModule::DirectPrint() {
 
 void TQorReportBuilderDataModule::DesignReport() {
   AutoSearchStarted = false;
-  ReportRunUi().DesignReport(FileName, PipelineSet, Options, Permits_EditReports());
+  ReportRunUi().DesignReport(FileName, PipelineSet, Options, Permits_EditReports(), DesignerSettingsFile);
 }

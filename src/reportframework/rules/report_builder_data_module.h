@@ -13,7 +13,8 @@
 // printer, open the template editor, start a new template.
 class TQorReportBuilderDataModule {
  public:
-  TQorReportBuilderDataModule() = default;
+  // The template editor keeps its window settings in the user's "RBuilder11.ini".
+  TQorReportBuilderDataModule();
   virtual ~TQorReportBuilderDataModule() = default;
   TQorReportBuilderDataModule(const TQorReportBuilderDataModule&) = delete;
   TQorReportBuilderDataModule& operator=(const TQorReportBuilderDataModule&) = delete;
@@ -61,6 +62,7 @@ class TQorReportBuilderDataModule {
   bool AutoSearchStarted = true;
   bool EnableTextSearch = true;
   bool PrintingComplete = false;
+  std::string DesignerSettingsFile;
 
  protected:
   std::string FileName;

@@ -11,8 +11,8 @@ class THeadlessReportRunUi : public IReportRunUi {
   void RepaintActiveForm() override {}
   void LockWindowUpdates() override {}
   void UnlockWindowUpdates() override {}
-  void DesignReport(const std::string& templatePath, report::PipelineSet&, const report::ReportRunOptions&,
-                    bool) override {
+  void DesignReport(const std::string& templatePath, report::PipelineSet&, const report::ReportRunOptions&, bool,
+                    const std::string&) override {
     Trace("No template editor without a screen: " + templatePath);
   }
 };

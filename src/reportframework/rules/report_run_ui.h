@@ -25,8 +25,10 @@ class IReportRunUi {
   virtual void LockWindowUpdates() = 0;
   virtual void UnlockWindowUpdates() = 0;
   // The template editor, modal, over the run's data; Save only when allowed.
+  // The editor keeps its window settings in the settings file.
   virtual void DesignReport(const std::string& templatePath, report::PipelineSet& pipelines,
-                            const report::ReportRunOptions& options, bool saveAllowed) = 0;
+                            const report::ReportRunOptions& options, bool saveAllowed,
+                            const std::string& settingsFile) = 0;
   // The file a file device writes when the run names none, asked of the
   // user: empty when cancelled; none when nobody can be asked (headless).
   virtual std::optional<std::string> AskOutputFileName(const std::string& /*deviceName*/,

@@ -4,16 +4,13 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "ground/values/text_basics.h"
-#include "ui/widgets/latin1_text.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "framework/screens/control_routines.h"
+#include "ground/values/text_basics.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
-
-std::string PlainCaption(const QString& caption) {
-  return UpperCase(ToLatin1(QString(caption).remove('&')));
-}
 
 const TReportMenuEntry QVEntries[] = {
     {"Labels", "labels"},           {"Parcels", "parcels\\pclstats"}, {"Tax Bills", "taxbills\\tbbills"},
@@ -34,9 +31,8 @@ const TReportMenuEntry WGEntries[] = {{"Labels", "labels"},
 
 QMenu* TQorActionMenuManager::Menu() const {
   if (!Bar) return nullptr;
-  for (QAction* item : Bar->actions())
-    if (item->menu() && PlainCaption(item->text()) == PlainCaption(ToQString(MenuCaption))) return item->menu();
-  return nullptr;
+  QAction* item = ActionBarMenuItemIs(Bar, MenuCaption);
+  return item ? item->menu() : nullptr;
 }
 
 QAction* TQorActionMenuManager::AddAction(QAction* action) {

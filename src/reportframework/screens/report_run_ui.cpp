@@ -23,10 +23,11 @@ class TReportRunWindows : public IReportRunUi {
   void LockWindowUpdates() override { ScreenLock().PushScreen(); }
   void UnlockWindowUpdates() override { ScreenLock().PopScreen(); }
   void DesignReport(const std::string& templatePath, report::PipelineSet& pipelines,
-                    const report::ReportRunOptions& options, bool saveAllowed) override {
+                    const report::ReportRunOptions& options, bool saveAllowed,
+                    const std::string& settingsFile) override {
     report::TemplateEditor editor(templatePath, pipelines, ReportFunctions(), ReportDevices(), DialogService(), options,
                                   saveAllowed, QApplication::activeWindow());
-    editor.setWindowState(Qt::WindowMaximized);
+    if (!editor.keepWindowSettings(settingsFile)) editor.setWindowState(Qt::WindowMaximized);
     editor.exec();
   }
   std::optional<std::string> AskOutputFileName(const std::string& deviceName, const std::string& filter) override {

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -73,10 +74,12 @@ TemplateEditor::TemplateEditor(std::string path, PipelineSet& pipelines, const F
   save_->setVisible(saveAllowed);
   auto* close = new QPushButton(tr("&Close"), this);
 
-  auto* left = new QSplitter(Qt::Vertical, this);
+  auto* left = left_ = new QSplitter(Qt::Vertical, this);
+  left->setObjectName("textSplitter");
   left->addWidget(editor_);
   left->addWidget(problems_);
-  auto* split = new QSplitter(Qt::Horizontal, this);
+  auto* split = split_ = new QSplitter(Qt::Horizontal, this);
+  split->setObjectName("paneSplitter");
   split->addWidget(left);
   split->addWidget(view_);
   split->addWidget(panel_);
@@ -193,6 +196,27 @@ bool TemplateEditor::save() {
   editor_->setPlainText(QString::fromLatin1(canonical.c_str()));
   timer_->stop();
   return true;
+}
+
+bool TemplateEditor::keepWindowSettings(const std::string& iniFile) {
+  settingsFile_ = iniFile;
+  if (iniFile.empty()) return false;
+  QSettings settings(QString::fromStdString(iniFile), QSettings::IniFormat);
+  settings.beginGroup("Designer");
+  left_->restoreState(settings.value("TextPanes").toByteArray());
+  split_->restoreState(settings.value("Panes").toByteArray());
+  return restoreGeometry(settings.value("Window").toByteArray());
+}
+
+void TemplateEditor::done(int result) {
+  if (!settingsFile_.empty()) {
+    QSettings settings(QString::fromStdString(settingsFile_), QSettings::IniFormat);
+    settings.beginGroup("Designer");
+    settings.setValue("Window", saveGeometry());
+    settings.setValue("TextPanes", left_->saveState());
+    settings.setValue("Panes", split_->saveState());
+  }
+  QDialog::done(result);
 }
 
 }  // namespace report

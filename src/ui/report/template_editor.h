@@ -9,6 +9,7 @@
 class IDialogService;
 class QListWidget;
 class QPushButton;
+class QSplitter;
 class QTimer;
 
 namespace report {
@@ -48,6 +49,11 @@ class TemplateEditor : public QDialog {
   // does not load.
   bool save();
   void reformat();
+  // Keeps the window's place, size and pane sizes in an ini file: restores
+  // them now and writes them when the editor closes. False when the file
+  // holds no window place yet.
+  bool keepWindowSettings(const std::string& iniFile);
+  void done(int result) override;
 
  private:
   void showProblem(const std::string& text, int line, int column);
@@ -62,6 +68,9 @@ class TemplateEditor : public QDialog {
   PageView* view_;
   QListWidget* problems_;
   DataPanel* panel_;
+  QSplitter* left_;
+  QSplitter* split_;
+  std::string settingsFile_;
   QPushButton* save_;
   QTimer* timer_;
   std::unique_ptr<PageStore> pages_;

@@ -35,7 +35,8 @@ class TCountingRunUi : public IReportRunUi {
   void RepaintActiveForm() override {}
   void LockWindowUpdates() override {}
   void UnlockWindowUpdates() override {}
-  void DesignReport(const std::string&, report::PipelineSet&, const report::ReportRunOptions&, bool) override {}
+  void DesignReport(const std::string&, report::PipelineSet&, const report::ReportRunOptions&, bool,
+                    const std::string&) override {}
   std::optional<std::string> AskOutputFileName(const std::string&, const std::string&) override {
     ++Asked;
     return std::string();  // cancelled

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <QToolBar>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
+#include "foundation/services/options/option_file_places.h"
 #include "platform/report/page.h"
 #include "reportframework/rules/qv_rpt_common_exec1.h"
+#include "reportframework/rules/report_builder_data_module.h"
 #include "reportframework/rules/report_refilter.h"
 #include "reportframework/screens/report_progress_form.h"
 #include "reportframework/screens/report_run_ui.h"
@@ -19,6 +24,7 @@
 #include "support/reportframework/rules/report_run_fixture.h"
 #include "ui/report/preview_window.h"
 #include "ui/report/search_panel.h"
+#include "ui/report/template_editor.h"
 
 namespace {
 
@@ -197,6 +203,50 @@ TEST_F(ReportWindowsTest, ThePreviewOpensAtTheZoomTheTemplateStores) {
     ASSERT_TRUE(opened.has_value());
     EXPECT_EQ(*opened, c.expected);
   }
+}
+
+// The template editor opens maximised the first time; then where the clerk
+// left it, with its panes as he sized them, from "RBuilder11.ini" of the
+// user's folder.
+TEST_F(ReportWindowsTest, TheTemplateEditorKeepsItsWindowAndPanesInTheUsersDesignerFile) {
+  TQorReportBuilderDataModule module;
+  const std::string settings = DefaultUserFolder() + "RBuilder11.ini";
+  std::filesystem::remove(settings);
+  module.SetFileName(TestTemplate());
+  struct Seen {
+    bool maximized = false;
+    QList<int> panes;
+  };
+  auto open = [&](const QList<int>& resizeTo) {
+    std::optional<Seen> seen;
+    OnNextModal([&](QWidget* dialog) {
+      auto* editor = qobject_cast<report::TemplateEditor*>(dialog);
+      ASSERT_NE(editor, nullptr);
+      auto* panes = editor->findChild<QSplitter*>("paneSplitter");
+      ASSERT_NE(panes, nullptr);
+      seen = Seen{editor->isMaximized(), panes->sizes()};
+      if (!resizeTo.isEmpty()) {
+        editor->showNormal();
+        editor->setGeometry(40, 30, 900, 600);
+        QApplication::processEvents();
+        panes->setSizes(resizeTo);
+        seen->panes = panes->sizes();
+      }
+      editor->close();
+    });
+    module.DesignReport();
+    return seen;
+  };
+  const std::optional<Seen> first = open({400, 300, 150});
+  ASSERT_TRUE(first.has_value());
+  EXPECT_TRUE(first->maximized);
+  ASSERT_TRUE(std::filesystem::exists(settings));
+  const QList<int> sized = first->panes;
+
+  const std::optional<Seen> second = open({});
+  ASSERT_TRUE(second.has_value());
+  EXPECT_FALSE(second->maximized);
+  EXPECT_EQ(second->panes, sized);
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ class TCancelDuplicateRemovalUi : public IReportRunUi {
   void RepaintActiveForm() override {}
   void LockWindowUpdates() override {}
   void UnlockWindowUpdates() override {}
-  void DesignReport(const std::string&, report::PipelineSet&, const report::ReportRunOptions&, bool) override {}
+  void DesignReport(const std::string&, report::PipelineSet&, const report::ReportRunOptions&, bool,
+                    const std::string&) override {}
 };
 
 // Cancel during the duplicate removal ends the run as cancelled: nothing

@@ -43,7 +43,7 @@ std::unique_ptr<TReportProgress> TScriptedReportRunUi::CreateProgress() {
 }
 
 void TScriptedReportRunUi::DesignReport(const std::string&, report::PipelineSet& pipelines,
-                                        const report::ReportRunOptions&, bool saveAllowed) {
+                                        const report::ReportRunOptions&, bool saveAllowed, const std::string&) {
   ++Designs;
   DesignSaveAllowed = saveAllowed;
   report::Pipeline* parcels = pipelines.find("Parcels");

@@ -32,7 +32,8 @@ class TScriptedReportRunUi : public IReportRunUi {
   void LockWindowUpdates() override { ++Locks; }
   void UnlockWindowUpdates() override { --Locks; }
   void DesignReport(const std::string& templatePath, report::PipelineSet& pipelines,
-                    const report::ReportRunOptions& options, bool saveAllowed) override;
+                    const report::ReportRunOptions& options, bool saveAllowed,
+                    const std::string& settingsFile) override;
 
   int CancelAtRows = 0;
   std::vector<std::string> Counts;
