@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QScreen>
 
 #include "foundation/services/dialogs/dialog_service.h"
 #include "ui/report/report_ui_devices.h"
@@ -12,6 +13,14 @@
 #include "reportframework/screens/report_progress_form.h"
 
 namespace {
+
+// The designer's first opening: centred on the screen, no larger than it.
+void CentreOnScreen(QWidget& window) {
+  const QRect screen = window.screen()->availableGeometry();
+  const QSize size = window.size().expandedTo(window.sizeHint()).boundedTo(screen.size());
+  window.resize(size);
+  window.move(screen.x() + (screen.width() - size.width()) / 2, screen.y() + (screen.height() - size.height()) / 2);
+}
 
 class TReportRunWindows : public IReportRunUi {
  public:
@@ -27,7 +36,7 @@ class TReportRunWindows : public IReportRunUi {
                     const std::string& settingsFile) override {
     report::TemplateEditor editor(templatePath, pipelines, ReportFunctions(), ReportDevices(), DialogService(), options,
                                   saveAllowed, QApplication::activeWindow());
-    if (!editor.keepWindowSettings(settingsFile)) editor.setWindowState(Qt::WindowMaximized);
+    if (!editor.keepWindowSettings(settingsFile)) CentreOnScreen(editor);
     editor.exec();
   }
   std::optional<std::string> AskOutputFileName(const std::string& deviceName, const std::string& filter) override {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
@@ -205,7 +206,7 @@ TEST_F(ReportWindowsTest, ThePreviewOpensAtTheZoomTheTemplateStores) {
   }
 }
 
-// The template editor opens maximised the first time; then where the clerk
+// The template editor opens centred on the screen the first time; then where the clerk
 // left it, with its panes as he sized them, from "RBuilder11.ini" of the
 // user's folder.
 TEST_F(ReportWindowsTest, TheTemplateEditorKeepsItsWindowAndPanesInTheUsersDesignerFile) {
@@ -216,6 +217,7 @@ TEST_F(ReportWindowsTest, TheTemplateEditorKeepsItsWindowAndPanesInTheUsersDesig
   struct Seen {
     bool maximized = false;
     QList<int> panes;
+    QRect frame;
   };
   auto open = [&](const QList<int>& resizeTo) {
     std::optional<Seen> seen;
@@ -224,7 +226,7 @@ TEST_F(ReportWindowsTest, TheTemplateEditorKeepsItsWindowAndPanesInTheUsersDesig
       ASSERT_NE(editor, nullptr);
       auto* panes = editor->findChild<QSplitter*>("paneSplitter");
       ASSERT_NE(panes, nullptr);
-      seen = Seen{editor->isMaximized(), panes->sizes()};
+      seen = Seen{editor->isMaximized(), panes->sizes(), editor->geometry()};
       if (!resizeTo.isEmpty()) {
         editor->showNormal();
         editor->setGeometry(40, 30, 900, 600);
@@ -239,7 +241,10 @@ TEST_F(ReportWindowsTest, TheTemplateEditorKeepsItsWindowAndPanesInTheUsersDesig
   };
   const std::optional<Seen> first = open({400, 300, 150});
   ASSERT_TRUE(first.has_value());
-  EXPECT_TRUE(first->maximized);
+  EXPECT_FALSE(first->maximized);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(first->frame)) << "within the screen";
+  EXPECT_LE((first->frame.center() - screen.center()).manhattanLength(), 8) << "centred on it, but for its frame";
   ASSERT_TRUE(std::filesystem::exists(settings));
   const QList<int> sized = first->panes;
 
