@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QVariant>
@@ -48,6 +49,38 @@ void WidenForTitle(QWidget* window) {
   window->resize(wanted, window->height());
 }
 
+// Enter (or the keypad's) on a focused, enabled push button presses it,
+// whether or not the button is one its dialog presses for Enter typed in a
+// box (most buttons of the forms are not, so that Enter in a box does not
+// close the form).
+class TEnterPressesFocusedButton : public QObject {
+ public:
+  explicit TEnterPressesFocusedButton(QObject* parent) : QObject(parent) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return false;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button == nullptr || button->menu() != nullptr || !button->hasFocus() || !button->isEnabled() ||
+        !button->isVisible())
+      return false;
+    if (!key->isAutoRepeat()) button->click();
+    return true;
+  }
+};
+
+// Installed once, on the first form, for every window of the program.
+void PressFocusedButtonsOnEnter() {
+  static bool installed = false;
+  if (installed || QCoreApplication::instance() == nullptr) return;
+  installed = true;
+  QCoreApplication::instance()->installEventFilter(new TEnterPressesFocusedButton(QCoreApplication::instance()));
+}
+
 }  // namespace
 
 QString TitleBarText(const QWidget* window) {
@@ -59,7 +92,9 @@ QString TitleBarText(const QWidget* window) {
 
 const QEvent::Type TQORCustomForm::FormCreatedEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-TQORCustomForm::TQORCustomForm(QWidget* parent) : QDialog(parent) {}
+TQORCustomForm::TQORCustomForm(QWidget* parent) : QDialog(parent) {
+  PressFocusedButtonsOnEnter();
+}
 
 void TQORCustomForm::FormCreate() {
   PostFormCreated();
