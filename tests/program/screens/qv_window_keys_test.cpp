@@ -431,7 +431,6 @@ const TKnownFault NotYetMended[] = {
     {"Load Tax Roll Data", "Tab never"},
     {"Manage Tax Bill Flags", "Tab never reaches"},
     {"New Tax Bill", "Tab never reaches"},
-    {"Main window: Tax Bills", "Enter in the task list leaves TQVTaxReceiptBatchForm shown"},
     {"Main window: Parcels", "opens with the focus on no control"},
 };
 
