@@ -28,9 +28,8 @@ struct LinkListKeysTest : ScriptedDialogsTest {
     Links->addItems({QStringLiteral("Pay List"), QStringLiteral("Tax Bills"), QStringLiteral("Parcels")});
     MakeLinkListBox(Links, TQorSetControlColors(), true, true);
     Search->setDefault(true);
-    QObject::connect(Links, &QListWidget::itemActivated, [this](QListWidgetItem* item) {
-      Followed.push_back(Links->row(item));
-    });
+    QObject::connect(Links, &QListWidget::itemActivated,
+                     [this](QListWidgetItem* item) { Followed.push_back(Links->row(item)); });
     QObject::connect(Search, &QPushButton::clicked, [this] { ++Searches; });
     ShowActive(&Window);
     Links->setFocus();

@@ -429,8 +429,6 @@ const TKnownFault NotYetMended[] = {
     {"Load County Tax Rolls", "Tab never"},
     {"Load Tax Roll Data", "opens with the focus on no control"},
     {"Load Tax Roll Data", "Tab never"},
-    {"Manage Tax Bill Flags", "Tab never reaches"},
-    {"New Tax Bill", "Tab never reaches"},
     {"Main window: Parcels", "opens with the focus on no control"},
 };
 

@@ -1,6 +1,7 @@
 // Enter on a focused push button of a form presses that button, whether or
 // not the form presses it for Enter typed in a box; Enter in a box still
-// presses only the form's default button.
+// presses only the form's default button. Tab into a radio group stops at
+// its chosen button.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,9 +9,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <map>
+#include <vector>
 
 #include "support/ui/widgets/qt_test_support.h"
 #include "ui/widgets/forms/custom_form.h"
@@ -97,6 +100,35 @@ TEST_F(ButtonEnterTest, AHeldEnterPressesAButtonOnce) {
   QApplication::sendEvent(f.info, &repeat);
   QTest::keyRelease(f.info, Qt::Key_Return);
   EXPECT_EQ(f.pressed[f.info], 1);
+}
+
+// A box, a group of four radio buttons whose third is chosen, a box.
+TEST_F(ButtonEnterTest, TabIntoARadioGroupStopsAtTheChosenButton) {
+  TQORCustomForm form;
+  auto* layout = new QVBoxLayout(&form);
+  auto* before = new QLineEdit(&form);
+  auto* group = new QWidget(&form);
+  auto* groupLayout = new QVBoxLayout(group);
+  std::vector<QRadioButton*> radios;
+  for (const char* caption : {"Flagged Y", "Flagged N", "Any Flag", "Requiring Update"}) {
+    radios.push_back(new QRadioButton(QString::fromLatin1(caption), group));
+    groupLayout->addWidget(radios.back());
+  }
+  radios[2]->setChecked(true);
+  auto* after = new QLineEdit(&form);
+  for (QWidget* w : std::initializer_list<QWidget*>{before, group, after}) layout->addWidget(w);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+  before->setFocus();
+  QTest::keyClick(before, Qt::Key_Tab);
+  EXPECT_TRUE(radios[2]->hasFocus());
+  QTest::keyClick(radios[2], Qt::Key_Tab);
+  EXPECT_TRUE(after->hasFocus()) << "Tab leaves the group";
+  QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(radios[2]->hasFocus());
+  EXPECT_TRUE(radios[2]->isChecked()) << "the choice is kept";
 }
 
 }  // namespace
