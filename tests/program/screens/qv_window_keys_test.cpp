@@ -429,7 +429,6 @@ const TKnownFault NotYetMended[] = {
     {"Load County Tax Rolls", "Tab never"},
     {"Load Tax Roll Data", "opens with the focus on no control"},
     {"Load Tax Roll Data", "Tab never"},
-    {"Main window: Parcels", "opens with the focus on no control"},
 };
 
 class QVWindowKeysTest : public QVMainFormTest {
