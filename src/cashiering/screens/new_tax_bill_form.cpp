@@ -193,8 +193,11 @@ void TQVTaxBillNewForm::BuildGeneralPage(QWidget* page) {
   setTabOrder(cbVillage, cbSchool);
   setTabOrder(cbSchool, cbDebtSchool);
   setTabOrder(cbDebtSchool, cbPropertyClass);
-  setTabOrder(cbPropertyClass, frameContact->edtFullName);
-  setTabOrder(frameContact->edtFullName, memComments);
+  // The selector moves whole (its name box is its focus proxy): its lines
+  // and address stay in the chain after the name, and Tab goes on to the
+  // step's buttons.
+  setTabOrder(cbPropertyClass, frameContact);
+  setTabOrder(frameContact, memComments);
   setTabOrder(memComments, memReceiptComment);
   setTabOrder(memReceiptComment, chkDeferInterest);
   setTabOrder(chkDeferInterest, cbReason);

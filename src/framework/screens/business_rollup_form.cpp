@@ -1,5 +1,6 @@
 #include "framework/screens/business_rollup_form.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <exception>
 
 #include "foundation/services/database/abort_exception.h"
@@ -22,6 +24,7 @@
 #include "framework/rules/qor_search.h"
 #include "framework/rules/view_service.h"
 #include "framework/screens/list_view.h"
+#include "framework/screens/quick_search_form.h"
 #include "ground/values/assertion_failed.h"
 #include "ground/values/qor_typinfo.h"
 #include "ui/controls/edit_mode_setter.h"
@@ -397,7 +400,7 @@ void TQORBusinessRollupForm::FillList() {
   }
   FList.EndUpdates();
   FViewService->First();
-  Rollout->setEnabled(ListHasRows());
+  EnableRollout(ListHasRows());
   AdjustColumnWidths();
 }
 
@@ -429,7 +432,7 @@ void TQORBusinessRollupForm::EnableControls(bool editing) {
   bool hasRow = FViewService && !FViewService->GetEOF();
   if (Inserting) hasRow = hasRow && PageRowCount() > 1;
   EnableDetailControls(editing);
-  if (!editing) Rollout->setEnabled(hasRow);
+  if (!editing) EnableRollout(hasRow);
   actCancel->setEnabled(editing);
   actSave->setEnabled(editing);
   actNew->setEnabled(!editing);
@@ -587,7 +590,7 @@ void TQORBusinessRollupForm::SetFilter(const std::string& filter) {
   }
   if (FContext) {
     const bool hasRow = !FViewService->GetEOF();
-    Rollout->setEnabled(hasRow);
+    EnableRollout(hasRow);
     actEdit->setEnabled(hasRow);
     actDelete->setEnabled(hasRow);
   }
@@ -602,13 +605,31 @@ void TQORBusinessRollupForm::SetFilterAndFocusList(const std::string& filter) {
   }
 }
 
+void TQORBusinessRollupForm::EnableRollout(bool enabled) {
+  QWidget* focus = QApplication::focusWidget();
+  const bool holdsFocus = !enabled && focus != nullptr && Rollout->isAncestorOf(focus);
+  Rollout->setEnabled(enabled);
+  // Disabled, the roll-out leaves the focus on no control: the quick
+  // search's first box takes it.
+  if (!holdsFocus || QApplication::focusWidget() != nullptr) return;
+  TQORQuickSearchForm* search = QuickSearchForm();
+  if (search == nullptr || !search->isVisible() || !search->isEnabled()) return;
+  for (QWidget* control : search->GetTabOrderList()) {
+    const QVariant readOnly = control->property("readOnly");
+    if (qobject_cast<QAbstractButton*>(control) != nullptr || (readOnly.isValid() && readOnly.toBool())) continue;
+    control->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  search->FocusFirstActiveControl();
+}
+
 void TQORBusinessRollupForm::FocusListview() {
   if (!FFirstFocus) FList.FocusListview(false);
 }
 
 void TQORBusinessRollupForm::ClearListForNewCriteria() {
   if (!FList.GetlistViewAssigned() || Rollout->Collapsed()) return;
-  Rollout->setEnabled(false);
+  EnableRollout(false);
   for (QAction* action : NavigationActions()) action->setEnabled(false);
   FList.Clear();
 }
@@ -880,7 +901,7 @@ void TQORBusinessRollupForm::GoToRecord(const Variant& value, bool reposition) {
   const int position = FViewService->Position();
   if (FContext) {
     const bool hasRow = !FViewService->GetEOF();
-    Rollout->setEnabled(hasRow);
+    EnableRollout(hasRow);
     actEdit->setEnabled(hasRow);
     actDelete->setEnabled(hasRow);
   }

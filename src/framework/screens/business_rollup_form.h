@@ -272,6 +272,9 @@ class TQORBusinessRollupForm : public TQORChildForm, public IQorCloseWarning {
 
  private:
   QAction* MakeAction(const char* name, const QString& text, const QString& hint);
+  // Enables or disables the roll-out; one disabled while it holds the focus
+  // hands the focus to the quick search's first box.
+  void EnableRollout(bool enabled);
   // A page read with one extra row: the read runs with the page size plus
   // one, and the size is restored whatever happens; answers the rows read.
   int ReadWithExtraRow(const std::function<void()>& read);

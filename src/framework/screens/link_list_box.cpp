@@ -1,6 +1,7 @@
 #include "framework/screens/link_list_box.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +26,7 @@ TQorLinkListDelegate::TQorLinkListDelegate(QListWidget* list, const TQorSetContr
       FHighlight(highlight) {
   list->setMouseTracking(true);
   list->viewport()->installEventFilter(this);
+  list->installEventFilter(this);
   QPalette palette = list->palette();
   palette.setColor(QPalette::Base, FListColor);
   list->setPalette(palette);
@@ -87,6 +89,18 @@ void TQorLinkListDelegate::SetHoverRow(int row) {
 }
 
 bool TQorLinkListDelegate::eventFilter(QObject* watched, QEvent* event) {
+  // Enter follows the current link and ends there: the list would pass it
+  // on to its window, which presses its default button.
+  if (watched == FList && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (FList->currentIndex().isValid() && !key->isAutoRepeat()) emit FList->activated(FList->currentIndex());
+      return true;
+    }
+  }
+  // The list is no cell editor: the delegate's own filter (Tab, Escape) is not for it.
+  if (watched == FList) return false;
   if (watched == FList->viewport()) {
     switch (event->type()) {
       case QEvent::MouseMove: {

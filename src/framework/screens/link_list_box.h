@@ -14,7 +14,8 @@ class TQorSetControlColors;
 // with the colour map's highlight colour; text in navy, in the disabled text
 // colour on a disabled list; a focused item framed. The fill ends 5 pixels
 // above the item's bottom. Over an item the mouse shows the hand; leaving
-// the list (or an item) restores the default cursor.
+// the list (or an item) restores the default cursor. Enter follows the
+// current item's link and goes no further (no default button of the window).
 class TQorLinkListDelegate : public QStyledItemDelegate {
  public:
   TQorLinkListDelegate(QListWidget* list, const TQorSetControlColors& colors, bool underline, bool highlight);

@@ -429,21 +429,6 @@ const TKnownFault NotYetMended[] = {
     {"Load County Tax Rolls", "Tab never"},
     {"Load Tax Roll Data", "opens with the focus on no control"},
     {"Load Tax Roll Data", "Tab never"},
-    {"Manage Tax Bill Flags", "Tab never reaches"},
-    {"Manage Tax Bill Flags", "Enter on the focused"},
-    {"Manage Tax Bill Flags", "opens with the focus on no control"},
-    {"PILT Tax Bill Adjustments", "Enter on the focused"},
-    {"PILT Tax Bill Adjustments", "opens with the focus on no control"},
-    {"New Tax Bill", "Tab never reaches"},
-    {"Main window: Pay List", "Enter on the focused"},
-    {"Main window: Tax Bills", "Enter in the task list leaves TQVTaxReceiptBatchForm shown"},
-    {"Main window: Parcels", "opens with the focus on no control"},
-    {"Manage Names", "Enter on the focused"},
-    {"System Event Entries", "opens with the focus on no control"},
-    {"Optimize Database", "Enter on the focused \"Cancel\""},
-    {"About Mavrel QV", "Enter on the focused \"&System Info\""},
-    {"Tribunal Calculator", "Enter on the focused \"Close\""},
-    {"Payoff Calculator", "Enter on the focused \"Close\""},
 };
 
 class QVWindowKeysTest : public QVMainFormTest {

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QVariant>
@@ -48,6 +50,56 @@ void WidenForTitle(QWidget* window) {
   window->resize(wanted, window->height());
 }
 
+// The keys of every form's buttons:
+// - Enter (or the keypad's) on a focused, enabled push button presses it,
+//   whether or not the button is one its dialog presses for Enter typed in a
+//   box (most buttons of the forms are not, so that Enter in a box does not
+//   close the form);
+// - Tab or Shift+Tab into a group of radio buttons stops at the chosen one.
+class TFormButtonKeys : public QObject {
+ public:
+  explicit TFormButtonKeys(QObject* parent) : QObject(parent) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) return ToChosenRadio(watched, *static_cast<QFocusEvent*>(event));
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return false;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button == nullptr || button->menu() != nullptr || !button->hasFocus() || !button->isEnabled() ||
+        !button->isVisible())
+      return false;
+    if (!key->isAutoRepeat()) button->click();
+    return true;
+  }
+
+ private:
+  static bool ToChosenRadio(QObject* watched, const QFocusEvent& focus) {
+    if (focus.reason() != Qt::TabFocusReason && focus.reason() != Qt::BacktabFocusReason) return false;
+    auto* radio = qobject_cast<QRadioButton*>(watched);
+    if (radio == nullptr || !radio->autoExclusive() || radio->isChecked() || radio->parentWidget() == nullptr)
+      return false;
+    for (QRadioButton* other : radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+      if (other == radio || !other->autoExclusive() || !other->isChecked()) continue;
+      if (!other->isVisible() || !other->isEnabled()) return false;
+      other->setFocus(focus.reason());
+      return true;
+    }
+    return false;
+  }
+};
+
+// Installed once, on the first form, for every window of the program.
+void InstallFormButtonKeys() {
+  static bool installed = false;
+  if (installed || QCoreApplication::instance() == nullptr) return;
+  installed = true;
+  QCoreApplication::instance()->installEventFilter(new TFormButtonKeys(QCoreApplication::instance()));
+}
+
 }  // namespace
 
 QString TitleBarText(const QWidget* window) {
@@ -59,7 +111,9 @@ QString TitleBarText(const QWidget* window) {
 
 const QEvent::Type TQORCustomForm::FormCreatedEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-TQORCustomForm::TQORCustomForm(QWidget* parent) : QDialog(parent) {}
+TQORCustomForm::TQORCustomForm(QWidget* parent) : QDialog(parent) {
+  InstallFormButtonKeys();
+}
 
 void TQORCustomForm::FormCreate() {
   PostFormCreated();

@@ -7,9 +7,10 @@
 // the application's display name, as the platform adds them.
 QString TitleBarText(const QWidget* window);
 
-// The base of every window: its design size is its minimum size, and its
+// The base of every window: its design size is its minimum size, its
 // start-up and update actions run once, from the event loop, after the form
-// has been created and shown.
+// has been created and shown, Enter on a focused push button presses it, and
+// Tab into a group of radio buttons stops at the chosen one.
 class TQORCustomForm : public QDialog {
  public:
   // The event a form posts to itself when it is created.
