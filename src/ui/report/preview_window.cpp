@@ -20,6 +20,7 @@
 #include "ui/report/print_dialog.h"
 #include "ui/report/printer_device.h"
 #include "ui/report/search_panel.h"
+#include "ui/widgets/range_spin_box.h"
 
 namespace report {
 
@@ -125,7 +126,7 @@ void PreviewWindow::buildToolBar() {
          [this] { setZoomPercent(effectiveZoom() + 10); });
   action("zoomOutAction", tr("out"), QKeySequence(Qt::CTRL | Qt::Key_O),
          [this] { setZoomPercent(effectiveZoom() - 10); });
-  zoomBox_ = new QSpinBox(toolBar_);
+  zoomBox_ = new TQorSpinBox(toolBar_);
   zoomBox_->setObjectName("zoomBox");
   zoomBox_->setRange(10, 400);
   zoomBox_->setSuffix("%");
