@@ -4,21 +4,26 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTableWidget>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <functional>
 #include <string>
 
 #include "controls_test_support.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/edit_grid_editors.h"
 #include "ui/controls/edit_grid_list_view.h"
 #include "ui/controls/edit_grid_panel.h"
+#include "ui/controls/inc_combo.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
+#include "ui/controls/number_cell_delegate.h"
 #include "ui/controls/popup_calculator.h"
 #include "ui/controls/radio_group.h"
 #include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/range_spin_box.h"
 
 namespace {
 
@@ -355,6 +360,157 @@ TEST_F(InputRoadsTest, EveryRoadIntoARadioGroupSelectsWithOneClickNotice) {
   }
 }
 
+// A plain grid's number cell: every road into its edit leaves the number in
+// the cell as the edit shows it, with one change of the cell; a road that
+// changes nothing, or a text that is no amount, changes no cell.
+TEST_F(InputRoadsTest, EveryRoadIntoANumberCellLeavesTheAmountInTheCellOnce) {
+  TScriptedDialogService scripted;
+  IDialogService* previous = SetDialogService(&scripted);
+  auto* table = new QTableWidget(1, 2, &Form);
+  table->resize(380, 110);
+  table->setItemDelegate(
+      new TQorNumberCellDelegate(table, {1}, [](QWidget* parent) { return new TQORCurrencyEdit(parent); }));
+  table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  table->setItem(0, 0, new QTableWidgetItem("Levy"));
+  int changes = 0;
+  QObject::connect(table->model(), &QAbstractItemModel::dataChanged, [&] { ++changes; });
+  using TRoad = std::function<void(QLineEdit*)>;
+  const auto paste = [](QLineEdit* edit, const char* text) {
+    edit->selectAll();
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(edit, QKeySequence::Paste);
+  };
+  const struct {
+    const char* Road;
+    TRoad Take;
+    const char* Cell;  // after leaving the cell
+    int Changes;
+    bool Refused = false;
+  } cases[] = {
+      {"typing", [](auto* edit) { QTest::keyClicks(edit, "26"); }, "$26.00", 1},
+      {"paste", [&](auto* edit) { paste(edit, "26"); }, "$26.00", 1},
+      {"paste of a formatted amount", [&](auto* edit) { paste(edit, "$1,026.50"); }, "$1,026.50", 1},
+      {"drop",
+       [](auto* edit) {
+         QTest::keyClick(edit, Qt::Key_Delete);
+         DropText(edit, "26");
+       },
+       "$26.00", 1},
+      {"Clear", [](auto* edit) { QTest::keyClick(edit, Qt::Key_Delete); }, "", 1},
+      {"the same amount typed", [](auto* edit) { QTest::keyClicks(edit, "10"); }, "$10.00", 0},
+      {"the wheel", [](auto* edit) { Wheel(edit, 1); }, "$10.00", 0},
+      {"no amount", [](auto* edit) { QTest::keyClicks(edit, "2x6"); }, "$10.00", 0, true},
+  };
+  ShowForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Road);
+    table->setItem(0, 1, new QTableWidgetItem("$10.00"));
+    table->setCurrentCell(0, 0);
+    table->setFocus();
+    if (c.Refused) scripted.QueueMessageAnswer(mrOk);
+    const std::size_t messages = scripted.Messages().size();
+    QTest::keyClick(table, Qt::Key_Right);
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr) << "the cell opens its edit on arriving";
+    edit->selectAll();
+    changes = 0;
+    c.Take(edit);
+    QTest::qWait(1);
+    if (QApplication::activeWindow() != &Form) ReactivateForm();
+    Next->setFocus(Qt::TabFocusReason);
+    QTest::qWait(5);
+    EXPECT_EQ(table->item(0, 1)->text().toStdString(), c.Cell);
+    EXPECT_EQ(changes, c.Changes);
+    EXPECT_EQ(scripted.Messages().size() - messages, c.Refused ? 1u : 0u) << "a refusal is said in words";
+    Next->setFocus();
+    QTest::qWait(5);
+  }
+  SetDialogService(previous);
+}
+
+// A number box of a range: a number typed, pasted or stepped to within the
+// range is taken; one out of it is refused in words naming the range when
+// the box is left or Enter is pressed, and the number before the typing
+// stays, with the focus.
+TEST_F(InputRoadsTest, EveryRoadIntoASpinBoxTakesItsRangeAndRefusesTheRestInWords) {
+  TScriptedDialogService scripted;
+  IDialogService* previous = SetDialogService(&scripted);
+  using TRoad = std::function<void(QAbstractSpinBox*)>;
+  const auto paste = [](QAbstractSpinBox* box, const char* text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(box, QKeySequence::Paste);
+  };
+  constexpr const char* Past = "1000 is out of range: enter a number from 1 to 999.";
+  const struct {
+    const char* Road;
+    bool Decimals;
+    TRoad Take;
+    double Value;         // after leaving
+    const char* Refusal;  // nullptr: none
+  } cases[] = {
+      {"typing", false, [](auto* box) { QTest::keyClicks(box, "250"); }, 250, nullptr},
+      {"typing past the highest", false, [](auto* box) { QTest::keyClicks(box, "1000"); }, 5, Past},
+      {"typing below the lowest", false, [](auto* box) { QTest::keyClicks(box, "0"); }, 5,
+       "0 is out of range: enter a number from 1 to 999."},
+      {"Enter past the highest", false,
+       [](auto* box) {
+         QTest::keyClicks(box, "1000");
+         QTest::keyClick(box, Qt::Key_Return);
+         EXPECT_EQ(static_cast<QSpinBox*>(box)->value(), 5) << "refused at once";
+       },
+       5, Past},
+      {"a number taken, then one past the highest", false,
+       [](auto* box) {
+         QTest::keyClicks(box, "250");
+         QTest::keyClick(box, Qt::Key_Return);
+         box->selectAll();
+         QTest::keyClicks(box, "2500");
+       },
+       250, "2500 is out of range: enter a number from 1 to 999."},
+      {"paste", false, [&](auto* box) { paste(box, "250"); }, 250, nullptr},
+      {"paste past the highest", false, [&](auto* box) { paste(box, "1000"); }, 5, Past},
+      {"Up", false, [](auto* box) { QTest::keyClick(box, Qt::Key_Up); }, 6, nullptr},
+      {"the wheel", false, [](auto* box) { Wheel(box, 1); }, 4, nullptr},
+      {"typing decimals", true, [](auto* box) { QTest::keyClicks(box, "2.5"); }, 2.5, nullptr},
+      {"typing decimals past the highest", true, [](auto* box) { QTest::keyClicks(box, "12.5"); }, 5,
+       "12.5 is out of range: enter a number from 0.5 to 10.0."},
+  };
+  ShowForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Road);
+    QAbstractSpinBox* box = nullptr;
+    if (c.Decimals) {
+      auto* spin = new TQorDoubleSpinBox(&Form);
+      spin->setDecimals(1);
+      spin->setRange(0.5, 10);
+      spin->setValue(5);
+      box = spin;
+    } else {
+      auto* spin = new TQorSpinBox(&Form);
+      spin->setRange(1, 999);
+      spin->setValue(5);
+      box = spin;
+    }
+    box->show();
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    const std::size_t messages = scripted.Messages().size();
+    if (c.Refusal != nullptr) scripted.QueueMessageAnswer(mrOk);
+    c.Take(box);
+    Next->setFocus(Qt::TabFocusReason);
+    QTest::qWait(5);
+    const double value = c.Decimals ? static_cast<QDoubleSpinBox*>(box)->value() : static_cast<QSpinBox*>(box)->value();
+    EXPECT_EQ(value, c.Value);
+    ASSERT_EQ(scripted.Messages().size() - messages, c.Refusal ? 1u : 0u);
+    if (c.Refusal != nullptr) {
+      EXPECT_EQ(scripted.Messages().back().Message, c.Refusal);
+      EXPECT_EQ(QApplication::focusWidget(), box) << "the clerk is back in the box";
+    }
+    delete box;
+  }
+  SetDialogService(previous);
+}
+
 TEST_F(InputRoadsTest, EveryRoadIntoAGridCellMarksTheRowChangedAndReachesTheCell) {
   auto* grid = new TQORTestGridListViewv3(&Form);
   grid->resize(380, 150);
@@ -385,6 +541,27 @@ TEST_F(InputRoadsTest, EveryRoadIntoAGridCellMarksTheRowChangedAndReachesTheCell
        [](QWidget* editor) {
          QApplication::clipboard()->setText("Walnut");
          QTest::keySequence(editor, QKeySequence::Paste);
+       },
+       "Walnut"},
+      {"the list, with the mouse", 0,
+       [](QWidget* editor) {
+         auto* combo = static_cast<TIncCombo*>(editor);
+         QTest::mouseClick(combo->Button(), Qt::LeftButton);
+         ASSERT_TRUE(combo->DroppedDown());
+         QTableWidget* list = combo->List();
+         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2, 0)).center());
+         EXPECT_FALSE(combo->DroppedDown());
+       },
+       "Walnut"},
+      {"the list, with the arrows and Enter", 0,
+       [](QWidget* editor) {
+         // Down alone walks the row; Alt+Down opens the list.
+         QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+         ASSERT_TRUE(static_cast<TIncCombo*>(editor)->DroppedDown());
+         QTest::keyClick(editor, Qt::Key_Down);
+         QTest::keyClick(editor, Qt::Key_Down);
+         QTest::keyClick(editor, Qt::Key_Return);
+         EXPECT_FALSE(static_cast<TIncCombo*>(editor)->DroppedDown());
        },
        "Walnut"},
       {"typing an amount", 1, [](QWidget* editor) { QTest::keyClicks(editor, "26"); }, "$26.00"},
