@@ -37,8 +37,8 @@ class TRangeSpinBox : public TBase {
     if (!number || (*number >= this->minimum() && *number <= this->maximum())) return false;
     const QString shown = this->cleanText();
     this->setValue(FTaken);
-    RefuseInWords(this, SpinBoxRangeRefusal(shown, this->textFromValue(this->minimum()),
-                                             this->textFromValue(this->maximum())));
+    RefuseInWords(
+        this, SpinBoxRangeRefusal(shown, this->textFromValue(this->minimum()), this->textFromValue(this->maximum())));
     return true;
   }
 
