@@ -99,8 +99,14 @@ void TQorKeyValueComboBase::FollowTypedText() {
   const bool typed = FTyped && currentText() == FTypedText;
   FTyped = false;
   WatchCommands(false);
-  // A typed code or an item's text in another case is that item.
-  if (SelectComboItemOfText(this) || !typed || currentIndex() < 0) return;
+  const int before = currentIndex();
+  // A typed code or an item's text in another case is that item: chosen by
+  // the clerk as the list's is, with the same notice.
+  if (SelectComboItemOfText(this)) {
+    if (typed && currentIndex() != before) emit activated(currentIndex());
+    return;
+  }
+  if (!typed || currentIndex() < 0) return;
   // A typed text naming no item chooses none; the text stays as typed.
   const QString text = currentText();
   setCurrentIndex(-1);
@@ -268,6 +274,7 @@ void TQorKeyValueComboBase::showPopup() {
   }
   FDroppedDown = true;
   FMovedInList = false;
+  FIndexAtDropDown = currentIndex();
   QComboBox::showPopup();
 }
 
@@ -308,6 +315,8 @@ void TQorKeyValueComboBase::PickTypedEntry() {
   } else if (view()->currentIndex().isValid()) {
     setCurrentIndex(view()->currentIndex().row());
   }
+  // Another item taken by the keys is chosen as one clicked in the list is.
+  if (currentIndex() >= 0 && currentIndex() != FIndexAtDropDown) emit activated(currentIndex());
   FPickedIndex = currentIndex();
   FClosedByKey = true;
   hidePopup();

@@ -149,6 +149,75 @@ TEST_F(InputRoadsTest, EveryRoadIntoAComboStoresTheKeyWithOneSelectionNotice) {
   }
 }
 
+// The screens that list or load what a combo names on `activated` (a user's
+// reports, an agent, a filter) hear every road that chooses another item,
+// exactly once, and none that chooses nothing new.
+TEST_F(InputRoadsTest, EveryRoadThatChoosesAnotherItemOfAComboActivatesItOnce) {
+  using TRoad = std::function<void(TTestQORComboBox*)>;
+  const auto keys = [](std::initializer_list<Qt::Key> presses) {
+    return [presses](TTestQORComboBox* box) {
+      for (const Qt::Key key : presses) {
+        QWidget* target = box->view()->isVisible() ? static_cast<QWidget*>(box->view()) : box;
+        QTest::keyClick(target, key, key == Qt::Key_F4 ? Qt::NoModifier : Qt::KeyboardModifiers());
+      }
+    };
+  };
+  const auto typed = [](const char* text, Qt::Key last) {
+    return [text, last](TTestQORComboBox* box) {
+      box->lineEdit()->selectAll();
+      QTest::keyClicks(box, text);
+      QWidget* target = box->view()->isVisible() ? static_cast<QWidget*>(box->view()) : box;
+      QTest::keyClick(target, last);
+    };
+  };
+  const struct {
+    const char* Road;
+    TComboBoxStyle Style;
+    TRoad Take;
+    const char* Key;  // after leaving
+    int Activations;
+  } cases[] = {
+      {"the list's arrows and Enter", csDropDownList, keys({Qt::Key_F4, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}),
+       "E", 1},
+      {"the list's arrows and Tab", csDropDownList, keys({Qt::Key_F4, Qt::Key_Down, Qt::Key_Tab}), "B", 1},
+      {"the list opened and closed by Enter", csDropDownList, keys({Qt::Key_F4, Qt::Key_Return}), "A", 0},
+      {"the list's arrows and Escape", csDropDownList, keys({Qt::Key_F4, Qt::Key_Down, Qt::Key_Escape}), "A", 0},
+      {"Down on the closed list", csDropDownList, keys({Qt::Key_Down}), "B", 1},
+      {"a name typed and Enter", csDropDown, typed("Walnut", Qt::Key_Return), "W", 1},
+      {"a name typed and Tab", csDropDown, typed("Walnut", Qt::Key_Tab), "W", 1},
+      {"the start of a name typed and Enter", csDropDown, typed("Wal", Qt::Key_Return), "", 0},
+      {"the chosen name typed and Tab", csDropDown, typed("Apple", Qt::Key_Tab), "A", 0},
+      {"the list's arrows and Enter", csDropDown, keys({Qt::Key_F4, Qt::Key_Down, Qt::Key_Return}), "B", 1},
+      {"Down on the closed list", csDropDown, keys({Qt::Key_Down}), "B", 1},
+  };
+  ShowForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Road) + (c.Style == csDropDownList ? " (no edit)" : " (edit)"));
+    auto* box = new TTestQORComboBox(&Form);
+    box->SetStyle(c.Style);
+    for (const auto& [item, key] : {std::pair{"Apple", "A"}, {"ABC", "B"}, {"Eagle", "E"}, {"Walnut", "W"}})
+      box->AddItemValuePair(item, key);
+    box->SetItemIndex(0);
+    box->show();
+    box->setFocus(Qt::TabFocusReason);
+    int activations = 0;
+    QObject::connect(box, &QComboBox::activated, [&] { ++activations; });
+    c.Take(box);
+    QTest::qWait(1);
+    if (QApplication::activeWindow() != &Form) ReactivateForm();
+    Next->setFocus(Qt::TabFocusReason);
+    QTest::qWait(1);
+    std::string key;
+    try {
+      key = box->GetKeyValue();
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(key, c.Key);
+    EXPECT_EQ(activations, c.Activations);
+    delete box;
+  }
+}
+
 TEST_F(InputRoadsTest, TheWheelOverAComboWithoutTheFocusLeavesItAsItIs) {
   auto* box = new TTestQORComboBox(&Form);
   box->SetStyle(csDropDownList);
