@@ -2,8 +2,11 @@
 // wheel) gives the same stored value and the same change notice.
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QWheelEvent>
 #include <QtTest/QTest>
@@ -232,6 +235,65 @@ TEST_F(InputRoadsTest, TheWheelOverAComboWithoutTheFocusLeavesItAsItIs) {
   EXPECT_EQ(box->GetKeyValue(), "A") << "a value the clerk never visited is never changed unseen";
   EXPECT_EQ(notices, 0);
   EXPECT_EQ(QApplication::focusWidget(), Next);
+}
+
+// The wheel turns only the combo or number box the clerk is in; over another
+// it scrolls what holds the box, and no value changes unseen.
+TEST_F(InputRoadsTest, TheWheelTurnsOnlyTheComboOrNumberBoxWithTheFocus) {
+  using TMake = std::function<QWidget*(QWidget*)>;
+  using TRead = std::function<QString(QWidget*)>;
+  const struct {
+    const char* Kind;
+    TMake Make;
+    TRead Read;
+  } kinds[] = {
+      {"a combo",
+       [](QWidget* parent) {
+         auto* combo = new QComboBox(parent);
+         combo->addItems({"Apple", "Eagle", "Walnut"});
+         return combo;
+       },
+       [](QWidget* box) { return static_cast<QComboBox*>(box)->currentText(); }},
+      {"a number box",
+       [](QWidget* parent) {
+         auto* spin = new TQorSpinBox(parent);
+         spin->setRange(1, 999);
+         spin->setValue(5);
+         return spin;
+       },
+       [](QWidget* box) { return static_cast<QSpinBox*>(box)->text(); }},
+      {"a plain spin box",
+       [](QWidget* parent) {
+         auto* spin = new QDoubleSpinBox(parent);
+         spin->setValue(5);
+         return spin;
+       },
+       [](QWidget* box) { return static_cast<QDoubleSpinBox*>(box)->text(); }},
+  };
+  ShowForm();
+  for (const auto& kind : kinds) {
+    for (const bool focused : {false, true}) {
+      SCOPED_TRACE(std::string(kind.Kind) + (focused ? " with the focus" : " without the focus"));
+      auto* area = new QScrollArea(&Form);
+      area->resize(200, 100);
+      auto* content = new QWidget;
+      content->resize(180, 600);
+      QWidget* box = kind.Make(content);
+      box->move(0, 20);
+      area->setWidget(content);
+      area->show();
+      (focused ? box : static_cast<QWidget*>(Next))->setFocus(Qt::TabFocusReason);
+      const QString before = kind.Read(box);
+      const QPointF at(5, 5);
+      QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(box, &wheel);
+      EXPECT_EQ(kind.Read(box) != before, focused);
+      // A mouse's wheel left unaccepted goes on to the page that holds the box.
+      EXPECT_EQ(wheel.isAccepted(), focused);
+      delete area;
+    }
+  }
 }
 
 TEST_F(InputRoadsTest, EveryRoadIntoAMoneyEditStoresTheAmountWithTheTypingNotice) {
