@@ -20,8 +20,7 @@ std::string SpinBoxRangeRefusal(const QString& typed, const QString& lowest, con
 // A number box of a range (QSpinBox or QDoubleSpinBox): a typed number goes
 // into the text as typed, even out of the range; leaving the box or Enter
 // refuses one out of the range in words naming the range, puts back the
-// value before the typing (which keyboard tracking may have followed) and
-// keeps the focus, so that no number is clamped
+// value before the typing and keeps the focus, so that no number is clamped
 // or dropped without a word. The arrows and the wheel step within the range.
 template <class TBase>
 class TRangeSpinBox : public TBase {
@@ -36,7 +35,8 @@ class TRangeSpinBox : public TBase {
     const std::optional<double> number = TypedNumber(typed);
     if (!number || (*number >= this->minimum() && *number <= this->maximum())) return false;
     const QString shown = this->cleanText();
-    this->setValue(FTaken);
+    // With keyboard tracking the value followed the typing; without, it is the one before.
+    this->setValue(this->keyboardTracking() ? FTaken : this->value());
     RefuseInWords(
         this, SpinBoxRangeRefusal(shown, this->textFromValue(this->minimum()), this->textFromValue(this->maximum())));
     return true;
@@ -77,7 +77,8 @@ class TRangeSpinBox : public TBase {
     return SpinBoxNumber(text, this->prefix(), this->suffix(), std::is_same_v<TBase, QDoubleSpinBox>);
   }
 
-  // The value before the typing: the one the box was entered with or last took.
+  // With keyboard tracking, the value before the typing: the one the box was
+  // entered with or last took.
   decltype(std::declval<TBase>().value()) FTaken{};
 };
 

@@ -602,6 +602,12 @@ TEST_F(InputRoadsTest, EveryRoadIntoASpinBoxTakesItsRangeAndRefusesTheRestInWord
       {"paste past the highest", false, [&](auto* box) { paste(box, "1000"); }, 5, Past},
       {"Up", false, [](auto* box) { QTest::keyClick(box, Qt::Key_Up); }, 6, nullptr},
       {"the wheel", false, [](auto* box) { Wheel(box, 1); }, 4, nullptr},
+      {"typing past the highest, without keyboard tracking", false,
+       [](auto* box) {
+         box->setKeyboardTracking(false);
+         QTest::keyClicks(box, "1000");
+       },
+       5, Past},
       {"typing decimals", true, [](auto* box) { QTest::keyClicks(box, "2.5"); }, 2.5, nullptr},
       {"typing decimals past the highest", true, [](auto* box) { QTest::keyClicks(box, "12.5"); }, 5,
        "12.5 is out of range: enter a number from 0.5 to 10.0."},
