@@ -315,11 +315,12 @@ void TQorKeyValueComboBase::PickTypedEntry() {
   } else if (view()->currentIndex().isValid()) {
     setCurrentIndex(view()->currentIndex().row());
   }
-  // Another item taken by the keys is chosen as one clicked in the list is.
-  if (currentIndex() >= 0 && currentIndex() != FIndexAtDropDown) emit activated(currentIndex());
   FPickedIndex = currentIndex();
   FClosedByKey = true;
   hidePopup();
+  // Another item taken by the keys is chosen as one clicked in the list is,
+  // once the list is closed.
+  if (FPickedIndex >= 0 && FPickedIndex != FIndexAtDropDown) emit activated(FPickedIndex);
 }
 
 bool TQorKeyValueComboBase::event(QEvent* event) {
