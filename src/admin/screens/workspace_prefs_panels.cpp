@@ -18,6 +18,7 @@
 #include "ui/controls/upper_case_input.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/range_spin_box.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TQVSysPrefMPRForm::TQVSysPrefMPRForm() {
   edtGISMapURL->setMaxLength(512);
   unusedForm->addRow("GIS Map URL", edtGISMapURL);
   const auto newSpin = [unused](const char* name, int highest) {
-    auto* spin = new QSpinBox(unused);
+    auto* spin = new TQorSpinBox(unused);
     spin->setObjectName(name);
     spin->setRange(1, highest);
     return spin;

@@ -15,6 +15,10 @@
 #include "taxrules/rules/lookups/tax_utilities.h"
 #include "taxrules/rules/taxperiods/tax_period_codes.h"
 
+std::string TTblParcelNote::TaxYearRefusal(int year) {
+  return year > 0 ? TaxPeriodYearRefusal(year) : std::string();
+}
+
 int TTblParcelNote::GetTaxYearInt() const {
   const int32_t year = GetTaxyear();
   return IsNullInteger(year) ? 0 : year;
@@ -44,8 +48,7 @@ bool TTblParcelNote::Validate(TStringList* messages) {
       GetTaxYearInt() <= 0)
     lines.Add(TaxYearRequired);
   // The notes of a year are read with its tax periods, whose codes keep two digits.
-  if (GetTaxYearInt() > 0)
-    if (const std::string refusal = TaxPeriodYearRefusal(GetTaxYearInt()); !refusal.empty()) lines.Add(refusal);
+  if (const std::string refusal = TaxYearRefusal(GetTaxYearInt()); !refusal.empty()) lines.Add(refusal);
   return columnsValid && lines.Count() == before;
 }
 

@@ -14,6 +14,9 @@ class TTblParcelNote : public TCustomParcelnote {
  public:
   static constexpr const char* TaxYearRequired = "You must enter a taxyear for this note.";
 
+  // Empty for a year a note can hold (0 or less: none); else why not, naming the years.
+  static std::string TaxYearRefusal(int year);
+
   int GetTaxYearInt() const;
   // The year as text when above 0, else empty.
   std::string GetTaxYearStr() const;

@@ -7,6 +7,7 @@
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/exception_handlers.h"
 #include "parcels/screens/parcel_levyx_grid_model.h"
+#include "taxrules/rules/taxperiods/tax_period_codes.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/widgets/entry_refusal.h"
 #include "ui/widgets/latin1_text.h"
@@ -55,8 +56,10 @@ void TVNSParcelLevyXGridDelegate::setModelData(QWidget* editor, QAbstractItemMod
       if (text == index.data(Qt::EditRole).toString()) return;
       const bool startYear = index.column() == TVNSParcelLevyXGridModel::colStartYear;
       if (!text.isEmpty() || startYear) {
+        // The exempted bills' years are their tax periods' years: told as the cell is left, in the rules' words.
         const int year = text.toInt();
-        if (year < 1900 || year > 9999) throw EVNSBRException(YearRangeMessage);
+        const std::string refusal = year >= 1 ? TaxPeriodYearRefusal(year) : std::string(YearRangeMessage);
+        if (!refusal.empty()) throw EVNSBRException(refusal);
       }
       model->setData(index, text.isEmpty() ? QStringLiteral("0") : text, Qt::EditRole);
       return;

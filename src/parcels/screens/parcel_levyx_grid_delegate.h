@@ -18,7 +18,7 @@ class TVNSParcelLevyXGridDelegate : public QStyledItemDelegate {
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
-  static constexpr const char* YearRangeMessage = "Please enter a year from 1900 to 9999.";
+  static constexpr const char* YearRangeMessage = "Please enter a year from 1940 to 2039.";
 
  protected:
   // The cell takes or refuses the year; the edit's own check on leaving would say it twice.

@@ -149,6 +149,9 @@ QWidget* TJXParcelNotesManageForm::MakeDetail() {
   edtTaxYear = NewCountEdit(detail, "edtTaxYear", 4);
   edtTaxYear->SetHasMinValue(true);
   edtTaxYear->SetBlankIfZero(true);
+  // Told on leaving the box, in the rule's words, as well as at Save.
+  edtTaxYear->SetValueRefusal(
+      [](Currency year) { return TTblParcelNote::TaxYearRefusal(static_cast<int>(year.Units())); });
   edtTaxYear->setMaximumWidth(60);
   memNotes = new QPlainTextEdit(detail);
   memNotes->setObjectName(QStringLiteral("memNotes"));
@@ -369,6 +372,8 @@ void TJXParcelNotesManageForm::UpdateData() {
   note->SetText(ToLatin1(memNotes->toPlainText()));
   note->SetAutoexpiredate(DateOfText(edtAutoExpireDate->text()));
   note->SetCreatedate(StrToDateTime(Trim(ToLatin1(edtCreateDate->text()))));
+  // A year refused on leaving its box and not yet answered is told again, never saved as none.
+  edtTaxYear->CheckText();
   note->SetTaxYearInt(edtTaxYear->IntegerValue());
 }
 

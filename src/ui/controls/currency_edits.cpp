@@ -163,7 +163,11 @@ void TQorMoneyEditBase::DoExit() {
 bool TQorMoneyEditBase::RefusedOnExit() {
   const std::string typed = Text();
   std::string message;
-  if (Trim(typed).empty() || TakesText(typed, message)) return false;
+  if (Trim(typed).empty() || TakesText(typed, message)) {
+    // A text taken since leaves no earlier refusal for a reader to tell.
+    FRefusal.reset();
+    return false;
+  }
   PutBackTextBeforeTyping();
   RefuseWithMessage(message);
   return true;
@@ -297,6 +301,10 @@ bool TQORTestCustomCurrencyEditv3::TakesText(const std::string& text, std::strin
   if (!::IsInRange(value, EntryRange())) {
     message = OutOfRangeMessage(Trim(text), EntryRange());
     return false;
+  }
+  if (FValueRefusal) {
+    message = FValueRefusal(value);
+    if (!message.empty()) return false;
   }
   return TQorMoneyEditBase::TakesText(text, message);
 }

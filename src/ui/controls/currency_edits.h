@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -206,6 +207,9 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   void SetKeepsBlank(bool value) { FKeepsBlank = value; }
   // The words a text that is no number is refused with; empty: the edit's own.
   void SetNoNumberMessage(const std::string& message) { FNoNumberMessage = message; }
+  // Words for a value the rules behind the box refuse, empty for one they
+  // take: checked with the range, so that leaving the box (or Enter) says them.
+  void SetValueRefusal(std::function<std::string(Currency value)> refusal) { FValueRefusal = std::move(refusal); }
 
   // The bounds hold for typing and pasting; setting one clamps the value.
   const TQorMoneyRange& Range() const { return FRange; }
@@ -245,6 +249,7 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
   bool FBeepOnError = false;
   bool FBeforeExitFired = false;
   std::string FNoNumberMessage;
+  std::function<std::string(Currency value)> FValueRefusal;
   bool FKeepsBlank = false;
 };
 

@@ -380,8 +380,10 @@ bool TQORTestEditGridComponentPanelv3::eventFilter(QObject* watched, QEvent* eve
       auto* key = static_cast<QKeyEvent*>(event);
       if (!IsNavigationKey(key->key())) break;
       if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && PassesTab(editor)) break;
-      // Arrows belong to an open list.
-      if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && ComboDroppedDown(editor)) break;
+      // Arrows belong to an open list; Alt with an arrow opens or closes it.
+      if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+          (ComboDroppedDown(editor) || (key->modifiers() & Qt::AltModifier)))
+        break;
       ExecuteKey(editor, key);
       // Tab and Enter never reach the editor (nor the form's focus chain).
       return true;

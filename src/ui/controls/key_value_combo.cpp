@@ -99,8 +99,14 @@ void TQorKeyValueComboBase::FollowTypedText() {
   const bool typed = FTyped && currentText() == FTypedText;
   FTyped = false;
   WatchCommands(false);
-  // A typed code or an item's text in another case is that item.
-  if (SelectComboItemOfText(this) || !typed || currentIndex() < 0) return;
+  const int before = currentIndex();
+  // A typed code or an item's text in another case is that item: chosen by
+  // the clerk as the list's is, with the same notice.
+  if (SelectComboItemOfText(this)) {
+    if (typed && currentIndex() != before) emit activated(currentIndex());
+    return;
+  }
+  if (!typed || currentIndex() < 0) return;
   // A typed text naming no item chooses none; the text stays as typed.
   const QString text = currentText();
   setCurrentIndex(-1);
@@ -268,6 +274,7 @@ void TQorKeyValueComboBase::showPopup() {
   }
   FDroppedDown = true;
   FMovedInList = false;
+  FIndexAtDropDown = currentIndex();
   QComboBox::showPopup();
 }
 
@@ -311,6 +318,9 @@ void TQorKeyValueComboBase::PickTypedEntry() {
   FPickedIndex = currentIndex();
   FClosedByKey = true;
   hidePopup();
+  // Another item taken by the keys is chosen as one clicked in the list is,
+  // once the list is closed.
+  if (FPickedIndex >= 0 && FPickedIndex != FIndexAtDropDown) emit activated(FPickedIndex);
 }
 
 bool TQorKeyValueComboBase::event(QEvent* event) {

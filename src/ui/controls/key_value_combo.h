@@ -153,6 +153,7 @@ class TQorKeyValueComboBase : public QComboBox {
   // An arrow moved the open list's highlight since it opened.
   bool FMovedInList = false;
   int FPickedIndex = -1;
+  int FIndexAtDropDown = -1;
   bool FDroppedDown = false;
   // The list closed; its close-up step has not run yet.
   bool FCloseUpPending = false;

@@ -2,10 +2,11 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QToolBar>
@@ -20,6 +21,7 @@
 #include "ui/report/print_dialog.h"
 #include "ui/report/printer_device.h"
 #include "ui/report/search_panel.h"
+#include "ui/widgets/range_spin_box.h"
 
 namespace report {
 
@@ -130,7 +132,7 @@ void PreviewWindow::buildToolBar() {
          [this] { setZoomPercent(effectiveZoom() + 10); });
   action("zoomOutAction", tr("out"), QKeySequence(Qt::CTRL | Qt::Key_O),
          [this] { setZoomPercent(effectiveZoom() - 10); });
-  zoomBox_ = new QSpinBox(toolBar_);
+  zoomBox_ = new TQorSpinBox(toolBar_);
   zoomBox_->setObjectName("zoomBox");
   zoomBox_->setRange(10, 400);
   zoomBox_->setSuffix("%");
@@ -147,13 +149,28 @@ void PreviewWindow::buildToolBar() {
   });
   pageEdit_ = new QLineEdit(toolBar_);
   pageEdit_->setObjectName("pageEdit");
-  pageEdit_->setValidator(new QIntValidator(1, 999999, pageEdit_));
+  // Digits go in as typed; Enter refuses a page the report does not have in words.
+  pageEdit_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,6}"), pageEdit_));
   pageEdit_->setMaximumWidth(60);
   QAction* pageWidget = toolBar_->addWidget(pageEdit_);
   pageWidget->setObjectName("pageNumber");
   connect(pageEdit_, &QLineEdit::returnPressed, this, [this] {
-    int n = pageEdit_->text().toInt();
-    if (n >= 1) goToPage(static_cast<size_t>(n - 1));
+    const QString typed = pageEdit_->text().trimmed();
+    const int n = typed.toInt();
+    if (n >= 1 && static_cast<size_t>(n) <= pages_->size()) {
+      goToPage(static_cast<size_t>(n - 1));
+      return;
+    }
+    updatePageControls();
+    if (typed.isEmpty() || pages_->size() == 0) return;
+    TMessageDialogRequest request;
+    request.Message =
+        typed.toStdString() + " is out of range: enter a page from 1 to " + std::to_string(pages_->size()) + ".";
+    request.DialogType = mtError;
+    request.Buttons = {mbOK};
+    dialogs_.ShowMessageDialog(request);
+    pageEdit_->setFocus();
+    pageEdit_->selectAll();
   });
   pageCount_ = new QLabel(toolBar_);
   action("nextAction", tr("Next"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { goToPage(currentPage() + 1); });

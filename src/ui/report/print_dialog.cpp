@@ -16,6 +16,7 @@
 
 #include "platform/report/device.h"
 #include "ui/report/printer_device.h"
+#include "ui/widgets/range_spin_box.h"
 
 namespace report {
 
@@ -37,15 +38,15 @@ PrintDialog::PrintDialog(const DeviceRegistry& devices, int copies, int pageCoun
   for (const QString& name : InstalledPrinterNames()) printer_->addItem(name);
   QString preferred = QPrinterInfo::defaultPrinterName();
   if (!preferred.isEmpty()) printer_->setCurrentText(preferred);
-  copies_ = new QSpinBox(this);
+  copies_ = new TQorSpinBox(this);
   copies_->setObjectName("copiesBox");
   copies_->setRange(1, 999);
   copies_->setValue(std::max(1, copies));
   all_ = new QRadioButton(tr("&All pages"), this);
   all_->setChecked(true);
   range_ = new QRadioButton(tr("Pa&ges"), this);
-  from_ = new QSpinBox(this);
-  to_ = new QSpinBox(this);
+  from_ = new TQorSpinBox(this);
+  to_ = new TQorSpinBox(this);
   from_->setRange(1, std::max(1, pageCount));
   to_->setRange(1, std::max(1, pageCount));
   to_->setValue(std::max(1, pageCount));

@@ -46,7 +46,36 @@ class TAltLetterStop : public QObject {
   }
 };
 
+// The combo or number box a wheel over the widget would turn.
+QWidget* WheelTurnedBox(QWidget* widget) {
+  for (QWidget* at = widget; at != nullptr && !at->isWindow(); at = at->parentWidget())
+    if (qobject_cast<QComboBox*>(at) || qobject_cast<QAbstractSpinBox*>(at)) return at;
+  return nullptr;
+}
+
+class TWheelFocusRule : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Wheel || !watched->isWidgetType()) return false;
+    QWidget* box = WheelTurnedBox(static_cast<QWidget*>(watched));
+    if (box == nullptr || box->hasFocus() || box->isAncestorOf(QApplication::focusWidget())) return false;
+    // Left unaccepted, the wheel goes on to what holds the box.
+    event->ignore();
+    return true;
+  }
+};
+
 }  // namespace
+
+void InstallWheelFocusRule() {
+  static QPointer<TWheelFocusRule> installed;
+  if (installed || QCoreApplication::instance() == nullptr) return;
+  installed = new TWheelFocusRule(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(installed);
+}
 
 void InstallAltLetterStop() {
   static QPointer<TAltLetterStop> installed;
@@ -59,4 +88,5 @@ void InstallKeyEntryFilters() {
   InstallTextEntryGuard();
   InstallPopupShortcutPass();
   InstallAltLetterStop();
+  InstallWheelFocusRule();
 }

@@ -7,6 +7,12 @@
 // the application.
 void InstallAltLetterStop();
 
+// The wheel turns only the combo or number box the clerk is in: over one
+// without the focus it scrolls what holds the box, so that no value changes
+// where no visit would check or store it. Installed once for the application.
+void InstallWheelFocusRule();
+
 // Keys as the program takes them, installed once for the application: the
-// text entry guard, the drop-downs' shortcut pass and the Alt-letter stop.
+// text entry guard, the drop-downs' shortcut pass, the Alt-letter stop and
+// the wheel's focus rule.
 void InstallKeyEntryFilters();

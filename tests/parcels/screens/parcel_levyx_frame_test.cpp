@@ -64,9 +64,12 @@ TEST_F(ParcelLevyXScreenTest, EnterOrAClickOnTheNewItemRowStartsARecordEditingIt
 
 TEST_F(ParcelLevyXScreenTest, AYearOutsideTheRangeOrAnEmptyStartYearIsRefusedAndTheCellKeepsItsValue) {
   const std::pair<const char*, const char*> cases[] = {
-      {"1899", "Please enter a year from 1900 to 9999."},
-      {"", "Please enter a year from 1900 to 9999."},
-      {"12", "Please enter a year from 1900 to 9999."},
+      {"1899", "1899 cannot be a tax period's year: its two digits stand for 1940 to 2039."},
+      // A year its tax period's code cannot hold, told as the cell is left rather than at Save.
+      {"1920", "1920 cannot be a tax period's year: its two digits stand for 1940 to 2039."},
+      {"2100", "2100 cannot be a tax period's year: its two digits stand for 1940 to 2039."},
+      {"", "Please enter a year from 1940 to 2039."},
+      {"12", "12 cannot be a tax period's year: its two digits stand for 1940 to 2039."},
       {"2024.5", "2024.5 is not a whole number: this field takes no decimals."},
       {"20x4", "20x4 is not a valid dollar amount, please reenter the dollar value."}};
   for (const auto& [typed, message] : cases) {

@@ -374,3 +374,35 @@ TEST_F(ParcelNotesTest, ATaxYearNoTaxPeriodCanHoldIsRefusedInWordsAndNothingIsSt
 }
 
 }  // namespace
+
+namespace {
+
+// The tax year is told as the clerk leaves its box, in the rule's words, with
+// the text before the typing back and the clerk back in the box.
+TEST_F(ParcelNotesTest, ATaxYearNoTaxPeriodCanHoldIsRefusedOnLeavingItsBox) {
+  TJXParcelNotesManageForm& form = Open();
+  QTest::mouseClick(form.btnNew, Qt::LeftButton);
+  const struct {
+    const char* Typed;
+    const char* Left;  // the box's text after leaving
+    bool Refused;
+  } cases[] = {{"1899", "", true}, {"2039", "2039", false}, {"2100", "2039", true}, {"1940", "1940", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    const std::size_t messages = Dialogs.Messages().size();
+    if (c.Refused) Dialogs.QueueMessageAnswer(mrOk);
+    form.edtTaxYear->setFocus();
+    form.edtTaxYear->selectAll();
+    QTest::keyClicks(form.edtTaxYear, QString::fromLatin1(c.Typed));
+    QTest::keyClick(form.edtTaxYear, Qt::Key_Tab);
+    QTest::qWait(5);
+    EXPECT_EQ(form.edtTaxYear->Text(), c.Left);
+    ASSERT_EQ(Dialogs.Messages().size() - messages, c.Refused ? 1u : 0u);
+    if (!c.Refused) continue;
+    EXPECT_EQ(LastMessage(),
+              std::string(c.Typed) + " cannot be a tax period's year: its two digits stand for 1940 to 2039.");
+    EXPECT_EQ(QApplication::focusWidget(), form.edtTaxYear);
+  }
+}
+
+}  // namespace

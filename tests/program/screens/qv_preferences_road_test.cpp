@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QListWidget>
 #include "admin/rules/report_setup_copy.h"
@@ -720,6 +721,15 @@ TEST_F(QVReportPagesRoadTest, AnAdministratorCopiesTheSetUpAndApplyKeepsThePlace
     EXPECT_EQ(dialog.windowTitle(), "Copy Reports To Another User");
     TQorSysPrefReportCopyFrame& frame = *page->frameReportCopy;
     EXPECT_EQ(frame.cbCopyFromUserName->findText("SYSDBA"), -1) << "the restricted accounts are not offered";
+    // A user typed by the keys and left by Tab lists his reports, as one picked from the list does.
+    frame.cbCopyFromUserName->setFocus();
+    frame.cbCopyFromUserName->lineEdit()->selectAll();
+    QTest::keyClicks(frame.cbCopyFromUserName, "CLERK");
+    QTest::keyClick(frame.cbCopyFromUserName->view()->isVisible()
+                        ? static_cast<QWidget*>(frame.cbCopyFromUserName->view())
+                        : frame.cbCopyFromUserName,
+                    Qt::Key_Tab);
+    EXPECT_EQ(frame.lvCopyFromUserReports->topLevelItemCount(), 2) << "typed";
     const auto choose = [](TTestQORComboBox* combo, const char* user) { combo->setCurrentText(user); };
     choose(frame.cbCopyFromUserName, "CLERK");
     frame.cbCopyFromUserNameCloseUp();

@@ -2,23 +2,31 @@
 // wheel) gives the same stored value and the same change notice.
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QTableWidget>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <functional>
 #include <string>
 
 #include "controls_test_support.h"
+#include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/controls/edit_grid_editors.h"
 #include "ui/controls/edit_grid_list_view.h"
 #include "ui/controls/edit_grid_panel.h"
+#include "ui/controls/inc_combo.h"
 #include "ui/controls/key_value_combo.h"
 #include "ui/controls/mask_edit.h"
+#include "ui/controls/number_cell_delegate.h"
 #include "ui/controls/popup_calculator.h"
 #include "ui/controls/radio_group.h"
 #include "ui/controls/read_only_buttons.h"
+#include "ui/widgets/range_spin_box.h"
 
 namespace {
 
@@ -144,6 +152,75 @@ TEST_F(InputRoadsTest, EveryRoadIntoAComboStoresTheKeyWithOneSelectionNotice) {
   }
 }
 
+// The screens that list or load what a combo names on `activated` (a user's
+// reports, an agent, a filter) hear every road that chooses another item,
+// exactly once, and none that chooses nothing new.
+TEST_F(InputRoadsTest, EveryRoadThatChoosesAnotherItemOfAComboActivatesItOnce) {
+  using TRoad = std::function<void(TTestQORComboBox*)>;
+  const auto keys = [](std::initializer_list<Qt::Key> presses) {
+    return [presses](TTestQORComboBox* box) {
+      for (const Qt::Key key : presses) {
+        QWidget* target = box->view()->isVisible() ? static_cast<QWidget*>(box->view()) : box;
+        QTest::keyClick(target, key, key == Qt::Key_F4 ? Qt::NoModifier : Qt::KeyboardModifiers());
+      }
+    };
+  };
+  const auto typed = [](const char* text, Qt::Key last) {
+    return [text, last](TTestQORComboBox* box) {
+      box->lineEdit()->selectAll();
+      QTest::keyClicks(box, text);
+      QWidget* target = box->view()->isVisible() ? static_cast<QWidget*>(box->view()) : box;
+      QTest::keyClick(target, last);
+    };
+  };
+  const struct {
+    const char* Road;
+    TComboBoxStyle Style;
+    TRoad Take;
+    const char* Key;  // after leaving
+    int Activations;
+  } cases[] = {
+      {"the list's arrows and Enter", csDropDownList, keys({Qt::Key_F4, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}),
+       "E", 1},
+      {"the list's arrows and Tab", csDropDownList, keys({Qt::Key_F4, Qt::Key_Down, Qt::Key_Tab}), "B", 1},
+      {"the list opened and closed by Enter", csDropDownList, keys({Qt::Key_F4, Qt::Key_Return}), "A", 0},
+      {"the list's arrows and Escape", csDropDownList, keys({Qt::Key_F4, Qt::Key_Down, Qt::Key_Escape}), "A", 0},
+      {"Down on the closed list", csDropDownList, keys({Qt::Key_Down}), "B", 1},
+      {"a name typed and Enter", csDropDown, typed("Walnut", Qt::Key_Return), "W", 1},
+      {"a name typed and Tab", csDropDown, typed("Walnut", Qt::Key_Tab), "W", 1},
+      {"the start of a name typed and Enter", csDropDown, typed("Wal", Qt::Key_Return), "", 0},
+      {"the chosen name typed and Tab", csDropDown, typed("Apple", Qt::Key_Tab), "A", 0},
+      {"the list's arrows and Enter", csDropDown, keys({Qt::Key_F4, Qt::Key_Down, Qt::Key_Return}), "B", 1},
+      {"Down on the closed list", csDropDown, keys({Qt::Key_Down}), "B", 1},
+  };
+  ShowForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Road) + (c.Style == csDropDownList ? " (no edit)" : " (edit)"));
+    auto* box = new TTestQORComboBox(&Form);
+    box->SetStyle(c.Style);
+    for (const auto& [item, key] : {std::pair{"Apple", "A"}, {"ABC", "B"}, {"Eagle", "E"}, {"Walnut", "W"}})
+      box->AddItemValuePair(item, key);
+    box->SetItemIndex(0);
+    box->show();
+    box->setFocus(Qt::TabFocusReason);
+    int activations = 0;
+    QObject::connect(box, &QComboBox::activated, [&] { ++activations; });
+    c.Take(box);
+    QTest::qWait(1);
+    if (QApplication::activeWindow() != &Form) ReactivateForm();
+    Next->setFocus(Qt::TabFocusReason);
+    QTest::qWait(1);
+    std::string key;
+    try {
+      key = box->GetKeyValue();
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(key, c.Key);
+    EXPECT_EQ(activations, c.Activations);
+    delete box;
+  }
+}
+
 TEST_F(InputRoadsTest, TheWheelOverAComboWithoutTheFocusLeavesItAsItIs) {
   auto* box = new TTestQORComboBox(&Form);
   box->SetStyle(csDropDownList);
@@ -158,6 +235,65 @@ TEST_F(InputRoadsTest, TheWheelOverAComboWithoutTheFocusLeavesItAsItIs) {
   EXPECT_EQ(box->GetKeyValue(), "A") << "a value the clerk never visited is never changed unseen";
   EXPECT_EQ(notices, 0);
   EXPECT_EQ(QApplication::focusWidget(), Next);
+}
+
+// The wheel turns only the combo or number box the clerk is in; over another
+// it scrolls what holds the box, and no value changes unseen.
+TEST_F(InputRoadsTest, TheWheelTurnsOnlyTheComboOrNumberBoxWithTheFocus) {
+  using TMake = std::function<QWidget*(QWidget*)>;
+  using TRead = std::function<QString(QWidget*)>;
+  const struct {
+    const char* Kind;
+    TMake Make;
+    TRead Read;
+  } kinds[] = {
+      {"a combo",
+       [](QWidget* parent) {
+         auto* combo = new QComboBox(parent);
+         combo->addItems({"Apple", "Eagle", "Walnut"});
+         return combo;
+       },
+       [](QWidget* box) { return static_cast<QComboBox*>(box)->currentText(); }},
+      {"a number box",
+       [](QWidget* parent) {
+         auto* spin = new TQorSpinBox(parent);
+         spin->setRange(1, 999);
+         spin->setValue(5);
+         return spin;
+       },
+       [](QWidget* box) { return static_cast<QSpinBox*>(box)->text(); }},
+      {"a plain spin box",
+       [](QWidget* parent) {
+         auto* spin = new QDoubleSpinBox(parent);
+         spin->setValue(5);
+         return spin;
+       },
+       [](QWidget* box) { return static_cast<QDoubleSpinBox*>(box)->text(); }},
+  };
+  ShowForm();
+  for (const auto& kind : kinds) {
+    for (const bool focused : {false, true}) {
+      SCOPED_TRACE(std::string(kind.Kind) + (focused ? " with the focus" : " without the focus"));
+      auto* area = new QScrollArea(&Form);
+      area->resize(200, 100);
+      auto* content = new QWidget;
+      content->resize(180, 600);
+      QWidget* box = kind.Make(content);
+      box->move(0, 20);
+      area->setWidget(content);
+      area->show();
+      (focused ? box : static_cast<QWidget*>(Next))->setFocus(Qt::TabFocusReason);
+      const QString before = kind.Read(box);
+      const QPointF at(5, 5);
+      QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(box, &wheel);
+      EXPECT_EQ(kind.Read(box) != before, focused);
+      // A mouse's wheel left unaccepted goes on to the page that holds the box.
+      EXPECT_EQ(wheel.isAccepted(), focused);
+      delete area;
+    }
+  }
 }
 
 TEST_F(InputRoadsTest, EveryRoadIntoAMoneyEditStoresTheAmountWithTheTypingNotice) {
@@ -355,6 +491,163 @@ TEST_F(InputRoadsTest, EveryRoadIntoARadioGroupSelectsWithOneClickNotice) {
   }
 }
 
+// A plain grid's number cell: every road into its edit leaves the number in
+// the cell as the edit shows it, with one change of the cell; a road that
+// changes nothing, or a text that is no amount, changes no cell.
+TEST_F(InputRoadsTest, EveryRoadIntoANumberCellLeavesTheAmountInTheCellOnce) {
+  TScriptedDialogService scripted;
+  IDialogService* previous = SetDialogService(&scripted);
+  auto* table = new QTableWidget(1, 2, &Form);
+  table->resize(380, 110);
+  table->setItemDelegate(
+      new TQorNumberCellDelegate(table, {1}, [](QWidget* parent) { return new TQORCurrencyEdit(parent); }));
+  table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  table->setItem(0, 0, new QTableWidgetItem("Levy"));
+  int changes = 0;
+  QObject::connect(table->model(), &QAbstractItemModel::dataChanged, [&] { ++changes; });
+  using TRoad = std::function<void(QLineEdit*)>;
+  const auto paste = [](QLineEdit* edit, const char* text) {
+    edit->selectAll();
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(edit, QKeySequence::Paste);
+  };
+  const struct {
+    const char* Road;
+    TRoad Take;
+    const char* Cell;  // after leaving the cell
+    int Changes;
+    bool Refused = false;
+  } cases[] = {
+      {"typing", [](auto* edit) { QTest::keyClicks(edit, "26"); }, "$26.00", 1},
+      {"paste", [&](auto* edit) { paste(edit, "26"); }, "$26.00", 1},
+      {"paste of a formatted amount", [&](auto* edit) { paste(edit, "$1,026.50"); }, "$1,026.50", 1},
+      {"drop",
+       [](auto* edit) {
+         QTest::keyClick(edit, Qt::Key_Delete);
+         DropText(edit, "26");
+       },
+       "$26.00", 1},
+      {"Clear", [](auto* edit) { QTest::keyClick(edit, Qt::Key_Delete); }, "", 1},
+      {"the same amount typed", [](auto* edit) { QTest::keyClicks(edit, "10"); }, "$10.00", 0},
+      {"the wheel", [](auto* edit) { Wheel(edit, 1); }, "$10.00", 0},
+      {"no amount", [](auto* edit) { QTest::keyClicks(edit, "2x6"); }, "$10.00", 0, true},
+  };
+  ShowForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Road);
+    table->setItem(0, 1, new QTableWidgetItem("$10.00"));
+    table->setCurrentCell(0, 0);
+    table->setFocus();
+    if (c.Refused) scripted.QueueMessageAnswer(mrOk);
+    const std::size_t messages = scripted.Messages().size();
+    QTest::keyClick(table, Qt::Key_Right);
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr) << "the cell opens its edit on arriving";
+    edit->selectAll();
+    changes = 0;
+    c.Take(edit);
+    QTest::qWait(1);
+    if (QApplication::activeWindow() != &Form) ReactivateForm();
+    Next->setFocus(Qt::TabFocusReason);
+    QTest::qWait(5);
+    EXPECT_EQ(table->item(0, 1)->text().toStdString(), c.Cell);
+    EXPECT_EQ(changes, c.Changes);
+    EXPECT_EQ(scripted.Messages().size() - messages, c.Refused ? 1u : 0u) << "a refusal is said in words";
+    Next->setFocus();
+    QTest::qWait(5);
+  }
+  SetDialogService(previous);
+}
+
+// A number box of a range: a number typed, pasted or stepped to within the
+// range is taken; one out of it is refused in words naming the range when
+// the box is left or Enter is pressed, and the number before the typing
+// stays, with the focus.
+TEST_F(InputRoadsTest, EveryRoadIntoASpinBoxTakesItsRangeAndRefusesTheRestInWords) {
+  TScriptedDialogService scripted;
+  IDialogService* previous = SetDialogService(&scripted);
+  using TRoad = std::function<void(QAbstractSpinBox*)>;
+  const auto paste = [](QAbstractSpinBox* box, const char* text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(box, QKeySequence::Paste);
+  };
+  constexpr const char* Past = "1000 is out of range: enter a number from 1 to 999.";
+  const struct {
+    const char* Road;
+    bool Decimals;
+    TRoad Take;
+    double Value;         // after leaving
+    const char* Refusal;  // nullptr: none
+  } cases[] = {
+      {"typing", false, [](auto* box) { QTest::keyClicks(box, "250"); }, 250, nullptr},
+      {"typing past the highest", false, [](auto* box) { QTest::keyClicks(box, "1000"); }, 5, Past},
+      {"typing below the lowest", false, [](auto* box) { QTest::keyClicks(box, "0"); }, 5,
+       "0 is out of range: enter a number from 1 to 999."},
+      {"Enter past the highest", false,
+       [](auto* box) {
+         QTest::keyClicks(box, "1000");
+         QTest::keyClick(box, Qt::Key_Return);
+         EXPECT_EQ(static_cast<QSpinBox*>(box)->value(), 5) << "refused at once";
+       },
+       5, Past},
+      {"a number taken, then one past the highest", false,
+       [](auto* box) {
+         QTest::keyClicks(box, "250");
+         QTest::keyClick(box, Qt::Key_Return);
+         box->selectAll();
+         QTest::keyClicks(box, "2500");
+       },
+       250, "2500 is out of range: enter a number from 1 to 999."},
+      {"paste", false, [&](auto* box) { paste(box, "250"); }, 250, nullptr},
+      {"paste past the highest", false, [&](auto* box) { paste(box, "1000"); }, 5, Past},
+      {"Up", false, [](auto* box) { QTest::keyClick(box, Qt::Key_Up); }, 6, nullptr},
+      {"the wheel", false, [](auto* box) { Wheel(box, 1); }, 4, nullptr},
+      {"typing past the highest, without keyboard tracking", false,
+       [](auto* box) {
+         box->setKeyboardTracking(false);
+         QTest::keyClicks(box, "1000");
+       },
+       5, Past},
+      {"typing decimals", true, [](auto* box) { QTest::keyClicks(box, "2.5"); }, 2.5, nullptr},
+      {"typing decimals past the highest", true, [](auto* box) { QTest::keyClicks(box, "12.5"); }, 5,
+       "12.5 is out of range: enter a number from 0.5 to 10.0."},
+  };
+  ShowForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Road);
+    QAbstractSpinBox* box = nullptr;
+    if (c.Decimals) {
+      auto* spin = new TQorDoubleSpinBox(&Form);
+      spin->setDecimals(1);
+      spin->setRange(0.5, 10);
+      spin->setValue(5);
+      box = spin;
+    } else {
+      auto* spin = new TQorSpinBox(&Form);
+      spin->setRange(1, 999);
+      spin->setValue(5);
+      box = spin;
+    }
+    box->show();
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    const std::size_t messages = scripted.Messages().size();
+    if (c.Refusal != nullptr) scripted.QueueMessageAnswer(mrOk);
+    c.Take(box);
+    Next->setFocus(Qt::TabFocusReason);
+    QTest::qWait(5);
+    const double value = c.Decimals ? static_cast<QDoubleSpinBox*>(box)->value() : static_cast<QSpinBox*>(box)->value();
+    EXPECT_EQ(value, c.Value);
+    ASSERT_EQ(scripted.Messages().size() - messages, c.Refusal ? 1u : 0u);
+    if (c.Refusal != nullptr) {
+      EXPECT_EQ(scripted.Messages().back().Message, c.Refusal);
+      EXPECT_EQ(QApplication::focusWidget(), box) << "the clerk is back in the box";
+    }
+    delete box;
+  }
+  SetDialogService(previous);
+}
+
 TEST_F(InputRoadsTest, EveryRoadIntoAGridCellMarksTheRowChangedAndReachesTheCell) {
   auto* grid = new TQORTestGridListViewv3(&Form);
   grid->resize(380, 150);
@@ -385,6 +678,27 @@ TEST_F(InputRoadsTest, EveryRoadIntoAGridCellMarksTheRowChangedAndReachesTheCell
        [](QWidget* editor) {
          QApplication::clipboard()->setText("Walnut");
          QTest::keySequence(editor, QKeySequence::Paste);
+       },
+       "Walnut"},
+      {"the list, with the mouse", 0,
+       [](QWidget* editor) {
+         auto* combo = static_cast<TIncCombo*>(editor);
+         QTest::mouseClick(combo->Button(), Qt::LeftButton);
+         ASSERT_TRUE(combo->DroppedDown());
+         QTableWidget* list = combo->List();
+         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2, 0)).center());
+         EXPECT_FALSE(combo->DroppedDown());
+       },
+       "Walnut"},
+      {"the list, with the arrows and Enter", 0,
+       [](QWidget* editor) {
+         // Down alone walks the row; Alt+Down opens the list.
+         QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+         ASSERT_TRUE(static_cast<TIncCombo*>(editor)->DroppedDown());
+         QTest::keyClick(editor, Qt::Key_Down);
+         QTest::keyClick(editor, Qt::Key_Down);
+         QTest::keyClick(editor, Qt::Key_Return);
+         EXPECT_FALSE(static_cast<TIncCombo*>(editor)->DroppedDown());
        },
        "Walnut"},
       {"typing an amount", 1, [](QWidget* editor) { QTest::keyClicks(editor, "26"); }, "$26.00"},

@@ -83,6 +83,34 @@ struct SamplePreview {
   }
 };
 
+// The page box takes a page the report has; another is refused in words
+// naming the pages, and the page shown stays.
+TEST(PreviewWindow, ThePageBoxTakesOnlyAPageTheReportHas) {
+  SamplePreview p;
+  auto* box = p.window->findChild<QLineEdit*>("pageEdit");
+  const struct {
+    const char* Typed;
+    size_t Page;
+    const char* Refusal;  // nullptr: none
+  } cases[] = {{"2", 1, nullptr},
+               {"5", 1, "5 is out of range: enter a page from 1 to 3."},
+               {"0", 1, "0 is out of range: enter a page from 1 to 3."},
+               {"3", 2, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    const size_t messages = p.dialogs.Messages().size();
+    if (c.Refusal != nullptr) p.dialogs.QueueMessageAnswer(mrOk);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, c.Typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(p.window->currentPage(), c.Page);
+    EXPECT_EQ(box->text().toStdString(), std::to_string(c.Page + 1));
+    ASSERT_EQ(p.dialogs.Messages().size() - messages, c.Refusal ? 1u : 0u);
+    if (c.Refusal != nullptr) EXPECT_EQ(p.dialogs.Messages().back().Message, c.Refusal);
+  }
+}
+
 TEST(PreviewWindow, ToolbarOrder) {
   SamplePreview p;
   std::vector<std::string> order;

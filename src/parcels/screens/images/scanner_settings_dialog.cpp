@@ -22,6 +22,7 @@
 
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/range_spin_box.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ QWidget* TQorScannerSettingsDialog::NewControl(const TScannerOption& option) {
     return list;
   }
   // Typing changes nothing until Enter or leaving the box.
-  auto* spin = new QDoubleSpinBox;
+  auto* spin = new TQorDoubleSpinBox;
   spin->setKeyboardTracking(false);
   spin->setDecimals(Decimals(option));
   spin->setSuffix(Suffix(option));
