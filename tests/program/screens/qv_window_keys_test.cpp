@@ -410,14 +410,8 @@ struct TKnownFault {
 // (the tax period tool opens on Cancel).
 const TKnownFault NotYetMended[] = {
     {"Create/Clone a Tax Period", "opens with the focus on \"&Cancel\""},
-    // Escape in the other code tables' cells, as in the Authority Codes cells.
-    {"Adjust System Preferences", "Escape in a cell of "},
     {"Tax Roll Setup", "Alt+"},
     {"Tax Roll Setup", "Tab never reaches"},
-    {"Adjust System Preferences", "Enter on the focused"},
-    {"Adjust User Preferences", "Enter on the focused"},
-    {"Adjust System Preferences", "Tab never"},
-    {"Adjust User Preferences", "Tab never reaches"},
     {"Create a New Mavrel QV", "Alt+B twice"},
     {"Create a New Mavrel QV", "Enter on the focused"},
     {"Export Tax Rolls", "Alt+B twice"},
