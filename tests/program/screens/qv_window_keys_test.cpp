@@ -410,18 +410,9 @@ struct TKnownFault {
 // (the tax period tool opens on Cancel).
 const TKnownFault NotYetMended[] = {
     {"Create/Clone a Tax Period", "opens with the focus on \"&Cancel\""},
-    {"Tax Roll Setup", "Alt+"},
-    {"Tax Roll Setup", "Tab never reaches"},
-    {"Create a New Mavrel QV", "Alt+B twice"},
-    {"Create a New Mavrel QV", "Enter on the focused"},
     {"Export Tax Rolls", "Alt+B twice"},
-    {"Import TIFA", "Alt+B twice"},
-    {"Import TIFA", "opens with the focus on \"&Cancel\""},
-    {"Import TIFA", "Tab never reaches"},
-    {"GL Transactions Export", "opens with the focus on \"&Cancel\""},
     {"GL Transactions Export", "Tab never reaches"},
     {"Load County Tax Rolls", "Tab never"},
-    {"Load Tax Roll Data", "opens with the focus on no control"},
     {"Load Tax Roll Data", "Tab never"},
     {"Manage Tax Bill Flags", "Tab never reaches"},
     {"Manage Tax Bill Flags", "Enter on the focused"},
