@@ -412,8 +412,6 @@ const TKnownFault NotYetMended[] = {
     {"Create/Clone a Tax Period", "opens with the focus on \"&Cancel\""},
     {"Export Tax Rolls", "Alt+B twice"},
     {"GL Transactions Export", "Tab never reaches"},
-    {"Load County Tax Rolls", "Tab never"},
-    {"Load Tax Roll Data", "Tab never"},
     {"Manage Tax Bill Flags", "Tab never reaches"},
     {"Manage Tax Bill Flags", "Enter on the focused"},
     {"Manage Tax Bill Flags", "opens with the focus on no control"},
