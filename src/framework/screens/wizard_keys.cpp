@@ -65,8 +65,8 @@ bool TQorWizardKeys::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::FocusIn) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) ToCheckedRadio(watched);
-    return false;
+    // The radio passed over never takes the focus in (nor the group's Tab).
+    return (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && ToCheckedRadio(watched);
   }
   if (event->type() != QEvent::KeyPress) return false;
   auto* target = qobject_cast<QWidget*>(watched);
@@ -80,16 +80,17 @@ bool TQorWizardKeys::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-void TQorWizardKeys::ToCheckedRadio(QObject* watched) {
+bool TQorWizardKeys::ToCheckedRadio(QObject* watched) {
   auto* radio = qobject_cast<QRadioButton*>(watched);
   if (radio == nullptr || radio->window() != FWizard || !radio->autoExclusive() || radio->isChecked() ||
       radio->parentWidget() == nullptr)
-    return;
+    return false;
   for (QRadioButton* other : radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
     if (other != radio && other->autoExclusive() && other->isChecked() && other->isVisible() && other->isEnabled()) {
       other->setFocus(Qt::TabFocusReason);
-      return;
+      return true;
     }
+  return false;
 }
 
 bool TQorWizardKeys::PressFocusedButton(QWidget* target) {

@@ -24,7 +24,7 @@ class TQorWizardKeys : public QObject {
 
  private:
   bool PressFocusedButton(QWidget* target);
-  void ToCheckedRadio(QObject* watched);
+  bool ToCheckedRadio(QObject* watched);
   bool LeaveGrid(QWidget* target, bool forward, bool always);
   void FocusABox();
 

@@ -410,8 +410,6 @@ struct TKnownFault {
 // (the tax period tool opens on Cancel).
 const TKnownFault NotYetMended[] = {
     {"Create/Clone a Tax Period", "opens with the focus on \"&Cancel\""},
-    {"Export Tax Rolls", "Alt+B twice"},
-    {"GL Transactions Export", "Tab never reaches"},
     {"Manage Tax Bill Flags", "Tab never reaches"},
     {"Manage Tax Bill Flags", "Enter on the focused"},
     {"Manage Tax Bill Flags", "opens with the focus on no control"},
