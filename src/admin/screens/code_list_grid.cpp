@@ -66,6 +66,13 @@ TQVCodeListGrid::TQVCodeListGrid(QWidget* parent, const char* gridName, std::vec
   connect(btnDelete, &QPushButton::clicked, this, [this] { RunHandlingErrors([this] { DeleteClick(); }); });
 }
 
+void TQVCodeListGrid::TabAfterLastCellTo(QWidget* control) {
+  Grid->SetNextFormControl(control);
+  // Tab goes past New and Delete: they come before the grid in the Tab order.
+  TabStopBefore(btnNew, Grid);
+  TabStopBefore(btnDelete, Grid);
+}
+
 void TQVCodeListGrid::StartLoading() {
   Keys.Clear();
   Grid->Clear();

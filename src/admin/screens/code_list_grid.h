@@ -23,6 +23,8 @@ class TQVCodeListGrid : public QWidget {
   TQVCodeListGrid(QWidget* parent, const char* gridName, std::vector<TCodeGridColumn> columns, std::string marker,
                   const std::string& duplicateNoun, bool ignoreCase);
 
+  // The control Tab reaches after the grid's last cell, when it is not New.
+  void TabAfterLastCellTo(QWidget* control);
   // Empties the grid and the keys.
   void StartLoading();
   // Edits the rows loaded; without a database the grid is read-only.

@@ -1,11 +1,13 @@
 #include "admin/screens/code_table_panel.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "admin/screens/panel_helpers.h"
 #include "framework/rules/business_rule_errors.h"
+#include "framework/screens/control_routines.h"
 #include "framework/screens/exception_handlers.h"
 
 #include "admin/rules/code_table_rules.h"
@@ -150,7 +152,14 @@ std::vector<int> TQVBandedCodePanel::StoredRows() const {
 }
 
 void TQVBandedCodePanel::TabToOkButton() {
-  if (TQorCategoryDetailForm* dialog = Dialog()) Grid->Utils().FocusButton = dialog->OkButton;
+  TQorCategoryDetailForm* dialog = Dialog();
+  if (dialog == nullptr) return;
+  Grid->Utils().FocusButton = dialog->OkButton;
+  // Tab from a blank last row goes past the grid's buttons to OK: they come
+  // before the grid in the Tab order, so that Tab still reaches them.
+  if (auto* buttons = Grid->findChild<QHBoxLayout*>())
+    for (int i = 0; i < buttons->count(); ++i)
+      if (auto* button = qobject_cast<QPushButton*>(buttons->itemAt(i)->widget())) TabStopBefore(button, Grid);
 }
 
 template <class TBase>

@@ -156,7 +156,7 @@ TQVTIFAsPanelForm::TQVTIFAsPanelForm()
 }
 
 void TQVTIFAsPanelForm::SetupAsPreferenceForm() {
-  if (TQorCategoryDetailForm* dialog = Dialog()) Grid->Grid->SetNextFormControl(dialog->OkButton);
+  if (TQorCategoryDetailForm* dialog = Dialog()) Grid->TabAfterLastCellTo(dialog->OkButton);
   TQVListCodePanel::SetupAsPreferenceForm();
 }
 

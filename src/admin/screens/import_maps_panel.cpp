@@ -112,6 +112,11 @@ void TVNSImportMapsPanelForm::SetupAsPreferenceForm() {
 }
 
 bool TVNSImportMapsPanelForm::SetFocustoFirstControl() {
+  // The map is chosen first where it may be chosen; Tab goes on to its grid.
+  if (cbExternalMappings->isEnabled()) {
+    cbExternalMappings->setFocus(Qt::TabFocusReason);
+    return true;
+  }
   cxgWebSites->setFocus();
   if (cxgWebSites->currentRow() < 0 && cxgWebSites->rowCount() > 0) cxgWebSites->setCurrentCell(0, 0);
   return true;

@@ -131,7 +131,7 @@ bool TQVUnitSchoolsPanelForm::Permits() {
 }
 
 void TQVUnitSchoolsPanelForm::SetupAsPreferenceForm() {
-  if (TQorCategoryDetailForm* dialog = Dialog()) Grid->Grid->SetNextFormControl(dialog->OkButton);
+  if (TQorCategoryDetailForm* dialog = Dialog()) Grid->TabAfterLastCellTo(dialog->OkButton);
   TQVListCodePanel::SetupAsPreferenceForm();
 }
 

@@ -20,6 +20,7 @@
 #include "foundation/services/options/option_files.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/form_panel.h"
+#include "framework/screens/wizard_keys.h"
 #include "ground/values/assertion_failed.h"
 #include "ui/controls/layout_routines.h"
 #include "ui/widgets/forms/form_classes.h"
@@ -137,6 +138,9 @@ TQorCategoryDetailForm::TQorCategoryDetailForm(std::string sectionName, QWidget*
   if (QTreeWidgetItem* current = CategoryTreeView->currentItem()) CategoryTreeView->scrollToItem(current);
   btnApply->hide();
   btnPrint->hide();
+  // Enter presses the focused button (none is the dialog's default, so Enter
+  // in a box presses nothing); Tab leaves a page's grid.
+  new TQorWizardKeys(this);
   CategoryTreeView->setFocus();
 }
 
@@ -219,8 +223,19 @@ void TQorCategoryDetailForm::CategoryTreeViewChange(QTreeWidgetItem* node) {
       }
       if (auto* preference = dynamic_cast<IQorPreferencePanel*>(panel)) preference->SetupAsPreferenceForm();
     }
+    ButtonsAfterPanel();
   }
   if (focused != nullptr && isActiveWindow() && focused->isVisible() && focused->isEnabled()) focused->setFocus();
+}
+
+void TQorCategoryDetailForm::ButtonsAfterPanel() {
+  // A panel made now joins the end of the Tab order: the buttons follow it,
+  // so Tab goes from the tree through the page to the buttons.
+  for (QWidget* button : {btnPrint, OkButton, btnApply, CancelButton}) {
+    QWidget* last = previousInFocusChain();
+    while (last != this && last->focusPolicy() == Qt::NoFocus) last = last->previousInFocusChain();
+    if (last != this && last != button) setTabOrder(last, button);
+  }
 }
 
 std::vector<IQorPreferencePanel*> TQorCategoryDetailForm::MadePanels() const {

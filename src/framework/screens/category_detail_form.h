@@ -117,6 +117,7 @@ class TQorCategoryDetailForm : public TQorSecondaryForm {
 
  private:
   std::vector<IQorPreferencePanel*> MadePanels() const;
+  void ButtonsAfterPanel();
   // Widens the tree to its widest caption and sizes the dialog around it.
   void FitCategoryTree();
 

@@ -56,6 +56,17 @@ void GetListBoxItems(const QListWidget* listBox, const std::string& separator, c
     text.erase(text.size() - separator.size());
 }
 
+void TabStopBefore(QWidget* control, QWidget* target) {
+  if (control == nullptr || target == nullptr || control == target) return;
+  QWidget* before = target->previousInFocusChain();
+  while (before != target && before != target->window() &&
+         (before->focusPolicy() == Qt::NoFocus || before == control || control->isAncestorOf(before)))
+    before = before->previousInFocusChain();
+  // Nothing takes the focus before target in its window: left where it is.
+  if (before == target || before == target->window()) return;
+  QWidget::setTabOrder(before, control);
+}
+
 bool ControlWithin(const QWidget* control, const QWidget* container) {
   return control != nullptr && container != nullptr && container->isAncestorOf(control) && control != container;
 }

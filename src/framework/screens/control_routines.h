@@ -23,6 +23,10 @@ void UnSelectListBox(QListWidget* listBox);
 void GetListBoxItems(const QListWidget* listBox, const std::string& separator, const std::string& quote,
                      std::string& text, int& count, const TStringList* keys = nullptr, bool all = false);
 
+// Moves control in its window's Tab order to just before target (and
+// target's own controls).
+void TabStopBefore(QWidget* control, QWidget* target);
+
 // True when container is one of control's parents.
 bool ControlWithin(const QWidget* control, const QWidget* container);
 

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
 #include <QVariant>
 #include <algorithm>
 
+#include "framework/screens/code_banded_grid.h"
 #include "ui/widgets/forms/secondary_form.h"
 
 namespace {
@@ -61,6 +63,11 @@ bool TQorWizardKeys::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
+  if (event->type() == QEvent::FocusIn) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    // The radio passed over never takes the focus in (nor the group's Tab).
+    return (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && ToCheckedRadio(watched);
+  }
   if (event->type() != QEvent::KeyPress) return false;
   auto* target = qobject_cast<QWidget*>(watched);
   if (target == nullptr || target != QApplication::focusWidget() || target->window() != FWizard) return false;
@@ -70,6 +77,19 @@ bool TQorWizardKeys::eventFilter(QObject* watched, QEvent* event) {
   if (key.key() == Qt::Key_Tab && (key.modifiers() & Qt::ShiftModifier) == 0) return LeaveGrid(target, true, control);
   if (key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && (key.modifiers() & Qt::ShiftModifier) != 0))
     return LeaveGrid(target, false, control);
+  return false;
+}
+
+bool TQorWizardKeys::ToCheckedRadio(QObject* watched) {
+  auto* radio = qobject_cast<QRadioButton*>(watched);
+  if (radio == nullptr || radio->window() != FWizard || !radio->autoExclusive() || radio->isChecked() ||
+      radio->parentWidget() == nullptr)
+    return false;
+  for (QRadioButton* other : radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+    if (other != radio && other->autoExclusive() && other->isChecked() && other->isVisible() && other->isEnabled()) {
+      other->setFocus(Qt::TabFocusReason);
+      return true;
+    }
   return false;
 }
 
@@ -83,6 +103,8 @@ bool TQorWizardKeys::PressFocusedButton(QWidget* target) {
 bool TQorWizardKeys::LeaveGrid(QWidget* target, bool forward, bool always) {
   QAbstractItemView* grid = GridOfWidget(target, FWizard);
   if (grid == nullptr || !grid->tabKeyNavigation()) return false;
+  // A code grid leads its own Tab out, keeping its edits and blank rows.
+  if (dynamic_cast<TQVCodeBandedGrid*>(grid->parentWidget()) != nullptr) return false;
   const bool editable = grid->editTriggers() != QAbstractItemView::NoEditTriggers;
   if (!always && editable && MovesWithin(*grid, forward)) return false;
   const std::vector<QWidget*> order = FWizard->GetTabOrderList();

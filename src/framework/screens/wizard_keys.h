@@ -7,12 +7,13 @@ class QPushButton;
 class QWidget;
 class TQorSecondaryForm;
 
-// The keyboard of a wizard, the same in every wizard:
+// The keyboard of a wizard, the same in every wizard and category dialog:
 // - Enter (or the keypad's) on a focused, enabled button presses it;
 // - Tab leaves a grid: a read-only grid at once, an editable one after its
 //   last cell (Shift+Tab before its first), Ctrl+Tab always;
 // - a wizard that opens with the focus in no box (on a button, or nowhere)
-//   gives it to the first control of its tab order that takes typing.
+//   gives it to the first control of its tab order that takes typing;
+// - Tab into a group of radio buttons stops at the chosen one.
 // Made a child of the wizard, it lives as long as the wizard.
 class TQorWizardKeys : public QObject {
  public:
@@ -23,6 +24,7 @@ class TQorWizardKeys : public QObject {
 
  private:
   bool PressFocusedButton(QWidget* target);
+  bool ToCheckedRadio(QObject* watched);
   bool LeaveGrid(QWidget* target, bool forward, bool always);
   void FocusABox();
 

@@ -78,7 +78,8 @@ TJXExportTaxRollsForm::TJXExportTaxRollsForm(QWidget* parent) : TVNSWizardForm(p
 void TJXExportTaxRollsForm::BuildSetupPage() {
   pnlFolder = RollNamed(new QWidget(tabSetup), "pnlFolder");
   edtFolder = RollNamed(new QLineEdit(pnlFolder), "edtFolder");
-  btnBrowse = RollButton(pnlFolder, "btnBrowse", "&Browse");
+  // Alt+B is the wizard's Back.
+  btnBrowse = RollButton(pnlFolder, "btnBrowse", "B&rowse");
   rbZip = RollNamed(new QRadioButton(QStringLiteral("Create Compressed Files (zip)"), pnlFolder), "rbZip");
   rbFolders = RollNamed(new QRadioButton(QStringLiteral("Create Files in Seperate Folders"), pnlFolder), "rbFolders");
   auto* folderRow = new QHBoxLayout;

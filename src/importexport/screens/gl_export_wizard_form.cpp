@@ -1,5 +1,6 @@
 #include "importexport/screens/gl_export_wizard_form.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -108,6 +109,12 @@ void TVNSGLExportWizForm::BuildSelectionPage() {
       Named(new QRadioButton(QStringLiteral("Export only records never exported"), tabSelection), "rbNeverExported");
   rbIncludeExported =
       Named(new QRadioButton(QStringLiteral("Include previously exported records"), tabSelection), "rbIncludeExported");
+  // A group of their own: grouped by their parent alone, they would take in
+  // the payment-method buttons that lie within it, and Tab would pass over
+  // that second group.
+  auto* exported = new QButtonGroup(tabSelection);
+  exported->addButton(rbNeverExported);
+  exported->addButton(rbIncludeExported);
   rbNeverExported->setChecked(true);
 
   pnlJournal = Named(new QGroupBox(QStringLiteral("Journal Entry"), tabSelection), "pnlJournal");

@@ -326,6 +326,9 @@ bool TQVLoadCountyTaxRollsForm::CheckTaxPeriodToCreate(int mode) {
 
 void TQVLoadCountyTaxRollsForm::cbTaxPeriodToCreateExit() {
   if (btnCancel->underMouse() || FStep != 0 || FBusy) return;
+  // A blank box holds no period to refuse: Tab goes on to the other boxes
+  // and to Cancel; Next asks for the period.
+  if (Period().empty()) return;
   Run([this] {
     CheckTaxPeriodToCreate(Interactive);
     LoadTaxUnitCombo(false);

@@ -248,7 +248,8 @@ TQVTaxLevyDefinitionsView::TQVTaxLevyDefinitionsView(QWidget* parent)
   Labelled(listLayout, 0, "Authority:", cbAuthorityFilter);
   listLayout->addWidget(lvLevies, 1, 0, 1, 3);
   listLayout->setColumnStretch(2, 1);
-  pgcLevies->addTab(listPage, QStringLiteral(" &Levy List          "));
+  // Alt+L opens the roll-out list from its header.
+  pgcLevies->addTab(listPage, QStringLiteral(" Lev&y List          "));
 
   auto* general = new QWidget(pgcLevies);
   auto* grid = new QGridLayout(general);
@@ -329,7 +330,8 @@ TQVTaxLevyDefinitionsView::TQVTaxLevyDefinitionsView(QWidget* parent)
   grid->addWidget(lbExclude, 5, 3);
   grid->addWidget(new QLabel(QStringLiteral("Summary of Restrictions:"), restrictions), 6, 0);
   grid->addWidget(memoSummary, 7, 0, 1, 4);
-  pgcLevies->addTab(restrictions, QStringLiteral("&Restrictions"));
+  // Alt+C is Cancel's and Alt+R the Reports tab's.
+  pgcLevies->addTab(restrictions, QStringLiteral("Res&trictions"));
 
   auto* parcels = new QWidget(pgcLevies);
   grid = new QGridLayout(parcels);

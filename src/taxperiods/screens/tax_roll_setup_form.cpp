@@ -111,8 +111,9 @@ TQVTaxRollSetUpForm::TQVTaxRollSetUpForm(QWidget* owner) : TQVBusinessRollupForm
   }
   footer->addStretch(1);
   btnNew = FooterButton(pnlFooter, "btnNew", "&New");
-  btnEdit = FooterButton(pnlFooter, "btnEdit", "&Edit");
-  btnSave = FooterButton(pnlFooter, "btnSave", "&Save");
+  // Alt+E is the Edit menu's and Alt+S the quick search's.
+  btnEdit = FooterButton(pnlFooter, "btnEdit", "Ed&it");
+  btnSave = FooterButton(pnlFooter, "btnSave", "Sa&ve");
   btnCancel = FooterButton(pnlFooter, "btnCancel", "&Cancel");
   btnDelete = FooterButton(pnlFooter, "btnDelete", "&Delete");
   for (QPushButton* button : {btnNew, btnEdit, btnSave, btnCancel, btnDelete}) footer->addWidget(button);

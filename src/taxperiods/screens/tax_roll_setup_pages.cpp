@@ -90,7 +90,8 @@ TQVTaxRollSetUpPages::TQVTaxRollSetUpPages(QWidget* parent) : QTabWidget(parent)
     addTab(widget, QString::fromLatin1(caption));
     return widget;
   };
-  QWidget* notices = page("Noti&ces");
+  // Alt+C is Cancel's.
+  QWidget* notices = page("No&tices");
   AddMessage(notices, "FISCALYEAR", PageNotices, true, false);
   AddMessage(notices, "SHORT", PageNotices, true, true);
   QWidget* messages = page("&Messages");

@@ -210,4 +210,31 @@ TEST_F(PreferencesTest, TabFromTheTreeGoesToThePanelsFirstControl) {
   EXPECT_EQ(QApplication::focusWidget(), static_cast<TSamplePanel*>(dialog.FormPanel->Form())->edtValue);
 }
 
+// Tab goes from the tree through the page to OK and Cancel and back to the
+// tree; Enter in the page's box presses nothing, Enter on a focused button
+// presses it.
+TEST_F(PreferencesTest, TabRunsThroughThePageToTheButtonsAndEnterPressesOnlyAFocusedButton) {
+  UseSection("A=TSamplePanel\n");
+  TQorPreferencesForm dialog;
+  ShowActive(&dialog);
+  dialog.CategoryTreeView->setCurrentItem(Node(dialog.CategoryTreeView, "A"));
+  dialog.CategoryTreeView->setFocus();
+  QApplication::processEvents();
+  QWidget* const edit = static_cast<TSamplePanel*>(dialog.FormPanel->Form())->edtValue;
+  std::vector<QWidget*> visited;
+  for (int tab = 0; tab < 4; ++tab) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.push_back(QApplication::focusWidget());
+  }
+  EXPECT_EQ(visited, (std::vector<QWidget*>{edit, dialog.OkButton, dialog.CancelButton, dialog.CategoryTreeView}));
+
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible()) << "Enter in a box presses no button";
+  EXPECT_TRUE(TSamplePanel::Asked.empty());
+  dialog.OkButton->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(dialog.OkButton, Qt::Key_Return);
+  EXPECT_EQ(TSamplePanel::Asked, (std::vector<std::string>{"validate", "apply"}));
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 }  // namespace

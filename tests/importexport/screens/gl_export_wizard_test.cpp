@@ -222,4 +222,26 @@ TEST_F(GLExportWizardTest, TheSelectionIsRefusedWithItsMessages) {
   EXPECT_EQ(Marks(), "E0001041=0,E0001042=0,E0001043=0");
 }
 
+// The export choice and the payment-method choice are two groups: picking in
+// one with the keys leaves the other's choice, and Tab reaches the second at
+// its chosen button.
+TEST_F(GLExportWizardTest, TheExportAndPaymentMethodChoicesAreTwoGroups) {
+  TVNSGLExportWizForm wizard;
+  ShowActive(&wizard);
+  Fill(wizard);
+  wizard.frmPayMethods->rbSelAll->setChecked(true);
+  wizard.rbNeverExported->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(wizard.rbNeverExported, Qt::Key_Down);
+  EXPECT_TRUE(wizard.rbIncludeExported->isChecked());
+  EXPECT_TRUE(wizard.frmPayMethods->rbSelAll->isChecked()) << "the payment-method choice kept";
+  // On through the journal entry's boxes.
+  for (int tab = 0; tab < 8 && !wizard.frmPayMethods->isAncestorOf(QApplication::focusWidget()); ++tab)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), wizard.frmPayMethods->rbSelAll);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_TRUE(wizard.frmPayMethods->rbSelected->isChecked());
+  EXPECT_TRUE(wizard.rbIncludeExported->isChecked()) << "the export choice kept";
+  EXPECT_TRUE(Errors.empty());
+}
+
 }  // namespace

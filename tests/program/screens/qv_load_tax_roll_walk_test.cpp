@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
@@ -300,6 +301,45 @@ TEST_F(QVLoadTaxRollWalkTest, TheSetupRefusesWhatCannotBeLoaded) {
       << "W23 holds a bill of the unit, W24 only its control row";
   EXPECT_EQ(Column("select count(*) from TAXBILLS where TAXPERIOD = 'W23'").front(), "1");
   EXPECT_EQ(HandledErrors, std::vector<std::string>{"Import format not supported at this time."});
+  EXPECT_EQ(Dialogs.PendingAnswers(), 0u);
+}
+
+// Tab leaves a blank period box without a word, Next staying disabled; a
+// typed period that cannot be loaded holds the focus.
+TEST_F(QVLoadTaxRollWalkTest, TabLeavesABlankPeriodButNotABadOne) {
+  std::vector<std::string> shown;
+  bool leftBlank = false, heldTyped = false, nextWhileBlank = true;
+  OnNextModal([&](QWidget* window) {
+    auto& form = *static_cast<TQVLoadCountyTaxRollsForm*>(window);
+    ShowActive(&form);
+    QWidget* period = form.cbTaxPeriodToCreate->lineEdit();
+    period->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(period, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(period, Qt::Key_Delete);
+    const std::size_t before = Dialogs.Messages().size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    nextWhileBlank = form.btnNext->isEnabled();
+    leftBlank = Dialogs.Messages().size() == before &&
+                !form.cbTaxPeriodToCreate->isAncestorOf(QApplication::focusWidget()) &&
+                QApplication::focusWidget() != form.cbTaxPeriodToCreate;
+
+    period->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(period, "Q1");
+    Dialogs.QueueMessageAnswer(mrOk);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (Dialogs.Messages().size() > before) shown.push_back(Dialogs.Messages().back().Message);
+    heldTyped = form.cbTaxPeriodToCreate->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == form.cbTaxPeriodToCreate;
+
+    if (form.isVisible()) form.reject();
+  });
+  Trigger("QVFileLoadCountyTaxRollsAction");
+  ProcessEvents();
+  EXPECT_TRUE(leftBlank);
+  EXPECT_FALSE(nextWhileBlank);
+  EXPECT_TRUE(heldTyped);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Please enter the tax period as a single character"), std::string::npos) << shown[0];
   EXPECT_EQ(Dialogs.PendingAnswers(), 0u);
 }
 

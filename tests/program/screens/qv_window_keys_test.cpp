@@ -406,29 +406,9 @@ struct TKnownFault {
   const char* Fault;
 };
 
-// Found by the sweep and not mended yet; and, first, what stays as designed
-// (the tax period tool opens on Cancel).
+// What stays as designed: the tax period tool opens on Cancel.
 const TKnownFault NotYetMended[] = {
     {"Create/Clone a Tax Period", "opens with the focus on \"&Cancel\""},
-    // Escape in the other code tables' cells, as in the Authority Codes cells.
-    {"Adjust System Preferences", "Escape in a cell of "},
-    {"Tax Roll Setup", "Alt+"},
-    {"Tax Roll Setup", "Tab never reaches"},
-    {"Adjust System Preferences", "Enter on the focused"},
-    {"Adjust User Preferences", "Enter on the focused"},
-    {"Adjust System Preferences", "Tab never"},
-    {"Adjust User Preferences", "Tab never reaches"},
-    {"Create a New Mavrel QV", "Alt+B twice"},
-    {"Create a New Mavrel QV", "Enter on the focused"},
-    {"Export Tax Rolls", "Alt+B twice"},
-    {"Import TIFA", "Alt+B twice"},
-    {"Import TIFA", "opens with the focus on \"&Cancel\""},
-    {"Import TIFA", "Tab never reaches"},
-    {"GL Transactions Export", "opens with the focus on \"&Cancel\""},
-    {"GL Transactions Export", "Tab never reaches"},
-    {"Load County Tax Rolls", "Tab never"},
-    {"Load Tax Roll Data", "opens with the focus on no control"},
-    {"Load Tax Roll Data", "Tab never"},
 };
 
 class QVWindowKeysTest : public QVMainFormTest {
