@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -18,8 +19,8 @@
 #include "cashiering/screens/tax_receipt_quick_search_form.h"
 #include "qv_clerk_day_walk.h"
 #include "support/layout/layout_faults.h"
-#include "ui/controls/calendar_edit.h"
 #include "taxrules/rules/payments/tax_receipt_payments.h"
+#include "ui/controls/calendar_edit.h"
 
 namespace clerk_day {
 namespace {
@@ -38,6 +39,7 @@ std::string Name(QWidget* widget) {
 // Where a key goes: the focused control of the active window, else the window.
 QWidget* Into() {
   QWidget* window = QApplication::activeWindow();
+  if (!window) window = QApplication::activeModalWidget();
   QWidget* focused = QApplication::focusWidget();
   return focused && focused->window() == window ? focused : window;
 }
@@ -59,10 +61,11 @@ class QVKeysOnlyDayWalkTest : public QVClerkDayWalkTest {
   std::vector<std::string> Faults;
 };
 
-// F9, a parcel typed with Enter, "&Prepare Receipts", "P&ost Payment", the
-// confirmation left with Escape, "&CANCEL", F4, and the receipts' search
-// boxes: each step's focus is where the clerk types next, each window fits
-// the screen, a refused entry says why and leaves the box as it was.
+// F9, a parcel typed with Enter, "&Prepare Receipts", the levy page by its
+// letters, "P&ost Payment", the confirmation left with Escape, "&CANCEL", F4,
+// and the receipts' search boxes: each step's focus is where the clerk types
+// next, each window fits the screen, a refused entry says why and leaves the
+// box as it was.
 TEST_F(QVKeysOnlyDayWalkTest, AClerkPaysAndLooksTheReceiptUpByKeysAlone) {
   ProgramPayList()->SetPayoffDate(EncodeDate(2025, 2, 12));
   Main->lbTasks->setFocus();
@@ -92,6 +95,21 @@ TEST_F(QVKeysOnlyDayWalkTest, AClerkPaysAndLooksTheReceiptUpByKeysAlone) {
   OnNextModal([&](QWidget* details) {
     BackTo(details);
     Look(details, "receipt details");
+    // Alt+L is the summary's button: the levy page opens for editing, its
+    // grid taking the keys; "&Cancel" ends it; the page's tab has a letter of its own.
+    auto* form = static_cast<TQVTaxBillPaymentDistributionForm*>(details);
+    Alt(Qt::Key_L);
+    EXPECT_EQ(form->pcReceiptDetails->currentWidget(), form->tsLevyDistribution);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Tax Receipt Distribution Edit");
+    EXPECT_TRUE(form->tsLevyDistribution->isAncestorOf(Focused())) << Name(Focused());
+    Look(details, "levy distribution");
+    Alt(Qt::Key_C);
+    EXPECT_EQ(form->pcReceiptDetails->currentWidget(), form->tsPaymentSummary);
+    EXPECT_EQ(form->windowTitle().toStdString(), "Tax Receipt Distribution");
+    Alt(Qt::Key_V);
+    EXPECT_EQ(form->pcReceiptDetails->currentWidget(), form->tsLevyDistribution);
+    Alt(Qt::Key_U);
+    EXPECT_EQ(form->pcReceiptDetails->currentWidget(), form->tsPaymentSummary);
     OnNextModalOf<TQVTaxReceiptConfirmationForm>([&](TQVTaxReceiptConfirmationForm* confirmation) {
       BackTo(confirmation);
       confirmed = true;
