@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,14 @@ void Alt(Qt::Key key) {
   QTest::qWait(150);
 }
 
+// A turn of the wheel down over the box, as the mouse gives it.
+void Wheel(QWidget* box) {
+  const QPointF at(box->width() / 2.0, box->height() / 2.0);
+  QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(box, &wheel);
+}
+
 class QVKeysOnlyDayWalkTest : public QVClerkDayWalkTest {
  protected:
   void Look(QWidget* window, const std::string& step) {
@@ -75,6 +85,10 @@ TEST_F(QVKeysOnlyDayWalkTest, AClerkPaysAndLooksTheReceiptUpByKeysAlone) {
   ASSERT_NE(payList, nullptr) << Main->HostedClassName();
   EXPECT_EQ(Focused(), payList->edtParcelNumber);
   Look(Main.get(), "pay list");
+  // The wheel over the filter box the clerk is not in leaves its filter.
+  const QString filter = payList->cbFilter->currentText();
+  Wheel(payList->cbFilter);
+  EXPECT_EQ(payList->cbFilter->currentText().toStdString(), filter.toStdString());
 
   std::string promptFocus;
   OnNextModal([&](QWidget* prompt) {
@@ -171,6 +185,15 @@ TEST_F(QVKeysOnlyDayWalkTest, AClerkPaysAndLooksTheReceiptUpByKeysAlone) {
       EXPECT_EQ(Focused(), search->edtEndAcntDate);
     }
   }
+
+  // The wheel turns the period box the clerk is in, not another.
+  ASSERT_TRUE(TabTo("cbSeason"));
+  const QString year = search->cbYear->currentText();
+  Wheel(search->cbYear);
+  EXPECT_EQ(search->cbYear->currentText().toStdString(), year.toStdString());
+  const QString season = search->cbSeason->currentText();
+  Wheel(search->cbSeason);
+  EXPECT_NE(search->cbSeason->currentText().toStdString(), season.toStdString());
 
   // A paste holding a tab is refused in words; one closing with a line break is taken.
   search->edtBeginReceiptNbr->setFocus();
