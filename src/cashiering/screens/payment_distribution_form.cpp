@@ -98,7 +98,8 @@ TQVTaxBillPaymentDistributionForm::TQVTaxBillPaymentDistributionForm(TTaxReceipt
   tsPaymentSummary = DistributionControl<QWidget>(pcReceiptDetails, "tsPaymentSummary");
   tsLevyDistribution = DistributionControl<QWidget>(pcReceiptDetails, "tsLevyDistribution");
   pcReceiptDetails->addTab(tsPaymentSummary, QStringLiteral("Payment S&ummary"));
-  pcReceiptDetails->addTab(tsLevyDistribution, QStringLiteral("&Levy Distribution"));
+  // Alt+L is the summary page's button, which opens the page for editing.
+  pcReceiptDetails->addTab(tsLevyDistribution, QStringLiteral("Le&vy Distribution"));
 
   // The summary page: the bill, the payment's parts and the money received.
   QWidget* page = tsPaymentSummary;
