@@ -2,11 +2,12 @@
 // with multipliers), TIFA districts and renaissance-zone levy exemptions:
 // the calculator over every parcel against a plain SELECT of the same
 // parcel rows; prints both times and their ratio (at most 3 expected), and
-// the top-rank run's time over the same parcels.
+// the time of the top-rank report's own run over the same parcels.
 
 #include <cstdio>
 #include <string>
 
+#include "bench_tax_storage.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -14,7 +15,9 @@
 #include "ground/dbtesting/test_database.h"
 #include "platform/report/table.h"
 #include "receipt_report_bench.h"
+#include "reportframework/rules/report_filter_options.h"
 #include "reports/rules/parcels/jx_rpt_district_exec.h"
+#include "reports/rules/parcels/qv_rpt_top_rank_exec.h"
 #include "support/schema/tax_schema.h"
 
 namespace {
@@ -108,10 +111,14 @@ int main() {
   bench::Verdict verdict("district_totals_benchmark");
   db::testing::TempFolder folder;
   const std::string path = folder.File("district_totals.fdb");
-  db::Database database;
-  db::testing::CreateTestDatabase(database, path);
-  RunTaxSchemaScripts(database);
-  BuildParcels(database);
+  {
+    db::Database database;
+    db::testing::CreateTestDatabase(database, path);
+    RunTaxSchemaScripts(database);
+    BuildParcels(database);
+    database.Disconnect();
+  }
+  db::Database& database = bench::OpenTaxStorage(path).Database();
 
   report::Table rows;
   const double plainSeconds = Fetch(database, "select * from JX_RPT_PARCEL_EXEC(" + SelectionArgs() + ")", rows);
@@ -130,10 +137,20 @@ int main() {
               zone != nullptr ? zone->ParcelCount : 0);
   Report(verdict, "district totals of 100,000 parcels", calculatorSeconds, plainSeconds, rows.size(), 3.0);
 
-  report::Table ranked;
-  const double rankSeconds =
-      Fetch(database, "select * from JX_RPT_TOPRANK_EXEC('T', 15, 'N', 'N', " + SelectionArgs() + ")", ranked);
-  std::printf("top rank of 100,000 parcels: %.3f s (%zu owners)\n", rankSeconds, ranked.size());
-  database.Disconnect();
-  return rows.size() == static_cast<size_t>(ParcelCount) && ranked.size() == 15 ? verdict.ExitCode() : 1;
+  // The top rank as the program runs it: the fifteen largest owners of 2024.
+  TVNSQVRptTopRankExec topRank(std::string(TAX_SOURCE_DIR) +
+                               "/resources/reports/standard/parcels/pclstats/TopRank.rtm");
+  topRank.SetReportMode("VIEW");
+  const TStringList criteria{"CBTAXYEAR=2024", "EDTNBROFOWNERS=15"};
+  topRank.AssignUnitProp(criteria);
+  topRank.TVNSQVRptCommonExec1::AssignUnitProperties(criteria, TTaxReportFilterOptions());
+  topRank.TakeCriteria(criteria);
+  const Clock::time_point rankStart = Clock::now();
+  topRank.ExecuteAsSubReport();
+  const double rankSeconds = Seconds(rankStart);
+  const size_t ranked = topRank.ReportDM->tblParcels().size();
+  std::printf("top rank of 100,000 parcels: %.3f s (%zu owners)\n", rankSeconds, ranked);
+  Storage()->Close();
+  EndStorageUnit();
+  return rows.size() == static_cast<size_t>(ParcelCount) && ranked == 15 ? verdict.ExitCode() : 1;
 }

@@ -1,12 +1,13 @@
 // The state form DS4410 and the tax-system parcel report over 100,000 bills
 // of one period and their parcels: the DS4410 tabulation from the prior
-// period timed against a plain grouped SELECT of the same sums, and the
-// parcel report of every parcel with its values against a plain SELECT of
-// the same rows. Prints both times and their ratios (read against a goal
-// of 2).
+// period (the form's own report run: count and procedure) timed against a
+// plain grouped SELECT of the same sums, and the parcel report of every
+// parcel with its values against a plain SELECT of the same rows. Prints
+// both times and their ratios (read against a goal of 2).
 #include <cstdio>
 #include <string>
 
+#include "bench_tax_storage.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -14,6 +15,8 @@
 #include "ground/dbtesting/test_database.h"
 #include "platform/report/table.h"
 #include "receipt_report_bench.h"
+#include "reportframework/rules/report_filter_options.h"
+#include "reports/rules/stateforms/jx_rpt_ds4410_report.h"
 #include "support/schema/tax_bill_builder.h"
 #include "support/schema/tax_schema.h"
 
@@ -25,38 +28,47 @@ using namespace receipt_bench;
 
 constexpr int BillCount = 100000;
 
-// The tabulation of W24's bills for their current values, every other
-// criterion null.
-std::string TabulationCall() {
-  std::string arguments = "'P', 'W24', 'C'";
-  for (int i = 3; i < 34; ++i) arguments += ", null";
-  return "JX_RPT_DS4410A_EXEC(" + arguments + ")";
-}
-
 }  // namespace
 
 int main() {
   bench::Verdict verdict("ds4410_benchmark");
   db::testing::TempFolder folder;
-  db::Database database;
-  db::testing::CreateTestDatabase(database, folder.File("ds4410.fdb"));
-  RunTaxSchemaScripts(database);
-  RunSql(database, "update or insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024',"
-                    " 2024) matching (TAXPERIOD)");
-  BuildTaxBills(database, BillCount);
-  // A value row of 2024 for each parcel.
-  RunSql(database,
-          "insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
-          " HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, PROPERTYCLASS,"
-          " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
-          " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) select PARCELNBR, '2024-03-01', 1, 83217, 100000,"
-          " 100000, 83217, 0, 0, '2024-03-01', 'BENCH', 0, '', 2024, '401', '33020', '33020', '', 0, 'Y', 1,"
-          " '1899-12-30', '1899-12-30', 0, '' from PARCELS");
+  const std::string path = folder.File("ds4410.fdb");
+  {
+    db::Database database;
+    db::testing::CreateTestDatabase(database, path);
+    RunTaxSchemaScripts(database);
+    RunSql(database,
+           "update or insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('W24', 'Winter 2024',"
+           " 2024) matching (TAXPERIOD)");
+    BuildTaxBills(database, BillCount);
+    // A value row of 2024 for each parcel.
+    RunSql(database,
+           "insert into PARCELVALUES (PARCELNBR, ASOFDATE, EQUALIZATIONFACTOR, CAPPED, ASSESSED, EQUALIZED, TAXABLE,"
+           " HOMESTEAD, HOMESTEADPERCENT, LASTEDITDATE, LASTEDITUSER, CHANGEREASONID, COMMENTS, TAXYEAR, PROPERTYCLASS,"
+           " SCHOOLDISTRICT, DEBTSCHOOLDISTRICT, SWAMPCODE, SWAMPEXEMPTION, ADMINFEEYN, DESCRIBEDACRES, HOMESTEADDATE,"
+           " TRANSFERDATEFORCAPPED, TAXEXEMPTIONID, LANDUSECODE) select PARCELNBR, '2024-03-01', 1, 83217, 100000,"
+           " 100000, 83217, 0, 0, '2024-03-01', 'BENCH', 0, '', 2024, '401', '33020', '33020', '', 0, 'Y', 1,"
+           " '1899-12-30', '1899-12-30', 0, '' from PARCELS");
+    database.Disconnect();
+  }
+  db::Database& database = bench::OpenTaxStorage(path).Database();
   report::Table warm;
   Fetch(database, "select count(*), sum(LEVY_CURRENT) from TAXBILLDETAILS", warm);
 
-  report::Table tabulated, grouped;
-  const double tabulation = Fetch(database, "select * from " + TabulationCall(), tabulated);
+  // The tabulation as the program runs it: W24's bills for their current
+  // values, from the prior period's form.
+  TVNSJXRptDS4410Report form(std::string(TAX_SOURCE_DIR) + "/resources/reports/standard/stateforms/DS4410.rtm");
+  form.SetReportMode("VIEW");
+  const TStringList criteria{"CBTAXPERIOD=W24", "TabulateFrom=P", "TabulateFor=C"};
+  form.AssignUnitProp(criteria);
+  form.TVNSQVRptCommonExec1::AssignUnitProperties(criteria, TTaxReportFilterOptions());
+  form.AssignUnitProperties(criteria);
+  const Clock::time_point start = Clock::now();
+  form.ExecuteAsSubReport();
+  const double tabulation = Seconds(start);
+  const report::Table& tabulated = form.ReportDM->tblParcels();
+  report::Table grouped;
   const double plainTabulation =
       Fetch(database,
             "select b.TAXUNIT, b.PROPERTYCLASS, t.UITAXCODE, count(distinct b.PARCELNBR) PARCELCOUNT,"
@@ -78,5 +90,8 @@ int main() {
             " PARCELVALUES w where w.PARCELNBR = p.PARCELNBR and w.TAXYEAR = 2024) order by p.PARCELNBR",
             plainParcels);
   Report(verdict, "tax-system parcel report", parcelReport, plainParcelSeconds, parcels.size(), 2);
-  return verdict.ExitCode();
+  const bool tabulatedAny = tabulated.size() > 0;
+  Storage()->Close();
+  EndStorageUnit();
+  return tabulatedAny ? verdict.ExitCode() : 1;
 }

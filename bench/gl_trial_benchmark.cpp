@@ -1,12 +1,13 @@
 // The general-ledger export trial over 30,000 receipts of five lines marked
 // for the trial (written by one EXECUTE BLOCK in the shape posting writes):
-// the trial report's lines fetched from its procedure against a plain SELECT
+// the trial report's own run (count, procedure and order) against a plain SELECT
 // of the same receipt lines. Prints both times, their ratio (read against a
 // goal of 3) and whether debits equal credits.
 
 #include <cstdio>
 #include <string>
 
+#include "bench_tax_storage.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -15,6 +16,7 @@
 #include "ground/values/currency.h"
 #include "platform/report/table.h"
 #include "receipt_report_bench.h"
+#include "reports/rules/receipts/jx_rpt_rcpt_gl_exp_trial_exec.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/schema/tax_schema.h"
 
@@ -65,15 +67,25 @@ Currency Total(const report::Table& rows, const char* column) {
 int main() {
   bench::Verdict verdict("gl_trial_benchmark");
   db::testing::TempFolder folder;
-  db::Database database;
-  db::testing::CreateTestDatabase(database, folder.File("gl_trial.fdb"));
-  RunTaxSchemaScripts(database);
-  AddWorkedExample(database, 1);
-  AddMarkedReceipts(database);
+  const std::string path = folder.File("gl_trial.fdb");
+  {
+    db::Database database;
+    db::testing::CreateTestDatabase(database, path);
+    RunTaxSchemaScripts(database);
+    AddWorkedExample(database, 1);
+    AddMarkedReceipts(database);
+    database.Disconnect();
+  }
+  db::Database& database = bench::OpenTaxStorage(path).Database();
 
-  report::Table trial;
+  // The trial report as the program runs it: its count, procedure and order.
+  TVNSJXRptRcptGLExpTrialExec report(std::string(TAX_SOURCE_DIR) + "/resources/reports/standard/receipts/GLTrial.rtm");
+  report.SetReportMode("VIEW");
+  const Clock::time_point start = Clock::now();
+  report.ExecuteAsSubReport();
+  const double trialSeconds = Seconds(start);
+  const report::Table& trial = report.ReportDM->tblParcels();
   report::Table lines;
-  const double trialSeconds = Fetch(database, "select * from jx_rpt_rcpt_glexptrial_exec(null, null, null)", trial);
   const double plainSeconds =
       Fetch(database,
             "select R.TAXRECEIPTID, R.UIRECEIPTNBR, R.TAXPERIOD, R.ACCOUNTINGDATE, R.AMOUNTRECEIVED, "
@@ -86,6 +98,8 @@ int main() {
   const Currency credits = Total(trial, "CRAMOUNT");
   std::printf("debits %s, credits %s: %s\n", debits.ToFixed(2).c_str(), credits.ToFixed(2).c_str(),
               debits == credits ? "Debits and Credits are in balance" : "ERROR: Debits and Credits are out of balance");
-  database.Disconnect();
-  return debits == credits ? verdict.ExitCode() : 1;
+  const bool balanced = trial.size() > 0 && debits == credits;
+  Storage()->Close();
+  EndStorageUnit();
+  return balanced ? verdict.ExitCode() : 1;
 }

@@ -1,7 +1,8 @@
 // Builds 150,000 contacts whose sort names are spread like a county's (a few
 // common surnames, a long tail of rare ones), then looks up 20 prefixes,
 // common and rare, through the names form's contact search (101 rows) and
-// through the same first-101 statement run bare on the database layer.
+// through the search's own first-page statement run bare on the database
+// layer.
 // Prints both median times and their ratio (the target is at most 1.5).
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "bench_verdict.h"
 #include "data/dictionary/domain_renderers.h"
+#include "data/queries/query_statements.h"
 #include "data/storage/storage.h"
 #include "ground/db/field.h"
 #include "ground/db/statement.h"
@@ -25,6 +27,9 @@
 namespace {
 
 constexpr int Repeats = 5;
+// The names a look-up asks for; the search reads one more.
+constexpr int Names = 100;
+const TQueryObject ContactQuery{"QV_CONTACTS", {"CONTACTID"}};
 
 const char* const Prefixes[] = {"SMITH",  "JOHNSON", "S",     "M",     "WILLIAMS", "BROWN", "JONES", "MILLER",
                                 "DAVIS",  "GARCIA",  "WIL",   "MA",    "ZZ",       "QUA",   "XAV",   "YOUNGBL",
@@ -99,14 +104,19 @@ int main(int argc, char** argv) {
     const std::string condition = ContactSortNameCondition(prefix);
     searched.push_back(MedianMs(
         [&] {
-          search.LoadNames(condition, "SORTNAME", 100);
+          search.LoadNames(condition, "SORTNAME", Names);
           return search.Models != nullptr ? search.Models->Count() : 0;
         },
         prefix));
+    // The statement of the search's first page, as its finder builds it.
+    std::string sql;
+    for (const std::string& line :
+         QueryPageLines(ContactQuery, TQueryPage::First, Names + 1, search.BaseFilter, "SORTNAME"))
+      sql += line + "\n";
     bare.push_back(MedianMs(
         [&] {
           db::Statement query(storage.Database(), &storage.Transaction());
-          query.SetSql("select first 101 * from QV_CONTACTS where " + condition + " order by SORTNAME, CONTACTID");
+          query.SetSql(sql);
           query.Execute();
           int rows = 0;
           std::string text;

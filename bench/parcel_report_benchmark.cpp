@@ -1,15 +1,17 @@
-// The parcel listing over 100,000 parcels with their values: its count, its
-// fetch and the sort by owner, timed against a plain SELECT of the same rows
-// and columns (its running count aside) sorted by the database, each side's
-// best of three run turn about; then the parcel data report over 5,000
-// parcels with its four per-parcel queries laid out and printed to PDF.
-// Prints the times, the listing's ratio (read against a goal of 2) and pages
-// per second.
+// The parcel listing over 100,000 parcels with their values as the program
+// runs it (its count, its fetch of the template's columns and the sort by
+// owner), timed against a plain SELECT of the same rows and columns sorted by
+// the database, each side's best of three run turn about; then the parcel
+// data report over 5,000 parcels, the program's own run of it, laid out and
+// printed to PDF from its own pipelines. Prints the times, the listing's ratio
+// (read against a goal of 2) and pages per second.
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "bench_tax_storage.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -17,8 +19,10 @@
 #include "ground/dbtesting/test_database.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/table.h"
-#include "platform/reportdb/db_row_source.h"
 #include "receipt_report_bench.h"
+#include "reportframework/rules/report_filter_options.h"
+#include "reports/rules/parcels/qv_rpt_parcel_exec.h"
+#include "reports/rules/parcels/qv_rpt_parcel_tbill_exec.h"
 #include "support/schema/tax_schema.h"
 
 namespace {
@@ -65,14 +69,6 @@ void BuildParcels(db::Database& database) {
   transaction.Commit();
 }
 
-// The 45 inputs of the parcel listing: names as given, the year 2024 and
-// the certified values, the parcels from first to last when given.
-std::string ListingArgs(const char* names, const std::string& first = "null", const std::string& last = "null") {
-  std::string args = std::string("'") + names + "', " + first + ", " + last;
-  for (int i = 3; i < 45; ++i) args += i == 24 ? ", 2024" : i == 25 ? ", 'Y'" : ", null";
-  return args;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -80,100 +76,76 @@ int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   db::testing::TempFolder folder;
-  db::Database database;
-  db::testing::CreateTestDatabase(database, folder.File("parcels.fdb"));
-  RunTaxSchemaScripts(database);
-  BuildParcels(database);
+  const std::string path = folder.File("parcels.fdb");
+  {
+    db::Database database;
+    db::testing::CreateTestDatabase(database, path);
+    RunTaxSchemaScripts(database);
+    BuildParcels(database);
+    database.Disconnect();
+  }
+  db::Database& database = bench::OpenTaxStorage(path).Database();
   report::Table warm;
   // Both sides read from a warm cache.
   Fetch(database, "select count(*), sum(v.TAXABLE), max(p.OWNERSORTNAME) from PARCELS p join PARCELVALUES v on "
                   "v.PARCELNBR = p.PARCELNBR", warm);
 
-  // Each side three times, turn about; each side's best run is compared, so
-  // that one slowed by the machine's other work does not decide the ratio.
-  report::Table listing;
-  double countSeconds = 0, fetchSeconds = 0, sortSeconds = 0;
+  // The listing as the program runs it (its count, its fetch and the sort by
+  // owner), then the plain side, turn about three times; each side's best run
+  // is compared, so that one slowed by the machine's other work does not
+  // decide the ratio.
+  std::unique_ptr<TVNSQVRptParcelExec> listing;
   double listingSeconds = 1e9, plainSeconds = 1e9;
   for (int round = 0; round < 3; ++round) {
-    report::Table count, rows;
-    const double counted =
-        Fetch(database, "select PARCELCOUNT from JX_RPT_PARCEL_EXEC(" + ListingArgs("X") + ")", count);
-    const double fetched = Fetch(database, "select * from JX_RPT_PARCEL_EXEC(" + ListingArgs("N") + ")", rows);
-    const Clock::time_point sortStart = Clock::now();
-    rows.setIndex({{"OWNERSORTNAME", report::SortOrder::Asc}});
-    rows.first();
-    const double sorted = Seconds(sortStart);
-    if (counted + fetched + sorted < listingSeconds) {
-      listingSeconds = counted + fetched + sorted;
-      countSeconds = counted;
-      fetchSeconds = fetched;
-      sortSeconds = sorted;
-    }
-    listing = std::move(rows);
+    listing = std::make_unique<TVNSQVRptParcelExec>(std::string(TAX_SOURCE_DIR) +
+                                                    "/resources/reports/standard/parcels/pclstats/ParcelList.rtm");
+    listing->SetReportMode("VIEW");
+    const TStringList criteria{"CBTAXYEAR=2024", "ORDERBY1=OwnerSortName", "UIORDERBY1=Owner Name"};
+    listing->AssignUnitProp(criteria);
+    listing->TVNSQVRptCommonExec1::AssignUnitProperties(criteria, TTaxReportFilterOptions());
+    listing->AssignUnitProperties(criteria);
+    Clock::time_point start = Clock::now();
+    listing->ExecuteAsSubReport();
+    listingSeconds = std::min(listingSeconds, Seconds(start));
     report::Table plain;
     plainSeconds = std::min(
         plainSeconds,
         Fetch(database,
-              "select p.PARCELNBR, v.TAXYEAR, p.TAXUNIT, p.VILLAGECODE, "
-              "v.SCHOOLDISTRICT, v.PROPERTYCLASS, c.PROPERTYTYPE, c.CLASSDESC, v.ASSESSED, v.EQUALIZED, v.TAXABLE, "
-              "v.HOMESTEADPERCENT, v.DESCRIBEDACRES, v.SWAMPCODE, p.PROPSORTADDR, p.OWNERSORTNAME, p.TBILLSORTNAME, "
-              "cast(null as varchar(60)) MAILINGNAME, cast(null as varchar(60)) MAILINGADDRESS1, "
-              "cast(null as varchar(60)) MAILINGADDRESS2, cast(null as varchar(60)) MAILINGADDRESS3, "
-              "cast(null as varchar(60)) MAILINGADDRESS4, cast(null as varchar(10)) MAILINGZIPCODE, "
-              "p.DEBTSCHOOLDISTRICT, v.HOMESTEAD, v.TAXABLE - v.HOMESTEAD NONHOMESTEAD, p.SWAMPEXEMPTION, "
-              "cast(null as varchar(120)) MAILINGSTREET, cast(null as varchar(60)) MAILINGCITYSTATEZIP "
-              "from PARCELS p join PARCELVALUES v on v.PARCELNBR = p.PARCELNBR and v.TAXYEAR = 2024 "
-              "left join CLASSES c on c.PROPERTYCLASS = v.PROPERTYCLASS order by p.OWNERSORTNAME",
+              "select p.TAXUNIT, p.PARCELNBR, v.PROPERTYCLASS, v.SCHOOLDISTRICT, p.VILLAGECODE, p.PROPSORTADDR, "
+              "v.TAXABLE, v.ASSESSED, v.DESCRIBEDACRES, p.OWNERSORTNAME from PARCELS p join PARCELVALUES v on "
+              "v.PARCELNBR = p.PARCELNBR and v.TAXYEAR = 2024 order by p.OWNERSORTNAME",
               plain));
   }
-  std::printf("parcel listing: count %.3f s, fetch %.3f s, sort by owner %.3f s\n", countSeconds, fetchSeconds,
-              sortSeconds);
-  Report(verdict, "parcel listing", listingSeconds, plainSeconds, listing.size(), 2);
+  const size_t listed = listing->ReportDM->tblParcels().size();
+  Report(verdict, "parcel listing", listingSeconds, plainSeconds, listed, 2);
+  listing.reset();
 
-  // The parcel data report: its rows, then each parcel's four queries as the
-  // layout asks for them.
-  report::Table parcels;
-  const std::string last = "'47-" + std::string(7 - std::to_string(FormParcels - 1).size(), '0') +
-                           std::to_string(FormParcels - 1) + "'";
-  const double dataSeconds = Fetch(database,
-                                   "select * from QV_RPT_PARCELDATA_EXEC(" + ListingArgs("N", "'47-0000000'", last) +
-                                       ", 'N', null, null, 'N', 0, 'N', 2021, 2024) order by PARCELNBR",
-                                   parcels);
-  std::printf("parcel data: %zu parcels fetched in %.3f s\n", parcels.size(), dataSeconds);
-
-  report::Table sysOptions = CountyOptions();
-  report::Table ranges, filters, placeholder;
-  ranges.defineColumns({{"RangePline1", report::ColumnType::String, 200},
-                        {"RangePline2", report::ColumnType::String, 200}});
-  ranges.append()
-      .set("RangePline1", report::Value::Text("Tax Year:"))
-      .set("RangePline2", report::Value::Text("2024"))
-      .post();
-  filters.defineColumns({{"FieldNames", report::ColumnType::String, 50}, {"FieldValues", report::ColumnType::String, 200}});
-  placeholder.defineColumns({{"ParcelNbr", report::ColumnType::String, 25}});
-  db::Transaction details(database);
-  details.Start();
-  const report::QueryFactory factory = report::DbQueryFactory(database, &details);
-  report::PipelineSet pipelines;
-  report::Pipeline& master = pipelines.add("ppDBParcels", "Parcels", &parcels);
-  pipelines.add("ppDBSysOptions", "SysOptions", &sysOptions);
-  pipelines.add("ppRanges", "Ranges", &ranges);
-  pipelines.add("ppFilters", "Filters", &filters);
-  pipelines.add("ppDBDetails", "Details", &placeholder)
-      .linkByParameters(master, "Select * from qv_rpt_codes_union_exec (:ParcelNbr)", factory);
-  pipelines.add("ppIFTCFT", "IFTCFT", &placeholder)
-      .linkByParameters(master,
-                        "Select first 2 * from qv_parceliftcft_forparcelnbr(:parcelnbr, 'N', :ReportYear) order by "
-                        "baseyear desc",
-                        factory, {{"ReportYear", report::Value::Integer(2024)}});
-  pipelines.add("ppTIFA", "TIFA", &placeholder)
-      .linkByParameters(master, "Select first 2 * from view_parceltifas where ParcelNbr = :ParcelNbr Order by TifaCode",
-                        factory);
-  pipelines.add("ppTBILLSummary", "TBILLSummary", &placeholder)
-      .linkByParameters(master, "select * from qv_rpt_parcel_taxsum_exec(:parcelnbr, 'y', :BeginYear, :EndYear)",
-                        factory,
-                        {{"BeginYear", report::Value::Integer(2021)}, {"EndYear", report::Value::Integer(2024)}});
-  PrintToPdf("parcel data", "standard/parcels/pcldata/PrclData.rtm", pipelines, folder.File("parcels.pdf"));
-  details.Commit();
+  // The parcel data report as the program runs it over the first parcels:
+  // its count and rows, then its per-parcel pipelines laid out and printed.
+  size_t dataRows = 0;
+  {
+    TVNSQVRptParcelTbillExec data(std::string(TAX_SOURCE_DIR) +
+                                  "/resources/reports/standard/parcels/pcldata/PrclData.rtm");
+    data.SetReportMode("VIEW");
+    const TStringList criteria{"EDTBEGINPARCELNBR=47-0000000",
+                               "EDTENDPARCELNBR=47-" + std::string(7 - std::to_string(FormParcels - 1).size(), '0') +
+                                   std::to_string(FormParcels - 1),
+                               "CBTAXYEAR=2024", "ORDERBY1=ParcelNbr", "UIORDERBY1=Parcel Number"};
+    data.AssignUnitProp(criteria);
+    data.TVNSQVRptCommonExec1::AssignUnitProperties(criteria, TTaxReportFilterOptions());
+    data.AssignUnitProperties(criteria);
+    const Clock::time_point start = Clock::now();
+    data.ExecuteAsSubReport();
+    dataRows = data.ReportDM->tblParcels().size();
+    std::printf("parcel data: %zu parcels counted and fetched in %.3f s\n", dataRows, Seconds(start));
+    // The run for the tables hides the report's rows from the engine; the
+    // print shows them, as a view of the report does.
+    data.ReportDM->Pipeline("Parcels").visible = true;
+    PrintToPdf("parcel data", "standard/parcels/pcldata/PrclData.rtm", data.ReportDM->Pipelines(),
+               folder.File("parcels.pdf"));
+  }
+  Storage()->Close();
+  EndStorageUnit();
+  if (listed != static_cast<size_t>(ParcelCount) || dataRows != static_cast<size_t>(FormParcels)) return 1;
   return verdict.ExitCode();
 }

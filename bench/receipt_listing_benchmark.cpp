@@ -1,12 +1,14 @@
 // The receipt listing with its period totals and the deposit slip over
 // 100,000 receipts of one period (written by one EXECUTE BLOCK in the shape
 // posting writes: five lines each, every third receipt by check), each timed
-// against a plain SELECT of the same rows. The listing is the program's own
-// report run (count, procedure and period totals); its plain side reads the
-// same money columns and sums the same period totals, the two best of three
-// run turn about. Then the listing laid out and printed to PDF. Prints the
-// times, their ratios (at most 2 expected for the listing, 2.5 for the slip,
-// whose condition runs inside the procedure) and pages per second.
+// against a plain SELECT of the same rows. Both are the program's own report
+// runs (count, procedure, the slip's order and the listing's period totals);
+// the listing's plain side reads the same money columns and sums the same
+// period totals, the two best of three run turn about; the slip's reads its
+// columns in its order. Then the listing laid out and printed to PDF from
+// the report's own pipelines. Prints the times, their ratios (at most 2
+// expected for the listing, 2.5 for the slip, whose condition runs inside the
+// procedure) and pages per second.
 
 #include <QGuiApplication>
 #include <QPrinter>
@@ -35,6 +37,7 @@
 #include "reportframework/rules/report_engine.h"
 #include "reportframework/rules/report_filter_options.h"
 #include "reportframework/rules/rtm_tables.h"
+#include "reports/rules/receipts/qv_rpt_deposit_slip_exec.h"
 #include "reports/rules/receipts/qv_rpt_rcpt_exec.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/schema/tax_schema.h"
@@ -155,32 +158,38 @@ int main(int argc, char* argv[]) {
   const report::Table& listed = listing->ReportDM->tblParcels();
   Report(verdict, "receipt listing of W24 with period totals", listingSeconds, plainSeconds, listed.size(), 2.0);
 
-  const std::string where =
-      " (((accountingdate >= '2025-02-10') and (accountingdate < '2025-03-02')))  and  HasBeenVoidedYn <> 'Y'";
-  report::Table slip;
+  // The deposit slip as the program runs it from the dialog's accounting dates.
+  TVNSQVRptDepositSlipExec slip(std::string(TAX_SOURCE_DIR) + "/resources/reports/standard/receipts/DepositSlip.rtm");
+  slip.SetReportMode("VIEW");
+  TDeliquentBillsFilterOptions slipOptions;
+  slip.AssignFilterFormProps(slipOptions);
+  slipOptions.Criteria.BeginAccountingDate = EncodeDate(2025, 2, 10);
+  slipOptions.Criteria.EndAccountingDate = EncodeDate(2025, 3, 1);
+  slip.AssignProps(slipOptions);
+  Clock::time_point slipStart = Clock::now();
+  slip.ExecuteAsSubReport();
+  const double slipSeconds = Seconds(slipStart);
   report::Table plainSlip;
-  std::string quoted;
-  for (char c : where) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-  const double slipSeconds = Fetch(database, "select * from qv_rpt_depositslip_exec('n', '" + quoted + "')", slip);
   const double plainSlipSeconds =
       Fetch(database,
-            "select R.TAXRECEIPTID, R.UIRECEIPTNBR, R.TAXPERIOD, R.PARCELNBR, R.ACCOUNTINGDATE, R.PAYOFFDATE, "
-            "R.RECEIPTNAME1, M.PAYMENTMETHODCODE, iif(R.TOTALCHECKS <> 0, 1, 0) CASHORDER, R.TOTALCASH, R.TOTALCHECKS, "
-            "0 TOTALCC, (select count(*) from TAXRECEIPTCHECKS C where C.TAXRECEIPTID = R.TAXRECEIPTID) CHECKCOUNT, "
+            "select R.UIRECEIPTNBR, R.PARCELNBR, R.RECEIPTNAME1, M.PAYMENTMETHODCODE, "
+            "iif(R.TOTALCHECKS <> 0, 1, 0) CASHORDER, R.TOTALCASH, R.TOTALCHECKS, 0 TOTALCC, 0 TOTALOTHER, (select "
+            "count(*) from TAXRECEIPTCHECKS C where C.TAXRECEIPTID = R.TAXRECEIPTID) CHECKCOUNT, "
             "(select list(C.CHECKNBR, ', ') from TAXRECEIPTCHECKS C where C.TAXRECEIPTID = R.TAXRECEIPTID) "
             "CHECKNUMBERS, R.AMOUNTRECEIVED from QV_JXTAXRECEIPTS R "
             "left join PAYMENTMETHODS M on M.PAYMENTMETHODID = R.PAYMENTMETHODID "
-            "where R.ACCOUNTINGDATE >= '2025-02-10' and R.ACCOUNTINGDATE < '2025-03-02' and R.HASBEENVOIDEDYN <> 'Y'",
+            "where R.ACCOUNTINGDATE >= '2025-02-10' and R.ACCOUNTINGDATE < '2025-03-02' and R.HASBEENVOIDEDYN <> 'Y' "
+            "order by 5, R.RECEIPTNAME1",
             plainSlip);
-  Report(verdict, "deposit slip of 02/10/2025 to 03/01/2025", slipSeconds, plainSlipSeconds, slip.size(), 2.5);
+  Report(verdict, "deposit slip of 02/10/2025 to 03/01/2025", slipSeconds, plainSlipSeconds,
+         slip.ReportDM->tblParcels().size(), 2.5);
 
-  // The listing laid out and printed to PDF.
-  report::Table sysOptions = CountyOptions();
-  report::PipelineSet pipelines;
-  pipelines.add("ppDBParcels", "Parcels", &listing->ReportDM->tblParcels());
-  pipelines.add("ppDBSysOptions", "SysOptions", &sysOptions);
-  pipelines.add("ppDBTaxPeriodTotals", "TaxPeriodTotals", &listing->PeriodTotals.Data());
-  PrintToPdf("receipt listing", "standard/receipts/RcptList.rtm", pipelines, folder.File("listing.pdf"));
+  // The listing laid out and printed to PDF from the report's own pipelines;
+  // the run for the tables hides its rows from the engine, the print shows
+  // them, as a view of the report does.
+  listing->ReportDM->Pipeline("Parcels").visible = true;
+  PrintToPdf("receipt listing", "standard/receipts/RcptList.rtm", listing->ReportDM->Pipelines(),
+             folder.File("listing.pdf"));
   const bool whole = listed.size() == static_cast<size_t>(ReceiptCount) && listing->PeriodTotals.Data().size() == 1;
   Storage()->Close();
   EndStorageUnit();

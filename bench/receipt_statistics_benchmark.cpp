@@ -1,7 +1,9 @@
 // The receipt statistics and the receipts by authority of one period over
 // 30,000 receipts of five lines (written by one EXECUTE BLOCK in the shape
-// posting writes), each timed against a plain SELECT of the same sums or
-// rows; then the receipts by authority laid out and printed to PDF.
+// posting writes), each the program's own run of the report (count,
+// procedure and the report's work on the rows) timed against a plain SELECT
+// of the same sums or of the same rows and columns; then the receipts by
+// authority laid out and printed to PDF from the report's own pipelines.
 // Prints both times, their ratio (at most 2 expected) and pages per second.
 
 #include <QGuiApplication>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_tax_storage.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -24,6 +27,9 @@
 #include "platform/reportdb/db_row_source.h"
 #include "receipt_report_bench.h"
 #include "reportframework/rules/report_engine.h"
+#include "reportframework/rules/report_filter_options.h"
+#include "reports/rules/receipts/qv_rpt_rcpt_stats_exec.h"
+#include "reports/rules/receipts/qv_rpt_receipt_exec_unit.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/schema/tax_schema.h"
 #include "ui/report/printer_device.h"
@@ -52,10 +58,8 @@ void AddReceipts(db::Database& database) {
   database.DefaultTransaction().Commit();
 }
 
-std::string ReceiptArguments() {
-  std::string nulls;
-  for (int i = 0; i < 29; ++i) nulls += "null, ";
-  return "'W24', " + nulls;
+std::string Template(const char* file) {
+  return std::string(TAX_SOURCE_DIR) + "/resources/reports/standard/receipts/" + file;
 }
 
 }  // namespace
@@ -65,16 +69,27 @@ int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   db::testing::TempFolder folder;
-  db::Database database;
-  db::testing::CreateTestDatabase(database, folder.File("statistics.fdb"));
-  RunTaxSchemaScripts(database);
-  AddWorkedExample(database, 1);
-  AddReceipts(database);
+  const std::string path = folder.File("statistics.fdb");
+  {
+    db::Database database;
+    db::testing::CreateTestDatabase(database, path);
+    RunTaxSchemaScripts(database);
+    AddWorkedExample(database, 1);
+    AddReceipts(database);
+    database.Disconnect();
+  }
+  db::Database& database = bench::OpenTaxStorage(path).Database();
+  const TStringList criteria{"CBTAXPERIOD=W24"};
 
-  report::Table statistics;
+  // Each report as the program runs it: the count, the procedure and the
+  // report's own work on the rows.
+  TVNSQVRptRcptStatsExec statistics(Template("RcptStats.rtm"));
+  statistics.SetReportMode("VIEW");
+  statistics.AssignUnitProperties(criteria, TReceiptReportFilterOptions());
+  Clock::time_point start = Clock::now();
+  statistics.ExecuteAsSubReport();
+  const double statisticsSeconds = Seconds(start);
   report::Table sums;
-  const double statisticsSeconds =
-      Fetch(database, "select * from JX_RPT_RCPT_STATS_EXEC(" + ReceiptArguments() + "'N', 'Y', null)", statistics);
   const double sumsSeconds =
       Fetch(database,
             "select 3 SECTION, R.TAXPERIOD, D.UITAXCODE, sum(D.PAYMENT) PAYMENT, sum(D.PENALTY) PENALTY, "
@@ -85,44 +100,40 @@ int main(int argc, char* argv[]) {
             "QV_JXTAXRECEIPTS R join QV_TAXRECEIPTDETAILS D on D.TAXRECEIPTID = R.TAXRECEIPTID "
             "where R.TAXPERIOD = 'W24' group by R.TAXPERIOD, D.UITAXCODE",
             sums);
-  Report(verdict, "receipt statistics of W24", statisticsSeconds, sumsSeconds, statistics.size(), 2.0);
+  Report(verdict, "receipt statistics of W24", statisticsSeconds, sumsSeconds,
+         statistics.ReportDM->tblParcels().size() + statistics.GrandTotalsTable.size() +
+             statistics.SummaryTotalsTable.size(),
+         2.0);
 
-  report::Table byAuthority;
+  TVNSQVRptRcptByAuthorExec byAuthority(Template("RcptByAuth.rtm"));
+  byAuthority.SetReportMode("VIEW");
+  byAuthority.AssignUnitProperties(criteria, TReceiptReportFilterOptions());
+  start = Clock::now();
+  byAuthority.ExecuteAsSubReport();
+  const double byAuthoritySeconds = Seconds(start);
   report::Table plainRows;
-  const double byAuthoritySeconds = Fetch(
-      database, "select * from QV_RPT_RCPT_BYAUTHOR_EXEC(" + ReceiptArguments() + "'N', 'N', null, 'QV', 12)",
-      byAuthority);
   const double plainSeconds =
       Fetch(database,
-            "select R.TAXRECEIPTID, R.UIRECEIPTNBR, R.PARCELNBR, R.ACCOUNTINGDATE, R.AMOUNTRECEIVED, "
+            "select R.RECEIPTNAME1, R.TBILLSORTNAME, R.OWNERSORTNAME, R.TAXPERIOD, R.UIRECEIPTNBR, R.PARCELNBR, "
             "sum(iif(X.AUTHORITYCODE = 'CNTY', D.PAYMENT, 0)) CNTY, sum(iif(X.AUTHORITYCODE = 'DRAIN', D.PAYMENT, 0)) "
             "DRAIN, sum(iif(X.AUTHORITYCODE = 'SCHOOL', D.PAYMENT, 0)) SCHOOL, "
-            "sum(iif(X.AUTHORITYCODE = 'TWP', D.PAYMENT, 0)) TWP, sum(D.PENALTY) PENALTY, sum(D.INTEREST) INTEREST "
-            "from QV_JXTAXRECEIPTS R "
+            "sum(iif(X.AUTHORITYCODE = 'TWP', D.PAYMENT, 0)) TWP, sum(D.PENALTY) PENALTY, sum(D.INTEREST) INTEREST, "
+            "R.COLLECTFEEPAID, R.AMOUNTRECEIVED from QV_JXTAXRECEIPTS R "
             "join QV_TAXRECEIPTDETAILS D on D.TAXRECEIPTID = R.TAXRECEIPTID left join TAXES X on X.TAXID = D.TAXID "
-            "where R.TAXPERIOD = 'W24' group by 1, 2, 3, 4, 5 order by 2",
+            "where R.TAXPERIOD = 'W24' group by R.TAXRECEIPTID, R.RECEIPTNAME1, R.TBILLSORTNAME, R.OWNERSORTNAME, "
+            "R.TAXPERIOD, R.UIRECEIPTNBR, R.PARCELNBR, R.COLLECTFEEPAID, R.AMOUNTRECEIVED order by R.UIRECEIPTNBR",
             plainRows);
-  Report(verdict, "receipts by authority of W24", byAuthoritySeconds, plainSeconds, byAuthority.size(), 2.0);
+  Report(verdict, "receipts by authority of W24", byAuthoritySeconds, plainSeconds,
+         byAuthority.ReportDM->tblParcels().size(), 2.0);
 
-  // The receipts by authority laid out and printed to PDF.
-  report::Table sysOptions = CountyOptions();
-  report::Table ranges;
-  ranges.defineColumns({{"TaxPeriod", report::ColumnType::String, 20}});
-  ranges.append().set("TaxPeriod", report::Value::Text("W24")).post();
-  report::Table headings;
-  std::vector<report::ColumnDef> headingColumns;
-  for (int i = 1; i <= 12; ++i) headingColumns.push_back({"Heading" + std::to_string(i), report::ColumnType::String, 30});
-  headings.defineColumns(headingColumns);
-  report::RowRef row = headings.append();
-  const char* const authorities[] = {"County", "Drain", "School", "Township"};
-  for (int i = 0; i < 4; ++i) row.set("Heading" + std::to_string(i + 1), report::Value::Text(authorities[i]));
-  row.post();
-  report::PipelineSet pipelines;
-  pipelines.add("ppDBParcels", "Parcels", &byAuthority);
-  pipelines.add("ppDBSysOptions", "SysOptions", &sysOptions);
-  pipelines.add("ppRanges", "Ranges", &ranges);
-  pipelines.add("ppDBAuthHeadings", "AuthHeadings", &headings);
-  PrintToPdf("receipts by authority", "standard/receipts/RcptByAuth.rtm", pipelines, folder.File("by_authority.pdf"));
-  database.Disconnect();
-  return verdict.ExitCode();
+  // The receipts by authority laid out and printed to PDF from the report's
+  // own pipelines; the run for the tables hides its rows from the engine, the
+  // print shows them, as a view of the report does.
+  byAuthority.ReportDM->Pipeline("Parcels").visible = true;
+  PrintToPdf("receipts by authority", "standard/receipts/RcptByAuth.rtm", byAuthority.ReportDM->Pipelines(),
+             folder.File("by_authority.pdf"));
+  const bool whole = byAuthority.ReportDM->tblParcels().size() == static_cast<size_t>(ReceiptCount);
+  Storage()->Close();
+  EndStorageUnit();
+  return whole ? verdict.ExitCode() : 1;
 }

@@ -27,6 +27,7 @@
 #include "platform/report/table.h"
 #include "platform/reportdb/db_row_source.h"
 #include "reportframework/rules/qor_routines.h"
+#include "reportframework/rules/vns_routine_functions.h"
 #include "reportframework/rules/vns_routines.h"
 #include "support/schema/tax_schema.h"
 #include "taxrules/rules/rowclasses/row_class_registration.h"
@@ -89,13 +90,12 @@ double Rate(const report::ReportModel& model, const report::FunctionRegistry& fu
   return RowCount / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Look-ups per second of the check statement alone, prepared once.
+// Look-ups per second of GetReceiptCheckNbr's statement alone, prepared once.
 double BareLookupRate() {
   db::Transaction transaction(Storage()->Database());
   transaction.SetParams({"read_committed", "rec_version", "nowait", "read"});
   transaction.Start();
-  db::Statement query(Storage()->Database(),
-                      "select CHECKNBR, CHECKAMOUNT from VIEW_TAXRECEIPTCHECKS where TAXRECEIPTID = :ID", &transaction);
+  db::Statement query(Storage()->Database(), vns_routines::ReceiptCheckSql, &transaction);
   query.Prepare();
   const auto start = std::chrono::steady_clock::now();
   for (int i = 1; i <= RowCount; ++i) {

@@ -1,8 +1,9 @@
 // The tax statistics of one period over 100,000 bills of five levy lines
 // (procedure, fetch and the section tables, as the report runs them) timed
 // against a plain grouped SELECT of the same sums; then the tax summary of
-// the 100,000 bills laid out and printed to PDF. Prints both times, their
-// ratio (at most 2 expected) and pages per second.
+// the 100,000 bills laid out and printed to PDF from the report's own
+// pipelines. Prints both times, their ratio (at most 2 expected) and pages
+// per second.
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -83,17 +84,12 @@ int main(int argc, char* argv[]) {
   summary.TaxPeriodValue = "W24";
   summary.OrderBy1 = "ParcelNbr";
   summary.ExecuteAsSubReport();
-  report::Table sysOptions = CountyOptions();
-  report::Table filters;
-  filters.defineColumns({{"FieldNames", report::ColumnType::String, 100}, {"FieldValues", report::ColumnType::String, 200}});
-  filters.append().set("FieldNames", report::Value::Text("TaxPeriod:")).set("FieldValues", report::Value::Text("W24")).post();
-  report::PipelineSet pipelines;
-  pipelines.add("ppDBParcels", "Parcels", &summary.ReportDM->tblParcels());
-  pipelines.add("ppDBSysOptions", "SysOptions", &sysOptions);
-  pipelines.add("ppRanges", "Ranges", &summary.RangesTable);
-  pipelines.add("ppFilters", "Filters", &filters);
+  // The run for the tables hides the report's rows from the engine; the
+  // print shows them, as a view of the report does.
+  summary.ReportDM->Pipeline("Parcels").visible = true;
   std::printf("tax summary: %zu bills\n", summary.ReportDM->tblParcels().size());
-  PrintToPdf("tax summary", "standard/taxbills/tbtotals/TaxSum.rtm", pipelines, folder.File("tax_summary.pdf"));
+  PrintToPdf("tax summary", "standard/taxbills/tbtotals/TaxSum.rtm", summary.ReportDM->Pipelines(),
+             folder.File("tax_summary.pdf"));
   Storage()->Close();
   EndStorageUnit();
   return detailLines == 5 && summary.ReportDM->tblParcels().size() == static_cast<size_t>(BillCount) ? verdict.ExitCode() : 1;

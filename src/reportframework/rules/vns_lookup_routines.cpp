@@ -225,9 +225,10 @@ Value JXTaxreceiptsTotalsWithYearForVimley(CallArgs& args, CallContext& context)
   return BillTotals(args, context, true, {"LEVY_CURRENT_FOR_VIMLEY", "PENALTY_CURRENT_FOR_VIMLEY"});
 }
 
+const char* const ReceiptCheckSql = "select CHECKNBR, CHECKAMOUNT from VIEW_TAXRECEIPTCHECKS where TAXRECEIPTID = :ID";
+
 Value GetReceiptCheckNbr(CallArgs& args, CallContext& context) {
-  db::Statement& q =
-      Lookup(context, "select CHECKNBR, CHECKAMOUNT from VIEW_TAXRECEIPTCHECKS where TAXRECEIPTID = :ID");
+  db::Statement& q = Lookup(context, ReceiptCheckSql);
   q.Params(0).SetInt32(static_cast<int32_t>(IntegerArg(args, 0)));
   q.Execute();
   args.setVar(1, Value::Text(q.Eof() ? std::string() : q.Fields(0).AsString()));

@@ -30,6 +30,9 @@ Value JXTaxreceiptsTotals(CallArgs& args, CallContext& context);
 Value JXTaxreceiptsTotalsWithYear(CallArgs& args, CallContext& context);
 Value JXTaxreceiptsTotalsWithYearForVimley(CallArgs& args, CallContext& context);
 Value GetReceiptCheckNbr(CallArgs& args, CallContext& context);
+// The check look-up GetReceiptCheckNbr prepares once per run; its one
+// parameter is the receipt's ID.
+extern const char* const ReceiptCheckSql;
 Value GetLegalDescr(CallArgs& args, CallContext& context);
 Value IsTransferrableBill(CallArgs& args, CallContext& context);
 Value PayoffFormatIs(CallArgs& args, CallContext& context);
