@@ -9,11 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -339,16 +337,6 @@ bool TQVMainForm::eventFilter(QObject* watched, QEvent* event) {
         SelectTaskViaShortcut(static_cast<int>(index));
         return true;
       }
-    }
-  }
-  // The wheel turns only the box the clerk is in; over another it passes on
-  // to the page, so that no filter or value changes unvisited.
-  if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
-    auto* box = qobject_cast<QComboBox*>(watched);
-    if (box == nullptr) box = qobject_cast<QComboBox*>(watched->parent());
-    if (box != nullptr && !box->hasFocus() && (box == watched || box->lineEdit() == watched)) {
-      event->ignore();
-      return true;
     }
   }
   return TVNSMainForm::eventFilter(watched, event);
