@@ -474,7 +474,13 @@ void TQVTaxBillPaymentDistributionForm::MoveTo(int selectedIndex) {
   if (SelectedIndexOfEntry() < 0) throw EAssertionFailed("Payment index not found");
   if (selectedIndex < 0 || selectedIndex >= FList.CountSelected()) return;
   DisplayData(*FList.GetSelectedPayment(selectedIndex));
-  if (frameTaxPaymentHeader->isVisible()) frameTaxPaymentHeader->edtCheckNumber->setFocus();
+  FocusFirstBox();
+}
+
+// The first box a clerk fills: the check number, as on moving to another
+// receipt.
+void TQVTaxBillPaymentDistributionForm::FocusFirstBox() {
+  if (frameTaxPaymentHeader->isVisibleTo(this)) frameTaxPaymentHeader->edtCheckNumber->setFocus();
 }
 
 void TQVTaxBillPaymentDistributionForm::UpdateNavigation() {
@@ -615,7 +621,10 @@ namespace {
 int RunDistributionForm(TTaxReceiptPayments& list, int position, bool postMode, bool levyPage) {
   TQVTaxBillPaymentDistributionForm form(list, postMode);
   form.DisplayData(*list.GetPayments(position));
-  if (levyPage) form.StartLevyPageRun();
+  if (levyPage)
+    form.StartLevyPageRun();
+  else
+    form.FocusFirstBox();
   const int result = form.exec();
   if (levyPage) form.CancelClick();
   return result;

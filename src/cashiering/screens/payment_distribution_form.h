@@ -52,6 +52,7 @@ class TQVTaxBillPaymentDistributionForm : public TQorSecondaryForm {
   void CancelClick();
   void PostClick();
   void MoveTo(int selectedIndex);
+  void FocusFirstBox();
   // A run opened on the levy page in levy edit: "Pa&y Distributed Amount"
   // and "&Save" also end it, and Esc clicks whichever of them is enabled.
   void StartLevyPageRun();

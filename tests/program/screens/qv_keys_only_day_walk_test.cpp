@@ -16,6 +16,7 @@
 #include "cashiering/screens/pay_list_form.h"
 #include "cashiering/screens/pay_list_frame.h"
 #include "cashiering/screens/payment_distribution_form.h"
+#include "cashiering/screens/payment_header_frame.h"
 #include "cashiering/screens/receipt_confirmation.h"
 #include "cashiering/screens/tax_receipt_form.h"
 #include "cashiering/screens/tax_receipt_quick_search_form.h"
@@ -112,6 +113,7 @@ TEST_F(QVKeysOnlyDayWalkTest, AClerkPaysAndLooksTheReceiptUpByKeysAlone) {
     // Alt+L is the summary's button: the levy page opens for editing, its
     // grid taking the keys; "&Cancel" ends it; the page's tab has a letter of its own.
     auto* form = static_cast<TQVTaxBillPaymentDistributionForm*>(details);
+    EXPECT_EQ(Focused(), form->frameTaxPaymentHeader->edtCheckNumber) << "the first box he fills: " << Name(Focused());
     Alt(Qt::Key_L);
     EXPECT_EQ(form->pcReceiptDetails->currentWidget(), form->tsLevyDistribution);
     EXPECT_EQ(form->windowTitle().toStdString(), "Tax Receipt Distribution Edit");
