@@ -249,11 +249,13 @@ std::vector<std::string> StoppedPrograms(const std::vector<int>& held) {
 }
 
 // The lock table's holder has ended: named by the processes the lock table
-// still counts that no longer exist, else by the holder's thread.
+// still counts that have ended, collected or not, else by the holder's thread.
 [[noreturn]] void ConcludeLockTableHeld(const std::string& file, Clock::duration waited, int holder) {
   std::vector<int> gone;
-  for (int pid : LockOwnerProcesses(LockPrint(file)))
-    if (pid != getpid() && ReadWhole("/proc/" + std::to_string(pid) + "/stat").empty()) gone.push_back(pid);
+  for (int pid : LockOwnerProcesses(LockPrint(file))) {
+    const std::string stat = ReadWhole("/proc/" + std::to_string(pid) + "/stat");
+    if (pid != getpid() && (stat.empty() || EndedUncollected(stat))) gone.push_back(pid);
+  }
   if (gone.empty()) gone.push_back(holder);
   SayAndEnd(EngineLockTableHeldText(file, std::chrono::duration_cast<std::chrono::seconds>(waited), gone));
 }

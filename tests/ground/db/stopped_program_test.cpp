@@ -180,32 +180,36 @@ TEST_F(StoppedProgramTest, AProgramKilledBesideAnotherLeavesItGoingOnOrEndingInW
 // on it, the killed program is collected, and the other, which can never go
 // on, says so.
 TEST_F(StoppedProgramTest, AProgramKilledHoldingTheEngineLockTableLeavesTheOtherEndingInWords) {
-  TPoster killed(DB_POSTER, DatabasePath(), LockFolder, 30, "0");
-  TPoster other(DB_POSTER, DatabasePath(), LockFolder, 30, "0");
-  killed.ReadUntil([&] { return killed.Posted() >= 5; }, Minute);
-  other.ReadUntil([&] { return other.Posted() >= 5; }, Minute);
-  std::mt19937 random(7);
-  bool caught = false;
-  for (int attempt = 0; attempt < 500 && !caught; ++attempt) {
-    killed.Signal(SIGSTOP);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    caught = WaitsOnLockTableHeldBy(other.Pid(), killed.Pid());
-    if (caught) break;
-    killed.Signal(SIGCONT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(1, 20)(random)));
+  for (const bool collected : {true, false}) {
+    SCOPED_TRACE(collected ? "killed and collected" : "killed, left uncollected");
+    TPoster killed(DB_POSTER, DatabasePath(), LockFolder, 30, "0");
+    TPoster other(DB_POSTER, DatabasePath(), LockFolder, 30, "0");
+    killed.ReadUntil([&] { return killed.Posted() >= 5; }, Minute);
+    other.ReadUntil([&] { return other.Posted() >= 5; }, Minute);
+    std::mt19937 random(7);
+    bool caught = false;
+    for (int attempt = 0; attempt < 500 && !caught; ++attempt) {
+      killed.Signal(SIGSTOP);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      caught = WaitsOnLockTableHeldBy(other.Pid(), killed.Pid());
+      if (caught) break;
+      killed.Signal(SIGCONT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(1, 20)(random)));
+    }
+    ASSERT_TRUE(caught) << "the killed program was never caught holding the lock table";
+    killed.Signal(SIGKILL);
+    if (collected) killed.Collect();
+    other.ReadUntil([&] { return other.Ended(); }, Minute);
+    ASSERT_TRUE(other.Ended()) << "the other program waits on the lock table for good";
+    EXPECT_EQ(other.ExitCode(), EngineStuckExitCode) << other.Said;
+    const std::string words = other.Said.substr(other.Said.find('E') + 1);
+    EXPECT_NE(words.find("(process " + std::to_string(killed.Pid()) +
+                         ") ended while it held the database engine's lock table"),
+              std::string::npos)
+        << words;
+    EXPECT_NE(words.find("Close every program that uses this database"), std::string::npos) << words;
+    killed.Collect();
   }
-  ASSERT_TRUE(caught) << "the killed program was never caught holding the lock table";
-  killed.Signal(SIGKILL);
-  killed.Collect();
-  other.ReadUntil([&] { return other.Ended(); }, Minute);
-  ASSERT_TRUE(other.Ended()) << "the other program waits on the lock table for good";
-  EXPECT_EQ(other.ExitCode(), EngineStuckExitCode) << other.Said;
-  const std::string words = other.Said.substr(other.Said.find('E') + 1);
-  EXPECT_NE(
-      words.find("(process " + std::to_string(killed.Pid()) + ") ended while it held the database engine's lock table"),
-      std::string::npos)
-      << words;
-  EXPECT_NE(words.find("Close every program that uses this database"), std::string::npos) << words;
 
   Db().Connect();
   Statement halves(Db(), "select count(*) from (select N from T group by N having mod(count(*), 2) <> 0)");
