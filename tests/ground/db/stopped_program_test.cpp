@@ -144,7 +144,10 @@ TEST_F(StoppedProgramTest, AProgramKilledBesideAnotherLeavesItGoingOnOrEndingInW
     const auto killedAt = Clock::now();
     other.ReadUntil([&] { return other.Ended() || other.Posted() >= before + GoingOn; }, Minute);
     EXPECT_LT(Clock::now() - killedAt, Minute);
-    if (row.collected || !other.Ended()) {
+    if (other.Ended() && other.Said.find("ended while it held the database engine's lock table") != std::string::npos) {
+      // Killed inside the engine's lock table (rare): no program goes on.
+      EXPECT_EQ(other.ExitCode(), EngineStuckExitCode);
+    } else if (row.collected || !other.Ended()) {
       // A killed program that held no lock the other wanted leaves it going
       // on, collected or not.
       EXPECT_GE(other.Posted(), before + GoingOn) << other.Said.substr(other.Said.find_last_of('.') + 1);
