@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,6 +159,47 @@ std::vector<TLockOwner> LockOwners(const std::string& file) {
   return owners;
 }
 
+// The engine's lock table keeps a mutex shared by every process on the
+// database that is not robust: a program killed while it holds it leaves it
+// held for good, and every engine call on the database waits on it without
+// end, the engine's own check for ended programs among them. The thread of
+// this process `tid` waits on such a mutex when its system call is a futex
+// wait for a contended mutex (FUTEX_WAIT for the value 2) on a word of a
+// lock table file ("fb_lock_..."); the mutex names its holder's thread
+// (glibc's layout: the lock, a count, the owner, a count, the kind).
+// Answers that thread when it no longer runs, else 0.
+int EndedHolderOfLockTable(pid_t tid) {
+  std::istringstream call(ReadWhole("/proc/self/task/" + std::to_string(tid) + "/syscall"));
+  long number = -1;
+  std::string word, operation, value;
+  if (!(call >> number >> word >> operation >> value) || number != SYS_futex) return 0;
+  constexpr unsigned long FutexFlags = 128 | 256;  // private, realtime clock
+  if ((std::strtoul(operation.c_str(), nullptr, 16) & ~FutexFlags) != 0 ||
+      std::strtoul(value.c_str(), nullptr, 16) != 2)
+    return 0;
+  const unsigned long long address = std::strtoull(word.c_str(), nullptr, 16);
+  std::istringstream maps(ReadWhole("/proc/self/maps"));
+  bool inLockTable = false;
+  for (std::string line; !inLockTable && std::getline(maps, line);) {
+    unsigned long long from = 0, to = 0;
+    if (std::sscanf(line.c_str(), "%llx-%llx", &from, &to) != 2 || address < from || address + sizeof(int[5]) > to)
+      continue;
+    const size_t slash = line.rfind('/');
+    inLockTable = slash != std::string::npos && line.compare(slash + 1, 8, "fb_lock_") == 0;
+  }
+  if (!inLockTable) return 0;
+  const int memory = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+  if (memory < 0) return 0;
+  int mutex[5] = {};
+  const bool read = pread(memory, mutex, sizeof mutex, static_cast<off_t>(address)) == sizeof mutex;
+  close(memory);
+  constexpr int SharedByProcesses = 128;
+  const int holder = mutex[2];
+  if (!read || mutex[0] == 0 || (mutex[4] & SharedByProcesses) == 0 || holder <= 0 || holder == tid) return 0;
+  const std::string stat = ReadWhole("/proc/" + std::to_string(holder) + "/stat");
+  return stat.empty() || EndedUncollected(stat) ? holder : 0;
+}
+
 // The account a process runs as, empty when it cannot be told.
 std::string ProcessUser(const std::string& proc) {
   struct stat info {};
@@ -186,11 +228,7 @@ std::vector<std::string> StoppedPrograms(const std::vector<int>& held) {
   return stopped;
 }
 
-[[noreturn]] void Conclude(const std::string& file, Clock::duration waited, const std::vector<int>& dead) {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(waited);
-  const std::vector<std::string> stopped = StoppedPrograms(dead);
-  const std::string text =
-      stopped.empty() ? EngineStuckText(file, seconds, dead) : EngineHeldByStoppedText(file, seconds, stopped);
+[[noreturn]] void SayAndEnd(const std::string& text) {
   EngineStuckHandler handler;
   {
     std::lock_guard lock(State().mutex);
@@ -208,6 +246,24 @@ std::vector<std::string> StoppedPrograms(const std::vector<int>& held) {
   std::fflush(nullptr);
   // Nothing more may run in the engine: the call that waits never commits.
   _exit(EngineStuckExitCode);
+}
+
+// The lock table's holder has ended: named by the processes the lock table
+// still counts that have ended, collected or not, else by the holder's thread.
+[[noreturn]] void ConcludeLockTableHeld(const std::string& file, Clock::duration waited, int holder) {
+  std::vector<int> gone;
+  for (int pid : LockOwnerProcesses(LockPrint(file))) {
+    const std::string stat = ReadWhole("/proc/" + std::to_string(pid) + "/stat");
+    if (pid != getpid() && (stat.empty() || EndedUncollected(stat))) gone.push_back(pid);
+  }
+  if (gone.empty()) gone.push_back(holder);
+  SayAndEnd(EngineLockTableHeldText(file, std::chrono::duration_cast<std::chrono::seconds>(waited), gone));
+}
+
+[[noreturn]] void Conclude(const std::string& file, Clock::duration waited, const std::vector<int>& dead) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(waited);
+  const std::vector<std::string> stopped = StoppedPrograms(dead);
+  SayAndEnd(stopped.empty() ? EngineStuckText(file, seconds, dead) : EngineHeldByStoppedText(file, seconds, stopped));
 }
 
 struct StuckCall {
@@ -244,8 +300,14 @@ void Watch() {
       TStuckCallJudge judge = found != judges.end() ? found->second : TStuckCallJudge(times.DeadFor);
       auto owners = ownersOf.find(*call.file);
       if (owners == ownersOf.end()) owners = ownersOf.emplace(*call.file, LockOwners(*call.file)).first;
-      if (auto dead = judge.Look(now, ThreadCpu(call.tid), owners->second))
+      std::vector<TLockOwner> held = owners->second;
+      const int holder = EndedHolderOfLockTable(call.tid);
+      if (holder > 0) held.push_back({holder, true});
+      if (auto dead = judge.Look(now, ThreadCpu(call.tid), held)) {
+        if (holder > 0 && std::find(dead->begin(), dead->end(), holder) != dead->end())
+          ConcludeLockTableHeld(*call.file, now - call.since, holder);
         Conclude(*call.file, now - call.since, *dead);
+      }
       kept.insert_or_assign(key, judge);
     }
     judges.swap(kept);
@@ -272,6 +334,18 @@ std::string EngineStuckText(const std::string& database, std::chrono::seconds wa
          ") ended while it worked in the database, and the database engine on this computer cannot go on until "
          "every program that uses the database has ended. This program ends now; what it had not saved is not "
          "saved. Close every program that uses this database (QV, VNSWebExp, isql), then start again. Where two "
+         "programs use one database at the same time, open it through the database server.";
+}
+
+std::string EngineLockTableHeldText(const std::string& database, std::chrono::seconds waited,
+                                    const std::vector<int>& ended) {
+  std::string processes;
+  for (int pid : ended) processes += (processes.empty() ? "" : ", ") + std::to_string(pid);
+  return "The database " + database + " has not answered for " + std::to_string(waited.count()) +
+         " seconds: another program that used it (process " + processes +
+         ") ended while it held the database engine's lock table on this computer, and the engine cannot go on "
+         "until every program that uses the database has ended. This program ends now; what it had not saved is "
+         "not saved. Close every program that uses this database (QV, VNSWebExp, isql), then start again. Where two "
          "programs use one database at the same time, open it through the database server.";
 }
 

@@ -20,7 +20,9 @@ namespace db {
 // database on this computer that has not returned for a while; when the
 // database's lock table names a program that has ended without being
 // collected or is stopped, and the waiting thread has done no work for a
-// while, the program says so in words, naming it, and ends at once. Its transaction is never
+// while, the program says so in words, naming it, and ends at once. The
+// same holds for a program killed while it held the engine's lock table,
+// collected or not: the engine never lets go of that table by itself. Its transaction is never
 // committed, so nothing half-written is kept.
 
 // How long a call waits before the watch looks at the lock table, and how
@@ -40,6 +42,12 @@ void SetEngineStuckHandler(EngineStuckHandler handler);
 constexpr int EngineStuckExitCode = 3;
 
 std::string EngineStuckText(const std::string& database, std::chrono::seconds waited, const std::vector<int>& dead);
+
+// The words for a call held for good by programs that ended while they held
+// the engine's lock table: the engine's own check for ended programs cannot
+// run until every program on the database has ended, collected or not.
+std::string EngineLockTableHeldText(const std::string& database, std::chrono::seconds waited,
+                                    const std::vector<int>& ended);
 
 // The words for a call held by programs on this computer that are stopped
 // (each "PID (NAME) of user LOGIN"): they hold their locks until they go on.

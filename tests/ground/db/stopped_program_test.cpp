@@ -3,15 +3,21 @@
 // why and what to do, never waiting for ever; a program posting beside one
 // that is killed goes on or ends in words. The programs share a lock folder
 // of the test's own, as one user's programs share theirs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ground/db/database.h"
@@ -36,6 +42,40 @@ std::string ThisUser() {
 // Postings after a kill that show a program went on past any lock the killed
 // one held (each posting takes the same locks; a busy disk makes them slow).
 constexpr size_t GoingOn = 20;
+
+// Whether a thread of `waiter` waits on a mutex of the engine's lock table
+// (a file "fb_lock_..." it maps) that a thread of `holder` holds, as the
+// mutex's word in the file names it (glibc: the owner follows two words).
+bool WaitsOnLockTableHeldBy(pid_t waiter, pid_t holder) {
+  const std::string proc = "/proc/" + std::to_string(waiter);
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator(proc + "/task", error)) {
+    std::ifstream call(task.path() / "syscall");
+    long number = -1;
+    std::string word, operation, value;
+    // A wait for a contended mutex: FUTEX_WAIT (with its flags) for the value 2.
+    if (!(call >> number >> word >> operation >> value) || number != SYS_futex ||
+        (std::strtoul(operation.c_str(), nullptr, 16) & 127) != 0 || std::strtoul(value.c_str(), nullptr, 16) != 2)
+      continue;
+    const unsigned long long address = std::strtoull(word.c_str(), nullptr, 16);
+    std::ifstream maps(proc + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+      unsigned long long from = 0, to = 0, offset = 0;
+      if (std::sscanf(line.c_str(), "%llx-%llx %*s %llx", &from, &to, &offset) != 3 || address < from ||
+          address + 12 > to || line.find("/fb_lock_") == std::string::npos)
+        continue;
+      const int file = open(line.substr(line.find('/')).c_str(), O_RDONLY | O_CLOEXEC);
+      int owner = 0;
+      if (file >= 0) {
+        if (pread(file, &owner, sizeof owner, static_cast<off_t>(offset + (address - from) + 8)) != sizeof owner)
+          owner = 0;
+        close(file);
+      }
+      if (owner > 0 && fs::exists("/proc/" + std::to_string(holder) + "/task/" + std::to_string(owner))) return true;
+    }
+  }
+  return false;
+}
 
 class StoppedProgramTest : public testing::DatabaseTest {
  protected:
@@ -104,7 +144,10 @@ TEST_F(StoppedProgramTest, AProgramKilledBesideAnotherLeavesItGoingOnOrEndingInW
     const auto killedAt = Clock::now();
     other.ReadUntil([&] { return other.Ended() || other.Posted() >= before + GoingOn; }, Minute);
     EXPECT_LT(Clock::now() - killedAt, Minute);
-    if (row.collected || !other.Ended()) {
+    if (other.Ended() && other.Said.find("ended while it held the database engine's lock table") != std::string::npos) {
+      // Killed inside the engine's lock table (rare): no program goes on.
+      EXPECT_EQ(other.ExitCode(), EngineStuckExitCode);
+    } else if (row.collected || !other.Ended()) {
       // A killed program that held no lock the other wanted leaves it going
       // on, collected or not.
       EXPECT_GE(other.Posted(), before + GoingOn) << other.Said.substr(other.Said.find_last_of('.') + 1);
@@ -133,6 +176,48 @@ TEST_F(StoppedProgramTest, AProgramKilledBesideAnotherLeavesItGoingOnOrEndingInW
   survivors.ParamByName("b").SetInt32(others[1]);
   survivors.Execute();
   EXPECT_GE(static_cast<size_t>(survivors.Fields(0).AsInteger()), 2 * reported) << "a posting reported was lost";
+}
+
+// The engine's lock table is guarded by a mutex its processes share that
+// outlives a holder killed with it: stopped at random until the other waits
+// on it, the killed program is collected, and the other, which can never go
+// on, says so.
+TEST_F(StoppedProgramTest, AProgramKilledHoldingTheEngineLockTableLeavesTheOtherEndingInWords) {
+  for (const bool collected : {true, false}) {
+    SCOPED_TRACE(collected ? "killed and collected" : "killed, left uncollected");
+    TPoster killed(DB_POSTER, DatabasePath(), LockFolder, 30, "0");
+    TPoster other(DB_POSTER, DatabasePath(), LockFolder, 30, "0");
+    killed.ReadUntil([&] { return killed.Posted() >= 5; }, Minute);
+    other.ReadUntil([&] { return other.Posted() >= 5; }, Minute);
+    std::mt19937 random(7);
+    bool caught = false;
+    for (int attempt = 0; attempt < 500 && !caught; ++attempt) {
+      killed.Signal(SIGSTOP);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      caught = WaitsOnLockTableHeldBy(other.Pid(), killed.Pid());
+      if (caught) break;
+      killed.Signal(SIGCONT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(1, 20)(random)));
+    }
+    ASSERT_TRUE(caught) << "the killed program was never caught holding the lock table";
+    killed.Signal(SIGKILL);
+    if (collected) killed.Collect();
+    other.ReadUntil([&] { return other.Ended(); }, Minute);
+    ASSERT_TRUE(other.Ended()) << "the other program waits on the lock table for good";
+    EXPECT_EQ(other.ExitCode(), EngineStuckExitCode) << other.Said;
+    const std::string words = other.Said.substr(other.Said.find('E') + 1);
+    EXPECT_NE(words.find("(process " + std::to_string(killed.Pid()) +
+                         ") ended while it held the database engine's lock table"),
+              std::string::npos)
+        << words;
+    EXPECT_NE(words.find("Close every program that uses this database"), std::string::npos) << words;
+    killed.Collect();
+  }
+
+  Db().Connect();
+  Statement halves(Db(), "select count(*) from (select N from T group by N having mod(count(*), 2) <> 0)");
+  halves.Execute();
+  EXPECT_EQ(halves.Fields(0).AsInteger(), 0) << "a posting was half-written";
 }
 
 }  // namespace
