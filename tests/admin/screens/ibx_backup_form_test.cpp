@@ -269,7 +269,7 @@ TEST_F(BackupFormTest, ABackupRunAgainAfterAFailureShowsOnlyItsOwnSteps) {
     form.OKButtonClick();
     EXPECT_EQ(Errors.size(), 1u) << "a folder is no backup file";
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(steps, all);
+    EXPECT_EQ(steps, all) << (Errors.empty() ? std::string() : Errors.front());
     steps.clear();
     form.edtBackupFileName->setText(QString::fromStdString(folder / "tax.bck"));
     Dialogs.QueueMessageAnswer(mrOk);  // "The backup of the requested data is done."

@@ -30,6 +30,14 @@ int OpenFolder(const std::string& path) {
   return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// Whether Path still names the folder open as Fd (not removed meanwhile).
+bool SameFolder(int fd, const std::string& path) {
+  struct stat open {};
+  struct stat named {};
+  return fstat(fd, &open) == 0 && lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+
 mode_t NewFolderMode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -41,15 +49,42 @@ mode_t NewFolderMode() {
 TStagingFolder::TStagingFolder(const std::string& place, const std::string& shown) {
   const std::string folder = WithSlash(place);
   RemoveLeftovers(folder);
-  // mkdtemp makes the folder with mode 0700.
-  std::string pattern = folder + StagingPrefix + std::string(StagingRandomLength, 'X');
-  if (!mkdtemp(pattern.data()))
-    throw EQorFileError("Unable to write to " + (shown.empty() ? folder : shown) + ": " + std::strerror(errno));
-  lock_ = OpenFolder(pattern);
-  // A file system without locks keeps the folder from being taken for a
-  // leftover: RemoveLeftovers removes only what it could lock.
-  if (lock_ >= 0) flock(lock_, LOCK_EX | LOCK_NB);
-  path_ = pattern + "/";
+  // Until it is locked, a new folder looks like a leftover to a run removing
+  // leftovers in the same place (another thread or program): one removed
+  // before its lock was taken is made again.
+  int error = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // mkdtemp makes the folder with mode 0700.
+    std::string pattern = folder + StagingPrefix + std::string(StagingRandomLength, 'X');
+    if (!mkdtemp(pattern.data())) {
+      error = errno;
+      break;
+    }
+    const int fd = OpenFolder(pattern);
+    if (fd < 0) {
+      error = errno;
+      if (error == ENOENT) continue;
+      // Unlocked, it stays as long as no other run stages here.
+      path_ = pattern + "/";
+      return;
+    }
+    // A remover holds the lock only while it removes. A file system without
+    // locks keeps the folder from being taken for a leftover:
+    // RemoveLeftovers removes only what it could lock.
+    int locked;
+    do {
+      locked = flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked == 0 && !SameFolder(fd, pattern)) {
+      close(fd);
+      error = ENOENT;
+      continue;
+    }
+    lock_ = fd;
+    path_ = pattern + "/";
+    return;
+  }
+  throw EQorFileError("Unable to write to " + (shown.empty() ? folder : shown) + ": " + std::strerror(error));
 }
 
 TStagingFolder::~TStagingFolder() {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "foundation/services/files/staged_file.h"
 #include "support/foundation/services/temp_folder.h"
@@ -80,6 +82,26 @@ TEST(StagingFolderTest, StagedFilesTakeTheirModeAndASetGoesWholeOrNotAtAll) {
   set.CommitAll();
   std::ifstream tdet(place.Path() + "/TDET.WEB");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(tdet), {}), "tdet");
+}
+
+// Runs that stage in the same place at once (threads or programs) each
+// remove leftovers first: none removes a folder another has just made.
+TEST(StagingFolderTest, RunsStagingAtOnceKeepEachOthersFolders) {
+  TempFolder place;
+  const std::string folder = place.Path() + "/";
+  std::vector<int> lost(8, 0);
+  std::vector<std::thread> runs;
+  for (size_t run = 0; run < lost.size(); ++run)
+    runs.emplace_back([&folder, &lost, run] {
+      for (int round = 0; round < 200; ++round) {
+        TStagingFolder staging(folder);
+        std::ofstream file(staging.File("container"));
+        if (!(file << "written")) ++lost[run];
+      }
+    });
+  for (std::thread& run : runs) run.join();
+  EXPECT_EQ(lost, std::vector<int>(lost.size(), 0));
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 }  // namespace
