@@ -116,4 +116,33 @@ TEST_F(DepositSlipTest, ACheckIsCountedOnceADayByItsNumberAndPosting) {
   for (const Case& c : cases) EXPECT_EQ(Slip(c.day, c.day), c.rows) << c.days;
 }
 
+// The run counts before it fetches, with Countonlyyn "y": the count is the
+// number of rows the slip gives for the same days, voids and e-payments
+// among them.
+TEST_F(DepositSlipTest, TheCountIsTheNumberOfRowsTheSlipGives) {
+  Commit(WorkedExampleBillsSql(4, 3));
+  PostWithChange(1);
+  const int voided = PostFullCash(4);
+  PostOne(5, "2025-02-12", [](TQVTaxReceiptPayment& entry) {
+    entry.SetPaymentMethodID(2);
+    entry.SetCheckNumber("1001");
+    entry.SetCheckAmount(entry.GetTotalpayment());
+  });
+  Void(voided);
+  const struct { int beginDay, endDay; } cases[] = {{10, 10}, {12, 12}, {10, 28}, {1, 2}};
+  for (const auto& c : cases) {
+    TVNSQVRptDepositSlipExec slip(
+        Program->Write("REPORTS/standard/receipts/DepositSlip.rtm", "object R: Report\nend\n"));
+    TDeliquentBillsFilterOptions options;
+    slip.AssignFilterFormProps(options);
+    options.Criteria.BeginAccountingDate = EncodeDate(2025, 2, c.beginDay);
+    options.Criteria.EndAccountingDate = EncodeDate(2025, 2, c.endDay);
+    slip.AssignProps(options);
+    EXPECT_EQ(slip.GetReportRecordCount(), static_cast<int>(Slip(c.beginDay, c.endDay).size()))
+        << c.beginDay << ".." << c.endDay;
+    EXPECT_EQ(slip.CountOnly, "n");
+  }
+  EXPECT_GE(Slip(10, 28).size(), 3u);
+}
+
 }  // namespace

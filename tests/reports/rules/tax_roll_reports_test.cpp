@@ -9,6 +9,7 @@
 #include "reportframework/rules/report_dispatch.h"
 #include "reports/rules/criteria/cert_exemptions_criteria.h"
 #include "reports/rules/install_tax_reports.h"
+#include "reports/rules/receipts/jx_rpt_rcpt_gl_exp_trial_exec.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/reportframework/rules/pdf_print_capture.h"
 #include "support/reports/rules/receipt_report_fixture.h"
@@ -282,6 +283,36 @@ TEST_F(TaxRollReportsTest, TheTrialTakesTheMarkedReceiptsOfTheDatesAndDebitsTheC
             (std::vector<std::string>{"Cash|1411.95"}));
   EXPECT_EQ(Rows("select sum(CRAMOUNT) from JX_RPT_RCPT_GLEXPTRIAL_EXEC(7, null, null)"),
             (std::vector<std::string>{"1411.95"}));
+}
+
+// The run counts before it fetches: its count is the number of lines the
+// trial gives, whatever receipts are marked (change returned, an
+// over-payment, a voided receipt and its reversal among them), and the count
+// procedure agrees with the trial for each flag and date range.
+TEST_F(TaxRollReportsTest, TheTrialsCountIsTheNumberOfLinesItGives) {
+  const auto runCount = [this] {
+    TVNSJXRptRcptGLExpTrialExec run(Report("standard/receipts/GLTrial.rtm"));
+    return run.GetReportRecordCount();
+  };
+  const auto lines = [this](const std::string& arguments) {
+    return std::stoi(Rows("select count(*) from JX_RPT_RCPT_GLEXPTRIAL_EXEC(" + arguments + ")").at(0));
+  };
+  PostFiveReceipts();
+  EXPECT_EQ(runCount(), 0) << "nothing marked";
+  Commit("execute procedure JX_EXPORT_GL_FLAGUPDATE '2025-01-01', '2025-12-31', '1', 'N'");
+  Commit(WorkedExampleBillsSql(6, 1));
+  const std::string change = std::to_string(PostWithChange(6));
+  Commit(
+      "update QV_JXTAXRECEIPTS set GLEXPORTSTATUS = 2, OVERPAYMENT = 12.5, ADJUSTMENT = -0.25 where "
+      "TAXRECEIPTID = " +
+      change);
+  ASSERT_GT(lines("null, null, null"), 5);
+  EXPECT_EQ(runCount(), lines("null, null, null"));
+  for (const char* arguments : {"null, null, null", "1, null, null", "2, null, null", "1, '2025-02-12', '2025-03-01'",
+                                "null, '2025-02-12', null", "9, null, null"})
+    EXPECT_EQ(Rows(std::string("select LINECOUNT from JX_RPT_RCPT_GLEXPTRIAL_COUNT(") + arguments + ")"),
+              (std::vector<std::string>{std::to_string(lines(arguments))}))
+        << arguments;
 }
 
 }  // namespace

@@ -7,6 +7,9 @@ TVNSJXRptRcptGLExpTrialExec::TVNSJXRptRcptGLExpTrialExec(const std::string& file
   SetEnableAutoSearch(false);
   SetOrderBy("Order by ACCT1");
   SetProcedureName("jx_rpt_rcpt_glexptrial_exec");
+  // The count reads the marked receipts alone, not the whole trial.
+  CountProcedureName = "jx_rpt_rcpt_glexptrial_count";
+  CountSelect = "LINECOUNT";
 }
 
 std::string TVNSJXRptRcptGLExpTrialExec::NoRecordsHint() const {

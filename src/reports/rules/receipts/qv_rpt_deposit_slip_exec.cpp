@@ -43,6 +43,19 @@ void TVNSQVRptDepositSlipExec::SetParameters() {
   qrySQL().ParamByName("wheresql").SetString(WhereText);
 }
 
+int TVNSQVRptDepositSlipExec::GetReportRecordCount() {
+  CountOnly = "y";
+  int count = 0;
+  try {
+    count = TVNSQVRptMainCommonExec::GetReportRecordCount();
+  } catch (...) {
+    CountOnly = "n";
+    throw;
+  }
+  CountOnly = "n";
+  return count;
+}
+
 void TVNSQVRptDepositSlipExec::AddRangesData() {
   RangesTable.clear();
   RangesTable.append().set("AccountingDates", report::Value::Text(AccountingDates)).post();

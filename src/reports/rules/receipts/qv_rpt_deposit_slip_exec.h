@@ -19,6 +19,9 @@ class TVNSQVRptDepositSlipExec : public TVNSQVRptMainCommonExec, public TReportF
   // voided receipts left out; the accounting dates for the heading.
   void AssignProps(const TDeliquentBillsFilterOptions& options) override;
   void SetParameters() override;
+  // Counted with Countonlyyn "y": the procedure then gives the chosen
+  // receipts alone, without the slip's check bookkeeping.
+  int GetReportRecordCount() override;
   void AddRangesData() override;
 
   std::string CountOnly = "n";
