@@ -179,15 +179,16 @@ int EndedHolderOfLockTable(pid_t tid) {
     return 0;
   const unsigned long long address = std::strtoull(word.c_str(), nullptr, 16);
   std::istringstream maps(ReadWhole("/proc/self/maps"));
-  bool inLockTable = false;
-  for (std::string line; !inLockTable && std::getline(maps, line);) {
+  std::string lockTable;
+  for (std::string line; lockTable.empty() && std::getline(maps, line);) {
     unsigned long long from = 0, to = 0;
     if (std::sscanf(line.c_str(), "%llx-%llx", &from, &to) != 2 || address < from || address + sizeof(int[5]) > to)
       continue;
     const size_t slash = line.rfind('/');
-    inLockTable = slash != std::string::npos && line.compare(slash + 1, 8, "fb_lock_") == 0;
+    if (slash != std::string::npos && line.compare(slash + 1, 8, "fb_lock_") == 0)
+      lockTable = line.substr(line.find('/'));
   }
-  if (!inLockTable) return 0;
+  if (lockTable.empty()) return 0;
   const int memory = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
   if (memory < 0) return 0;
   int mutex[5] = {};
@@ -197,7 +198,10 @@ int EndedHolderOfLockTable(pid_t tid) {
   const int holder = mutex[2];
   if (!read || mutex[0] == 0 || (mutex[4] & SharedByProcesses) == 0 || holder <= 0 || holder == tid) return 0;
   const std::string stat = ReadWhole("/proc/" + std::to_string(holder) + "/stat");
-  return stat.empty() || EndedUncollected(stat) ? holder : 0;
+  if (stat.empty() || EndedUncollected(stat)) return holder;
+  // On a busy computer the ended holder's thread number is soon another
+  // thread's: one whose program does not map the lock table is not it.
+  return ReadWhole("/proc/" + std::to_string(holder) + "/maps").find(lockTable) == std::string::npos ? holder : 0;
 }
 
 // The account a process runs as, empty when it cannot be told.

@@ -20,7 +20,8 @@ class ValueTypesTest : public testing::DatabaseTest {
     DatabaseTest::SetUp();
     Db().ExecuteImmediate(
         "create table V (ID integer not null primary key, S varchar(40), I16 smallint, I32 integer, I64 bigint, "
-        "M numeric(18,4), M2 numeric(15,2), F double precision, DT date, TS timestamp, B blob sub_type text)");
+        "M numeric(18,4), M2 numeric(15,2), F double precision, DT date, TS timestamp, B blob sub_type text, BB blob "
+        "sub_type binary)");
   }
 
   // Writes one column of row id through a parameter bound by `bind`, then
@@ -152,15 +153,29 @@ TEST_F(ValueTypesTest, NullsReadAsZeroUnlessTested) {
   EXPECT_EQ(select.Fields(3).AsDateTime(), 0.0);
 }
 
+// Text and binary blobs of every length come back byte for byte, on both
+// sides of the length up to which a text goes to the engine as a string.
 TEST_F(ValueTypesTest, BlobTextOfAnyLength) {
-  std::string big(1024 * 1024, ' ');
-  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(32 + (i * 7919) % 224);  // bytes 32..255
+  const auto bytes = [](size_t length, int first) {
+    std::string text(length, ' ');
+    for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(first + (i * 7919) % (256 - first));
+    return text;
+  };
+  const struct {
+    const char* column;
+    std::string value;
+  } cases[] = {
+      {"B", bytes(1024 * 1024, 32)}, {"B", "short"},          {"B", ""},
+      {"B", bytes(200, 32)},         {"B", bytes(32765, 32)}, {"B", bytes(32766, 32)},
+      {"BB", bytes(256, 0)},         {"BB", bytes(40000, 0)},
+  };
   int id = 0;
-  for (const std::string& value : {big, std::string("short"), std::string()}) {
-    Write("B", ++id, [&](Param& p) { p.SetString(value); });
-    std::string read = ReadBack("B", id, [](const Field& f) { return f.AsString(); });
-    EXPECT_EQ(read.size(), value.size());
-    EXPECT_TRUE(read == value);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + ", " + std::to_string(c.value.size()) + " bytes");
+    Write(c.column, ++id, [&](Param& p) { p.SetString(c.value); });
+    std::string read = ReadBack(c.column, id, [](const Field& f) { return f.AsString(); });
+    EXPECT_EQ(read.size(), c.value.size());
+    EXPECT_TRUE(read == c.value);
   }
 }
 

@@ -19,6 +19,9 @@ namespace {
 
 constexpr unsigned DynamicCharSet = 127;  // the connection's character set
 constexpr unsigned BlobSegment = 32768;
+// The longest text the engine takes as a string for a text blob: it makes
+// the blob itself, which spares the blob's own calls for each value.
+constexpr size_t LongestTextAsString = 32765;
 
 bool IsText(unsigned type) {
   return type == SQL_TEXT || type == SQL_VARYING;
@@ -37,7 +40,8 @@ ColumnLayout LayoutFor(const Param& param, const ColumnLayout& described) {
     case Param::Kind::Null:
       return described;
     case Param::Kind::Text:
-      if (described.type == SQL_BLOB) return described;
+      if (described.type == SQL_BLOB && (described.subType != 1 || param.Text().size() > LongestTextAsString))
+        return described;
       layout.type = SQL_VARYING;
       layout.subType = 0;
       layout.scale = 0;
