@@ -90,7 +90,11 @@ class TPoster {
   }
   bool Succeeded() const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
   int ExitCode() const { return ended_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
-  void Signal(int signal) { kill(pid_, signal); }
+  // Only a program not yet collected: a collected one's number may already
+  // be another process's (the test server's, on a busy computer).
+  void Signal(int signal) {
+    if (pid_ > 0 && !ended_) kill(pid_, signal);
+  }
   // Collects the ended program, as its parent does.
   void Collect() {
     if (pid_ > 0 && !ended_ && waitpid(pid_, &status_, 0) == pid_) ended_ = true;
