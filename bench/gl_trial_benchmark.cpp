@@ -67,16 +67,7 @@ Currency Total(const report::Table& rows, const char* column) {
 int main() {
   bench::Verdict verdict("gl_trial_benchmark");
   db::testing::TempFolder folder;
-  const std::string path = folder.File("gl_trial.fdb");
-  {
-    db::Database database;
-    db::testing::CreateTestDatabase(database, path);
-    RunTaxSchemaScripts(database);
-    AddWorkedExample(database, 1);
-    AddMarkedReceipts(database);
-    database.Disconnect();
-  }
-  db::Database& database = bench::OpenTaxStorage(path).Database();
+  db::Database& database = OpenWorkedExampleStorage(folder.File("gl_trial.fdb"), AddMarkedReceipts);
 
   // The trial report as the program runs it: its count, procedure and order.
   TVNSJXRptRcptGLExpTrialExec report(std::string(TAX_SOURCE_DIR) + "/resources/reports/standard/receipts/GLTrial.rtm");

@@ -102,16 +102,7 @@ int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   db::testing::TempFolder folder;
-  const std::string path = folder.File("listing.fdb");
-  {
-    db::Database database;
-    db::testing::CreateTestDatabase(database, path);
-    RunTaxSchemaScripts(database);
-    AddWorkedExample(database, 1);
-    AddReceipts(database);
-    database.Disconnect();
-  }
-  db::Database& database = bench::OpenTaxStorage(path).Database();
+  db::Database& database = OpenWorkedExampleStorage(folder.File("listing.fdb"), AddReceipts);
 
   // The pages just written read once untimed, so that neither side pays for the first read.
   report::Table warm;

@@ -69,16 +69,7 @@ int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   db::testing::TempFolder folder;
-  const std::string path = folder.File("statistics.fdb");
-  {
-    db::Database database;
-    db::testing::CreateTestDatabase(database, path);
-    RunTaxSchemaScripts(database);
-    AddWorkedExample(database, 1);
-    AddReceipts(database);
-    database.Disconnect();
-  }
-  db::Database& database = bench::OpenTaxStorage(path).Database();
+  db::Database& database = OpenWorkedExampleStorage(folder.File("statistics.fdb"), AddReceipts);
   const TStringList criteria{"CBTAXPERIOD=W24"};
 
   // Each report as the program runs it: the count, the procedure and the
