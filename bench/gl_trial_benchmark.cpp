@@ -19,6 +19,7 @@
 #include "reports/rules/receipts/jx_rpt_rcpt_gl_exp_trial_exec.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/schema/tax_schema.h"
+#include "worked_example_bench.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ Currency Total(const report::Table& rows, const char* column) {
 int main() {
   bench::Verdict verdict("gl_trial_benchmark");
   db::testing::TempFolder folder;
-  db::Database& database = OpenWorkedExampleStorage(folder.File("gl_trial.fdb"), AddMarkedReceipts);
+  db::Database& database = bench::OpenWorkedExampleStorage(folder.File("gl_trial.fdb"), AddMarkedReceipts);
 
   // The trial report as the program runs it: its count, procedure and order.
   TVNSJXRptRcptGLExpTrialExec report(std::string(TAX_SOURCE_DIR) + "/resources/reports/standard/receipts/GLTrial.rtm");

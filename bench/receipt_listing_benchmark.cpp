@@ -42,6 +42,7 @@
 #include "support/data/procedures/worked_example.h"
 #include "support/schema/tax_schema.h"
 #include "ui/report/printer_device.h"
+#include "worked_example_bench.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   db::testing::TempFolder folder;
-  db::Database& database = OpenWorkedExampleStorage(folder.File("listing.fdb"), AddReceipts);
+  db::Database& database = bench::OpenWorkedExampleStorage(folder.File("listing.fdb"), AddReceipts);
 
   // The pages just written read once untimed, so that neither side pays for the first read.
   report::Table warm;

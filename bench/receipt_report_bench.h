@@ -9,12 +9,10 @@
 #include <string>
 
 #include "bench_support.h"
-#include "bench_tax_storage.h"
 #include "bench_verdict.h"
 #include "ground/db/database.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
-#include "ground/dbtesting/test_database.h"
 #include "platform/report/device.h"
 #include "platform/report/pipeline.h"
 #include "platform/report/report_model.h"
@@ -22,28 +20,12 @@
 #include "platform/report/table.h"
 #include "platform/reportdb/db_row_source.h"
 #include "reportframework/rules/report_engine.h"
-#include "support/data/procedures/worked_example.h"
-#include "support/schema/tax_schema.h"
 #include "ui/report/printer_device.h"
 
 namespace receipt_bench {
 
 using bench::Clock;
 using bench::Seconds;
-
-// The program's storage on a new tax database at `path`: the schema, the
-// worked example and what `add` writes.
-inline db::Database& OpenWorkedExampleStorage(const std::string& path, void (*add)(db::Database&)) {
-  {
-    db::Database database;
-    db::testing::CreateTestDatabase(database, path);
-    RunTaxSchemaScripts(database);
-    AddWorkedExample(database, 1);
-    add(database);
-    database.Disconnect();
-  }
-  return bench::OpenTaxStorage(path).Database();
-}
 
 // The inserts of receipt :i's five levy lines (the fee first), for the body
 // of an EXECUTE BLOCK loop.

@@ -33,6 +33,7 @@
 #include "support/data/procedures/worked_example.h"
 #include "support/schema/tax_schema.h"
 #include "ui/report/printer_device.h"
+#include "worked_example_bench.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   db::testing::TempFolder folder;
-  db::Database& database = OpenWorkedExampleStorage(folder.File("statistics.fdb"), AddReceipts);
+  db::Database& database = bench::OpenWorkedExampleStorage(folder.File("statistics.fdb"), AddReceipts);
   const TStringList criteria{"CBTAXPERIOD=W24"};
 
   // Each report as the program runs it: the count, the procedure and the
