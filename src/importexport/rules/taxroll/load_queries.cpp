@@ -14,8 +14,8 @@
 namespace {
 
 // Walks the batch's summaries one row at a time through one row object, in
-// parcel-number order; a summary without a period of its own shows the
-// period being loaded.
+// parcel-number order, adding each TAXBILLTOTAL to the running total; a
+// summary without a period of its own shows the period being loaded.
 template <class Enumerator, class Row>
 TTaxRollPreview WalkTaxRollPreview(TStorage& storage, int batchId, const std::string& taxPeriod) {
   const std::unique_ptr<Enumerator> summaries =
