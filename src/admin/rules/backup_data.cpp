@@ -21,6 +21,7 @@
 #include "ground/db/database.h"
 #include "ground/db/database_location.h"
 #include "ground/db/database_services.h"
+#include "ground/values/regional_formats.h"
 
 namespace {
 
@@ -281,11 +282,55 @@ std::string RestoreTarget(const std::string& containerName, const std::string& d
   return folder + source.stem().string() + ".fdb";
 }
 
+TRestoreDataPlace RestoreDataPlace(const std::string& containerName, const std::string& dataFolder,
+                                   const TServerMetadata& metadata) {
+  TRestoreDataPlace place;
+  place.Target = RestoreTarget(containerName, dataFolder);
+  const db::DatabaseLocation location = db::SplitDatabaseName(place.Target);
+  const std::string name = fs::path(location.path).stem().string();
+  TServerAccess access;
+  access.ServerName = location.server;
+  access.Metadata = metadata;
+  if (const std::optional<std::string> path = AliasPathNamed(access, name)) {
+    place.AliasName = name;
+    place.Target = location.server.empty() ? *path : location.server + ":" + *path;
+  }
+  const std::string path = db::SplitDatabaseName(place.Target).path;
+  place.Replaces = IsEmbeddedServerName(location.server) ? fs::exists(path) : !place.AliasName.empty();
+  return place;
+}
+
+std::string RestoreDataClosingWords(const TRestoreOutcome& outcome) {
+  std::string words;
+  if (outcome.AliasName.empty())
+    words = "The backup was restored into the database " + outcome.RestoredDatabase +
+            ", which no database alias names: the program does not open it until an alias names it (File > Open "
+            "lists the aliases).";
+  else
+    words = "The restore for the selected data is done.  The database '" + outcome.AliasName + "' is the restored " +
+            outcome.RestoredDatabase + ".";
+  if (!outcome.KeptDatabase.empty()) {
+    words += "  The database it replaced is kept as " + outcome.KeptDatabase;
+    if (outcome.ReceiptsLeftBehind > 0)
+      words += ", with the " + std::to_string(outcome.ReceiptsLeftBehind) +
+               (outcome.ReceiptsLeftBehind == 1 ? " receipt (" : " receipts (") +
+               FormatCurrencyText(outcome.MoneyLeftBehind, 2) + " of payments) posted there after the backup was made";
+    words += ".";
+  }
+  if (!outcome.EarlierKept.empty())
+    words += outcome.EarlierKeptRemoved
+                 ? "  The database an earlier restore kept as " + outcome.EarlierKept + " was removed, as agreed."
+                 : "  The database an earlier restore kept as " + outcome.EarlierKept +
+                       " could not be removed and is still there: remove it once read.";
+  return words;
+}
+
 TRestoreOutcome RestoreData(const std::string& containerName, const std::string& dataFolder, bool replace,
                             const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts,
                             const TBackupProgress& progress, const TRestoreDataSettings& settings) {
   const std::string name = WithoutQuotes(containerName);
-  const db::DatabaseLocation location = db::SplitDatabaseName(RestoreTarget(name, dataFolder));
+  const db::DatabaseLocation location =
+      db::SplitDatabaseName(RestoreDataPlace(name, dataFolder, settings.Metadata).Target);
   if (!replace && IsEmbeddedServerName(location.server) && fs::exists(location.path))
     throw EBackupContainerError("The database " + location.path + " exists already.");
   const TBackupHeader header = ReadBackupHeader(name);

@@ -47,6 +47,25 @@ void BackupData(const std::string& databaseName, const std::string& containerNam
 // does not exist, with the clerk's message.
 std::string RestoreTarget(const std::string& containerName, const std::string& dataFolder);
 
+// Where Restore Data puts the database a container holds, whatever is open:
+// the database that the alias of the container's database name opens (on
+// the data folder's server, found in that server's aliases), else the data
+// folder with that name (RestoreTarget). Replaces: whether a database is
+// there to be replaced (on a server, when an alias names it).
+struct TRestoreDataPlace {
+  std::string Target;  // a name as for db::Database, "host:" leading for a server
+  std::string AliasName;
+  bool Replaces = false;
+};
+TRestoreDataPlace RestoreDataPlace(const std::string& containerName, const std::string& dataFolder,
+                                   const TServerMetadata& metadata = {});
+
+// The last words of a whole Restore Data: "The restore for the selected data
+// is done." only when the restored database stands where the program opens
+// it (named by an alias), with where it is, what it replaced and where that
+// is kept; otherwise what was restored and where, and what is still to do.
+std::string RestoreDataClosingWords(const TRestoreOutcome& outcome);
+
 // How Restore Data meets the users and the server: who answers when other
 // users are in the database it replaces (without an answer it refuses), and
 // where the server keeps its aliases (empty: the server's own).
@@ -65,7 +84,7 @@ struct TRestoreDataSettings {
   std::function<void(const std::string& step)> AtStep;
 };
 
-// Restores the container into RestoreTarget as RunRestoreJob restores an
+// Restores the container into RestoreDataPlace as RunRestoreJob restores an
 // archive: nothing is restored from a container not read whole, and the
 // database there (replaced only with replace) stays as it was until the
 // restored copy has been checked and takes its place in one rename. Before

@@ -20,10 +20,12 @@
 
 #include "admin/rules/backup_data.h"
 #include "foundation/services/database/abort_exception.h"
+#include "foundation/services/database/data_folders.h"
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/metadata/db_archive_service.h"
+#include "foundation/services/options/option_files.h"
 #include "foundation/services/security/administrator_log_in.h"
 #include "foundation/services/security/backup_restore_log_in.h"
 #include "foundation/services/security/permits.h"
@@ -142,7 +144,7 @@ void TQorIbxBackupForm::UpdateOK() {
 }
 
 void TQorIbxBackupForm::BrowseClick() {
-  const std::string start = QorIbxDataModule ? QorIbxDataModule->IBDataPath() : std::string();
+  const std::string start = AppOptionsFile ? IBDataPath(*AppOptionsFile) : DefaultDataPath();
   const QString typed = edtBackupFileName->text().isEmpty() ? ToQString(start) : edtBackupFileName->text();
   const QString filter = "Backup Files (*.bck);;All files (*)";
   const QString chosen = FBackup ? QFileDialog::getSaveFileName(this, windowTitle(), typed, filter)
@@ -160,26 +162,28 @@ void TQorIbxBackupForm::OKButtonClick() {
       control->setEnabled(enabled);
   };
   enable(false);
-  const std::string dataFolder = QorIbxDataModule ? QorIbxDataModule->IBDataPath() : std::string();
-  // The file the run would replace: the container, or the restored database
-  // (on a server, as the data folder's share shows it).
+  // The data folder of the installation, whether or not a database is open:
+  // a restore goes where the database lives, never into the folder the
+  // program was started from.
+  const std::string dataFolder = AppOptionsFile ? IBDataPath(*AppOptionsFile) : DefaultDataPath();
+  // What the run would replace: the container, or the database the alias of
+  // the container's database opens (on a server, one an alias names).
   std::string replaced = name;
   std::string target;
+  bool overwrite = false;
   if (!FBackup) {
     try {
-      target = RestoreTarget(name, dataFolder);
+      const TRestoreDataPlace place = RestoreDataPlace(name, dataFolder);
+      target = place.Target;
+      overwrite = place.Replaces;
     } catch (const std::exception& error) {
       HandleApplicationException(error);
       return enable(true);
     }
-    const db::DatabaseLocation location = db::SplitDatabaseName(target);
-    replaced =
-        location.server.empty() || !QorIbxDataModule
-            ? location.path
-            : (std::filesystem::path(QorIbxDataModule->UNCDataPath()) / std::filesystem::path(location.path).filename())
-                  .string();
+    replaced = target;
+  } else {
+    overwrite = std::filesystem::exists(replaced);
   }
-  const bool overwrite = std::filesystem::exists(replaced);
   if (overwrite && MsgDlg("The file " + replaced + " already exists, do you wish to overwrite it?", mtConfirmation,
                           TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes)
     return enable(true);
@@ -230,10 +234,11 @@ void TQorIbxBackupForm::OKButtonClick() {
       AskOnWindowThread([&] { return (number = AskLastReceiptNumber(question)).has_value(); });
       return number;
     };
+    TRestoreOutcome outcome;
     done = Run([&](const TBackupProgress& progress) {
-      RestoreData(name, dataFolder, overwrite, login, *Medium, *this, progress, settings);
+      outcome = RestoreData(name, dataFolder, overwrite, login, *Medium, *this, progress, settings);
     });
-    if (done) MsgDlg("The restore for the selected data is done.", mtInformation, TMsgDlgButtons{mbOK}, 0);
+    if (done) MsgDlg(RestoreDataClosingWords(outcome), mtInformation, TMsgDlgButtons{mbOK}, 0);
   }
   // A failed run was told in words; the name stays for the clerk to mend or
   // to try again.

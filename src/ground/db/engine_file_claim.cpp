@@ -259,4 +259,14 @@ std::shared_ptr<EngineFileClaim> EngineFileClaim::Take(const std::string& databa
   return claim;
 }
 
+std::vector<std::pair<int, std::string>> ProcessesWithDatabaseOpen(const std::string& path) {
+  struct stat database {};
+  if (stat(path.c_str(), &database) != 0) return {};
+  const TLockedFile id{major(database.st_dev), minor(database.st_dev), database.st_ino};
+  std::vector<std::pair<int, std::string>> processes;
+  for (int pid : OtherEngineProcesses(ProcFileText("/proc/locks"), id, {}, static_cast<int>(getpid())))
+    processes.emplace_back(pid, ProcessName(pid));
+  return processes;
+}
+
 }  // namespace db

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -72,5 +73,9 @@ struct TLockedFile {
 // list than by stat never makes a sharing engine look like another.
 std::vector<int> OtherEngineProcesses(std::string_view procLocks, const TLockedFile& database,
                                       const std::set<unsigned long long>& lockFolderInodes, int self);
+
+// The other processes of this computer that have the database file at Path
+// open in an embedded engine (they lock it), each with its program's name.
+std::vector<std::pair<int, std::string>> ProcessesWithDatabaseOpen(const std::string& path);
 
 }  // namespace db

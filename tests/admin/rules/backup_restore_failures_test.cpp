@@ -829,11 +829,18 @@ class BackupRestoreOnServer : public ::testing::Test {
   // The database a restore replaced and keeps beside the one the alias
   // names (empty when there is none): marked, refusing every open.
   fs::path KeptDatabase() const {
-    const fs::path other = AliasPath() == Live.string() ? Restored : Live;
-    if (!fs::exists(other)) return {};
-    return KeptOnServer(TServerAccess{Server->host, Server->login.user, Server->login.password, {}, {}}, other.string())
-               ? other
-               : fs::path();
+    const std::vector<fs::path> kept = KeptDatabases();
+    return kept.empty() ? fs::path() : kept.front();
+  }
+  // All of them, among the database's names.
+  std::vector<fs::path> KeptDatabases() const {
+    std::vector<fs::path> kept;
+    const std::string named = AliasPath();
+    for (const fs::path& name : {Live, Restored, Third})
+      if (name != fs::path(named) && fs::exists(name) &&
+          KeptOnServer(TServerAccess{Server->host, Server->login.user, Server->login.password, {}, {}}, name.string()))
+        kept.push_back(name);
+    return kept;
   }
 
   static fs::perms Mode(const fs::path& file) { return fs::status(file).permissions() & fs::perms::mask; }
@@ -874,6 +881,8 @@ class BackupRestoreOnServer : public ::testing::Test {
   const fs::path Temp = fs::path(Root.Path()) / "tmp";
   const fs::path Live = Data / "county.fdb";
   const fs::path Restored = Data / "county-restored.fdb";
+  // Where a restore goes while the other name holds a kept database.
+  const fs::path Third = Data / "county-restored-2.fdb";
   const fs::path Metadata = fs::path(Root.Path()) / "metadata.fdb";
   const fs::path OldCopy = fs::path(Root.Path()) / "old.fdb";
   const fs::path Backups = fs::path(Root.Path()) / "backups";
@@ -882,6 +891,29 @@ class BackupRestoreOnServer : public ::testing::Test {
   const fs::path ChildEngineLock = fs::path(Root.Path()) / "engine-lock";
   std::optional<ScopedEnvironment> TempDir;
 };
+
+// A backup of another kind of database (an empty one named county.fdb), and
+// a backup file no engine restores, in Folder: backups a restore of the
+// county's database refuses.
+std::pair<fs::path, fs::path> RefusedBackups(const fs::path& folder) {
+  const fs::path source = folder / "other" / "county.fdb";
+  fs::create_directories(source.parent_path());
+  {
+    db::Database empty;
+    db::testing::CreateTestDatabase(empty, source.string());
+    empty.Disconnect();
+  }
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  const fs::path otherKind = folder / "other-kind.bck";
+  BackupData(source.string(), otherKind.string(), db::ServiceLogin{}, medium, noDisks);
+  const fs::path junk = folder / "junk" / "county.gdk";
+  fs::create_directories(junk.parent_path());
+  std::ofstream(junk) << "not an engine's backup";
+  const fs::path noBackup = folder / "no-backup.bck";
+  CompressFile(junk, noBackup, medium, noDisks);
+  return {otherKind, noBackup};
+}
 
 // Backup and Restore Data killed early, midway and late on the server
 // road: the database the alias names opens whole every time, the next open
@@ -1081,6 +1113,7 @@ class TWorkstation {
   std::string Line() { return process_.Line(std::chrono::seconds(10)); }
   // Its input ends; answers its exit status (as waitpid gives it).
   int End() { return process_.Wait(); }
+  pid_t Pid() const { return process_.Pid(); }
 
  private:
   TProgramProcess process_;
@@ -1308,7 +1341,13 @@ TEST_F(BackupRestoreFailures, ARestoreOverAnotherProgramInTheDatabaseIsRefusedOr
     RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks);
     ADD_FAILURE() << "restored over another program in the database";
   } catch (const TQorBackupRestoreException& error) {
-    EXPECT_EQ(std::string(error.what()).rfind("Other users are in the database 'county': CLERK ", 0), 0u)
+    // The engine of this computer tells no program or process; the words
+    // name them all the same.
+    EXPECT_EQ(std::string(error.what())
+                  .rfind("Other users are in the database 'county': CLERK on this computer (workstation_run, process " +
+                             std::to_string(workstation.Pid()) + ").",
+                         0),
+              0u)
         << error.what();
   }
   EXPECT_EQ(LiveState(), "old");
@@ -1668,27 +1707,142 @@ TEST_F(BackupRestoreOnServer, AClerkLoggingInThroughTheAliasDuringAForcedRestore
   };
   // What the clerk posted after the first restore stays behind too.
   settings.ConfirmLeftBehind = [](const std::string&) { return true; };
+  // The question names what the kept database holds that the database in
+  // use does not: what the first restore left behind there.
+  ASSERT_EQ(seen.LeftBehind.size(), 1u);
+  const std::string leftBehind = seen.LeftBehind.front().substr(0, seen.LeftBehind.front().find(" were posted"));
   const std::string question = "The database that an earlier restore of 'COUNTY' replaced is kept as " + Name(Live) +
-                               ", with whatever was posted in it after its backup was made.  This restore puts the "
-                               "restored database under that name: remove the kept database and restore?";
+                               ", which holds " + leftBehind +
+                               " posted after its backup was made, not in the database in use.  This restore "
+                               "removes it once the restored database is in place (until then it stays as it is): "
+                               "remove the kept database and restore?";
   try {
     RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
-    ADD_FAILURE() << "restored over the kept database unasked";
+    ADD_FAILURE() << "restored with the kept database's removal unasked";
   } catch (const TQorBackupRestoreException& error) {
     EXPECT_EQ(std::string(error.what())
-                  .rfind("The database that an earlier restore of 'COUNTY' replaced is kept as " + Name(Live) +
-                             ", where this restore would go.",
-                         0),
+                  .rfind("The database that an earlier restore of 'COUNTY' replaced is kept as " + Name(Live) + ".", 0),
               0u)
         << error.what();
   }
   EXPECT_EQ(KeptDatabase(), Live) << "answered no, the kept database stays";
   EXPECT_EQ(AliasPath(), Restored.string());
-  RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
+  const TRestoreOutcome again =
+      RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
   EXPECT_EQ(asked, (std::vector<std::string>{question, question}));
-  EXPECT_EQ(AliasPath(), Live.string());
-  EXPECT_EQ(KeptDatabase(), Restored);
+  // Into the third name, the kept database removed only once the restored
+  // one stood there, named by the alias.
+  EXPECT_EQ(AliasPath(), Third.string());
+  EXPECT_EQ(KeptDatabases(), std::vector<fs::path>{Restored});
+  EXPECT_FALSE(fs::exists(Live));
   EXPECT_EQ(LiveState(), "new");
+  const std::string words = RestoreDataClosingWords(again);
+  EXPECT_TRUE(words.starts_with("The restore for the selected data is done.  The database 'COUNTY' is the restored " +
+                                Name(Third) + ".  The database it replaced is kept as " + Name(Restored)))
+      << words;
+  EXPECT_TRUE(words.ends_with("  The database an earlier restore kept as " + Name(Live) + " was removed, as agreed."))
+      << words;
+}
+
+// Every road of a restore on the server while an earlier restore's kept
+// database holds the database's other name, a clerk posting through the
+// alias throughout: a restore that fails (a backup of another kind of
+// database, one no engine restores) or is killed after any of its steps
+// leaves the kept database as it was, and every receipt the clerk was told
+// posted is in the database the alias names or in a kept one; a failure
+// says the kept database is as it was. Only a restore that succeeds removes
+// it, once the restored database stands where the alias opens.
+TEST_F(BackupRestoreOnServer, AKeptDatabaseGoesOnlyWithARestoreThatSucceeded) {
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  std::vector<std::string> lines;
+  {
+    TClerk clerk({Name(Metadata), "COUNTY", Server->login.user, Server->login.password});
+    clerk.WaitForPostings(0, 3);
+    TRestoreDataSettings agreed = Settings();
+    agreed.ConfirmShutOut = [](const std::string&) { return true; };
+    agreed.ConfirmLeftBehind = agreed.ConfirmShutOut;
+    RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, agreed);
+    clerk.WaitForPostings(clerk.Said(), 3);
+    lines = clerk.Stop();
+  }
+  ASSERT_EQ(AliasPath(), Restored.string());
+  ASSERT_EQ(KeptDatabase(), Live);
+  const fs::path keptCopy = fs::path(Root.Path()) / "kept-copy.fdb";
+  const fs::path namedCopy = fs::path(Root.Path()) / "named-copy.fdb";
+  fs::copy_file(Live, keptCopy);
+  fs::copy_file(Restored, namedCopy);
+  const auto [otherKind, noBackup] = RefusedBackups(Root.Path());
+  const fs::path held = fs::path(Root.Path()) / "held";
+  struct TCase {
+    std::string Name;
+    fs::path Backup;
+    // The step the run is killed at; empty: it runs to its end.
+    std::string KillAt;
+    std::string Words;
+  };
+  const std::string asWas = "  The kept database " + Name(Live) + " was not removed; it is as it was.";
+  std::vector<TCase> cases{
+      {"another kind of database", otherKind, "", asWas},
+      {"a backup no engine restores", noBackup, "", asWas},
+  };
+  for (const char* step : RestoreSteps)
+    if (std::string(step) != "kept") cases.push_back({std::string("killed at ") + step, Container, step, ""});
+  cases.push_back({"restored whole", Container, "", ""});
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    for (const fs::path& file : {Live, Restored, Third}) fs::remove(file);
+    fs::copy_file(keptCopy, Live);
+    fs::copy_file(namedCopy, Restored);
+    for (const fs::path& file : {Live, Restored}) fs::permissions(file, fs::perms(0640));
+    OnMetadata("update DB_ALIASES set ALIAS_PATH = '" + Restored.string() + "'");
+    fs::remove(held);
+    TClerk clerk({Name(Metadata), "COUNTY", Server->login.user, Server->login.password});
+    clerk.WaitForPostings(0, 3);
+    TChildRun run;
+    {
+      const ScopedEnvironment agree("RUN_AGREE", "1");
+      const ScopedEnvironment mark("RUN_HOLD_MARK", held.string());
+      const ScopedEnvironment at("RUN_HOLD_AT", test.KillAt.empty() ? std::string("none") : test.KillAt);
+      run = RunOnServer({"restore", test.Backup.string(), Name(Data)},
+                        test.KillAt.empty() ? TKillWhen{} : TKillWhen([&] { return fs::exists(held); }));
+    }
+    const bool whole = test.Backup == Container && test.KillAt.empty();
+    if (!test.KillAt.empty()) EXPECT_TRUE(run.Killed) << "the run ended before its kill: " << run.Message;
+    if (test.KillAt.empty()) EXPECT_EQ(run.Succeeded, whole) << run.Message;
+    if (!test.Words.empty()) EXPECT_NE(run.Message.find(test.Words), std::string::npos) << run.Message;
+    for (const fs::path& file : {Live, Restored, Third}) EXPECT_TRUE(ServerDoneWith(file));
+    clerk.WaitForPostings(clerk.Said(), 3);
+    std::vector<std::string> told = lines;
+    const std::vector<std::string> now = clerk.Stop();
+    told.insert(told.end(), now.begin(), now.end());
+    // The kept database is there unless the restore succeeded.
+    const std::vector<fs::path> kept = KeptDatabases();
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), Live), whole ? 0 : 1);
+    if (whole) EXPECT_EQ(AliasPath(), Third.string());
+    EXPECT_EQ(LiveState(), "new") << "the database the alias names opens whole";
+    // Every receipt told posted is in the database the alias names or a kept
+    // one; after a restore that succeeded, not those of the database whose
+    // removal the administrator agreed to.
+    auto named = Server->Connect(AliasPath(), Server->login.user, Server->login.password);
+    std::map<int64_t, int> found = ClerkReceiptsOf(*named);
+    for (const fs::path& file : kept) {
+      auto database = Server->Connect(file.string(), Server->login.user, Server->login.password, false);
+      database->SetRestoreGateChecked(false);
+      database->Connect();
+      found.merge(ClerkReceiptsOf(*database));
+    }
+    std::set<int64_t> removed;
+    if (whole) {
+      auto copy = Server->Connect(keptCopy.string(), Server->login.user, Server->login.password, false);
+      copy->SetRestoreGateChecked(false);
+      copy->Connect();
+      for (const auto& [token, number] : ClerkReceiptsOf(*copy)) removed.insert(token);
+    }
+    for (const TToldPosted& receipt : ToldPosted(told))
+      if (!found.count(receipt.Token) && !removed.count(receipt.Token))
+        ADD_FAILURE() << "told posted, found nowhere: " << receipt.Token << " " << receipt.Number;
+  }
 }
 
 // A restore's run that hangs or is stopped while it holds the database: an
@@ -1815,11 +1969,10 @@ TEST_F(BackupRestoreFailures, AHungRestoreIsNamedToEveryoneItKeepsOut) {
     EXPECT_EQ(RunTold([&] { BackupData(Live.string(), otherBackup.string(), db::ServiceLogin{}, medium, noDisks); }),
               words);
     EXPECT_FALSE(fs::exists(otherBackup));
-    if (&held == &HolderCases.front()) {
-      EXPECT_EQ(
-          RunTold([&] { RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks); }),
-          "Another restore of the database is under way.  Nothing was restored.");
-    }
+    EXPECT_EQ(
+        RunTold([&] { RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks); }),
+        "Another restore of the database is under way" + WithAttachment(held.Named, hung.Attachment()) +
+            ".  Nothing was restored; restore again once it is done.");
   }
   EXPECT_EQ(OpenTold(*connection(Live)), "opened") << "the hung restore ended";
   EXPECT_EQ(LiveState(), "old");
@@ -1879,7 +2032,8 @@ TEST_F(BackupRestoreOnServer, AHungRestoreIsNamedToEveryoneItKeepsOutAndTheRepla
     EXPECT_EQ(RunTold([&] {
                 RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, Settings());
               }),
-              "Another restore of the database is under way.  Nothing was restored.");
+              "Another restore of the database is under way" + WithAttachment(held.Named, hung.Attachment()) +
+                  ".  Nothing was restored; restore again once it is done.");
   }
   EXPECT_EQ(OpenTold(*connection(Live)), "opened") << "the hung restore ended";
   EXPECT_EQ(LiveState(), "old");
@@ -1990,6 +2144,11 @@ TEST_F(BackupRestoreFailures, EveryKillOfARestoreLeavesEveryReceiptToldPostedWhe
                      kill.KillWhen ? kill.KillWhen : TKillWhen([&] { return fs::exists(held); }), false);
     }
     EXPECT_TRUE(run.Killed) << "the run ended before its kill: " << run.Message;
+    // No kept database's name is a second name of the database in use.
+    for (const auto& entry : fs::directory_iterator(Data))
+      if (entry.path().filename().string().starts_with("county-replaced-"))
+        EXPECT_NE(db::DatabaseFileIdentity(entry.path().string()), db::DatabaseFileIdentity(Live.string()))
+            << entry.path();
     clerk.WaitForPostings(clerk.Said(), 3);
     const std::vector<std::string> lines = clerk.Stop();
     EXPECT_EQ(LiveState(), kill.Moved ? "new" : "old");
@@ -2015,6 +2174,44 @@ TEST_F(BackupRestoreFailures, EveryKillOfARestoreLeavesEveryReceiptToldPostedWhe
     EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
   }
   fs::remove_all(lock);
+}
+
+// Two restores of one database at once: while the first holds it, the
+// second is refused at once in words naming the first's run (workstation,
+// user, process, since when), restores nothing and takes no road without
+// the gate; the first then ends whole.
+TEST_F(BackupRestoreFailures, ASecondRestoreWhileOneRunsIsRefusedNamingTheFirst) {
+  const fs::path lock = fs::path(Root.Path()) / "shared-lock";
+  const fs::path held = fs::path(Root.Path()) / "held";
+  const fs::path goOn = fs::path(Root.Path()) / "go-on";
+  std::optional<ScopedEnvironment> agree(std::in_place, "RUN_AGREE", "1");
+  std::optional<ScopedEnvironment> mark(std::in_place, "RUN_HOLD_MARK", held.string());
+  std::optional<ScopedEnvironment> at(std::in_place, "RUN_HOLD_AT", "held");
+  std::optional<ScopedEnvironment> wait(std::in_place, "RUN_GO_ON", goOn.string());
+  TChildRun first;
+  std::thread running([&] { first = RunChild(lock, {"restore", Container.string(), Data.string()}, {}, false); });
+  for (int tries = 0; tries < 600 && !fs::exists(held); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(fs::exists(held)) << "the first restore never held the database";
+  for (auto* variable : {&mark, &at, &wait}) variable->reset();
+  const TChildRun second = RunChild(lock, {"restore", Container.string(), Data.string()}, {}, false);
+  std::ofstream{goOn} << "go on\n";
+  running.join();
+  fs::remove_all(lock);
+  EXPECT_FALSE(second.Succeeded);
+  const std::string refused =
+      std::regex_replace(second.Message.substr(0, second.Message.find('\r')),
+                         std::regex("attachment [0-9]+, since [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"),
+                         "attachment A, since T");
+  EXPECT_TRUE(refused.starts_with("Another restore of the database is under way (workstation " + HostName() +
+                                  ", user SYSDBA, process "))
+      << second.Message;
+  EXPECT_NE(refused.find(", attachment A, since T).  Nothing was restored; restore again once it is done."),
+            std::string::npos)
+      << second.Message;
+  EXPECT_TRUE(first.Succeeded) << first.Message;
+  EXPECT_EQ(LiveState(), "new");
+  EXPECT_EQ(KeptDatabases().size(), 1u);
 }
 
 // The same on the server road, the clerk logging in through the alias: the

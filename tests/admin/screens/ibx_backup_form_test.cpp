@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,11 +18,17 @@
 #include "admin/rules/backup_data.h"
 #include "admin/screens/ibx_backup_form.h"
 #include "foundation/services/database/qor_ibx_data_module.h"
+#include "foundation/services/metadata/metadata_places.h"
+#include "foundation/services/metadata/metadata_schema.h"
 #include "foundation/services/security/administrator_log_in.h"
 #include "framework/screens/exception_handlers.h"
+#include "ground/db/database.h"
+#include "ground/db/statement.h"
+#include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
 #include "support/platform/mail/support_tools_fixture.h"
+#include "support/schema/tax_schema.h"
 
 namespace {
 
@@ -135,8 +142,8 @@ TEST_F(BackupFormTest, WithoutADatabaseItRestoresAndRefusesWhatIsNoContainerKeep
 TEST_F(BackupFormTest, ARestoreOverAnExistingDatabaseAsksForItsAdministrator) {
   namespace fs = std::filesystem;
   const fs::path folder = Temp.Path();
-  const fs::path was = fs::current_path();
-  fs::current_path(folder);  // the data folder without a database open
+  const fs::path data = MavrelDataFolder();  // the data folder, not the working folder
+  fs::create_directories(data);
   struct NoPrompts : TBackupPrompts {
     bool InsertAnotherDisk() override { return false; }
     bool InsertNextDisk(int) override { return false; }
@@ -144,7 +151,7 @@ TEST_F(BackupFormTest, ARestoreOverAnExistingDatabaseAsksForItsAdministrator) {
   TBackupMedium medium;
   std::ofstream(folder / "TAX.gdk") << "not an engine's backup";
   CompressFile(folder / "TAX.gdk", folder / "TAX.bck", medium, prompts);
-  const fs::path existing = folder / "TAX.fdb";
+  const fs::path existing = data / "TAX.fdb";
   std::ofstream(existing) << "the county's database";
 
   TQorIbxBackupForm form;
@@ -185,6 +192,139 @@ TEST_F(BackupFormTest, ARestoreOverAnExistingDatabaseAsksForItsAdministrator) {
   for (const QWidget* control :
        std::initializer_list<const QWidget*>{form.edtBackupFileName, form.OKButton, form.btnBrowse, form.CancelButton})
     EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+  EXPECT_FALSE(fs::exists(fs::current_path() / "TAX.fdb")) << "nothing goes to the working folder";
+}
+
+// The tax database at Path with a security administrator ADMIN1 and the
+// revisions the program records, as a restore takes it.
+void MakeCountyDatabase(const std::string& path) {
+  TaxSchemaTemplate().CopyTo(path);
+  db::Database database;
+  db::testing::UseTestDatabase(database, path);
+  database.Connect();
+  database.ExecuteImmediate(
+      "create table SY_SCH_REVISIONS (REVISION_NAME varchar(50) not null primary key, REVISION_VALUE integer)");
+  database.ExecuteImmediate("insert into SY_SCH_REVISIONS values ('TAX', 1)");
+  database.ExecuteImmediate("insert into SY_ATH_USERS (USER_CODE) values ('ADMIN1')");
+  database.ExecuteImmediate("insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', 'ADMIN1')");
+  database.Disconnect();
+}
+
+// Whether the database at Path holds the user row Code.
+bool HoldsUser(const std::string& path, const std::string& code) {
+  db::Database database;
+  db::testing::UseTestDatabase(database, path);
+  database.Connect();
+  db::Transaction transaction(database);
+  transaction.Start();
+  db::Statement query(database, "select count(*) from SY_ATH_USERS where USER_CODE = :CODE", &transaction);
+  query.ParamByName("CODE").SetString(code);
+  query.Execute();
+  const bool held = query.Fields(0).AsInteger() > 0;
+  query.Close();
+  transaction.Commit();
+  return held;
+}
+
+// Restore Data with no database open, started from a working folder that is
+// not the data folder: typed and OK pressed as the clerk does, it replaces
+// the database where it lives, the one the alias of the backup's database
+// opens (or, without an alias, the data folder's), after the overwrite
+// question and the administrator's log-in; the database it replaced is
+// kept beside it. Its last words say "done" only when an alias names the
+// restored database, and always where it is.
+TEST_F(BackupFormTest, ARestoreWithNoDatabaseOpenReplacesTheDatabaseWhereItLives) {
+  namespace fs = std::filesystem;
+  const fs::path data = MavrelDataFolder();
+  const fs::path aliased = fs::path(Temp.Path()) / "county databases";
+  const fs::path elsewhere = fs::path(Temp.Path()) / "started here";
+  const fs::path backups = fs::path(Temp.Path()) / "backups";
+  for (const fs::path& folder : {data, aliased, elsewhere, backups}) fs::create_directories(folder);
+  {
+    db::Database metadata;
+    db::testing::UseTestDatabase(metadata, MetadataDatabaseName(""));
+    metadata.CreateDatabase();
+    RunMetadataScript(metadata, MetadataSchemaScript());
+    metadata.Disconnect();
+  }
+  const auto setAlias = [](const std::string& path) {
+    db::Database metadata;
+    db::testing::UseTestDatabase(metadata, MetadataDatabaseName(""));
+    metadata.Connect();
+    metadata.ExecuteImmediate("delete from DB_ALIASES");
+    if (!path.empty())
+      metadata.ExecuteImmediate(
+          "insert into DB_ALIASES (ALIAS_SUITE, ALIAS_NAME, ALIAS_PATH) values ('vns', "
+          "'COUNTY', '" +
+          path + "')");
+    metadata.Disconnect();
+  };
+  struct TCase {
+    std::string Name;
+    // Where the database lives; the alias COUNTY names it when Aliased.
+    fs::path Live;
+    bool Aliased;
+    std::string Words;
+  };
+  const std::vector<TCase> cases{
+      {"the alias names a database outside the data folder", aliased / "COUNTY.fdb", true,
+       "The restore for the selected data is done.  The database 'COUNTY' is the restored " +
+           (aliased / "COUNTY.fdb").string() + ".  The database it replaced is kept as "},
+      {"no alias: the data folder's database", data / "COUNTY.fdb", false,
+       "The backup was restored into the database " + (data / "COUNTY.fdb").string() +
+           ", which no database alias names: the program does not open it until an alias names it (File > Open "
+           "lists the aliases).  The database it replaced is kept as "},
+  };
+  const fs::path was = fs::current_path();
+  fs::current_path(elsewhere);
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    setAlias(test.Aliased ? test.Live.string() : std::string());
+    MakeCountyDatabase(test.Live.string());
+    const fs::path container = backups / "COUNTY.bck";
+    {
+      TBackupMedium medium;
+      struct : TBackupPrompts {
+        bool InsertAnotherDisk() override { return false; }
+        bool InsertNextDisk(int) override { return false; }
+      } noDisks;
+      BackupData(test.Live.string(), container.string(), db::ServiceLogin{}, medium, noDisks);
+    }
+    {
+      // Made after the backup: gone from the restored database, kept in
+      // the one it replaced.
+      db::Database live;
+      db::testing::UseTestDatabase(live, test.Live.string());
+      live.Connect();
+      live.ExecuteImmediate("insert into SY_ATH_USERS (USER_CODE) values ('AFTER')");
+      live.Disconnect();
+    }
+    TQorIbxBackupForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClicks(form.edtBackupFileName, QString::fromStdString(container.string()));
+    Dialogs.QueueMessageAnswer(mrYes);  // overwrite the database there
+    Dialogs.QueueInputQueryAnswer(true, "ADMIN1");
+    Dialogs.QueueInputQueryAnswer(true, "secret");
+    Dialogs.QueueMessageAnswer(mrOk);  // the last words
+    const size_t asked = Dialogs.Messages().size();
+    QTest::mouseClick(form.OKButton, Qt::LeftButton);
+    EXPECT_EQ(Errors, std::vector<std::string>{});
+    ASSERT_EQ(Dialogs.Messages().size(), asked + 2);
+    EXPECT_EQ(Dialogs.Messages()[asked].Message,
+              "The file " + test.Live.string() + " already exists, do you wish to overwrite it?");
+    const std::string words = Dialogs.Messages().back().Message;
+    EXPECT_TRUE(words.starts_with(test.Words)) << words;
+    EXPECT_FALSE(HoldsUser(test.Live.string(), "AFTER")) << "the database where it lives is the restored one";
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(test.Live.parent_path()))
+      if (entry.path().filename().string().starts_with("COUNTY-replaced-")) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(words.find(kept.front().string()), std::string::npos) << words;
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing goes to the working folder";
+    fs::remove(kept.front());
+    fs::remove(test.Live);
+  }
   fs::current_path(was);
 }
 

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,7 @@
 #include "ground/db/database_error.h"
 #include "ground/db/database_location.h"
 #include "ground/db/database_services.h"
+#include "ground/db/engine_file_claim.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/values/qor_sys_utils.h"
@@ -493,8 +495,28 @@ std::vector<db::AttachmentInfo> OthersIn(const TQorArchiveTarget& target, const 
 
 // The job's answer to shutting Others out: true to go on, or the refusal
 // in words naming them.
-bool AgreeToShutOut(const TQorRestoreJob& job, const std::vector<db::AttachmentInfo>& others) {
-  const std::string names = AttachmentsText(others);
+bool AgreeToShutOut(const TQorRestoreJob& job, const std::vector<db::AttachmentInfo>& given) {
+  std::vector<db::AttachmentInfo> others = given;
+  std::string programs;
+  // The embedded engine's monitoring tables tell no program or process: the
+  // processes that have the file open do.
+  if (IsLocal(job)) {
+    const std::vector<std::pair<int, std::string>> processes = db::ProcessesWithDatabaseOpen(job.AliasPath);
+    const bool untold =
+        std::any_of(others.begin(), others.end(), [](const db::AttachmentInfo& other) { return other.pid == 0; });
+    if (untold && processes.size() == 1) {
+      for (db::AttachmentInfo& other : others)
+        if (other.pid == 0) {
+          other.pid = processes.front().first;
+          if (other.process.empty()) other.process = processes.front().second;
+        }
+    } else if (untold) {
+      for (const auto& [pid, name] : processes)
+        programs += (programs.empty() ? "; the programs in it: " : ", ") +
+                    (name.empty() ? std::string("process ") : name + ", process ") + std::to_string(pid);
+    }
+  }
+  const std::string names = AttachmentsText(others) + programs;
   const std::string in = "Other users are in the database '" + job.AliasName + "': " + names + ".";
   if (job.ConfirmShutOut &&
       job.ConfirmShutOut(in + "  A restore replaces the database under them: shut them out now and restore?  What "
@@ -615,6 +637,14 @@ class TRestoreGate {
       Log("The restore cannot hold " + name_ + ": " + error.what());
       return;
     }
+    // Only a database without the gate takes the road without it; another
+    // restore holding the gate refuses this one at once, named.
+    if (!HasGate()) {
+      Log("The database " + name_ + " has no restore gate.");
+      database_.Disconnect();
+      return;
+    }
+    RefuseWhileAnotherHolds();
     for (int tries = 1;; ++tries) {
       hold_ = std::make_unique<db::Transaction>(database_);
       hold_->SetParams({"read_committed", "rec_version", "nowait"});
@@ -637,15 +667,28 @@ class TRestoreGate {
         hold_.reset();
         // An open asks the gate for a moment; another restore holds it.
         if (error.IsUpdateConflict() && tries < 100) {
+          RefuseWhileAnotherHolds();
           std::this_thread::sleep_for(std::chrono::milliseconds(50));
           continue;
         }
-        if (error.IsUpdateConflict())
-          throw TQorBackupRestoreException("Another restore of the database is under way.  Nothing was restored.",
-                                           name_);
-        Log("The restore cannot hold " + name_ + ": " + error.what());
-        database_.Disconnect();
-        return;
+        if (error.IsUpdateConflict()) throw AnotherRestore({});
+        // The gate is there: whatever kept it from being taken (another
+        // restore that shut this one out, say) is no road without it.
+        try {
+          database_.Disconnect();
+        } catch (const db::EDatabaseError&) {
+          // Gone already.
+        }
+        try {
+          database_.SetRestoreGateChecked(false);
+          ConnectAsAdministrator(database_, target, path);
+          RefuseWhileAnotherHolds();
+          database_.Disconnect();
+        } catch (const db::EDatabaseError&) {
+          // Told below.
+        }
+        throw TQorBackupRestoreException(RestoreFailedMessage + std::string("  Nothing was restored."),
+                                         "The gate of " + name_ + " could not be taken: " + error.what());
       }
     }
   }
@@ -768,6 +811,60 @@ class TRestoreGate {
   // The identity of the file at Path on this computer.
   static std::string FileAt(const std::string& path) {
     return db::DatabaseFileIdentity(db::CanonicalDatabasePath(path));
+  }
+
+  // Whether the database has the gate and its row.
+  bool HasGate() {
+    try {
+      db::Transaction transaction(database_);
+      transaction.SetParams({"read_committed", "rec_version", "read"});
+      transaction.Start();
+      db::Statement query(database_, "select count(*) from SY_RESTORE_GATE where GATE_ID = 1", &transaction);
+      query.Execute();
+      const bool there = query.Fields(0).AsInteger() == 1;
+      query.Close();
+      transaction.Commit();
+      return there;
+    } catch (const db::EDatabaseError&) {
+      return false;
+    }
+  }
+
+  TQorBackupRestoreException AnotherRestore(const std::string& holder) const {
+    return TQorBackupRestoreException("Another restore of the database is under way" + holder +
+                                          ".  Nothing was restored; restore again once it is "
+                                          "done.",
+                                      name_);
+  }
+
+  // Raises, naming it (workstation, user, process, attachment and since
+  // when), when another restore holds the gate: the probe every open makes,
+  // asked a moment longer than another open's probe may hold it.
+  void RefuseWhileAnotherHolds() {
+    const std::string underWay = "A restore of this database is under way";
+    for (int tries = 1;; ++tries) {
+      try {
+        db::Transaction transaction(database_);
+        transaction.SetParams({"read_committed", "rec_version", "nowait"});
+        transaction.Start();
+        db::Statement ask(database_, "execute procedure SY_RESTORE_UNDER_WAY", &transaction);
+        ask.Execute();
+        ask.Close();
+        transaction.Rollback();
+        return;
+      } catch (const db::EDatabaseError& error) {
+        const std::string said = error.ExceptionMessage();
+        // Marked or pending: the checks of the run tell those.
+        if (!error.IsException("E_RESTORE_UNDER_WAY") || !said.starts_with(underWay)) return;
+        if (tries < 20) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          continue;
+        }
+        const size_t end = said.find(';');
+        throw AnotherRestore(
+            said.substr(underWay.size(), end == std::string::npos ? std::string::npos : end - underWay.size()));
+      }
+    }
   }
 
   TQorBackupRestoreException ReplacedMeanwhile(const std::string& why) const {
@@ -1172,6 +1269,14 @@ void KeepUnder(const std::string& livePath, const std::string& kept) {
   std::filesystem::copy_file(livePath, kept);
 }
 
+// Gives the database replaced, under Keeping since the swap, its kept name;
+// should that fail, the next open or run gives it.
+void PutKeptInPlace(const std::string& keeping, const std::string& kept) {
+  std::error_code error;
+  std::filesystem::rename(keeping, kept, error);
+  if (error) Log("The database replaced stays as " + keeping + " until the next open: " + error.message());
+}
+
 // The restore of the local server: the trial staged beside the alias's
 // database takes its place in one rename, the database replaced keeping a
 // name of its own beside it. Alias: the alias that names the database,
@@ -1202,8 +1307,12 @@ void RestoreOnThisComputer(const TQorRestoreJob& job, const std::string& alias, 
     const std::string live = db::CanonicalDatabasePath(job.AliasPath);
     gate->MarkPending(live, db::DatabaseFileIdentity(live), alias);
     Step(job, "marked");
+    // A second name that no kept database has until the swap is done: a
+    // run killed in between leaves no second name of the live database
+    // that looks kept (the next open or run removes it).
+    const std::string keeping = KeepingDatabasePath(kept);
     try {
-      KeepUnder(job.AliasPath, kept);
+      KeepUnder(job.AliasPath, keeping);
       Step(job, "kept");
       SwapTrialIntoPlace(job, trial.Path());
     } catch (const std::exception& error) {
@@ -1212,6 +1321,7 @@ void RestoreOnThisComputer(const TQorRestoreJob& job, const std::string& alias, 
       throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
     }
     trial.Release();
+    PutKeptInPlace(keeping, kept);
     Step(job, "moved");
     try {
       gate->MarkReplaced(alias);
@@ -1245,41 +1355,140 @@ void RestoreOnThisComputer(const TQorRestoreJob& job, const std::string& alias, 
   CheckSameKind(job, trial.Kind(), shutdown ? aliasKind : ReadAliasKind(job));
   CarryNumbersOfUngated(job, numbers, job.AliasPath, trial.Path(), shutdown.has_value());
   if (!shutdown && !numbers.Unreadable) shutdown.emplace(job, job.AliasPath, db::ShutdownState::Full, false);
+  const std::string keeping = KeepingDatabasePath(kept);
   try {
-    if (there) KeepUnder(job.AliasPath, kept);
+    if (there) KeepUnder(job.AliasPath, keeping);
     SwapTrialIntoPlace(job, trial.Path());
   } catch (const std::exception& error) {
     RemoveStrayKeptNames(job.AliasPath);
     throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
   }
   trial.Release();
+  if (there) PutKeptInPlace(keeping, kept);
   if (there) outcome.KeptDatabase = kept;
 }
 
-// Drops the database at Path on the server that an earlier restore replaced
-// and kept there, once the job agrees: the restore goes into its name.
-void DropKeptDatabase(const TQorRestoreJob& job, const std::string& path) {
+// The receipts the kept database at KeptPath holds that the database at
+// LivePath does not: those posted there after the backup an earlier restore
+// put in its place was made (its series beyond the highest number both
+// share). nullopt when that cannot be told.
+std::optional<TLeftBehind> HeldOnlyByKept(const TQorRestoreJob& job, const std::string& keptPath,
+                                          const std::string& livePath) {
+  const auto highest = [&job](const std::string& path, std::optional<int64_t> below) -> std::optional<int64_t> {
+    try {
+      db::Database database;
+      database.SetRestoreGateChecked(false);
+      ConnectAsAdministrator(database, job, path);
+      db::Transaction transaction(database);
+      transaction.SetParams({"read_committed", "rec_version", "read"});
+      transaction.Start();
+      db::Statement query(database,
+                          "select coalesce(max(RECEIPTSEQUENCENBR), 0) from TAXRECEIPTINFO where "
+                          "RECEIPTSEQUENCENBR <= :BELOW",
+                          &transaction);
+      query.ParamByName("BELOW").SetInt64(below.value_or(std::numeric_limits<int64_t>::max()));
+      query.Execute();
+      const int64_t found = query.Fields(0).AsInt64();
+      query.Close();
+      transaction.Commit();
+      return found;
+    } catch (const std::exception& error) {
+      Log("The receipts of " + ServerDatabaseName(job.ServerName, path) +
+          " cannot be read: " + FirstLine(error.what()));
+      return std::nullopt;
+    }
+  };
+  const std::optional<int64_t> kept = highest(keptPath, std::nullopt);
+  const std::optional<int64_t> shared = kept ? highest(livePath, kept) : std::nullopt;
+  if (!shared) return std::nullopt;
+  try {
+    db::Database database;
+    database.SetRestoreGateChecked(false);
+    ConnectAsAdministrator(database, job, keptPath);
+    return PostedAfter(database, *shared);
+  } catch (const std::exception& error) {
+    Log("The kept database " + ServerDatabaseName(job.ServerName, keptPath) +
+        " cannot be read: " + FirstLine(error.what()));
+    return std::nullopt;
+  }
+}
+
+// Asks whether the database at Path on the server, which an earlier restore
+// replaced and kept there, may go once this restore has put the restored
+// database in place; the question names what it holds that the database
+// in use does not. Refused: nothing is restored.
+void AgreeToRemoveKept(const TQorRestoreJob& job, const std::string& path, const std::string& livePath) {
   const std::string shown = ServerDatabaseName(job.ServerName, path);
+  const std::optional<TLeftBehind> held = HeldOnlyByKept(job, path, livePath);
+  const std::string holds =
+      !held ? std::string(", with whatever was posted in it after its backup was made")
+      : held->Receipts == 0
+          ? std::string(", which holds no receipt that the database in use does not")
+          : ", which holds " + LeftBehindText(*held) + " posted after its backup was made, not in the database in use";
   const std::string question = "The database that an earlier restore of '" + job.AliasName + "' replaced is kept as " +
-                               shown +
-                               ", with whatever was posted in it after its backup was made.  This restore puts the "
-                               "restored database under that name: remove the kept database and restore?";
+                               shown + holds +
+                               ".  This restore removes it once the restored database is in place (until then it "
+                               "stays as it is): remove the kept database and restore?";
   if (!job.ConfirmDropKept || !job.ConfirmDropKept(question))
     throw TQorBackupRestoreException("The database that an earlier restore of '" + job.AliasName +
                                          "' replaced is kept as " + shown +
-                                         ", where this restore would go.  Read what you need from it and remove it, "
+                                         ".  Read what you need from it and remove it, or agree to its removal, "
                                          "then restore again.  Nothing was restored.",
                                      shown);
+}
+
+// Drops the kept database at Path that the administrator agreed to remove,
+// once the restored database is in place; false when it could not be.
+bool RemoveAgreedKept(const TQorRestoreJob& job, const std::string& path) {
+  const std::string shown = ServerDatabaseName(job.ServerName, path);
   try {
     db::Database kept;
     kept.SetRestoreGateChecked(false);
     ConnectAsAdministrator(kept, job, path);
     kept.DropDatabase();
     Log("Removed " + shown + ", the database an earlier restore replaced, as the administrator agreed.");
+    return true;
   } catch (const std::exception& error) {
-    throw TQorBackupRestoreException(
-        RestoreFailedMessage, "The kept database " + shown + " could not be removed: " + std::string(error.what()));
+    Log("The kept database " + shown + " could not be removed: " + std::string(error.what()));
+    return false;
   }
+}
+
+// Where the restore of the database at Live goes on the server: a free one
+// of its other names. When one of them holds the database an earlier
+// restore replaced and keeps, the administrator is asked first whether it
+// may go once this restore has succeeded (KeptBefore then names it).
+// Raises when no name is free or both hold kept databases.
+std::string RestoreDestination(const TQorRestoreJob& job, const std::string& live, std::string& keptBefore) {
+  std::vector<std::string> free, kept, busy;
+  for (const std::string& name : DatabaseNamesOf(live)) {
+    if (name == live) continue;
+    if (!ServerDatabaseExists(job, name))
+      free.push_back(name);
+    else if (KeptOnServer(job, name))
+      kept.push_back(name);
+    else
+      busy.push_back(name);
+  }
+  if (kept.size() > 1) {
+    const std::string names =
+        ServerDatabaseName(job.ServerName, kept[0]) + " and " + ServerDatabaseName(job.ServerName, kept[1]);
+    throw TQorBackupRestoreException("The databases that earlier restores of '" + job.AliasName +
+                                         "' replaced are kept as " + names +
+                                         ".  Read what you need from one of them and remove it, then restore "
+                                         "again.  Nothing was restored.",
+                                     names);
+  }
+  if (free.empty())
+    throw TQorBackupRestoreException(RestoreFailedMessage, "The database " +
+                                                               ServerDatabaseName(job.ServerName, busy.front()) +
+                                                               ", where the restore would go, is still in use by the "
+                                                               "server.  Nothing was restored.");
+  if (!kept.empty()) {
+    keptBefore = kept.front();
+    AgreeToRemoveKept(job, keptBefore, live);
+  }
+  return free.front();
 }
 
 // The restore of another server, whose files cannot be renamed from here:
@@ -1340,8 +1549,14 @@ void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias, TRes
   // Only once the gate is held: the files beside it of a restore that holds
   // it are that restore's.
   DropLeftoversBeside(job, live);
-  const std::string restored = there ? OtherDatabasePath(live) : live;
-  if (there && ServerDatabaseExists(job, restored) && KeptOnServer(job, restored)) DropKeptDatabase(job, restored);
+  std::string keptBefore;
+  const std::string restored = there ? RestoreDestination(job, live, keptBefore) : live;
+  if (!keptBefore.empty()) outcome.EarlierKept = ServerDatabaseName(job.ServerName, keptBefore);
+  // The earlier kept database goes only once the restored one stands in
+  // its place, named by the aliases.
+  const auto removeEarlierKept = [&] {
+    if (!keptBefore.empty()) outcome.EarlierKeptRemoved = RemoveAgreedKept(job, keptBefore);
+  };
   TTrialDatabase trial(job, {}, restored);
   trial.RestoreFrom(job.BackupFile, RestoreFailedMessage, RestoreNoRoomMessage, job.BackupOnThisComputer);
   CheckSameKind(job, trial.Kind(),
@@ -1388,6 +1603,8 @@ void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias, TRes
     }
     Step(job, "replaced");
     gate->Release();
+    outcome.RestoredDatabase = ServerDatabaseName(job.ServerName, restored);
+    removeEarlierKept();
     outcome.KeptDatabase = shown;
     outcome.ReceiptsLeftBehind = numbers.LeftBehind.Receipts;
     outcome.MoneyLeftBehind = numbers.LeftBehind.Money;
@@ -1403,6 +1620,7 @@ void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias, TRes
     throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
   }
   trial.Release();
+  outcome.RestoredDatabase = ServerDatabaseName(job.ServerName, restored);
   if (shutdown) shutdown->GiveUp();
   // Shut down to this run and named by no alias, without a gate to mark it:
   // what the drop leaves, the next open or run drops.
@@ -1414,6 +1632,7 @@ void RestoreOnServer(const TQorRestoreJob& given, const std::string& alias, TRes
     Log("The database " + shown + " was replaced by " + ServerDatabaseName(job.ServerName, restored) +
         " but could not be dropped: " + error.what());
   }
+  removeEarlierKept();
 }
 
 }  // namespace
@@ -1601,23 +1820,35 @@ TRestoreOutcome RunRestoreJob(const TQorRestoreJob& given) {
   const std::string alias = aliases.empty() ? std::string() : job.AliasName;
   TRestoreOutcome outcome;
   try {
-    if (IsLocal(job))
-      RestoreOnThisComputer(job, alias, outcome);
-    else
-      RestoreOnServer(job, alias, outcome);
+    try {
+      if (IsLocal(job))
+        RestoreOnThisComputer(job, alias, outcome);
+      else
+        RestoreOnServer(job, alias, outcome);
+    } catch (const TQorBackupRestoreException& error) {
+      if (!IsLocal(job) && TellsServerLost(error.DetailText())) throw ServerLost(job, error.DetailText());
+      throw;
+    } catch (const db::EDatabaseError& error) {
+      if (!IsLocal(job) && error.IsConnectionLost()) throw ServerLost(job, error.what());
+      // An open given up behind a program that holds the database: whatever
+      // the run had read, it goes no further, and asks nothing.
+      if (error.IsOpenHeld())
+        throw TQorBackupRestoreException("The database '" + job.AliasName + "' did not open for the restore: " +
+                                             error.HeldBy() + "  Then restore again.  Nothing was restored.",
+                                         error.what());
+      if (!outcome.EarlierKept.empty()) throw TQorBackupRestoreException(RestoreFailedMessage, error.what());
+      throw;
+    }
   } catch (const TQorBackupRestoreException& error) {
-    if (!IsLocal(job) && TellsServerLost(error.DetailText())) throw ServerLost(job, error.DetailText());
-    throw;
-  } catch (const db::EDatabaseError& error) {
-    if (!IsLocal(job) && error.IsConnectionLost()) throw ServerLost(job, error.what());
-    // An open given up behind a program that holds the database: whatever
-    // the run had read, it goes no further, and asks nothing.
-    if (error.IsOpenHeld())
-      throw TQorBackupRestoreException("The database '" + job.AliasName + "' did not open for the restore: " +
-                                           error.HeldBy() + "  Then restore again.  Nothing was restored.",
-                                       error.what());
-    throw;
+    // The kept database the administrator agreed to remove stays: the
+    // restore did not succeed.
+    if (outcome.EarlierKept.empty()) throw;
+    throw TQorBackupRestoreException(
+        error.ShortMessage() + "  The kept database " + outcome.EarlierKept + " was not removed; it is as it was.",
+        error.DetailText());
   }
+  if (outcome.RestoredDatabase.empty()) outcome.RestoredDatabase = ServerDatabaseName(job.ServerName, job.AliasPath);
+  outcome.AliasName = alias;
   if (!outcome.KeptDatabase.empty())
     Log("The restore of '" + job.AliasName + "' keeps the database it replaced as " + outcome.KeptDatabase + ".");
   return outcome;

@@ -83,9 +83,12 @@ struct TQorRestoreJob : TQorArchiveTarget {
   // numbers cannot be carried; the restored series goes on after the
   // number answered. Without it, or without an answer, nothing is restored.
   TLastReceiptQuestion AskLastReceiptNumber;
-  // Asked on a server when the database's other name, where the restore
-  // goes, holds a database an earlier restore replaced and kept: true drops
-  // it. Without it, or answered false, nothing is restored.
+  // Asked on a server when one of the database's other names holds a
+  // database an earlier restore replaced and kept (the question says what
+  // it holds that the database in use does not): true removes it once the
+  // restored database stands in its place, named by the aliases; until then,
+  // and on any failure or kill, it stays. Without it, or answered false,
+  // nothing is restored.
   TRestoreQuestion ConfirmDropKept;
   // Called as the run passes each of its steps (RestoreSteps), on its thread.
   std::function<void(const std::string& step)> AtStep;
@@ -102,10 +105,20 @@ struct TQorRestoreJob : TQorArchiveTarget {
 //   "replaced": the database replaced marked for good.
 inline constexpr const char* RestoreSteps[] = {"held", "restored", "carried", "marked", "kept", "moved", "replaced"};
 
-// What a whole restore left: the database it replaced, kept (a name as for
-// db::Database), and what was posted there after the backup was made.
+// What a whole restore left: the restored database, the database it
+// replaced, kept (a name as for db::Database), and what was posted there
+// after the backup was made.
 struct TRestoreOutcome {
+  // Where the restored database stands (a name as for db::Database), and
+  // the alias that names it (empty when none does).
+  std::string RestoredDatabase;
+  std::string AliasName;
   std::string KeptDatabase;
+  // On a server: the database an earlier restore kept, which the
+  // administrator agreed to remove once this one succeeded, and whether it
+  // was removed then.
+  std::string EarlierKept;
+  bool EarlierKeptRemoved = false;
   int ReceiptsLeftBehind = 0;
   Currency MoneyLeftBehind;
 };

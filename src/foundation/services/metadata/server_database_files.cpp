@@ -22,8 +22,14 @@
 namespace {
 
 constexpr const char* RestoredSuffix = "-restored";
+// The third name, where a restore goes while an earlier restore's kept
+// database holds the other name.
+constexpr const char* ThirdSuffix = "-restored-2";
 constexpr const char* CheckSuffix = "-check";
 constexpr const char* KeptSuffix = "-replaced";
+// The name the database being replaced takes first, until the restored one
+// stands in its place.
+constexpr const char* KeepingSuffix = "-replacing";
 
 struct TPathParts {
   std::string Folder;  // with its separator
@@ -44,8 +50,9 @@ TPathParts SplitPath(const std::string& path) {
 
 // The name without the other name's suffix.
 std::string Family(const std::string& stem) {
-  const std::string suffix = RestoredSuffix;
-  return stem.size() > suffix.size() && stem.ends_with(suffix) ? stem.substr(0, stem.size() - suffix.size()) : stem;
+  for (const std::string suffix : {ThirdSuffix, RestoredSuffix})
+    if (stem.size() > suffix.size() && stem.ends_with(suffix)) return stem.substr(0, stem.size() - suffix.size());
+  return stem;
 }
 
 std::string MetadataName(const TServerAccess& access) {
@@ -105,6 +112,15 @@ std::string OtherDatabasePath(const std::string& path) {
   const std::string family = Family(parts.Stem);
   const std::string stem = family == parts.Stem ? family + RestoredSuffix : family;
   return parts.Folder + stem + parts.Extension;
+}
+
+std::vector<std::string> DatabaseNamesOf(const std::string& path) {
+  const TPathParts parts = SplitPath(path);
+  const std::string family = Family(parts.Stem);
+  std::vector<std::string> names;
+  for (const std::string suffix : {"", RestoredSuffix, ThirdSuffix})
+    names.push_back(parts.Folder + family + suffix + parts.Extension);
+  return names;
 }
 
 std::string CheckDatabasePath(const std::string& path) {
@@ -212,6 +228,33 @@ std::vector<std::string> AliasNamesOf(const TServerAccess& access, const std::st
   return names;
 }
 
+std::optional<std::string> AliasPathNamed(const TServerAccess& access, const std::string& aliasName) {
+  std::optional<std::string> found;
+  try {
+    db::Database database;
+    ConnectServerMetadata(database, access);
+    {
+      db::Transaction transaction(database);
+      transaction.SetParams({"read_committed", "rec_version", "read"});
+      // The name as typed first.
+      db::Statement query(database,
+                          "select ALIAS_PATH from DB_ALIASES where upper(ALIAS_NAME) = upper(:name) "
+                          "order by iif(ALIAS_NAME = :name, 0, 1), ALIAS_NAME",
+                          &transaction);
+      query.ParamByName("name").SetString(aliasName);
+      query.Execute();
+      if (!query.Eof()) found = query.Fields(0).AsString();
+      query.Close();
+      transaction.Commit();
+    }
+    database.Disconnect();
+  } catch (const std::exception& error) {
+    Log("The aliases of the server " + access.ServerName + " could not be read: " + error.what());
+    return std::nullopt;
+  }
+  return found;
+}
+
 int MoveAliases(const TServerAccess& access, const std::string& path, const std::string& newPath) {
   db::Database database;
   ConnectServerMetadata(database, access);
@@ -237,10 +280,14 @@ int MoveAliases(const TServerAccess& access, const std::string& path, const std:
 }
 
 std::string NamedDatabasePath(const TServerAccess& access, const std::string& path) {
-  const std::string other = OtherDatabasePath(path);
   const std::optional<int> named = AliasesNaming(access, path);
-  const std::optional<int> otherNamed = AliasesNaming(access, other);
-  if (named && otherNamed && *named == 0 && *otherNamed > 0) return other;
+  if (!named || *named > 0) return path;
+  for (const std::string& name : DatabaseNamesOf(path)) {
+    if (name == path) continue;
+    const std::optional<int> otherNamed = AliasesNaming(access, name);
+    if (!otherNamed) return path;
+    if (*otherNamed > 0) return name;
+  }
   return path;
 }
 
@@ -279,8 +326,10 @@ void DropLeftoversBeside(const TServerAccess& access, const std::string& livePat
   // old path may be another's live database.
   const std::optional<int> aliases = AliasesNaming(access, livePath);
   if (!aliases || *aliases == 0) return;
-  for (const std::string& path : {OtherDatabasePath(livePath), CheckDatabasePath(livePath)})
-    DropLeftoverDatabase(access, path);
+  std::vector<std::string> paths = DatabaseNamesOf(livePath);
+  std::erase(paths, livePath);
+  paths.push_back(CheckDatabasePath(livePath));
+  for (const std::string& path : paths) DropLeftoverDatabase(access, path);
 }
 
 bool MarkedReplaced(db::Database& database) {
@@ -331,19 +380,33 @@ std::string KeptDatabasePath(const std::string& livePath) {
   return parts.Folder + TimeStampedFileName(parts.Stem + KeptSuffix) + parts.Extension;
 }
 
+std::string KeepingDatabasePath(const std::string& keptPath) {
+  const TPathParts parts = SplitPath(keptPath);
+  const size_t at = parts.Stem.rfind(KeptSuffix);
+  if (at == std::string::npos) return keptPath;
+  return parts.Folder + parts.Stem.substr(0, at) + KeepingSuffix +
+         parts.Stem.substr(at + std::string(KeptSuffix).size()) + parts.Extension;
+}
+
 void RemoveStrayKeptNames(const std::string& livePath) {
   namespace fs = std::filesystem;
   const std::string live = db::DatabaseFileIdentity(livePath);
   if (live.empty()) return;
   const TPathParts parts = SplitPath(livePath);
-  const std::string prefix = parts.Stem + KeptSuffix + "-";
+  const std::string keptPrefix = parts.Stem + KeptSuffix + "-";
+  const std::string keepingPrefix = parts.Stem + KeepingSuffix + "-";
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(parts.Folder.empty() ? "." : parts.Folder, error)) {
     const std::string name = entry.path().filename().string();
-    if (!name.starts_with(prefix) || entry.path().extension() != parts.Extension) continue;
-    if (db::DatabaseFileIdentity(entry.path().string()) != live) continue;
+    const bool keeping = name.starts_with(keepingPrefix);
+    if (!(keeping || name.starts_with(keptPrefix)) || entry.path().extension() != parts.Extension) continue;
     std::error_code ignored;
-    fs::remove(entry.path(), ignored);
+    if (db::DatabaseFileIdentity(entry.path().string()) == live) {
+      fs::remove(entry.path(), ignored);
+    } else if (keeping) {
+      // The database a killed run had put aside just after the swap: kept.
+      fs::rename(entry.path(), entry.path().parent_path() / (keptPrefix + name.substr(keepingPrefix.size())), ignored);
+    }
   }
 }
 

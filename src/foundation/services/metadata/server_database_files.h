@@ -38,6 +38,11 @@ struct TServerAccess {
 // The other name of a database: "county.fdb" and "county-restored.fdb" in
 // the same folder name each other.
 std::string OtherDatabasePath(const std::string& path);
+// The names a database of the server may have, its own among them:
+// "county.fdb", "county-restored.fdb" and "county-restored-2.fdb", the last
+// where a restore goes while the other name holds the database an earlier
+// restore replaced and keeps.
+std::vector<std::string> DatabaseNamesOf(const std::string& path);
 // Where a backup of the database is checked on the server: "county-check.fdb"
 // for either of its names.
 std::string CheckDatabasePath(const std::string& path);
@@ -64,11 +69,14 @@ std::optional<int> AliasesNaming(const TServerAccess& access, const std::string&
 // The names of the aliases of the server that name Path, in name order;
 // none when its metadata database cannot be read.
 std::vector<std::string> AliasNamesOf(const TServerAccess& access, const std::string& path);
+// The path the alias AliasName names on the server (its name as typed, else
+// in any case); nullopt when none does or the aliases cannot be read.
+std::optional<std::string> AliasPathNamed(const TServerAccess& access, const std::string& aliasName);
 // Gives every alias of Path the path NewPath, in one transaction; answers
 // how many there were.
 int MoveAliases(const TServerAccess& access, const std::string& path, const std::string& newPath);
-// The file an alias names among Path and its other name (Path when neither
-// or both are named, or the aliases cannot be read).
+// The file an alias names among Path and its other names (Path when Path
+// or none is named, or the aliases cannot be read).
 std::string NamedDatabasePath(const TServerAccess& access, const std::string& path);
 
 // Drops the database at Path when it is what a killed restore or backup
@@ -80,7 +88,7 @@ std::string NamedDatabasePath(const TServerAccess& access, const std::string& pa
 // raises.
 bool DropLeftoverDatabase(const TServerAccess& access, const std::string& path);
 // What killed restores and backup checks left beside the database at
-// LivePath, when an alias names that database: its other name and its
+// LivePath, when an alias names that database: its other names and its
 // check name. Never raises.
 void DropLeftoversBeside(const TServerAccess& access, const std::string& livePath);
 
@@ -95,9 +103,14 @@ bool KeptOnServer(const TServerAccess& access, const std::string& path);
 // The name a restore on this computer keeps the database it replaces under,
 // beside it: "county-replaced-20250101-120000.fdb" for "county.fdb".
 std::string KeptDatabasePath(const std::string& livePath);
-// Removes the kept names beside the database at LivePath that are only
-// other names of that database itself (a run killed between giving the
-// name and the swap). Never raises.
+// The name the database being replaced has from just before the swap until
+// it is kept: "county-replacing-20250101-120000.fdb" for the kept name
+// "county-replaced-20250101-120000.fdb"; no kept database has it.
+std::string KeepingDatabasePath(const std::string& keptPath);
+// Removes the kept and keeping names beside the database at LivePath that
+// are only other names of that database itself (a run killed between
+// giving the name and the swap), and gives a keeping name of another
+// database (a run killed just after the swap) its kept name. Never raises.
 void RemoveStrayKeptNames(const std::string& livePath);
 
 // The users in a database as a clerk reads them: "CLERK1 at ws-2 (10.0.0.5,
