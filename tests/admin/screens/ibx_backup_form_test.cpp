@@ -240,16 +240,21 @@ TEST_F(BackupFormTest, ARestoreWithNoDatabaseOpenReplacesTheDatabaseWhereItLives
   const fs::path elsewhere = fs::path(Temp.Path()) / "started here";
   const fs::path backups = fs::path(Temp.Path()) / "backups";
   for (const fs::path& folder : {data, aliased, elsewhere, backups}) fs::create_directories(folder);
+  // This computer's metadata database, as the program makes it.
+  const auto metadataDatabase = [](db::Database& metadata) {
+    metadata.SetDatabaseName(MetadataDatabaseName(""));
+    metadata.SetParam("user_name", MetadataUserName);
+  };
   {
     db::Database metadata;
-    db::testing::UseTestDatabase(metadata, MetadataDatabaseName(""));
+    metadataDatabase(metadata);
     metadata.CreateDatabase();
     RunMetadataScript(metadata, MetadataSchemaScript());
     metadata.Disconnect();
   }
-  const auto setAlias = [](const std::string& path) {
+  const auto setAlias = [&metadataDatabase](const std::string& path) {
     db::Database metadata;
-    db::testing::UseTestDatabase(metadata, MetadataDatabaseName(""));
+    metadataDatabase(metadata);
     metadata.Connect();
     metadata.ExecuteImmediate("delete from DB_ALIASES");
     if (!path.empty())
@@ -280,6 +285,7 @@ TEST_F(BackupFormTest, ARestoreWithNoDatabaseOpenReplacesTheDatabaseWhereItLives
   for (const TCase& test : cases) {
     SCOPED_TRACE(test.Name);
     setAlias(test.Aliased ? test.Live.string() : std::string());
+
     MakeCountyDatabase(test.Live.string());
     const fs::path container = backups / "COUNTY.bck";
     {

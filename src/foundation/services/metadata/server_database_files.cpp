@@ -237,10 +237,11 @@ std::optional<std::string> AliasPathNamed(const TServerAccess& access, const std
       db::Transaction transaction(database);
       transaction.SetParams({"read_committed", "rec_version", "read"});
       // The name as typed first.
-      db::Statement query(database,
-                          "select ALIAS_PATH from DB_ALIASES where upper(ALIAS_NAME) = upper(:name) "
-                          "order by iif(ALIAS_NAME = :name, 0, 1), ALIAS_NAME",
-                          &transaction);
+      db::Statement query(
+          database,
+          "select ALIAS_PATH from DB_ALIASES where upper(ALIAS_NAME) = upper(cast(:name as varchar(255))) "
+          "order by iif(ALIAS_NAME = :name, 0, 1), ALIAS_NAME",
+          &transaction);
       query.ParamByName("name").SetString(aliasName);
       query.Execute();
       if (!query.Eof()) found = query.Fields(0).AsString();
