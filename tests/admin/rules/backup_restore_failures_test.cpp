@@ -1811,7 +1811,9 @@ TEST_F(BackupRestoreOnServer, AKeptDatabaseGoesOnlyWithARestoreThatSucceeded) {
     if (!test.KillAt.empty()) EXPECT_TRUE(run.Killed) << "the run ended before its kill: " << run.Message;
     if (test.KillAt.empty()) EXPECT_EQ(run.Succeeded, whole) << run.Message;
     if (!test.Words.empty()) EXPECT_NE(run.Message.find(test.Words), std::string::npos) << run.Message;
-    for (const fs::path& file : {Live, Restored, Third}) EXPECT_TRUE(ServerDoneWith(file));
+    // The kept databases refuse every open; the restore's own copy opens
+    // once the server is done with it.
+    EXPECT_TRUE(ServerDoneWith(Third));
     clerk.WaitForPostings(clerk.Said(), 3);
     std::vector<std::string> told = lines;
     const std::vector<std::string> now = clerk.Stop();

@@ -126,9 +126,12 @@ class ServerWalkTest : public MetadataTest {
         } catch (const std::exception&) {
           // Never made.
         }
-        // A restore keeps the database it replaced under the other name.
-        std::error_code ignored;
-        std::filesystem::remove(OtherDatabasePath(db::SplitDatabaseName(path).path), ignored);
+        // A restore keeps the database it replaced under another name.
+        const std::string live = db::SplitDatabaseName(path).path;
+        for (const std::string& name : DatabaseNamesOf(live)) {
+          std::error_code ignored;
+          if (name != live) std::filesystem::remove(name, ignored);
+        }
       }
       auto metadata = Metadata();
       {

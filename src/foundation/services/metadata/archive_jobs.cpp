@@ -1384,7 +1384,7 @@ std::optional<TLeftBehind> HeldOnlyByKept(const TQorRestoreJob& job, const std::
       transaction.Start();
       db::Statement query(database,
                           "select coalesce(max(RECEIPTSEQUENCENBR), 0) from TAXRECEIPTINFO where "
-                          "RECEIPTSEQUENCENBR <= :BELOW",
+                          "RECEIPTSEQUENCENBR <= cast(:BELOW as bigint)",
                           &transaction);
       query.ParamByName("BELOW").SetInt64(below.value_or(std::numeric_limits<int64_t>::max()));
       query.Execute();
