@@ -1074,7 +1074,13 @@ TEST_F(BackupRestoreOnServer, OutOfRoomIsToldWithTheDiskAndTheRoomNeverAsRights)
     }
     std::optional<ScopedEnvironment> smallTemp;
     if (trouble.Run[0] == "backup") smallTemp.emplace("TMPDIR", small.string());
+    // A restore goes into the database the alias of its name opens: into
+    // the small disk's data folder, as a new database, only while no alias
+    // names one of that name.
+    const bool newDatabase = trouble.Run[0] == "restore" && !trouble.LiveThere;
+    if (newDatabase) OnMetadata("update DB_ALIASES set ALIAS_NAME = 'ELSEWHERE' where ALIAS_NAME = 'COUNTY'");
     const TChildRun run = RunOnServer(trouble.Run);
+    if (newDatabase) OnMetadata("update DB_ALIASES set ALIAS_NAME = 'COUNTY' where ALIAS_NAME = 'ELSEWHERE'");
     smallTemp.reset();
     EXPECT_FALSE(run.Succeeded);
     EXPECT_NE(run.Message.find(trouble.Said), std::string::npos) << run.Message;
