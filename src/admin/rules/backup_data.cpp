@@ -296,7 +296,11 @@ TRestoreDataPlace RestoreDataPlace(const std::string& containerName, const std::
     place.Target = location.server.empty() ? *path : location.server + ":" + *path;
   }
   const std::string path = db::SplitDatabaseName(place.Target).path;
-  place.Replaces = IsEmbeddedServerName(location.server) ? fs::exists(path) : !place.AliasName.empty();
+  // On a server, whatever alias names it or its other names, the alias
+  // of the container's name or another.
+  place.Replaces = IsEmbeddedServerName(location.server)
+                       ? fs::exists(path)
+                       : !place.AliasName.empty() || !AliasNamesOf(access, NamedDatabasePath(access, path)).empty();
   return place;
 }
 
@@ -329,10 +333,11 @@ TRestoreOutcome RestoreData(const std::string& containerName, const std::string&
                             const db::ServiceLogin& login, TBackupMedium& medium, TBackupPrompts& prompts,
                             const TBackupProgress& progress, const TRestoreDataSettings& settings) {
   const std::string name = WithoutQuotes(containerName);
-  const db::DatabaseLocation location =
-      db::SplitDatabaseName(RestoreDataPlace(name, dataFolder, settings.Metadata).Target);
-  if (!replace && IsEmbeddedServerName(location.server) && fs::exists(location.path))
-    throw EBackupContainerError("The database " + location.path + " exists already.");
+  const TRestoreDataPlace place = RestoreDataPlace(name, dataFolder, settings.Metadata);
+  const db::DatabaseLocation location = db::SplitDatabaseName(place.Target);
+  if (!replace && place.Replaces)
+    throw EBackupContainerError("The database " + (IsEmbeddedServerName(location.server) ? location.path : place.Target) +
+                                " exists already.");
   const TBackupHeader header = ReadBackupHeader(name);
   CheckRoom(WindowsTempDirectory(), header.SourceSize, "the backup read from the backup file", RestoreNoRoomMessage);
   // The disk of the restored database, when it is in reach from here.

@@ -2730,5 +2730,26 @@ TEST(LastReceiptNumber, IsTakenAsPrintedOrAsItsNumber) {
   for (const auto& [typed, number] : cases) EXPECT_EQ(ParseReceiptNumber(typed), number) << '"' << typed << '"';
 }
 
+// Restore Data where the alias that opens the data folder's database of the
+// container's name has another name: the database there is one to replace,
+// asked as any other; answered no, nothing is replaced.
+TEST_F(BackupRestoreOnServer, ADatabaseAnAliasOfAnotherNameOpensIsReplacedOnlyWhenAgreed) {
+  OnMetadata("update DB_ALIASES set ALIAS_NAME = 'TAXES' where ALIAS_NAME = 'COUNTY'");
+  const TRestoreDataPlace place = RestoreDataPlace(Container.string(), Name(Data), Settings().Metadata);
+  EXPECT_EQ(place.Target, Name(Live));
+  EXPECT_TRUE(place.Replaces) << "a database an alias opens is there";
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  TRestoreDataSettings settings = Settings();
+  settings.ConfirmShutOut = [](const std::string&) { return true; };
+  settings.ConfirmLeftBehind = settings.ConfirmShutOut;
+  const std::string told = RunTold(
+      [&] { RestoreData(Container.string(), Name(Data), false, Server->login, medium, noDisks, {}, settings); });
+  OnMetadata("update DB_ALIASES set ALIAS_NAME = 'COUNTY' where ALIAS_NAME = 'TAXES'");
+  EXPECT_NE(told, "done") << "replaced without being agreed";
+  EXPECT_EQ(AliasPath(), Live.string());
+  EXPECT_EQ(LiveState(), "old");
+}
+
 }  // namespace backup_restore_failures
 }  // namespace
