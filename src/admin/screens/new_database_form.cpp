@@ -155,7 +155,8 @@ bool TQORNewDatabaseForm::eventFilter(QObject* watched, QEvent* event) {
       !ServersComboBox->view()->isVisible()) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      // Leaving the box reads the server's users; Next stays for the page's end.
+      // The server is taken as when the box is left; Next stays for the page's end.
+      ServersComboBoxExit();
       edtDataBaseName->setFocus(Qt::TabFocusReason);
       return true;
     }
@@ -200,6 +201,8 @@ void TQORNewDatabaseForm::RefreshUserList() {
 void TQORNewDatabaseForm::ServersComboBoxExit() {
   const QString typed = ServersComboBox->currentText().trimmed();
   if (!typed.isEmpty() && ServersComboBox->findText(typed) < 0) ServersComboBox->addItem(typed);
+  // The server typed is the one chosen, which the list remembers.
+  if (!typed.isEmpty()) ServersComboBox->setCurrentIndex(ServersComboBox->findText(typed));
   // An emptied box names this computer, as "<local>" does, and shows it.
   if (typed.isEmpty()) ServersComboBox->setEditText(LocalServerShownName);
   ServerChosen();

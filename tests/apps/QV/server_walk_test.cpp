@@ -459,6 +459,7 @@ TEST_F(ServerWalkTest, TheOfficesNextDatabaseIsMadeWithTheServersAccountsInTheir
   const TOfficeUser& administrator = Users[0];
   const TOfficeUser& clerk = Users[2];
   OnModalOf<TQORNewDatabaseForm>([&](TQORNewDatabaseForm& wizard) {
+    ASSERT_TRUE(RunEventsUntil([&] { return wizard.ServersComboBox->lineEdit()->hasFocus(); }));
     TypeServer(wizard);
     ASSERT_EQ(wizard.frameUsers->UserListView->topLevelItemCount(), static_cast<int>(Users.size()));
     // Enter took the server and went on to the name; there it presses Next.
@@ -497,9 +498,11 @@ TEST_F(ServerWalkTest, TheOfficesNextDatabaseIsMadeWithTheServersAccountsInTheir
   std::sort(staff.begin(), staff.end());
   EXPECT_EQ(column("select trim(user_code) from sy_ath_users where user_code like '%" + Suffix + "' order by 1"),
             staff);
-  EXPECT_EQ(column("select trim(user_code) || '=' || trim(group_code) from sy_ath_groups_users order by 1"),
-            (std::vector<std::string>{administrator.Name + "=QV_ADMINS", administrator.Name + "=SY_ADMINS",
-                                      clerk.Name + "=QV_STAFF"}));
+  EXPECT_EQ(
+      column("select trim(user_code) || '=' || trim(group_code) from sy_ath_groups_users where user_code like '%" +
+             Suffix + "' order by 1"),
+      (std::vector<std::string>{administrator.Name + "=QV_ADMINS", administrator.Name + "=SY_ADMINS",
+                                clerk.Name + "=QV_STAFF"}));
 }
 
 // A clerk works in QV on one workstation while an administrator, on another
