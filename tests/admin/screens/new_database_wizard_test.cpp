@@ -291,20 +291,20 @@ TEST_F(NewDatabaseWizardTest, EnterInTheServerBoxTakesTheServerAndTheUserPageSta
   };
   const Case cases[] = {
       {"taxserver", {Account("ADMIN1"), Account("CLERK1")}, "taxserver", "taxserver"},
-      {"taxserver", {}, "taxserver", "taxserver"},
+      {"countyserver", {}, "countyserver", "countyserver"},
       {"", {}, "localhost", "<local>"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string("server \"") + test.server + "\" with " + std::to_string(test.accounts.size()) +
                  " accounts");
     std::vector<std::string> asked;
+    ServerUsers = test.accounts;
     TQORNewDatabaseForm form(nullptr, [&](const std::string& server) {
       asked.push_back(server);
       return std::make_unique<TFakeServerAccounts>(ServerUsers);
     });
     ShowActive(&form);
     ASSERT_TRUE(RunEventsUntil([&] { return form.ServersComboBox->lineEdit()->hasFocus(); }));
-    ServerUsers = test.accounts;
     PressThroughWindow(&form, Qt::Key_A, Qt::ControlModifier);
     PressThroughWindow(&form, Qt::Key_Backspace);
     TypeThroughWindow(&form, test.server);
