@@ -26,6 +26,7 @@
 #include "bench_support.h"
 #include "bench_verdict.h"
 #include "data/storage/storage_access.h"
+#include "embedded_local_server.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/files/program_info.h"
 #include "foundation/services/metadata/metadata_services.h"
@@ -145,6 +146,7 @@ int ToolIndex(TQVMainForm& window, const std::string& caption) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  bench::KeepLocalServerEmbedded();
   bench::Verdict verdict("qv_screen_open_benchmark");
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   const int billCount = argc > 1 ? std::atoi(argv[1]) : 100000;

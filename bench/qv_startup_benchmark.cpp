@@ -20,18 +20,19 @@
 #include <string>
 #include <vector>
 
+#include "bench_verdict.h"
+#include "data/storage/storage_access.h"
+#include "embedded_local_server.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "foundation/services/files/program_info.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/options/option_upgrade_script.h"
-#include "ground/dbtesting/temp_folder.h"
 #include "framework/screens/exception_handlers.h"
 #include "framework/screens/splash_form.h"
+#include "ground/dbtesting/temp_folder.h"
 #include "program/screens/qv_main_form.h"
 #include "program/screens/vns_data_module.h"
-#include "data/storage/storage_access.h"
-#include "bench_verdict.h"
 #include "qv_start_up.h"
 
 namespace {
@@ -173,6 +174,8 @@ StartTimes TimeStart(const std::string& databasePath) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Each start's process too.
+  bench::KeepLocalServerEmbedded();
   if (argc == 3 && std::strcmp(argv[1], StartArgument) == 0) return StartQvOnce(argv[0], argv[2]);
 
   bench::Verdict verdict("qv_startup_benchmark");

@@ -1,7 +1,9 @@
 #include "admin/screens/new_database_form.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,19 +103,28 @@ TQORNewDatabaseForm::TQORNewDatabaseForm(QWidget* parent,
   connect(NextAction, &QAction::triggered, this, [this] {
     if (PageControl->currentWidget() == CreatePage && !CanGoToNextPage()) return;
     NextActionExecute();
+    if (PageControl->currentWidget() == UserPage) FocusUserPage();
   });
   connect(edtDataBaseName, &QLineEdit::textChanged, this, [this] { FormUpdateUIAction(); });
   connect(ServersComboBox, &QComboBox::currentTextChanged, this, [this] { FormUpdateUIAction(); });
   connect(frameUsers, &TQorIbxUserFrame::Changed, this, [this] { FormUpdateUIAction(); });
   connect(btnBrowseForServer, &QPushButton::clicked, this, [this] { BrowseForServer(); });
-  connect(ServersComboBox, qOverload<int>(&QComboBox::activated), this, [this] { RefreshUserList(); });
+  connect(ServersComboBox, qOverload<int>(&QComboBox::activated), this, [this] { ServerChosen(); });
   connect(ServersComboBox->lineEdit(), &QLineEdit::editingFinished, this, [this] { ServersComboBoxExit(); });
+  // The keys reach the box, or its line when sent there.
+  ServersComboBox->installEventFilter(this);
+  ServersComboBox->lineEdit()->installEventFilter(this);
 
   TStringList servers;
   const int index = DbAliasService->LoadServerList(servers);
   for (int i = 0; i < servers.Count(); ++i) ServersComboBox->addItem(ToQString(servers[i]));
   ServersComboBox->setCurrentIndex(index);
-  DbAliasService->SetServerName(ToLatin1(ServersComboBox->currentText()));
+  try {
+    DbAliasService->SetServerName(ToLatin1(ServersComboBox->currentText()));
+  } catch (const std::exception& error) {
+    // A remembered server that cannot be reached now: another may be chosen.
+    LogException(error);
+  }
 
   frameUsers->SetUserTable(&FDataModule.UsersCDS);
   frameUsers->SetPasswordSH(&FDataModule.PasswordSH);
@@ -136,7 +147,36 @@ TQORNewDatabaseForm::~TQORNewDatabaseForm() {
 
 std::string TQORNewDatabaseForm::ServerText() const {
   const std::string server = Trim(ToLatin1(ServersComboBox->currentText()));
-  return server == LocalServerShownName ? std::string(LocalServerName) : server;
+  return server.empty() || server == LocalServerShownName ? std::string(LocalServerName) : server;
+}
+
+bool TQORNewDatabaseForm::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == ServersComboBox || watched == ServersComboBox->lineEdit()) && event->type() == QEvent::KeyPress &&
+      !ServersComboBox->view()->isVisible()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      // The server is taken as when the box is left; Next stays for the page's end.
+      ServersComboBoxExit();
+      edtDataBaseName->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
+  return TQorWizardForm::eventFilter(watched, event);
+}
+
+void TQORNewDatabaseForm::FocusUserPage() {
+  if (frameUsers->UserListView->topLevelItemCount() > 0)
+    frameUsers->UserListView->setFocus(Qt::TabFocusReason);
+  else
+    frameUsers->InsertButton->setFocus(Qt::TabFocusReason);
+}
+
+void TQORNewDatabaseForm::accept() {
+  if (const std::string refused = FDataModule.RefusedRow(); !refused.empty()) {
+    MsgDlg(refused, mtInformation, TMsgDlgButtons{mbOK}, 0);
+    return;
+  }
+  TQorWizardForm::accept();
 }
 
 void TQORNewDatabaseForm::SelectCreateNew() {
@@ -146,7 +186,9 @@ void TQORNewDatabaseForm::SelectCreateNew() {
 void TQORNewDatabaseForm::RefreshUserList() {
   frameUsers->ClearUserListView();
   try {
+    FReadServer.reset();
     FDataModule.GetUsersFromIBSecurity(ServerText());
+    FReadServer = ServerText();
   } catch (const std::exception& error) {
     // An unreachable server leaves the list as it was.
     LogException(error);
@@ -159,7 +201,16 @@ void TQORNewDatabaseForm::RefreshUserList() {
 void TQORNewDatabaseForm::ServersComboBoxExit() {
   const QString typed = ServersComboBox->currentText().trimmed();
   if (!typed.isEmpty() && ServersComboBox->findText(typed) < 0) ServersComboBox->addItem(typed);
-  RefreshUserList();
+  // The server typed is the one chosen, which the list remembers.
+  if (!typed.isEmpty()) ServersComboBox->setCurrentIndex(ServersComboBox->findText(typed));
+  // An emptied box names this computer, as "<local>" does, and shows it.
+  if (typed.isEmpty()) ServersComboBox->setEditText(LocalServerShownName);
+  ServerChosen();
+}
+
+void TQORNewDatabaseForm::ServerChosen() {
+  // The users of the server read last, typed ones among them, stay as they are.
+  if (FReadServer != ServerText()) RefreshUserList();
 }
 
 void TQORNewDatabaseForm::BrowseForServer() {

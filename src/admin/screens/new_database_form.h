@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "admin/screens/new_database_users.h"
@@ -39,7 +40,8 @@ class TQORNewDatabaseForm : public TQorWizardForm, public IQorNewDatabaseWizard 
   void RefreshUserList();
 
   TQorNewDatabaseDataModule& DataModule() { return FDataModule; }
-  // The server typed or chosen, "<local>" as "localhost".
+  // The server typed or chosen; "<local>" and an empty box as "localhost",
+  // this computer.
   std::string ServerText() const;
 
   QWidget* CreatePage = nullptr;
@@ -57,10 +59,20 @@ class TQORNewDatabaseForm : public TQorWizardForm, public IQorNewDatabaseWizard 
 
  protected:
   void FormUpdateUI() override;
+  // Finish: a user row that cannot be saved is said, naming the user, and
+  // the wizard stays.
+  void accept() override;
+  // Enter in the server box takes the server typed and goes on to the name.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The user page's first focus: the list, or Add while the list is empty.
+  void FocusUserPage();
   void BrowseForServer();
   void ServersComboBoxExit();
+  // A server chosen in the box or typed and left: its users are read, unless
+  // they were the last read.
+  void ServerChosen();
   // A refused administrator's password is asked for again.
   void ForgetRefusedPassword(const std::exception& error) const;
 
@@ -69,6 +81,8 @@ class TQORNewDatabaseForm : public TQorWizardForm, public IQorNewDatabaseWizard 
   // What OpenData made: the alias written, and the database created.
   std::string FMadeAlias;
   bool FMadeDatabase = false;
+  // The server whose users were read last; none after a failed read.
+  std::optional<std::string> FReadServer;
 };
 
 inline constexpr const char* DatabaseNameCharactersMessage =

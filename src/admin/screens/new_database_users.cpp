@@ -20,8 +20,24 @@
 
 namespace {
 
+// The widths of the database's user code and names.
+constexpr size_t UserCodeWidth = 31;
+constexpr size_t UserNameWidth = 30;
+
 std::string NewDatabaseAccountPassword(const char* key) {
   return MachineOptionsFile ? MachineOptionsFile->ReadString(NewDatabaseSection, key, "") : std::string();
+}
+
+// Why the user's row does not fit the database's table; empty when it does.
+std::string UnfitRow(const TAuthUser& user) {
+  if (Trim(user.UserCode).empty()) return "the user has no user name.";
+  if (user.UserCode.size() > UserCodeWidth)
+    return "a user name has at most " + std::to_string(UserCodeWidth) + " characters.";
+  for (const auto& [what, value] : {std::pair{"first name", &user.FirstName}, std::pair{"last name", &user.LastName}})
+    if (value->size() > UserNameWidth)
+      return std::string("the ") + what + " \"" + *value + "\" is longer than " + std::to_string(UserNameWidth) +
+             " characters.";
+  return {};
 }
 
 }  // namespace
@@ -55,15 +71,27 @@ void TQorNewDatabaseDataModule::GetUsersFromIBSecurity(const std::string& server
   for (const db::ServerUser& user : serverUsers) {
     if (IsRestrictedUser(user.userName)) continue;
     const std::string name = Trim(user.userName);
+    TAuthUser read;
+    read.UserCode = name;
+    read.FirstName = Trim(user.firstName).empty() ? user.userName : user.firstName;
+    read.LastName = Trim(user.lastName).empty() ? user.userName : user.lastName;
+    // An account the database cannot hold is said and left out; the next follows.
+    if (const std::string unfit = UnfitRow(read); !unfit.empty()) {
+      MsgDlg("The server's account " + name + " is left out of the list: " + unfit, mtWarning, {mbOK}, 0);
+      continue;
+    }
     listed.push_back(UpperCase(name));
     TAuthUser* row = UsersCDS.Locate(name);
     if (!row) {
+      // A new row, which the save writes to the new database.
       TAuthUser added;
       added.UserCode = name;
+      added.IsChanged = true;
+      added.IsNew = true;
       row = &UsersCDS.Append(added);
     }
-    row->FirstName = Trim(user.firstName).empty() ? user.userName : user.firstName;
-    row->LastName = Trim(user.lastName).empty() ? user.userName : user.lastName;
+    row->FirstName = read.FirstName;
+    row->LastName = read.LastName;
   }
   // Users the server lacks leave the list, typed ones included.
   auto& rows = UsersCDS.MutableRows();
@@ -100,7 +128,24 @@ void TQorNewDatabaseDataModule::CommitTransaction() {
   IBTransaction.reset();
 }
 
+std::string TQorNewDatabaseDataModule::RefusedRow() const {
+  for (const TAuthUser& user : UsersCDS.Rows()) {
+    if (IsRestrictedUser(user.UserCode)) continue;
+    if (const std::string unfit = UnfitRow(user); !unfit.empty())
+      return "The user " + user.UserCode + " cannot be saved: " + unfit +
+             "  Edit the user, or delete him from the list.";
+  }
+  for (int i = 0; i < GroupUsersCDS.Count(); ++i) {
+    const std::string user = GroupUsersCDS.Names(i);
+    if (!UsersCDS.Locate(user) || IsRestrictedUser(user))
+      return "The user " + user + " is given the group " + GroupUsersCDS.ValueFromIndex(i) +
+             " but is not in the list of users.  Add him, or take the group away.";
+  }
+  return {};
+}
+
 void TQorNewDatabaseDataModule::SaveUsers(db::Database& database) {
+  if (const std::string refused = RefusedRow(); !refused.empty()) throw std::runtime_error(refused);
   StartTransaction(database);
   db::Transaction& transaction = *IBTransaction;
   try {
@@ -109,6 +154,17 @@ void TQorNewDatabaseDataModule::SaveUsers(db::Database& database) {
       db::Statement query(database, "select user_code from sy_ath_users", &transaction);
       for (query.Execute(); !query.Eof(); query.Next()) stored.push_back(query.Fields(0).AsString());
     }
+    std::vector<std::string> groups;
+    {
+      db::Statement query(database, "select upper(group_code) from sy_ath_groups", &transaction);
+      for (query.Execute(); !query.Eof(); query.Next()) groups.push_back(query.Fields(0).AsString());
+    }
+    for (int i = 0; i < GroupUsersCDS.Count(); ++i) {
+      const std::string group = UpperCase(Trim(GroupUsersCDS.ValueFromIndex(i)));
+      if (std::find(groups.begin(), groups.end(), group) == groups.end())
+        throw std::runtime_error("The user " + GroupUsersCDS.Names(i) + " is given the group " + group +
+                                 ", which the new database does not hold.  Take the group away.");
+    }
     for (const std::string& code : stored) {
       if (UsersCDS.Locate(code) || IsRestrictedUser(code)) continue;
       db::Statement remove(database, "delete from sy_ath_users where user_code = :UserCode", &transaction);
@@ -116,8 +172,11 @@ void TQorNewDatabaseDataModule::SaveUsers(db::Database& database) {
       remove.Execute();
     }
     for (const TAuthUser& user : UsersCDS.Rows()) {
-      if (IsRestrictedUser(user.UserCode) || !user.IsChanged) continue;
-      const bool isNew = user.IsNew && std::find(stored.begin(), stored.end(), user.UserCode) == stored.end();
+      if (IsRestrictedUser(user.UserCode)) continue;
+      // Every listed user the database lacks gets his row, whatever marks
+      // it: his memberships need it.
+      const bool isNew = std::find(stored.begin(), stored.end(), user.UserCode) == stored.end();
+      if (!isNew && !user.IsChanged) continue;
       db::Statement write(database,
                           isNew ? "insert into sy_ath_users (user_code, first_name, last_name) "
                                   "values (:UserCode, :FirstName, :LastName)"

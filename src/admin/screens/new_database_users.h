@@ -40,9 +40,16 @@ class TQorNewDatabaseDataModule {
   // gets the support user in its administrators' group (when the support
   // account has a password set).
   void GetUsersFromIBSecurity(const std::string& serverName);
+  // Why a row of the lists cannot be saved, in words naming its user: a
+  // name longer than its column, a group given to a user the list lacks.
+  // Empty when every row can be saved.
+  std::string RefusedRow() const;
   // Writes the users and their groups to the open database in one
-  // transaction with bound parameters; on an error nothing is kept and the
-  // error is raised.
+  // transaction with bound parameters: every listed user the database lacks
+  // gets his row (a server's account, listed from the server, included),
+  // and a changed one is updated. A refused row (RefusedRow, or a group the
+  // database does not hold) is raised in words before anything is written;
+  // on any error nothing is kept and the error is raised.
   void SaveUsers(db::Database& database);
   // The memberships, within the users' transaction: the groups' codes in
   // upper case, then one row a membership.

@@ -60,6 +60,8 @@ bool& ConnectionLossPending() {
 // into words of its own ("Retrieve Tax Bill Error: ...") met the loss.
 bool IsConnectionLost(const std::exception& error) {
   const auto* database = dynamic_cast<const db::EDatabaseError*>(&error);
+  // An open or a creation that reached no server lost nothing: its own words.
+  if (database != nullptr && database->IsServerNotReached()) return false;
   if (database != nullptr && database->IsConnectionLost()) return true;
   if (TStorage* storage = Storage(); storage != nullptr && db::ConnectionLost(storage->Database())) return true;
   return QorIbxDataModule != nullptr && db::ConnectionLost(QorIbxDataModule->IBDatabase());

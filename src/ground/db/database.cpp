@@ -292,6 +292,19 @@ int64_t AttachmentNumber(detail::DatabaseImpl& impl) {
   return isc_portable_integer(buffer + 3, length);
 }
 
+// The status of an open or a creation: a server that did not answer is
+// said as such, and the connection that was never made is not lost.
+void CheckReached(detail::DatabaseImpl& impl, detail::Status& status, const std::string& nothingDone) {
+  try {
+    impl.CheckStatus(status);
+  } catch (const EDatabaseError& error) {
+    impl.connectionLost = false;
+    const std::string server = SplitDatabaseName(impl.name).server;
+    if (error.IsNetworkError() && !server.empty()) throw EDatabaseError::ServerNotReached(error, server, nothingDone);
+    throw;
+  }
+}
+
 }  // namespace
 
 void SetShutOutExplainer(ShutOutExplainer explainer) {
@@ -342,7 +355,7 @@ void Database::Connect() {
     throw EDatabaseError::OpenHeld(text, heldBy);
   }
   impl_->attachment = pending->attachment;
-  impl_->CheckStatus(pending->status);
+  CheckReached(*impl_, pending->status, "Nothing was opened.");
   impl_->shutOutAsked = false;
   impl_->shutOutWords.clear();
   impl_->shutOutException.clear();
@@ -481,7 +494,7 @@ void Database::CreateDatabase(int pageSize) {
   dpb.String(isc_dpb_set_db_charset, "ISO8859_1");
   detail::Status status;
   impl_->attachment = detail::Provider()->createDatabase(status.get(), impl_->name.c_str(), dpb.Length(), dpb.Buffer());
-  impl_->CheckStatus(status);
+  CheckReached(*impl_, status, "Nothing was made.");
   impl_->engineClaim = std::move(claim);
   impl_->watchedFile = detail::WatchedFile(impl_->name);
   impl_->Touch();

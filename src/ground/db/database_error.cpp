@@ -37,6 +37,29 @@ bool EDatabaseError::IsConnectionLost() const {
   return false;
 }
 
+bool EDatabaseError::IsNetworkError() const {
+  constexpr intptr_t kNetwork[] = {
+      335544648,  // isc_conn_lost
+      335544721,  // isc_network_error
+      335544726,  // isc_net_read_err
+      335544727,  // isc_net_write_err
+  };
+  for (const intptr_t code : kNetwork)
+    if (details_.gdsCode == code) return true;
+  return false;
+}
+
+EDatabaseError EDatabaseError::ServerNotReached(const EDatabaseError& error, const std::string& server,
+                                                const std::string& nothingDone) {
+  EDatabaseError reached("The database server " + server +
+                             " cannot be reached: no database server answers there (it is not running, the name or "
+                             "port is not its own, or the network or a firewall keeps this computer from it).  " +
+                             nothingDone + "\n" + error.what(),
+                         error.details_);
+  reached.notReached_ = true;
+  return reached;
+}
+
 bool EDatabaseError::IsNoPermission() const {
   constexpr intptr_t kNoPrivilege = 335544352;
   return details_.gdsCode == kNoPrivilege;

@@ -25,6 +25,12 @@ class EDatabaseError : public std::runtime_error {
   explicit EDatabaseError(const std::string& message) : std::runtime_error(message) {}
   EDatabaseError(const std::string& message, Details details)
       : std::runtime_error(message), details_(std::move(details)) {}
+  // An open or a creation of a database on a server that did not answer:
+  // the error in words naming the server, with the engine's text after them.
+  // Its codes stay the engine's (a network error), yet nothing was connected,
+  // so nothing was lost: IsServerNotReached tells it apart.
+  static EDatabaseError ServerNotReached(const EDatabaseError& error, const std::string& server,
+                                         const std::string& nothingDone);
   // An open given up after its wait; HeldBy names what holds the database.
   static EDatabaseError OpenHeld(const std::string& message, std::string heldBy) {
     EDatabaseError error(message);
@@ -56,6 +62,12 @@ class EDatabaseError : public std::runtime_error {
   // (by an administrator or a restore), the attachment was ended, or the
   // server can no longer be reached.
   bool IsConnectionLost() const;
+  // The error of ServerNotReached: an open or a creation that reached no
+  // server, with no connection to lose.
+  bool IsServerNotReached() const { return notReached_; }
+  // The engine could not reach the server or lost its network connection
+  // (the network errors among IsConnectionLost's).
+  bool IsNetworkError() const;
   // The engine refused the user a privilege on an object ("no permission").
   bool IsNoPermission() const;
   // An open given up after its wait because another program on this
@@ -71,6 +83,7 @@ class EDatabaseError : public std::runtime_error {
  private:
   Details details_;
   std::string heldBy_;
+  bool notReached_ = false;
 };
 
 }  // namespace db

@@ -267,6 +267,158 @@ TEST_F(NewDatabaseWizardTest, TheKeysReachEveryBoxAndPressAdd) {
   }
 }
 
+// Typed as the window system delivers keys, to the window's focused control.
+void TypeThroughWindow(QWidget* window, const char* text) {
+  for (const char* c = text; *c; ++c) QTest::keyClick(window->windowHandle(), *c);
+}
+
+void PressThroughWindow(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(window->windowHandle(), key, modifiers);
+  QApplication::processEvents();
+}
+
+// Enter in the server box takes the server typed, as choosing it from the
+// list does: its accounts are read, an emptied box names this computer, and
+// the focus goes on to the name without turning the page; Enter in the name
+// then presses Next. The user page starts on the list of the server's
+// accounts, or on Add while the list is empty.
+TEST_F(NewDatabaseWizardTest, EnterInTheServerBoxTakesTheServerAndTheUserPageStartsWhereTheClerkDoes) {
+  struct Case {
+    const char* server;
+    std::vector<db::ServerUser> accounts;
+    const char* asked;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"taxserver", {Account("ADMIN1"), Account("CLERK1")}, "taxserver", "taxserver"},
+      {"countyserver", {}, "countyserver", "countyserver"},
+      {"", {}, "localhost", "<local>"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string("server \"") + test.server + "\" with " + std::to_string(test.accounts.size()) +
+                 " accounts");
+    std::vector<std::string> asked;
+    ServerUsers = test.accounts;
+    TQORNewDatabaseForm form(nullptr, [&](const std::string& server) {
+      asked.push_back(server);
+      return std::make_unique<TFakeServerAccounts>(ServerUsers);
+    });
+    ShowActive(&form);
+    ASSERT_TRUE(RunEventsUntil([&] { return form.ServersComboBox->lineEdit()->hasFocus(); }));
+    PressThroughWindow(&form, Qt::Key_A, Qt::ControlModifier);
+    PressThroughWindow(&form, Qt::Key_Backspace);
+    TypeThroughWindow(&form, test.server);
+    asked.clear();
+    PressThroughWindow(&form, Qt::Key_Return);
+    EXPECT_EQ(form.PageControl->currentWidget(), form.CreatePage);
+    EXPECT_EQ(QApplication::focusWidget(), form.edtDataBaseName);
+    EXPECT_EQ(asked, std::vector<std::string>{test.asked});
+    EXPECT_EQ(form.ServersComboBox->currentText().toStdString(), test.shown);
+    EXPECT_EQ(form.ServerText(), test.asked);
+    EXPECT_EQ(form.frameUsers->UserListView->topLevelItemCount(), static_cast<int>(test.accounts.size()));
+
+    TypeThroughWindow(&form, "TAX2025");
+    PressThroughWindow(&form, Qt::Key_Return);
+    ASSERT_EQ(form.PageControl->currentWidget(), form.UserPage);
+    EXPECT_EQ(QApplication::focusWidget(), test.accounts.empty() ? static_cast<QWidget*>(form.frameUsers->InsertButton)
+                                                                 : form.frameUsers->UserListView);
+    EXPECT_TRUE(Dialogs.Messages().empty()) << Dialogs.Messages().front().Message;
+    form.reject();
+  }
+}
+
+// The server chosen last is remembered; when it cannot be reached the next
+// time, the wizard still opens on it, for another to be chosen.
+TEST_F(NewDatabaseWizardTest, ARememberedServerThatCannotBeReachedStillOpensTheWizard) {
+  DbAliasService->SaveServerList(TStringList({"127.0.0.1/1", "<local>"}), 0);
+  std::unique_ptr<TQORNewDatabaseForm> form;
+  EXPECT_NO_THROW(form = std::make_unique<TQORNewDatabaseForm>(nullptr, FakeServer()));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->ServerText(), "127.0.0.1/1");
+}
+
+// An office's next database, on a server whose accounts exist: every
+// listed account gets its row and those given groups their memberships. A
+// row the database cannot hold is refused in words naming its user, and
+// nothing is written; an account it cannot hold is left out of the list,
+// said by name, when the server is read.
+TEST_F(NewDatabaseWizardTest, TheServersAccountsAreSavedWithTheirGroupsAndARowThatCannotBeIsRefusedNamingItsUser) {
+  const std::string path = DataFolder() + "next.fdb";
+  TaxSchemaTemplate().CopyTo(path);
+  db::Database database;
+  db::testing::UseTestDatabase(database, path);
+  database.Connect();
+  ServerUsers = {Account("ADMIN1", "Ann", "Admin"), Account("CLERK1", "Carl", "Clerk"), Account("VIEWER"),
+                 Account("WIDE", "A first name of thirty-one char")};
+  const auto readAccounts = [this](TQorNewDatabaseDataModule& module) {
+    Dialogs.QueueMessageAnswer(mrOk);
+    module.GetUsersFromIBSecurity("server");
+    ASSERT_FALSE(Dialogs.Messages().empty());
+    EXPECT_EQ(Dialogs.Messages().back().Message,
+              "The server's account WIDE is left out of the list: the first name \"A first name of thirty-one "
+              "char\" is longer than 30 characters.");
+    ASSERT_EQ(module.UsersCDS.RecordCount(), 3);
+    for (const char* membership : {"ADMIN1=QV_ADMINS", "ADMIN1=sy_admins", "CLERK1=QV_STAFF"})
+      module.GroupUsersCDS.Add(membership);
+  };
+
+  struct Case {
+    const char* what;
+    std::function<void(TQorNewDatabaseDataModule&)> spoil;
+    std::string says;
+  };
+  const Case refused[] = {
+      {"a group given to a user not listed", [](auto& module) { module.GroupUsersCDS.Add("GONE=QV_STAFF"); },
+       "The user GONE is given the group QV_STAFF but is not in the list of users."},
+      {"a group the database lacks", [](auto& module) { module.GroupUsersCDS.Add("VIEWER=QV_NOSUCH"); },
+       "The user VIEWER is given the group QV_NOSUCH, which the new database does not hold."},
+      {"a last name longer than its column",
+       [](auto& module) { module.UsersCDS.Locate("CLERK1")->LastName = std::string(31, 'C'); },
+       "The user CLERK1 cannot be saved: the last name \"" + std::string(31, 'C') + "\" is longer than 30 characters."},
+  };
+  for (const Case& test : refused) {
+    SCOPED_TRACE(test.what);
+    TQorNewDatabaseDataModule module(FakeServer());
+    readAccounts(module);
+    test.spoil(module);
+    try {
+      module.SaveUsers(database);
+      ADD_FAILURE() << "saved";
+    } catch (const std::exception& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(test.says, 0), 0u) << error.what();
+    }
+    EXPECT_TRUE(Column(path, "select user_code from sy_ath_users where user_code <> 'SYSDBA'").empty());
+    EXPECT_TRUE(Column(path, "select user_code from sy_ath_groups_users where user_code <> 'SYSDBA'").empty());
+  }
+
+  // Finish says a refused row before anything is made, and the wizard stays.
+  {
+    Dialogs.QueueMessageAnswer(mrOk);
+    TQORNewDatabaseForm form(nullptr, FakeServer());
+    form.DataModule().GroupUsersCDS.Add("GONE=QV_STAFF");
+    form.edtDataBaseName->setText("TAX2026");
+    form.NextButton->click();
+    ASSERT_TRUE(form.FinishButton->isEnabled());
+    Dialogs.QueueMessageAnswer(mrOk);
+    form.FinishButton->click();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(Dialogs.Messages().back().Message.rfind("The user GONE is given the group QV_STAFF", 0), 0u);
+  }
+
+  TQorNewDatabaseDataModule module(FakeServer());
+  readAccounts(module);
+  module.SaveUsers(database);
+  // The server's administrator is the template's own.
+  EXPECT_EQ(Column(path, "select user_code from sy_ath_users where user_code <> 'SYSDBA' order by user_code"),
+            (std::vector<std::string>{"ADMIN1", "CLERK1", "VIEWER"}));
+  EXPECT_EQ(Column(path, "select last_name from sy_ath_users where user_code = 'ADMIN1'"),
+            std::vector<std::string>{"Admin"});
+  EXPECT_EQ(Column(path,
+                   "select user_code || '=' || group_code from sy_ath_groups_users where user_code <> 'SYSDBA' "
+                   "order by 1"),
+            (std::vector<std::string>{"ADMIN1=QV_ADMINS", "ADMIN1=SY_ADMINS", "CLERK1=QV_STAFF"}));
+}
+
 TEST_F(NewDatabaseWizardTest, TheServersUsersFillTheListWithoutRestrictedOnesAndTheSupportUserOnlyWithAPassword) {
   TQorNewDatabaseDataModule module(FakeServer());
   // Typed rows the server lacks leave the list, two in a row included.

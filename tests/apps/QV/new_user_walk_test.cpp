@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 
 #include "admin/screens/dual_list_dialog.h"
@@ -161,6 +163,66 @@ TEST_F(NewUserWalkTest, QVStartsCreatesTAX2025WithItsFirstUserAndThatUserLogsIn)
   EXPECT_TRUE(LogInHoldsAdministratorRight(database, "clerk", "Clerk Pass 1"));
   EXPECT_FALSE(LogInHoldsAdministratorRight(database, "viewer", "Viewer Pass 1"));
   window.FileCloseActionExecute();
+}
+
+// File > New on a server that does not answer (nothing listens on the
+// port): Finish says the server cannot be reached, never that a connection
+// was lost (none was open), and the wizard comes back with everything typed.
+TEST_F(NewUserWalkTest, FileNewOnAServerThatDoesNotAnswerSaysSoAndComesBackAsItWas) {
+  TQVMainForm window;
+  window.ScriptFolder = TAX_SOURCE_DIR;
+  ShowActive(&window);
+  OnModalOf<TQorIbxConnectForm>(
+      [](TQorIbxConnectForm& form) { form.findChild<QPushButton*>("CancelButton")->click(); });
+  window.FileOpenActionExecute();
+
+  bool cameBack = false;
+  OnModalOf<TQORNewDatabaseForm>([&](TQORNewDatabaseForm& wizard) {
+    QLineEdit* server = wizard.ServersComboBox->lineEdit();
+    ASSERT_TRUE(RunEventsUntil([&] { return server->hasFocus(); })) << "the wizard opens in the server box";
+    server->selectAll();
+    QTest::keyClicks(server, "127.0.0.1/1");
+    QTest::keyClick(wizard.windowHandle(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), wizard.edtDataBaseName);
+    QTest::keyClicks(wizard.edtDataBaseName, "TAX2025");
+    QTest::keyClick(wizard.windowHandle(), Qt::Key_Return);
+    ASSERT_EQ(wizard.PageControl->currentWidget(), wizard.UserPage);
+    OnModalOf<TQorIbxAuthUserForm>([](TQorIbxAuthUserForm& user) {
+      QTest::keyClicks(user.UserNameEdit, "clerk");
+      user.PasswordEdit->setText("Clerk Pass 1");
+      user.ConfirmPasswordEdit->setText("Clerk Pass 1");
+      user.OkButton->click();
+    });
+    // The page starts on Add, while the list is empty.
+    ASSERT_EQ(QApplication::focusWidget(), wizard.frameUsers->InsertButton);
+    QTest::keyClick(wizard.windowHandle(), Qt::Key_Return);
+    OnModalOf<TQorDualDialogForm>([](TQorDualDialogForm& assign) {
+      assign.AllItemsListBox->setCurrentItem(assign.AllItemsListBox->findItems("QV_STAFF", Qt::MatchExactly).front());
+      assign.AddButton->click();
+      assign.OkButton->click();
+    });
+    wizard.frameUsers->GroupsButton->click();
+    ASSERT_EQ(wizard.frameUsers->UserListView->topLevelItemCount(), 1);
+    ASSERT_TRUE(wizard.FinishButton->isEnabled());
+    wizard.FinishButton->click();
+    // The wizard comes back after the failure.
+    OnModalOf<TQORNewDatabaseForm>([&](TQORNewDatabaseForm& again) {
+      cameBack = true;
+      EXPECT_EQ(again.ServerText(), "127.0.0.1/1");
+      EXPECT_EQ(again.edtDataBaseName->text(), "TAX2025");
+      EXPECT_EQ(again.frameUsers->UserListView->topLevelItemCount(), 1);
+      again.CancelButton->click();
+    });
+  });
+  OnModalOf<TQorIbxConnectForm>(
+      [](TQorIbxConnectForm& form) { form.findChild<QPushButton*>("CancelButton")->click(); });
+  window.FileNewActionExecute();
+
+  EXPECT_TRUE(cameBack);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0].rfind("The database server 127.0.0.1/1 cannot be reached: ", 0), 0u) << Errors[0];
+  for (const TMessageDialogRequest& message : Dialogs.Messages()) EXPECT_NE(message.Message, ConnectionLostMessage);
+  EXPECT_FALSE(window.DatabaseConnected());
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ TEST_F(NormalUserTest, CreatesADatabaseWithTheWizardLogsInAndTakesAPayment) {
     const char* filter;
   };
   const Step steps[] = {
-      {"the wizard and the log-in", QCoreApplication::applicationFilePath(), "NewUserWalkTest.*"},
+      {"the wizard and the log-in", QCoreApplication::applicationFilePath(),
+       "NewUserWalkTest.QVStartsCreatesTAX2025WithItsFirstUserAndThatUserLogsIn"},
       {"a payment at the pay list", QStringLiteral(PROGRAM_TESTS),
        "QVPayListEndToEndTest.AClerkTypesAParcelTakesCashPostsAndSeesTheReceiptNumber"},
   };

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -206,6 +208,28 @@ class ServerWalkTest : public MetadataTest {
       });
       wizard.frameUsers->AssignGroups();
     }
+  }
+
+  // On the wizard's user page, as the window system delivers a clerk's
+  // input: a click on the user's row, Alt+G, and the groups moved over.
+  static void GiveGroups(TQORNewDatabaseForm& wizard, const TOfficeUser& user) {
+    QTreeWidget* list = wizard.frameUsers->UserListView;
+    const auto found = list->findItems(QString::fromStdString(user.Name), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << user.Name;
+    const QPoint row = list->viewport()->mapTo(&wizard, list->visualItemRect(found[0]).center());
+    QWindow* window = wizard.windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, {}, row);
+    ASSERT_EQ(wizard.frameUsers->SelectedUser(), user.Name);
+    OnModalOf<TQorDualDialogForm>([&user](TQorDualDialogForm& assign) {
+      for (const char* group : user.Groups) {
+        const auto found = assign.AllItemsListBox->findItems(group, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << group;
+        assign.AllItemsListBox->setCurrentItem(found[0]);
+        assign.AddButton->click();
+      }
+      assign.OkButton->click();
+    });
+    wizard.frameUsers->GroupsButton->click();
   }
 
   // The log-in dialog answered with the walk's database and the user.
@@ -414,6 +438,74 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
   owner.Execute();
   EXPECT_EQ(owner.Fields(0).AsString(), Users[1].Name);
   EXPECT_EQ(Errors.size(), 1u) << Errors.back();
+}
+
+// An office's next database: the server's accounts exist (its staff, made
+// for its first database), File > New lists them, two are given their
+// groups on User Setup with the keys, and Finish makes the database with its
+// staff, each account keeping its password.
+TEST_F(ServerWalkTest, TheOfficesNextDatabaseIsMadeWithTheServersAccountsInTheirGroups) {
+  for (const TOfficeUser& user : Users) {
+    db::ServerUser account;
+    account.userName = user.Name;
+    account.password = user.Password;
+    account.firstName = "Staff";
+    account.lastName = user.Name;
+    Server->Accounts().Add(account, Server->host);
+  }
+  TQVMainForm window;
+  window.ScriptFolder = TAX_SOURCE_DIR;
+  ShowActive(&window);
+  OnModalOf<TQorIbxConnectForm>(
+      [](TQorIbxConnectForm& form) { form.findChild<QPushButton*>("CancelButton")->click(); });
+  window.FileOpenActionExecute();
+  const TOfficeUser& administrator = Users[0];
+  const TOfficeUser& clerk = Users[2];
+  OnModalOf<TQORNewDatabaseForm>([&](TQORNewDatabaseForm& wizard) {
+    ASSERT_TRUE(RunEventsUntil([&] { return wizard.ServersComboBox->lineEdit()->hasFocus(); }));
+    TypeServer(wizard);
+    ASSERT_EQ(wizard.frameUsers->UserListView->topLevelItemCount(), static_cast<int>(Users.size()));
+    // Enter took the server and went on to the name; there it presses Next.
+    ASSERT_EQ(QApplication::focusWidget(), wizard.edtDataBaseName);
+    QTest::keyClicks(wizard.edtDataBaseName, QString::fromStdString(Database));
+    QTest::keyClick(wizard.windowHandle(), Qt::Key_Return);
+    ASSERT_EQ(wizard.PageControl->currentWidget(), wizard.UserPage);
+    EXPECT_EQ(QApplication::focusWidget(), wizard.frameUsers->UserListView)
+        << "the user page starts on the list of the server's accounts";
+    GiveGroups(wizard, administrator);
+    GiveGroups(wizard, clerk);
+    EXPECT_EQ(wizard.DataModule().GroupUsersCDS.Count(), 3);
+    ASSERT_TRUE(wizard.FinishButton->isEnabled());
+    wizard.FinishButton->click();
+  });
+  OnModalOf<TQorIbxConnectForm>([&](TQorIbxConnectForm& form) { LogIn(form, clerk); });
+  window.FileNewActionExecute();
+
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  ASSERT_TRUE(window.DatabaseConnected()) << "the clerk logged in with his password";
+  const std::string database = QorIbxDataModule->IBDatabase().DatabaseName();
+  window.FileCloseActionExecute();
+  EXPECT_EQ(AdministratorStanding(database, administrator.Name, administrator.Password),
+            TAdministratorStanding::Administrator);
+  auto made = Server->Connect(db::SplitDatabaseName(database).path, Server->login.user, Server->login.password);
+  db::Transaction reading(*made);
+  reading.Start();
+  const auto column = [&](const std::string& sql) {
+    std::vector<std::string> values;
+    db::Statement query(*made, sql, &reading);
+    for (query.Execute(); !query.Eof(); query.Next()) values.push_back(query.Fields(0).AsString());
+    return values;
+  };
+  std::vector<std::string> staff;
+  for (const TOfficeUser& user : Users) staff.push_back(user.Name);
+  std::sort(staff.begin(), staff.end());
+  EXPECT_EQ(column("select trim(user_code) from sy_ath_users where user_code like '%" + Suffix + "' order by 1"),
+            staff);
+  EXPECT_EQ(
+      column("select trim(user_code) || '=' || trim(group_code) from sy_ath_groups_users where user_code like '%" +
+             Suffix + "' order by 1"),
+      (std::vector<std::string>{administrator.Name + "=QV_ADMINS", administrator.Name + "=SY_ADMINS",
+                                clerk.Name + "=QV_STAFF"}));
 }
 
 // A clerk works in QV on one workstation while an administrator, on another

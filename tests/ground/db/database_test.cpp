@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ground/db/connection_loss.h"
 #include "ground/db/database_error.h"
 #include "ground/db/statement.h"
 #include "ground/dbtesting/test_database.h"
@@ -105,6 +106,31 @@ TEST(DatabaseTest, ConnectFailuresCarryTheServerText) {
   // The same object connects once it is given a good name.
   CreateTestDatabase(db, folder.File("good.fdb"));
   EXPECT_TRUE(db.Connected());
+}
+
+// A server that does not answer (nothing listens on port 1): the open and
+// the creation say so naming it, and the connection never made is not lost.
+TEST(DatabaseTest, AServerThatDoesNotAnswerIsSaidByNameAndNoConnectionIsLost) {
+  for (const bool create : {false, true}) {
+    SCOPED_TRACE(create ? "create" : "open");
+    Database db;
+    db.SetDatabaseName("127.0.0.1/1:/nowhere/tax.fdb");
+    db.SetParam("user_name", "SYSDBA");
+    db.SetParam("password", "unused");
+    try {
+      create ? db.CreateDatabase() : db.Connect();
+      FAIL() << "reached";
+    } catch (const EDatabaseError& error) {
+      EXPECT_TRUE(error.IsServerNotReached());
+      EXPECT_TRUE(error.IsNetworkError()) << "the engine's codes are kept";
+      EXPECT_EQ(std::string(error.what()).rfind("The database server 127.0.0.1/1 cannot be reached: ", 0), 0u)
+          << error.what();
+      EXPECT_NE(std::string(error.what()).find(create ? "Nothing was made." : "Nothing was opened."),
+                std::string::npos);
+    }
+    EXPECT_FALSE(db.Connected());
+    EXPECT_FALSE(ConnectionLost(db));
+  }
 }
 
 }  // namespace
