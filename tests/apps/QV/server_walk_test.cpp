@@ -108,11 +108,6 @@ class ServerWalkTest : public MetadataTest {
     MetadataTest::TearDown();
   }
 
-  // The server's metadata database, as the workstation reaches it.
-  std::unique_ptr<db::Database> Metadata() const {
-    return Server->Connect(MetadataDatabaseFileName, MetadataUserName, MetadataUserPassword());
-  }
-
   // What the walk made on the shared server goes again: the database, the
   // aliases and archives, the accounts and their right to create databases.
   void CleanUp() {
@@ -130,7 +125,8 @@ class ServerWalkTest : public MetadataTest {
         std::error_code ignored;
         std::filesystem::remove(OtherDatabasePath(db::SplitDatabaseName(path).path), ignored);
       }
-      auto metadata = Metadata();
+      // Only the server's administrators change the aliases and archives.
+      auto metadata = Server->Connect(MetadataDatabaseFileName, Server->login.user, Server->login.password);
       {
         db::Transaction transaction(*metadata);
         transaction.Start();
