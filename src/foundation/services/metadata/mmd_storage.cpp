@@ -195,6 +195,8 @@ void TStorage::ApplyAsWriter(const std::vector<std::string>& texts, const std::s
 }
 
 void TStorage::ApplyInOneTransaction(const std::vector<const TMetadataTable*>& tables) {
+  // On a server the shared log-in writes nothing: a user's own options go
+  // with his own log-in, the rest with an administrator's.
   const std::string server = db::SplitDatabaseName(database_->DatabaseName()).server;
   if (!server.empty()) {
     std::vector<std::string> texts;
@@ -204,7 +206,8 @@ void TStorage::ApplyInOneTransaction(const std::vector<const TMetadataTable*>& t
       guarded = guarded || (!pending.empty() && table != &UserOptionsTable());
       texts.insert(texts.end(), pending.begin(), pending.end());
     }
-    if (guarded) {
+    const bool ownLogIn = LowerCase(WriterLogIn().Server) == LowerCase(server) && !WriterLogIn().UserName.empty();
+    if (guarded || (!texts.empty() && ownLogIn)) {
       ApplyAsWriter(texts, server);
       return;
     }

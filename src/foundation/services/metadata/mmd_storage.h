@@ -101,8 +101,7 @@ class TStorage : public TCustomModelStorage {
   TMetadataRows& ReadIntoHeap(const TMetadataTable& table, const std::string& tail);
   TMetadataRow* FirstRow(const TMetadataTable& table, const std::string& sql);
   // Runs the writers in one transaction, committed whole or rolled back;
-  // on a server, through the writer's log-in when any table but
-  // USER_OPTIONS changes.
+  // on a server, through the writer's log-in.
   void ApplyInOneTransaction(const std::vector<const TMetadataTable*>& tables);
   void ApplyAsWriter(const std::vector<std::string>& texts, const std::string& serverName);
 
@@ -111,11 +110,12 @@ class TStorage : public TCustomModelStorage {
   std::vector<TTableBlock> blocks_;
 };
 
-// Who writes the tables every program's choices come from (all but
-// USER_OPTIONS) in a server's metadata database: the server lets only its
-// administrators, never the shared metadata log-in. The log-in of the user
-// who opened a tax database on that server when one is set, else the one
-// the administrator source answers for the server (its SYSDBA).
+// Who writes a server's metadata database, where the shared metadata log-in
+// writes nothing: the log-in of the user who opened a tax database on that
+// server when one is set (his own options; the rest only when he is one of
+// the server's administrators), else, for the tables every program's choices
+// come from (all but USER_OPTIONS), the one the administrator source answers
+// for the server (its SYSDBA).
 struct TMetadataWriterLogIn {
   std::string UserName;
   std::string Password;

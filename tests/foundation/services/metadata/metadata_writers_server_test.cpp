@@ -13,6 +13,7 @@
 
 #include "foundation/services/metadata/db_alias_service.h"
 #include "foundation/services/metadata/metadata_places.h"
+#include "foundation/services/metadata/metadata_service.h"
 #include "foundation/services/metadata/metadata_services.h"
 #include "foundation/services/metadata/mmd_storage.h"
 #include "foundation/services/options/option_files.h"
@@ -142,10 +143,10 @@ TEST_F(MetadataWritersServerTest, OnlyTheServersAdministratorsChangeWhatOtherPro
       "update OS_OPTIONS set COMMON_APPDATA_FOLDER = '/home/look/', FIREBIRD_SYSDBA_PASSWORD = 'x'",
       "insert into OS_OPTIONS (PATH_SEPARATOR) values (':')",
   };
-  // Each user's own options, which every program writes.
-  const std::string own =
-      "insert into USER_OPTIONS (OPT_SUITE, OPT_APP, OPT_USER, OPT_SECTION, OPT_IDENT, OPT_VALUE) "
-      "values ('vns', 'qv', 'LOOK', 'Reports', 'Last', 'x')";
+  // A user's options: his own log-in writes his own, an administrator's anyone's.
+  const auto options = [](const std::string& user) {
+    return "insert into USER_OPTIONS values ('vns', 'qv', '" + user + "', 'ReportEmail', 'HostServer', 'mail.look')";
+  };
   struct LogIn {
     const char* who;
     std::string user;
@@ -158,9 +159,11 @@ TEST_F(MetadataWritersServerTest, OnlyTheServersAdministratorsChangeWhatOtherPro
   for (const LogIn& logIn : logIns) {
     for (const std::string& sql : guarded)
       EXPECT_EQ(Writes(logIn.user, logIn.password, sql), logIn.administrator) << logIn.who << ": " << sql;
-    EXPECT_TRUE(Writes(logIn.user, logIn.password, own)) << logIn.who;
+    EXPECT_EQ(Writes(logIn.user, logIn.password, options(Administrator)), logIn.administrator) << logIn.who;
+    EXPECT_EQ(Writes(logIn.user, logIn.password, options(LookOnly)), logIn.user != MetadataUserName) << logIn.who;
     EXPECT_TRUE(Writes(logIn.user, logIn.password, "select count(*) from DB_FOLDERS")) << logIn.who;
   }
+  EXPECT_FALSE(Writes(MetadataUserName, MetadataPassword, options("MAVREL_METADATA")));
   // Nor can the shared log-in give itself what it lacks, or drop the guard.
   for (const char* sql : {"grant insert on DB_FOLDERS to user MAVREL_METADATA", "drop trigger DB_FOLDERS_WRITER",
                           "alter trigger DB_FOLDERS_WRITER inactive"})
@@ -205,6 +208,35 @@ TEST_F(MetadataWritersServerTest, TheServicesWriteAnAliasWithTheAdministratorsOw
   aliases.DeleteAlias(alias, true);
   EXPECT_EQ(AliasPath(alias), "");
   EXPECT_EQ(asked, 1);
+
+  // His own options go with his own log-in, whoever he is.
+  mmd::SetMetadataWriterLogIn({LookOnly, Password, Server->host});
+  {
+    TMetadataConnection connection(aliases);
+    mmd::TStorage& storage = *mmd::Storage();
+    storage.TUserOptions_All();
+    mmd::TUserOption* option = storage.UserOptions().Add();
+    option->SetOptSuite("vns");
+    option->SetOptApp("qv");
+    option->SetOptUser(LookOnly);
+    option->SetOptSection(alias);
+    option->SetOptIdent("Last");
+    option->SetOptValue("x");
+    storage.ApplyUserAndAppOptions();
+  }
+  EXPECT_EQ(asked, 1);
+  const std::string where = " from USER_OPTIONS where OPT_SECTION = '" + alias + "' and OPT_USER = '" + LookOnly + "'";
+  auto administrator = Metadata(Server->login.user, Server->login.password);
+  {
+    db::Transaction transaction(*administrator);
+    transaction.Start();
+    db::Statement count(*administrator, "select count(*)" + where, &transaction);
+    count.Execute();
+    EXPECT_EQ(count.Fields(0).AsInteger(), 1);
+    count.Close();
+    transaction.Commit();
+  }
+  administrator->ExecuteImmediate("delete" + where);
 }
 
 }  // namespace
