@@ -257,6 +257,8 @@ TEST_F(ServerWalkTest, OnTheServersOwnHostTheNamesOfThisComputerAreTheServer) {
     TQorDbAliasService served;
     served.SetSuite("vns");
     served.SetServerName(Server->host);
+    // Written by the server's administrator: his password is asked for.
+    Dialogs.QueueInputQueryAnswer(true, Server->login.password);
     served.UpdateAlias(Database, path, true);
   }
   for (const char* local : {"<local>", "localhost"}) {
@@ -289,7 +291,9 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
     TQorDbAliasService aliases;
     aliases.SetSuite("vns");
     aliases.SetServerName(Server->host);
-    // Another county database of this name is there already.
+    // Another county database of this name is there already, which the
+    // server's administrator recorded (his password is asked for).
+    Dialogs.QueueInputQueryAnswer(true, Server->login.password);
     aliases.UpdateAlias(Taken, folders.GetSuiteFolder()->DefaultAliasFolder + Taken + ".fdb", true);
   }
 
@@ -336,7 +340,8 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
   ASSERT_EQ(Errors.size(), 1u);
   EXPECT_NE(Errors[0].find("A database named \"" + Taken + "\" already exists on the server"), std::string::npos)
       << Errors[0];
-  EXPECT_EQ(AskedWithCaption(Dialogs, AdministratorPasswordCaption), 1u);
+  // Once for the walk, after once for each alias recorded before it.
+  EXPECT_EQ(AskedWithCaption(Dialogs, AdministratorPasswordCaption), 2u);
   ASSERT_TRUE(window.DatabaseConnected()) << "the first administrator logged in";
   const std::string database = QorIbxDataModule->IBDatabase().DatabaseName();
   EXPECT_EQ(database.rfind(Server->host + ":", 0), 0u) << database;
@@ -390,7 +395,7 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
   }
   ASSERT_EQ(Dialogs.InputQueries().size(), queries + 2);
   EXPECT_EQ(Dialogs.InputQueries()[queries].Caption, AdministratorLogInCaption);
-  EXPECT_EQ(AskedWithCaption(Dialogs, AdministratorPasswordCaption), 1u) << "never again";
+  EXPECT_EQ(AskedWithCaption(Dialogs, AdministratorPasswordCaption), 2u) << "never again";
   // A restore on a server goes into the database's other name, where the
   // alias now points.
   const std::string livePath = db::SplitDatabaseName(database).path;
