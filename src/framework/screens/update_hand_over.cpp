@@ -76,8 +76,18 @@ bool StartVerifiedUpdate(const TAvailableUpdate& update) {
 }
 
 bool StartedAvailableUpdateIn(const std::string& programFileName, const std::string& updatesFolder) {
-  const std::string candidate = LatestUpdateAvailable(programFileName, updatesFolder);
-  if (candidate.empty()) return false;
+  const std::string found = LatestUpdateAvailable(programFileName, updatesFolder);
+  if (found.empty()) return false;
+  // Checked, read and started where it is: a link on the way, changed after
+  // the check, would choose another program.
+  std::error_code error;
+  const std::filesystem::path folder =
+      std::filesystem::canonical(std::filesystem::absolute(found, error).parent_path(), error);
+  if (error) {
+    LogFmt("Update %s not started: its folder cannot be read", found.c_str());
+    return false;
+  }
+  const std::string candidate = (folder / std::filesystem::path(found).filename()).string();
   // Whoever may write the folder would choose both the program and its checksum.
   if (const std::string refusal = UpdatePlaceRefusal(candidate, ChecksumFileName(candidate)); !refusal.empty()) {
     LogFmt("Update %s not started: %s", candidate.c_str(), refusal.c_str());

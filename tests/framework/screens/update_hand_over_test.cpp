@@ -131,4 +131,32 @@ TEST(UpdateHandOverTest, AnUpdateStartsOnlyFromAPlaceNoOtherUserCanWrite) {
   chmod(above.c_str(), 0700);
 }
 
+TEST(UpdateHandOverTest, AnUpdateFoundThroughALinkIsStartedFromWhereItWasChecked) {
+  db::testing::TempFolder base;
+  const std::string folder = base.File("updates");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string link = base.File("link");
+  std::filesystem::create_directory_symlink(folder, link);
+  const std::string program = base.File("QV");
+  std::ofstream(program) << "program";
+  // The update tells the name it was started by.
+  const std::string marker = base.File("started");
+  const std::string update = folder + "/QV-1.0.14.200.EXE";
+  const std::string text =
+      "#!/bin/sh\necho \"$0\" > '" + marker + ".part' && mv '" + marker + ".part' '" + marker + "'\n";
+  std::ofstream(update) << text;
+  chmod(update.c_str(), 0700);
+  WriteChecksumFile(
+      update,
+      QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256).toHex().toStdString(),
+      0644);
+
+  // A link changed after the check would choose what is read and started.
+  EXPECT_TRUE(StartedAvailableUpdateIn(program, link));
+  ASSERT_TRUE(Marked(marker));
+  std::string started;
+  std::getline(std::ifstream(marker), started);
+  EXPECT_EQ(started, std::filesystem::canonical(update).string());
+}
+
 }  // namespace
