@@ -169,7 +169,15 @@ void HandleApplicationException(const std::exception& error) {
   try {
     if (IsConnectionLost(error)) return TellConnectionLost(error);
     if (IsAfterToldLoss(error)) return Log(std::string("After the connection was lost: ") + error.what());
-    if (IsRightsRefusal(error)) ReadRightsAgain();
+    if (IsRightsRefusal(error)) {
+      ReadRightsAgain();
+      // Refused what rights given since the session began allow: the engine
+      // keeps its refusal for the session, which the user is told in words.
+      const auto* database = dynamic_cast<const db::EDatabaseError*>(&error);
+      if (database != nullptr && database->IsNoPermission() && QorIbxAuthDataModule &&
+          QorIbxAuthDataModule->TellRightsGained(true))
+        return Log(std::string("Refused for rights given since the session began: ") + error.what());
+    }
     // A copy: the handler may detach itself while it runs.
     const TQorExceptionHandler handler = InstalledHandler();
     if (handler)

@@ -15,6 +15,7 @@
 #include "foundation/services/logging/log_file.h"
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/metadata_services.h"
+#include "foundation/services/metadata/mmd_storage.h"
 #include "foundation/services/metadata/os_options_service.h"
 #include "foundation/services/options/option_files.h"
 #include "foundation/services/security/privilege_grant_run.h"
@@ -27,6 +28,7 @@
 #include "framework/screens/tool_windows.h"
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
+#include "ground/db/database_location.h"
 #include "ground/db/engine_watch.h"
 #include "ground/db/transaction.h"
 #include "ground/values/qor_strings_chars.h"
@@ -263,6 +265,11 @@ void TQORMainForm::RunOnFileNewScript() {
 void TQORMainForm::InternalOpen() {
   if (!OpenedByUser) RunOnFileNewScript();
   SetUserOptionsUserName(FConnection->CurrentUser());
+  // The metadata the administrator pages change is written with his own
+  // log-in: the server lets its administrators alone.
+  mmd::SetMetadataWriterLogIn(
+      {FConnectionParams.Values("USERNAME"), FConnectionParams.Values("PASSWORD"),
+       db::SplitDatabaseName(EngineDatabaseName(FConnectionParams.Values("DATABASENAME"))).server});
   if (OptionsSynchroniser) OptionsSynchroniser->Execute();
 }
 
@@ -279,6 +286,7 @@ void TQORMainForm::InternalShutDown() {
 
 void TQORMainForm::CloseIbxDataModule() {
   SetUserInformationProvider({});
+  mmd::SetMetadataWriterLogIn({});
   if (FConnection) {
     SaveLastDatabase(FConnection->IBDatabase().DatabaseName());
     try {

@@ -1,6 +1,10 @@
 #include "framework/screens/update_hand_over.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QProcess>
+#include <filesystem>
 #include <stdexcept>
 
 #include "foundation/services/files/file_checksum.h"
@@ -22,7 +26,38 @@ std::string UpdateFileDigest(const std::string& fileName) {
   }
 }
 
+// Why a folder or file in the update's place is not trusted; empty when it is.
+std::string PlaceRefusal(const std::filesystem::path& path, bool strict) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return path.string() + " cannot be read";
+  if (S_ISLNK(status.st_mode)) return path.string() + " is a link";
+  const bool sticky = (status.st_mode & S_ISVTX) != 0;
+  if (!strict) {
+    if ((status.st_mode & S_IWOTH) != 0 && !sticky) return path.string() + " may be written by every user";
+    return {};
+  }
+  if (status.st_uid != 0 && status.st_uid != geteuid()) return path.string() + " belongs to another user";
+  if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) return path.string() + " may be written by other users";
+  return {};
+}
+
 }  // namespace
+
+std::string UpdatePlaceRefusal(const std::string& fileName, const std::string& checksumFileName) {
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::absolute(fileName, error);
+  if (error) return fileName + " cannot be read";
+  const std::filesystem::path folder = std::filesystem::canonical(file.parent_path(), error);
+  if (error) return file.parent_path().string() + " cannot be read";
+  for (const std::filesystem::path& own :
+       {folder / file.filename(), folder / std::filesystem::path(checksumFileName).filename(), folder})
+    if (std::string refusal = PlaceRefusal(own, true); !refusal.empty()) return refusal;
+  for (std::filesystem::path above = folder.parent_path();; above = above.parent_path()) {
+    if (std::string refusal = PlaceRefusal(above, false); !refusal.empty()) return refusal;
+    if (above == above.root_path() || above.parent_path() == above) break;
+  }
+  return {};
+}
 
 bool StartVerifiedUpdate(const TAvailableUpdate& update) {
   const std::string expected = Trim(update.Sha256);
@@ -41,8 +76,23 @@ bool StartVerifiedUpdate(const TAvailableUpdate& update) {
 }
 
 bool StartedAvailableUpdateIn(const std::string& programFileName, const std::string& updatesFolder) {
-  const std::string candidate = LatestUpdateAvailable(programFileName, updatesFolder);
-  if (candidate.empty()) return false;
+  const std::string found = LatestUpdateAvailable(programFileName, updatesFolder);
+  if (found.empty()) return false;
+  // Checked, read and started where it is: a link on the way, changed after
+  // the check, would choose another program.
+  std::error_code error;
+  const std::filesystem::path folder =
+      std::filesystem::canonical(std::filesystem::absolute(found, error).parent_path(), error);
+  if (error) {
+    LogFmt("Update %s not started: its folder cannot be read", found.c_str());
+    return false;
+  }
+  const std::string candidate = (folder / std::filesystem::path(found).filename()).string();
+  // Whoever may write the folder would choose both the program and its checksum.
+  if (const std::string refusal = UpdatePlaceRefusal(candidate, ChecksumFileName(candidate)); !refusal.empty()) {
+    LogFmt("Update %s not started: %s", candidate.c_str(), refusal.c_str());
+    return false;
+  }
   std::string digest;
   try {
     digest = ReadChecksumFile(candidate);

@@ -15,8 +15,15 @@ struct TAvailableUpdate {
 // different file is not run.
 bool StartVerifiedUpdate(const TAvailableUpdate& update);
 
+// Why an update program in its folder may not be started: the folder, the
+// program or its checksum file is another user's or may be written by group
+// or others, or a folder above it may be written by others (without the
+// sticky bit). Empty text when none: only root or this user wrote them.
+std::string UpdatePlaceRefusal(const std::string& fileName, const std::string& checksumFileName);
+
 // Hands over to the newest update of ProgramFileName waiting in
-// UpdatesFolder, started only when its file matches the digest of the
+// UpdatesFolder, started only from a place only root or this user can
+// write (UpdatePlaceRefusal) and when its file matches the digest of the
 // checksum file beside it; answers true when one was started and the
 // program must end.
 bool StartedAvailableUpdateIn(const std::string& programFileName, const std::string& updatesFolder);

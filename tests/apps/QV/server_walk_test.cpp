@@ -110,11 +110,6 @@ class ServerWalkTest : public MetadataTest {
     MetadataTest::TearDown();
   }
 
-  // The server's metadata database, as the workstation reaches it.
-  std::unique_ptr<db::Database> Metadata() const {
-    return Server->Connect(MetadataDatabaseFileName, MetadataUserName, MetadataUserPassword());
-  }
-
   // What the walk made on the shared server goes again: the database, the
   // aliases and archives, the accounts and their right to create databases.
   void CleanUp() {
@@ -135,7 +130,8 @@ class ServerWalkTest : public MetadataTest {
           if (name != live) std::filesystem::remove(name, ignored);
         }
       }
-      auto metadata = Metadata();
+      // Only the server's administrators change the aliases and archives.
+      auto metadata = Server->Connect(MetadataDatabaseFileName, Server->login.user, Server->login.password);
       {
         db::Transaction transaction(*metadata);
         transaction.Start();
@@ -288,6 +284,8 @@ TEST_F(ServerWalkTest, OnTheServersOwnHostTheNamesOfThisComputerAreTheServer) {
     TQorDbAliasService served;
     served.SetSuite("vns");
     served.SetServerName(Server->host);
+    // Written by the server's administrator: his password is asked for.
+    Dialogs.QueueInputQueryAnswer(true, Server->login.password);
     served.UpdateAlias(Database, path, true);
   }
   for (const char* local : {"<local>", "localhost"}) {
@@ -320,7 +318,9 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
     TQorDbAliasService aliases;
     aliases.SetSuite("vns");
     aliases.SetServerName(Server->host);
-    // Another county database of this name is there already.
+    // Another county database of this name is there already, which the
+    // server's administrator recorded (his password is asked for).
+    Dialogs.QueueInputQueryAnswer(true, Server->login.password);
     aliases.UpdateAlias(Taken, folders.GetSuiteFolder()->DefaultAliasFolder + Taken + ".fdb", true);
   }
 
@@ -367,7 +367,8 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
   ASSERT_EQ(Errors.size(), 1u);
   EXPECT_NE(Errors[0].find("A database named \"" + Taken + "\" already exists on the server"), std::string::npos)
       << Errors[0];
-  EXPECT_EQ(AskedWithCaption(Dialogs, AdministratorPasswordCaption), 1u);
+  // Once for the walk, after once for each alias recorded before it.
+  EXPECT_EQ(AskedWithCaption(Dialogs, AdministratorPasswordCaption), 2u);
   ASSERT_TRUE(window.DatabaseConnected()) << "the first administrator logged in";
   const std::string database = QorIbxDataModule->IBDatabase().DatabaseName();
   EXPECT_EQ(database.rfind(Server->host + ":", 0), 0u) << database;
@@ -421,7 +422,7 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
   }
   ASSERT_EQ(Dialogs.InputQueries().size(), queries + 2);
   EXPECT_EQ(Dialogs.InputQueries()[queries].Caption, AdministratorLogInCaption);
-  EXPECT_EQ(AskedWithCaption(Dialogs, AdministratorPasswordCaption), 1u) << "never again";
+  EXPECT_EQ(AskedWithCaption(Dialogs, AdministratorPasswordCaption), 2u) << "never again";
   // A restore on a server goes into the database's other name, where the
   // alias now points.
   const std::string livePath = db::SplitDatabaseName(database).path;

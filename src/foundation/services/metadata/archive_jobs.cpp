@@ -1641,7 +1641,7 @@ void WriteDbArchiveRow(const TQorBackupJob& job) {
   // A plain statement: the metadata storage and its row models belong to
   // the main thread.
   db::Database database;
-  ConnectServerMetadata(database, job);
+  ConnectServerMetadataWriter(database, job);
   {
     db::Transaction transaction(database);  // rolled back unless committed
     transaction.Start();

@@ -51,6 +51,13 @@ void AssignAll(const std::string& suite, const std::string& serverName, const st
 
 void InitMetadataServices() {
   FreeServices();
+  // A server's administrator writes what every program's choices come from.
+  mmd::SetMetadataAdministratorSource([](const std::string& serverName) {
+    TQorOsOptionsService options;
+    options.SetServerName(serverName);
+    return mmd::TMetadataWriterLogIn{TQorOsOptionsService::GetFirebirdSysdba(), options.AdministratorPassword(),
+                                     serverName};
+  });
   OsOptionsService = std::make_unique<TQorOsOptionsService>();
   DbFolderService = std::make_unique<TQorDbFolderService>();
   DbAliasService = std::make_unique<TQorDbAliasService>();

@@ -29,15 +29,24 @@ TMetadataMutator::TMetadataMutator(TStorage& storage, TMetadataRows& snapshot, T
 TMetadataMutator::~TMetadataMutator() = default;
 
 void TMetadataMutator::ApplyUpdates() {
+  for (const std::string& text : PendingStatements()) ApplySQL(text);
+}
+
+std::vector<std::string> TMetadataMutator::PendingStatements() const {
+  std::vector<std::string> texts;
+  const auto add = [&texts](std::string text) {
+    if (!Trim(text).empty()) texts.push_back(std::move(text));
+  };
   for (int index = 0; index < working_.Count(); ++index) {
     const TMetadataRow* row = working_.RowAt(index);
     const TMetadataRow* old = snapshot_.FindByKeyOf(*row);
-    ApplySQL(old ? GenUpdateSQL(old, row) : GenInsertSQL(row));
+    add(old ? GenUpdateSQL(old, row) : GenInsertSQL(row));
   }
   for (int index = 0; index < snapshot_.Count(); ++index) {
     const TMetadataRow* old = snapshot_.RowAt(index);
-    if (!working_.FindByKeyOf(*old)) ApplySQL(GenDeleteSQL(old));
+    if (!working_.FindByKeyOf(*old)) add(GenDeleteSQL(old));
   }
+  return texts;
 }
 
 std::string TMetadataMutator::GenInsertSQL(const TMetadataRow* row) const {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/services/metadata/mmd_rows.h"
 #include "foundation/services/model/custom_model_mutator.h"
@@ -24,6 +25,8 @@ class TMetadataMutator : public TCustomModelMutator {
   ~TMetadataMutator() override;
 
   void ApplyUpdates() override;
+  // The statements ApplyUpdates runs, in its order, without running them.
+  std::vector<std::string> PendingStatements() const;
 
   // Each answers the empty text when a row is missing; the UPDATE also when
   // nothing differs.

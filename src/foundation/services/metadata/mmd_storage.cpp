@@ -5,9 +5,11 @@
 
 #include "foundation/services/logging/trace.h"
 #include "ground/db/database.h"
+#include "ground/db/database_location.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
 #include "ground/db/transaction_scope.h"
+#include "ground/values/qor_strings_chars.h"
 
 namespace mmd {
 
@@ -141,7 +143,75 @@ void TStorage::ClearModels() {
   }
 }
 
+namespace {
+
+TMetadataWriterLogIn& WriterLogIn() {
+  static TMetadataWriterLogIn logIn;
+  return logIn;
+}
+
+TMetadataAdministratorSource& AdministratorSource() {
+  static TMetadataAdministratorSource source;
+  return source;
+}
+
+}  // namespace
+
+void SetMetadataWriterLogIn(const TMetadataWriterLogIn& logIn) {
+  WriterLogIn() = logIn.UserName.empty() ? TMetadataWriterLogIn{} : logIn;
+}
+
+const TMetadataWriterLogIn& MetadataWriterLogIn() {
+  return WriterLogIn();
+}
+
+void SetMetadataAdministratorSource(TMetadataAdministratorSource source) {
+  AdministratorSource() = std::move(source);
+}
+
+void TStorage::ApplyAsWriter(const std::vector<std::string>& texts, const std::string& serverName) {
+  TMetadataWriterLogIn logIn = WriterLogIn();
+  if (LowerCase(logIn.Server) != LowerCase(serverName)) logIn = {};
+  if (logIn.UserName.empty() && AdministratorSource()) logIn = AdministratorSource()(serverName);
+  db::Database writer;
+  writer.SetDatabaseName(database_->DatabaseName());
+  writer.SetParam("user_name", logIn.UserName);
+  writer.SetParam("password", logIn.Password);
+  writer.Connect();
+  db::Transaction transaction(writer);
+  transaction.Start();
+  try {
+    db::Statement statement(writer, &transaction);
+    for (const std::string& text : texts) {
+      Trace(text);
+      statement.ExecuteText(text);
+    }
+  } catch (...) {
+    transaction.Rollback();
+    throw;
+  }
+  transaction.Commit();
+  writer.Disconnect();
+}
+
 void TStorage::ApplyInOneTransaction(const std::vector<const TMetadataTable*>& tables) {
+  // On a server the shared log-in writes nothing: a user's own options go
+  // with his own log-in, the rest with an administrator's.
+  const std::string server = db::SplitDatabaseName(database_->DatabaseName()).server;
+  if (!server.empty()) {
+    std::vector<std::string> texts;
+    bool guarded = false;
+    for (const TMetadataTable* table : tables) {
+      const std::vector<std::string> pending = Block(*table).Mutator->PendingStatements();
+      guarded = guarded || (!pending.empty() && table != &UserOptionsTable());
+      texts.insert(texts.end(), pending.begin(), pending.end());
+    }
+    const bool ownLogIn = LowerCase(WriterLogIn().Server) == LowerCase(server) && !WriterLogIn().UserName.empty();
+    if (guarded || (!texts.empty() && ownLogIn)) {
+      ApplyAsWriter(texts, server);
+      return;
+    }
+  }
   UnitOfWork unit(database_->DefaultTransaction());
   for (const TMetadataTable* table : tables) Block(*table).Mutator->ApplyUpdates();
   unit.Commit();

@@ -100,13 +100,33 @@ class TStorage : public TCustomModelStorage {
   // A new heap collection sharing the states of the rows the tail selects.
   TMetadataRows& ReadIntoHeap(const TMetadataTable& table, const std::string& tail);
   TMetadataRow* FirstRow(const TMetadataTable& table, const std::string& sql);
-  // Runs the writers in one transaction, committed whole or rolled back.
+  // Runs the writers in one transaction, committed whole or rolled back;
+  // on a server, through the writer's log-in.
   void ApplyInOneTransaction(const std::vector<const TMetadataTable*>& tables);
+  void ApplyAsWriter(const std::vector<std::string>& texts, const std::string& serverName);
 
   std::unique_ptr<db::Database> database_;
   std::unique_ptr<std::vector<std::unique_ptr<TMetadataRows>>> heap_;
   std::vector<TTableBlock> blocks_;
 };
+
+// Who writes a server's metadata database, where the shared metadata log-in
+// writes nothing: the log-in of the user who opened a tax database on that
+// server when one is set (his own options; the rest only when he is one of
+// the server's administrators), else, for the tables every program's choices
+// come from (all but USER_OPTIONS), the one the administrator source answers
+// for the server (its SYSDBA).
+struct TMetadataWriterLogIn {
+  std::string UserName;
+  std::string Password;
+  // The server of the tax database (as in "server:path").
+  std::string Server;
+};
+// An empty user name forgets the log-in.
+void SetMetadataWriterLogIn(const TMetadataWriterLogIn& logIn);
+const TMetadataWriterLogIn& MetadataWriterLogIn();
+using TMetadataAdministratorSource = std::function<TMetadataWriterLogIn(const std::string& serverName)>;
+void SetMetadataAdministratorSource(TMetadataAdministratorSource source);
 
 // The one metadata storage, made on first use; nullptr once DoneStorage ran.
 TStorage* Storage();

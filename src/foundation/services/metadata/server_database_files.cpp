@@ -107,6 +107,16 @@ void ConnectServerMetadata(db::Database& database, const TServerAccess& access) 
   database.Connect();
 }
 
+void ConnectServerMetadataWriter(db::Database& database, const TServerAccess& access) {
+  if (!access.Metadata.UserName.empty() || access.UserName.empty() ||
+      db::SplitDatabaseName(MetadataName(access)).server.empty())
+    return ConnectServerMetadata(database, access);
+  database.SetDatabaseName(MetadataName(access));
+  database.SetParam("user_name", access.UserName);
+  database.SetParam("password", access.Password);
+  database.Connect();
+}
+
 std::string OtherDatabasePath(const std::string& path) {
   const TPathParts parts = SplitPath(path);
   const std::string family = Family(parts.Stem);
@@ -258,7 +268,7 @@ std::optional<std::string> AliasPathNamed(const TServerAccess& access, const std
 
 int MoveAliases(const TServerAccess& access, const std::string& path, const std::string& newPath) {
   db::Database database;
-  ConnectServerMetadata(database, access);
+  ConnectServerMetadataWriter(database, access);
   int moved = 0;
   {
     db::Transaction transaction(database);  // rolled back unless committed

@@ -58,6 +58,10 @@ bool ServerDatabaseExists(const TServerAccess& access, const std::string& path);
 
 // Connects Database to the server's metadata database.
 void ConnectServerMetadata(db::Database& database, const TServerAccess& access);
+// The same as one who may write its aliases and archives, which the shared
+// metadata log-in may not on a server: the metadata log-in given, else on a
+// server the access's own log-in (its administrator's).
+void ConnectServerMetadataWriter(db::Database& database, const TServerAccess& access);
 
 // The size of the database at Path on the server as its engine tells it
 // (pages times page size); 0 when it cannot be read.

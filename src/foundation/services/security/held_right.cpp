@@ -17,3 +17,14 @@ bool ConnectedUserHoldsRight(db::Database& connection, db::Transaction& transact
   query.Close();
   return held;
 }
+
+std::set<std::string> ConnectedUserRights(db::Database& connection, db::Transaction& transaction) {
+  db::Statement query(connection,
+                      "select upper(trim(RIGHT_CODE)) from SY_ATH_USER_RIGHTS where lower(USER_CODE) = :UserCode",
+                      &transaction);
+  SetAuthParams(query, {{"UserCode", LowerCase(connection.CurrentUser())}});
+  std::set<std::string> rights;
+  for (query.Execute(); !query.Eof(); query.Next()) rights.insert(query.Fields(0).AsString());
+  query.Close();
+  return rights;
+}

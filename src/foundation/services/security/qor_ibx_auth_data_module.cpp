@@ -70,6 +70,13 @@ TQorIbxAuthDataModule::TQorIbxAuthDataModule(db::Database& connection, const std
   FDeletedUsers.SetCaseSensitive(true);
   UsersCDS.Open();
   GroupsCDS.Open();
+  try {
+    ReadCommitted(*FUserRightsTransaction,
+                  [&] { FRightsAtOpen = ConnectedUserRights(FConnection, *FUserRightsTransaction); });
+    FRightsAtOpenKnown = true;
+  } catch (const std::exception& error) {
+    LogException(error);
+  }
   ListenForRightsChanges();
   OpenData();
 }
@@ -97,6 +104,38 @@ void TQorIbxAuthDataModule::RightsChanged() {
   FlushCaches();
   FUserRightsLoaded = false;
   if (FOnRightsChanged) FOnRightsChanged();
+  TellRightsGained(false);
+}
+
+bool TQorIbxAuthDataModule::TellRightsGained(bool again) {
+  const std::vector<std::string> gained = RightsGainedSinceOpen();
+  if (gained.empty()) return false;
+  if (again || gained != FGainedRightsTold) MsgDlg(RightsGainedMessage(gained), mtInformation, TMsgDlgButtons{mbOK}, 0);
+  FGainedRightsTold = gained;
+  return true;
+}
+
+std::vector<std::string> TQorIbxAuthDataModule::RightsGainedSinceOpen() {
+  if (!FRightsAtOpenKnown || !FConnection.Connected()) return {};
+  std::set<std::string> now;
+  try {
+    ReadCommitted(*FUserRightsTransaction, [&] { now = ConnectedUserRights(FConnection, *FUserRightsTransaction); });
+  } catch (const std::exception& error) {
+    LogException(error);
+    return {};
+  }
+  std::vector<std::string> gained;
+  for (const std::string& right : now)
+    if (FRightsAtOpen.count(right) == 0) gained.push_back(right);
+  return gained;
+}
+
+std::string RightsGainedMessage(const std::vector<std::string>& rights) {
+  std::string names;
+  for (const std::string& right : rights) names += (names.empty() ? "" : ", ") + right;
+  return "An administrator has given you more rights (" + names +
+         "). They hold once you open the database again: close it and log in again with File > Open. Until "
+         "then the database refuses what they allow.";
 }
 
 void TQorIbxAuthDataModule::ReportError(const std::exception& error) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/services/security/auth_data_sets.h"
 #include "foundation/services/security/server_accounts.h"
@@ -57,8 +58,17 @@ class TQorIbxAuthDataModule {
   // caches were emptied, so that every question is asked anew: the program
   // shows its commands again.
   void SetOnRightsChanged(std::function<void()> handler) { FOnRightsChanged = std::move(handler); }
-  // What the event does: empties the caches and tells the handler.
+  // What the event does: empties the caches and tells the handler; a user
+  // given rights since his session began is told, once for those rights,
+  // that they hold from his next open (the engine keeps, for a session, a
+  // refusal it once gave).
   void RightsChanged();
+  // The rights the user holds now and did not when the module was made, in
+  // capitals; empty when they cannot be read.
+  std::vector<std::string> RightsGainedSinceOpen();
+  // Tells the user of the rights gained since his session began (once for
+  // the same rights unless Again); answers whether he gained any.
+  bool TellRightsGained(bool again);
   // The user's rights joined by ","; read once per module.
   void GetRightsForUser(const std::string& userCode, TStringList& list, std::string& text);
 
@@ -149,7 +159,13 @@ class TQorIbxAuthDataModule {
   bool FUserRightsLoaded = false;
   std::function<void()> FOnRightsChanged;
   std::unique_ptr<db::DatabaseEvents> FRightsEvents;
+  std::set<std::string> FRightsAtOpen;
+  bool FRightsAtOpenKnown = false;
+  std::vector<std::string> FGainedRightsTold;
 };
+
+// What a user given rights during his session is told.
+std::string RightsGainedMessage(const std::vector<std::string>& rights);
 
 // The rights module of the open database; nullptr while security is off or
 // no database is open.

@@ -352,7 +352,7 @@ void TQorIbxAuthDataModule::SaveUsers() {
       else
         ExecuteAuthSql(SaveConnection(), SaveTransaction(),
                        "update sy_ath_users set First_Name = :FirstName, Last_Name = :LastName "
-                       "WHERE User_Code = :UserCode",
+                       "WHERE Upper(Trim(User_Code)) = Upper(Trim(:UserCode))",
                        params);
     }
   });
@@ -395,7 +395,7 @@ void TQorIbxAuthDataModule::SaveUserGroups() {
     for (const TAuthUser& user : UsersCDS.Rows()) {
       if (IsRestrictedUser(user.UserCode) || !user.IsChanged) continue;
       ExecuteAuthSql(SaveConnection(), SaveTransaction(),
-                     "delete from sy_ath_groups_users WHERE User_Code = :UserCode and "
+                     "delete from sy_ath_groups_users WHERE Upper(Trim(User_Code)) = Upper(Trim(:UserCode)) and "
                      "Upper(SUBSTRING(Lower(Group_Code) FROM 1 FOR " +
                          appLength + ")) = :AppBaseName",
                      {{"UserCode", user.UserCode}, {"AppBaseName", UpperCase(FAppBaseName)}});

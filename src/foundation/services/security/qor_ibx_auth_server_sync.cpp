@@ -5,6 +5,7 @@
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/security/qor_ibx_auth_constants.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
+#include "ground/db/database_error.h"
 #include "ground/values/qor_exceptions.h"
 #include "ground/values/text_basics.h"
 
@@ -28,6 +29,23 @@ bool ShowsAccountNames(const TAuthUser& user, const db::ServerUser& account) {
 
 EQorDetailedException AccountError(const std::string& action, const std::string& userName,
                                    const std::exception& error) {
+  // The server's accounts are its administrator's to make and change.
+  const auto* refused = dynamic_cast<const db::EDatabaseError*>(&error);
+  // The engine names the refusal after the failed step ("add record error").
+  if (refused != nullptr &&
+      (refused->IsNoPermission() || std::string(refused->what()).find("no permission for") != std::string::npos)) {
+    const std::string verb = action == "added" ? "make" : action == "deleted" ? "delete" : "change";
+    std::string said = "The database server did not let you " + verb + " the account of user " + userName +
+                       ": only the server's administrator (SYSDBA) may " + verb + " server accounts.";
+    if (action == "added")
+      said += " " + userName +
+              " is saved in this database, but cannot log in until his account is made: log in "
+              "as SYSDBA, give " +
+              userName +
+              " his password again and Apply, or ask the server's administrator "
+              "to make the account.";
+    return EQorDetailedException(said, error.what());
+  }
   return EQorDetailedException("The database server's account of user " + userName + " could not be " + action + ".",
                                error.what());
 }

@@ -19,7 +19,6 @@
 #include "foundation/services/security/routine_hooks.h"
 #include "ground/db/detail/database_impl.h"
 #include "ground/db/detail/firebird_api.h"
-#include "ground/db/detail/firebird_api.h"
 #include "ground/db/detail/transaction_impl.h"
 #include "ground/db/statement.h"
 #include "ground/db/transaction.h"
@@ -1658,9 +1657,12 @@ TEST_F(PlantedGrantsTest, AnotherSpellingOfADemotedAdministratorsAccountKeepsNot
   for (const auto& [what, code] : spellings) {
     Execute(Owner(), {Promote(Planter)});
     GrantAs(Owner());
-    Execute(Planter, {"update or insert into SY_ATH_USERS values ('" + code + "', 'X', 'X') matching (USER_CODE)",
-                      "update or insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" +
-                          code + "') matching (GROUP_CODE, USER_CODE)"});
+    // The tables keep one spelling of a user: the second is refused, or is his own.
+    for (const std::string& plant :
+         {"update or insert into SY_ATH_USERS values ('" + code + "', 'X', 'X') matching (USER_CODE)",
+          "update or insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" + code +
+              "') matching (GROUP_CODE, USER_CODE)"})
+      Refusal(Planter, plant);
     Reconnect();
     DemotePlanterAs(AdminB);
     Reconnect();

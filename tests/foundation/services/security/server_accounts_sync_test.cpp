@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "ground/db/database_error.h"
 #include "support/foundation/services/security_database.h"
 
 namespace {
@@ -13,6 +14,8 @@ struct TFakeServer {
   std::vector<db::ServerUser> Users;
   std::vector<std::string> Calls;
   std::vector<std::string> Refused;
+  // Refused as a server refuses a user who is not its administrator.
+  std::vector<std::string> NotPermitted;
 
   db::ServerUser* Find(const std::string& name) {
     for (db::ServerUser& user : Users)
@@ -44,6 +47,10 @@ class TFakeServerAccounts : public IServerAccounts {
     FServer.Calls.push_back(action + " " + name);
     for (const std::string& refused : FServer.Refused)
       if (refused == name) throw std::runtime_error("no permission for " + action + " of " + name);
+    for (const std::string& refused : FServer.NotPermitted)
+      if (refused == name)
+        throw db::EDatabaseError("add record error\nno permission for INSERT access to TABLE PLG$SRP_VIEW",
+                                 {-551, 335544351, {}, {}, {}});
   }
 
   TFakeServer& FServer;
@@ -131,6 +138,26 @@ TEST_F(ServerAccountsSyncTest, AnAccountTheServerRefusesIsReportedAndTheOthersGo
   EXPECT_NE(ReportedErrors[0].find("CLERK1 could not be changed"), std::string::npos);
   EXPECT_NE(ReportedErrors[1].find("CLERK3 could not be added"), std::string::npos);
   EXPECT_EQ(Server.Find("CLERK2")->firstName, "Carla");
+}
+
+TEST_F(ServerAccountsSyncTest, AnAccountOnlyTheServersAdministratorMayMakeIsSaidInWords) {
+  Server.NotPermitted = {"CLERK1", "CLERK3"};
+  Auth->UsersCDS.Locate("CLERK1")->LastName = "Clerke";
+  Auth->UsersCDS.Locate("CLERK1")->IsChanged = true;
+  Auth->UsersCDS.Append({"CLERK3", "Cleo", "Clerk", true, true});
+  Auth->PasswordSH.GetStrings().Add("CLERK3=secret");
+  Auth->SaveAuthDefs();
+
+  ASSERT_EQ(ReportedErrors.size(), 2u);
+  const std::pair<const char*, const char*> said[] = {
+      {"did not let you change the account of user CLERK1: only the server's administrator (SYSDBA) may change", ""},
+      {"did not let you make the account of user CLERK3: only the server's administrator (SYSDBA) may make",
+       "CLERK3 is saved in this database, but cannot log in until his account is made"}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_NE(ReportedErrors[i].find(said[i].first), std::string::npos) << ReportedErrors[i];
+    EXPECT_NE(ReportedErrors[i].find(said[i].second), std::string::npos) << ReportedErrors[i];
+  }
+  EXPECT_FALSE(Column("select user_code from sy_ath_users where user_code = 'CLERK3'").empty());
 }
 
 TEST_F(ServerAccountsSyncTest, AnAccountWhoseNamesAndPasswordAreUnchangedIsNotRewritten) {
