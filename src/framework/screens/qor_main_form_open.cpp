@@ -189,6 +189,7 @@ void TQORMainForm::CheckRights() {
     FAuthModule->GetRightsForUser(user, rights, text);
     return user + " = " + text;
   });
+  if (FAuthModule->Permits(SecurityAdminRight)) RollBackAbandonedPreparedTransactions(FConnection->IBDatabase());
   if (FAuthModule->Permits(SecurityAdminRight) || FAuthModule->IsAppMember(AppCode)) {
     setWindowTitle(ToQString(caption));
   } else {

@@ -165,7 +165,7 @@ const TStatementCase Statements[] = {
     {"insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) "
      "values ('I', 'QV', 'Reports', '', 'Looked up')",
      true, true, true},
-    {"delete from SY_EVT_ENTRIES", false, true, true},
+    {"delete from SY_EVT_ENTRIES", false, false, false},  // the log is added to, never changed
     // Money and bills.
     {"update TAXBILLDETAILS set PAID_CURRENT = LEVY_CURRENT", false, true, true},
     {"insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, TAXBILLID, AMOUNTRECEIVED, PAYMENTMETHODID) "
