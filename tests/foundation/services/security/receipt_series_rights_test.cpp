@@ -67,11 +67,11 @@ class ReceiptSeriesRightsTest : public UsersOfOneDatabaseTest {
 };
 
 // Started, run and prepared (the first of two phases) on Session's
-// attachment, which then ends without ending it: it waits in limbo. Its
-// number.
-int64_t PrepareAndLeave(std::unique_ptr<db::Database> session, const std::vector<std::string>& statements) {
+// attachment; its number.
+int64_t Prepare(db::Database& session, const std::vector<std::string>& statements,
+                Firebird::ITransaction** prepared = nullptr) {
   db::detail::Status status;
-  Firebird::IAttachment* attachment = session->Impl().Attachment();
+  Firebird::IAttachment* attachment = session.Impl().Attachment();
   Firebird::ITransaction* transaction = attachment->startTransaction(status.get(), 0, nullptr);
   status.Check();
   for (const std::string& sql : statements) {
@@ -85,8 +85,14 @@ int64_t PrepareAndLeave(std::unique_ptr<db::Database> session, const std::vector
   const int64_t id = isc_portable_integer(buffer + 3, static_cast<short>(isc_portable_integer(buffer + 1, 2)));
   transaction->prepare(status.get(), 0, nullptr);
   status.Check();
-  // Never released: a release would roll it back. The attachment's end
-  // leaves it in limbo.
+  if (prepared) *prepared = transaction;
+  return id;
+}
+
+// Prepared so, and the attachment ends without ending it: it waits in limbo.
+int64_t PrepareAndLeave(std::unique_ptr<db::Database> session, const std::vector<std::string>& statements) {
+  // Never released: a release would roll it back.
+  const int64_t id = Prepare(*session, statements);
   session->Disconnect();
   return id;
 }
@@ -350,6 +356,29 @@ TEST_F(ReceiptSeriesRightsTest, WhatEachGroupsOwnClientWritesIsWhatItsRightsGive
   std::string listed;
   for (const std::string& line : unlike) listed += line + "\n";
   EXPECT_TRUE(unlike.empty()) << listed;
+}
+
+// A session that prepared a transaction and is still open holds it: the
+// save neither waits on it without end nor takes it from him, and he
+// commits it himself.
+TEST_F(ReceiptSeriesRightsTest, ASaveNeitherWaitsOnNorTakesATransactionAnOpenSessionPrepared) {
+  NoteEngine();
+  auto looker = Connect(Looker);
+  Firebird::ITransaction* prepared = nullptr;
+  Prepare(*looker,
+          {"insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_SUBCATEGORY, "
+           "ENTRY_DESCRIPTION) values ('I', 'QV', 'Open', '', 'Prepared by an open session')"},
+          &prepared);
+  {
+    auto admin = Connect(Admin);
+    auto module = Module(*admin);
+    module->SetUserGroupsByUser(Staffer, TStringList{Staffer + "=QV_PUBLIC"});
+    EXPECT_NO_THROW(module->SaveAuthDefs());
+  }
+  db::detail::Status status;
+  prepared->commit(status.get());
+  EXPECT_FALSE(status.Failed());
+  EXPECT_EQ(Column("select count(*) from SY_EVT_ENTRIES where ENTRY_CATEGORY = 'Open'").at(0), "1");
 }
 
 }  // namespace
