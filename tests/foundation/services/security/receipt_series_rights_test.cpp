@@ -133,8 +133,8 @@ TEST_F(ReceiptSeriesRightsTest, NoGroupsClientSetsTheSeriesBackSharesANumberOrCh
     for (const std::string& sql : ways) EXPECT_NE(Refusal(user, sql), "") << user << ": " << sql;
   EXPECT_EQ(Series(), before);
 
-  // Not even the owner gives a number twice or renumbers a receipt.
-  for (const std::string& sql : {ways[5], ways[6], ways[7]}) EXPECT_NE(Refusal(Owner(), sql), "") << sql;
+  // Not even the owner gives a number twice or changes a sequence number.
+  for (const std::string& sql : {ways[5], ways[7]}) EXPECT_NE(Refusal(Owner(), sql), "") << sql;
   EXPECT_EQ(Series(), before);
 
   // The clerk posts: the counter taken, the next number drawn, a receipt
@@ -151,6 +151,11 @@ TEST_F(ReceiptSeriesRightsTest, NoGroupsClientSetsTheSeriesBackSharesANumberOrCh
                     "values (1042, :n, :p); end"),
             "");
   EXPECT_EQ(Column("select list(UIRECEIPTNBR) from JX_RECEIPTNUMBERS").at(0), "E0001041,E0001042");
+  // The owner mends a number only to one never given; the old stays given.
+  EXPECT_NE(Refusal(Owner(), "update QV_JXTAXRECEIPTS set UIRECEIPTNBR = 'E0001041' where TAXRECEIPTID = 1042"), "");
+  EXPECT_EQ(Refusal(Owner(), "update QV_JXTAXRECEIPTS set UIRECEIPTNBR = 'H0001042' where TAXRECEIPTID = 1042"), "");
+  EXPECT_NE(Refusal(Owner(), "update QV_JXTAXRECEIPTS set UIRECEIPTNBR = 'E0001042' where TAXRECEIPTID = 1041"), "");
+  EXPECT_EQ(Column("select list(UIRECEIPTNBR) from JX_RECEIPTNUMBERS").at(0), "E0001041,E0001042,H0001042");
   EXPECT_NE(Refusal(Looker, "execute procedure TAX_RULES.NEXT_RECEIPT_NUMBER"), "");
   EXPECT_NE(Refusal(Looker, "execute procedure TAX_RECEIPT_NUMBERS.HOLD('WS-LOOK', 1)"), "");
   for (const std::string& user : {Staffer, Looker, Admin})
