@@ -386,4 +386,51 @@ TEST_F(ReceiptSeriesRightsTest, ASaveNeitherWaitsOnNorTakesATransactionAnOpenSes
   EXPECT_EQ(Column("select count(*) from SY_EVT_ENTRIES where ENTRY_CATEGORY = 'Open'").at(0), "1");
 }
 
+// Roads around the tables themselves: the event log's view, a receipt
+// written ahead with a number the counter has not given (every posting that
+// drew it would be refused), a lower-case twin of a number, and a receipt of
+// one's own given another's sequence number. Each is refused to the clerk's
+// own client; the log and the series stay, and the next posting goes on.
+TEST_F(ReceiptSeriesRightsTest, NoViewOrNumberWrittenAheadReachesTheSeriesOrTheLog) {
+  NoteEngine();
+  const std::string before = Series();
+  const std::string receipt =
+      "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, RECEIPTTYPE, TAXPERIOD, "
+      "AMOUNTRECEIVED) values ";
+  for (const std::string& sql : {
+           std::string("update VIEW_SY_EVT_ENTRIES set ENTRY_DESCRIPTION = 'Nothing happened'"),
+           std::string("update VIEW_SY_EVT_ENTRIES set ENTRY_USER = 'SOMEONE'"),
+           std::string("delete from VIEW_SY_EVT_ENTRIES"),
+           receipt + "(5001, 'E0001042', 'R', 'W24', 5)",
+           receipt + "(5002, 'E9999999', 'R', 'W24', 5)",
+           receipt + "(5003, 'e0001041', 'R', 'W24', 5)",
+           receipt + "(5004, 'E001041', 'R', 'W24', 5)",
+           "execute block as begin " + receipt +
+               "(5005, 'E0001000', 'R', 'W24', 5); insert into TAXRECEIPTINFO (TAXRECEIPTID, RECEIPTSEQUENCENBR, "
+               "RECEIPTPREFIX) values (5005, 1041, 'E'); end",
+           std::string("execute block as begin delete from TAXRECEIPTINFO where TAXRECEIPTID = 1041; "
+                       "insert into TAXRECEIPTINFO (TAXRECEIPTID, RECEIPTSEQUENCENBR, RECEIPTPREFIX) "
+                       "values (1041, 1000, 'E'); end"),
+       })
+    EXPECT_NE(Refusal(Staffer, sql), "") << sql;
+  EXPECT_EQ(Series(), before);
+
+  // The clerk posts twice: the numbers that follow, each once.
+  for (const int id : {1042, 1043})
+    EXPECT_EQ(Refusal(Staffer,
+                      "execute block as declare n integer; declare p varchar(1); declare u varchar(8); begin "
+                      "execute procedure TAX_RULES.NEXT_RECEIPT_NUMBER returning_values :n, :p, :u; "
+                      "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, RECEIPTTYPE, TAXPERIOD, "
+                      "AMOUNTRECEIVED) values (" +
+                          std::to_string(id) +
+                          ", :u, 'R', 'W24', 5); "
+                          "insert into TAXRECEIPTINFO (TAXRECEIPTID, RECEIPTSEQUENCENBR, RECEIPTPREFIX) values (" +
+                          std::to_string(id) + ", :n, :p); end"),
+              "");
+  EXPECT_EQ(Column("select list(RECEIPTSEQUENCENBR || RECEIPTPREFIX) from TAXRECEIPTINFO").at(0), "1041E,1042E,1043E");
+  EXPECT_EQ(Column("select list(UIRECEIPTNBR) from JX_RECEIPTNUMBERS").at(0), "E0001041,E0001042,E0001043");
+  // The look-only user reads the log through its view.
+  EXPECT_EQ(Refusal(Looker, "select count(*) from VIEW_SY_EVT_ENTRIES"), "");
+}
+
 }  // namespace
