@@ -1,8 +1,9 @@
 -- A user's own client writes a receipt only with a number the counter has
 -- given, and its sequence number is the one its number shows: a number not
--- yet given, written ahead, would refuse every posting that draws it. The
--- event log's rows are changed on no road, its view's included. SYSDBA and
--- the database's owner mend.
+-- yet given, written ahead, would refuse every posting that draws it. A
+-- receipt and its sequence number keep their key: a key changed would move
+-- a number to another receipt. The event log's rows are changed on no road,
+-- its view's included. SYSDBA and the database's owner mend.
 
 CREATE EXCEPTION E_EVENT_LOG_KEPT 'The event log is only added to.'#
 
@@ -36,7 +37,8 @@ AS
   DECLARE NUMBERED VARCHAR(8);
 BEGIN
   IF (UPDATING AND (NEW.RECEIPTSEQUENCENBR IS DISTINCT FROM OLD.RECEIPTSEQUENCENBR
-                    OR NEW.RECEIPTPREFIX IS DISTINCT FROM OLD.RECEIPTPREFIX)) THEN
+                    OR NEW.RECEIPTPREFIX IS DISTINCT FROM OLD.RECEIPTPREFIX
+                    OR (NEW.TAXRECEIPTID IS DISTINCT FROM OLD.TAXRECEIPTID AND OLD.RECEIPTSEQUENCENBR IS NOT NULL))) THEN
     EXCEPTION E_RECEIPT_NUMBER_KEPT;
   IF (INSERTING AND NEW.RECEIPTSEQUENCENBR IS NOT NULL
       AND NEW.RECEIPTSEQUENCENBR > COALESCE((SELECT C.LASTSEQUENCENBR FROM JX_RECEIPTCOUNTER C WHERE C.COUNTERID = 1), 0)) THEN
@@ -51,6 +53,29 @@ BEGIN
     IF (NUMBERED IS DISTINCT FROM COALESCE(NEW.RECEIPTPREFIX, '') || LPAD(NEW.RECEIPTSEQUENCENBR, 7, '0')) THEN
       EXCEPTION E_RECEIPT_NUMBER_TAKEN 'Receipt sequence number ' || NEW.RECEIPTSEQUENCENBR ||
         ' is not the number of its receipt ' || COALESCE(NUMBERED, '') || '.';
+  END
+END#
+
+CREATE OR ALTER TRIGGER QV_JXTAXRECEIPTS_NUMBER_BU FOR QV_JXTAXRECEIPTS
+ACTIVE BEFORE UPDATE POSITION 10
+AS
+  DECLARE MENDS BOOLEAN;
+BEGIN
+  MENDS = CURRENT_USER = 'SYSDBA'
+       OR EXISTS (SELECT 1 FROM RDB$RELATIONS D
+                   WHERE D.RDB$RELATION_NAME = 'RDB$DATABASE' AND TRIM(D.RDB$OWNER_NAME) = CURRENT_USER);
+  IF (NEW.TAXRECEIPTID IS DISTINCT FROM OLD.TAXRECEIPTID AND NOT MENDS) THEN
+    EXCEPTION E_RECEIPT_NUMBER_KEPT 'Receipt ' || COALESCE(OLD.UIRECEIPTNBR, '') || ' keeps its key.';
+  IF (NEW.UIRECEIPTNBR IS DISTINCT FROM OLD.UIRECEIPTNBR) THEN
+  BEGIN
+    IF (NOT MENDS) THEN
+      EXCEPTION E_RECEIPT_NUMBER_KEPT 'Receipt ' || COALESCE(OLD.UIRECEIPTNBR, '') || ' keeps the number it was given.';
+    IF (TRIM(COALESCE(NEW.UIRECEIPTNBR, '')) <> '') THEN
+    BEGIN
+      IF (EXISTS (SELECT 1 FROM JX_RECEIPTNUMBERS N WHERE N.UIRECEIPTNBR = NEW.UIRECEIPTNBR)) THEN
+        EXCEPTION E_RECEIPT_NUMBER_TAKEN 'Receipt number ' || NEW.UIRECEIPTNBR || ' is held by another receipt.';
+      INSERT INTO JX_RECEIPTNUMBERS (UIRECEIPTNBR, TAXRECEIPTID) VALUES (NEW.UIRECEIPTNBR, NEW.TAXRECEIPTID);
+    END
   END
 END#
 

@@ -388,9 +388,11 @@ TEST_F(ReceiptSeriesRightsTest, ASaveNeitherWaitsOnNorTakesATransactionAnOpenSes
 
 // Roads around the tables themselves: the event log's view, a receipt
 // written ahead with a number the counter has not given (every posting that
-// drew it would be refused), a lower-case twin of a number, and a receipt of
-// one's own given another's sequence number. Each is refused to the clerk's
-// own client; the log and the series stay, and the next posting goes on.
+// drew it would be refused), a lower-case twin of a number, a receipt of
+// one's own given another's sequence number, and a receipt's or its sequence
+// number's key changed (the number moved to another receipt). Each is refused
+// to the clerk's own client; the log and the series stay, and the next
+// posting goes on.
 TEST_F(ReceiptSeriesRightsTest, NoViewOrNumberWrittenAheadReachesTheSeriesOrTheLog) {
   NoteEngine();
   const std::string before = Series();
@@ -408,6 +410,10 @@ TEST_F(ReceiptSeriesRightsTest, NoViewOrNumberWrittenAheadReachesTheSeriesOrTheL
            "execute block as begin " + receipt +
                "(5005, 'E0001000', 'R', 'W24', 5); insert into TAXRECEIPTINFO (TAXRECEIPTID, RECEIPTSEQUENCENBR, "
                "RECEIPTPREFIX) values (5005, 1041, 'E'); end",
+           "execute block as begin " + receipt +
+               "(5006, null, 'R', 'W24', 5); update TAXRECEIPTINFO set TAXRECEIPTID = 5006 where TAXRECEIPTID = "
+               "1041; end",
+           std::string("update QV_JXTAXRECEIPTS set TAXRECEIPTID = 5007 where TAXRECEIPTID = 1041"),
            std::string("execute block as begin delete from TAXRECEIPTINFO where TAXRECEIPTID = 1041; "
                        "insert into TAXRECEIPTINFO (TAXRECEIPTID, RECEIPTSEQUENCENBR, RECEIPTPREFIX) "
                        "values (1041, 1000, 'E'); end"),
