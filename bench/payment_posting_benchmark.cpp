@@ -83,6 +83,9 @@ double TimeInEngine(const std::string& path, const std::string& sql) {
   db::testing::UseTestDatabase(database, path);
   database.Connect();
   database.DefaultTransaction().Start();
+  // The receipts' sequence numbers are the keys drawn: the counter has given them.
+  database.ExecuteImmediate("update JX_RECEIPTCOUNTER set LASTSEQUENCENBR = LASTSEQUENCENBR + " +
+                            std::to_string(BillCount) + " + (select gen_id(jx_taxreceipts_id, 0) from RDB$DATABASE)");
   const Clock::time_point start = Clock::now();
   database.ExecuteImmediate(sql);
   database.DefaultTransaction().Commit();

@@ -191,6 +191,7 @@ void TQORMainForm::CheckRights() {
     FAuthModule->GetRightsForUser(user, rights, text);
     return user + " = " + text;
   });
+  if (FAuthModule->Permits(SecurityAdminRight)) RollBackAbandonedPreparedTransactions(FConnection->IBDatabase());
   if (FAuthModule->Permits(SecurityAdminRight) || FAuthModule->IsAppMember(AppCode)) {
     setWindowTitle(ToQString(caption));
   } else {
@@ -215,6 +216,8 @@ void TQORMainForm::ConfirmSchemaUpdates(TQorIbxDataModule& connection, bool& con
 // spans them all, each script starting it again at the revision reached.
 void TQORMainForm::SchemaBeforeExecute(TQorIbxDataModule& connection) {
   if (!FSchemaProgress) {
+    // A row left in limbo would stop the update's scripts.
+    if (SecurityEnabled) RollBackAbandonedPreparedTransactions(connection.IBDatabase());
     FSchemaProgress = std::make_unique<TQorProgressForm>(this);
     FSchemaProgress->setObjectName("SchemaProgressForm");
   }

@@ -148,6 +148,30 @@ void DatabaseImpl::ExplainShutOut(const EDatabaseError& error) const {
   throw EDatabaseError(shutOutWords, std::move(details));
 }
 
+namespace {
+
+// A row written by a transaction prepared in two phases and left (in limbo)
+// refuses every reader: said in words, naming who ends it.
+void RaiseLimboInWords(const EDatabaseError& error) {
+  const std::string text = error.what();
+  const std::string limbo = " is stuck in limbo";
+  const size_t end = text.find(limbo);
+  if (end == std::string::npos) return;
+  const std::string from = "from transaction ";
+  const size_t start = text.rfind(from, end);
+  const std::string number =
+      start == std::string::npos ? "" : text.substr(start + from.size(), end - start - from.size());
+  throw EDatabaseError(
+      "A posting or change that a workstation prepared and left unfinished holds what this needs" +
+          (number.empty() ? std::string() : " (the database's transaction " + number + ")") +
+          ". A security administrator ends it by opening the database or saving the users, groups and rights; then "
+          "try again.",
+      EDatabaseError::Details{error.SqlCode(), error.GdsCode(), error.ExceptionName(), error.ExceptionMessage(),
+                              error.Sql()});
+}
+
+}  // namespace
+
 void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
   try {
     status.Raise(sql);
@@ -159,6 +183,7 @@ void DatabaseImpl::Fail(Status& status, std::string_view sql) const {
     // After the shut-out, a server answers the calls that follow as a lost
     // connection: the same words.
     if (shutOut && error.IsConnectionLost()) ExplainShutOut(error);
+    RaiseLimboInWords(error);
     throw;
   }
 }
@@ -663,6 +688,88 @@ bool Database::EndLimboTransaction(int64_t id, TransactionAction action) {
   if (status.Failed()) transaction->release();
   impl_->CheckStatus(status);
   return true;
+}
+
+namespace {
+
+struct PendingSweep {
+  detail::ParameterBlock dpb{Firebird::IXpbBuilder::DPB};
+  std::mutex mutex;
+  std::condition_variable ended;
+  Database::LimboSweep sweep;
+};
+
+// The transactions the attachment's engine lists in limbo.
+std::vector<int64_t> LimboTransactionIds(Firebird::IAttachment* attachment, detail::Status& status) {
+  const unsigned char items[] = {isc_info_limbo, isc_info_end};
+  // A remote answer's length is a 16-bit number.
+  std::vector<unsigned char> buffer(32 * 1024);
+  attachment->getInfo(status.get(), sizeof items, items, static_cast<unsigned>(buffer.size()), buffer.data());
+  status.Check();
+  std::vector<int64_t> ids;
+  for (size_t p = 0; p + 3 <= buffer.size() && buffer[p] == isc_info_limbo;) {
+    const auto length = static_cast<short>(isc_portable_integer(&buffer[p + 1], 2));
+    if (p + 3 + length > buffer.size()) break;
+    ids.push_back(isc_portable_integer(&buffer[p + 3], length));
+    p += 3 + length;
+  }
+  return ids;
+}
+
+void SweepLimbo(Firebird::IAttachment* attachment, Database::LimboSweep& sweep) {
+  detail::Status status;
+  for (const int64_t id : LimboTransactionIds(attachment, status)) {
+    unsigned char number[8];
+    unsigned length = 0;
+    for (uint64_t rest = static_cast<uint64_t>(id); length < 4 || rest != 0; rest >>= 8)
+      number[length++] = static_cast<unsigned char>(rest & 0xff);
+    Firebird::ITransaction* transaction = attachment->reconnectTransaction(status.get(), length, number);
+    if (!status.Failed()) transaction->rollback(status.get());
+    if (!status.Failed()) {
+      sweep.rolledBack.push_back(id);
+      continue;
+    }
+    if (transaction) transaction->release();
+    try {
+      status.Check();
+    } catch (const EDatabaseError& error) {
+      sweep.failures.push_back(std::to_string(id) + ": " + error.what());
+    }
+  }
+}
+
+}  // namespace
+
+Database::LimboSweep Database::RollBackAbandonedLimboTransactions(std::chrono::milliseconds limit) {
+  auto pending = std::make_shared<PendingSweep>();
+  FillConnectParams(pending->dpb, impl_->params);
+  pending->dpb.Int(isc_dpb_sql_dialect, 3);
+  std::shared_ptr<EngineFileClaim> claim = ClaimLocalDatabase(impl_->name);
+  impl_->Trace(TraceFlag::Connect, "Roll back the transactions left in limbo: " + impl_->name);
+  std::thread([pending, claim, name = impl_->name] {
+    LimboSweep sweep;
+    detail::Status status;
+    Firebird::IAttachment* attachment =
+        detail::Provider()->attachDatabase(status.get(), name.c_str(), pending->dpb.Length(), pending->dpb.Buffer());
+    try {
+      status.Check();
+      SweepLimbo(attachment, sweep);
+    } catch (const EDatabaseError& error) {
+      sweep.failures.push_back(error.what());
+    }
+    if (attachment) {
+      detail::Status detached;
+      attachment->detach(detached.get());
+      if (detached.Failed()) attachment->release();
+    }
+    std::lock_guard lock(pending->mutex);
+    pending->sweep = std::move(sweep);
+    pending->sweep.done = true;
+    pending->ended.notify_all();
+  }).detach();
+  std::unique_lock lock(pending->mutex);
+  pending->ended.wait_for(lock, limit, [&] { return pending->sweep.done; });
+  return pending->sweep;
 }
 
 int Database::OtherProgramsAttachmentCount() {

@@ -123,6 +123,19 @@ class Database {
   // that attachment is gone. (So does the engine's list of the limbo
   // transactions, which is why there is none here.)
   bool EndLimboTransaction(int64_t id, TransactionAction action);
+  // What RollBackAbandonedLimboTransactions did.
+  struct LimboSweep {
+    std::vector<int64_t> rolledBack;
+    // Each transaction not rolled back, with the engine's reason.
+    std::vector<std::string> failures;
+    // False when the limit was reached first: the sweep goes on by itself.
+    bool done = false;
+  };
+  // Rolls back every transaction in limbo whose attachment is gone, on a
+  // connection of its own made as this one was. The engine's list of them
+  // waits without end while an attachment holds one it prepared: the sweep
+  // is waited for up to `limit` and otherwise left to finish by itself.
+  LimboSweep RollBackAbandonedLimboTransactions(std::chrono::milliseconds limit);
 
   Transaction& DefaultTransaction();
   EventDispatcher& Dispatcher() const;

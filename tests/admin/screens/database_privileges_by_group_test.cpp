@@ -165,11 +165,14 @@ const TStatementCase Statements[] = {
     {"insert into SY_EVT_ENTRIES (ENTRY_TYPE, ENTRY_SOURCE, ENTRY_CATEGORY, ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) "
      "values ('I', 'QV', 'Reports', '', 'Looked up')",
      true, true, true},
-    {"delete from SY_EVT_ENTRIES", false, true, true},
+    {"delete from SY_EVT_ENTRIES", false, false, false},  // the log is added to, never changed
     // Money and bills.
     {"update TAXBILLDETAILS set PAID_CURRENT = LEVY_CURRENT", false, true, true},
-    {"insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, TAXBILLID, AMOUNTRECEIVED, PAYMENTMETHODID) "
-     "values (99, 'E0000099', 1, 100, 1)",
+    // A receipt takes a number the counter gave.
+    {"execute block as declare n integer; declare p varchar(1); declare u varchar(8); begin "
+     "execute procedure TAX_RULES.NEXT_RECEIPT_NUMBER returning_values :n, :p, :u; "
+     "insert into QV_JXTAXRECEIPTS (TAXRECEIPTID, UIRECEIPTNBR, TAXBILLID, AMOUNTRECEIVED, PAYMENTMETHODID) "
+     "values (99, :u, 1, 100, 1); end",
      false, true, true},
     {"delete from TAXBILLS", false, true, true},
     {"update QV_SYSOPTIONS set OPTIONVALUE = 'X'", false, true, true},

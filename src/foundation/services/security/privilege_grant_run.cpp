@@ -81,11 +81,13 @@ void ForEachRow(db::Database& database, db::Transaction& transaction, const char
 
 // What the routines may change without changing data: the session's
 // temporary tables, the work lists, the event log's new rows and what the
-// schema (SYSDBA or the owner) let each routine change of its own.
+// schema (SYSDBA or the owner) let each routine change of its own, the
+// receipt series excepted.
 TWriteAllowances ReadWriteAllowances(db::Database& database, db::Transaction& transaction) {
   TWriteAllowances allowances;
   allowances.FreeTables = {"SY_RPT_PARAMS", "SY_TEMP_DATA", "VNS_REPORTFILTERS", "SY_RPT_FILTERS_DETAIL"};
   allowances.InsertOnlyTables = {"SY_EVT_ENTRIES"};
+  allowances.KeptTables = {"JX_RECEIPTCOUNTER", "JX_RECEIPTCOUNTER_HOLDER", "JX_RECEIPTNUMBERS"};
   ForEachRow(database, transaction,
              "select trim(rdb$relation_name) from rdb$relations where rdb$relation_type in (4, 5)",
              [&](db::Statement& row) { allowances.FreeTables.insert(row.Fields(0).AsString()); });
@@ -651,7 +653,24 @@ void NoteSessionsOfTakenPrivileges(db::Database& database, const std::vector<TPr
   }
 }
 
+void RollBackAbandonedPreparedTransactions(db::Database& database) {
+  try {
+    const db::Database::LimboSweep sweep = database.RollBackAbandonedLimboTransactions(std::chrono::seconds(5));
+    for (const int64_t id : sweep.rolledBack)
+      Log("The transaction " + std::to_string(id) +
+          ", prepared in two phases by a session that has gone, was rolled back.");
+    if (!sweep.failures.empty())
+      Log("These transactions left in limbo were not rolled back: " + JoinedNames(sweep.failures) + ".");
+    if (!sweep.done)
+      Log("The transactions left in limbo are rolled back once the session that prepared one in two phases has "
+          "gone.");
+  } catch (const std::exception& error) {
+    Log(std::string("The transactions left in limbo were not looked for.\n") + error.what());
+  }
+}
+
 void NoteSchemaUpdateSessionsAfterCommit(db::Database& database) {
+  RollBackAbandonedPreparedTransactions(database);
   const auto found = SchemaUpdatesTakenFrom().find(&database);
   if (found == SchemaUpdatesTakenFrom().end()) return;
   const std::vector<TPrivilegeHolder> holders = std::move(found->second);
@@ -755,4 +774,5 @@ void RunPrivilegeGrants(db::Database& connection, const TGrantRunWrite& writeFir
     throw EQorDetailedException(notChanged, detail);
   }
   EndFormerAdministratorsAttachments(grantor);
+  RollBackAbandonedPreparedTransactions(grantor);
 }

@@ -94,6 +94,15 @@ void ApplySchemaUpdatePrivilegeGrants(db::Database& database, db::Transaction& t
 void NoteSessionsOfTakenPrivileges(db::Database& database, const std::vector<TPrivilegeHolder>& holders);
 void NoteSchemaUpdateSessionsAfterCommit(db::Database& database);
 
+// A transaction prepared in two phases by a session that has gone waits in
+// limbo: every reader of a row it wrote is refused until it ends, and a
+// later attachment could take it over and commit it with no check. Each is
+// rolled back, on a connection of its own made as Database was; the engine
+// lists them only once no open session holds one, waited for up to 5
+// seconds (the sweep then goes on by itself). Errors are logged. The grant
+// run, a schema update and a security administrator's open call it.
+void RollBackAbandonedPreparedTransactions(db::Database& database);
+
 // Ends the attachments that hold the administrator role for a user who is
 // no longer a security administrator (made before his rights were taken, so
 // that no privilege of his reaches them), but the caller's own. Needs the

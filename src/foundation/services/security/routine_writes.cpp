@@ -227,6 +227,7 @@ class TClassifier {
   bool ChangesData(const TUnit& unit, const std::string& table, bool insertOnly) const {
     if (FAllowances.FreeTables.count(table) != 0) return false;
     if (insertOnly && FAllowances.InsertOnlyTables.count(table) != 0) return false;
+    if (FAllowances.KeptTables.count(table) != 0) return true;
     return !Owns(unit, table);
   }
 

@@ -20,6 +20,9 @@ struct TWriteAllowances {
   std::set<std::string> FreeTables;
   // Tables any user may add rows to, not change: the event log.
   std::set<std::string> InsertOnlyTables;
+  // Tables only their routines write (the receipt series): writing one
+  // changes data even with privileges of the routine's own.
+  std::set<std::string> KeptTables;
   // The tables and generators each routine (procedure, function or package
   // by name) may change with privileges of its own, so that it acts alike for
   // every caller.

@@ -10,6 +10,8 @@ TWriteAllowances Allowances() {
   allowances.FreeTables = {"SY_TEMP_DATA"};
   allowances.InsertOnlyTables = {"SY_EVT_ENTRIES"};
   allowances.OwnPrivileges["DRAWS_OWN"] = {"WORK_IDS"};
+  allowances.OwnPrivileges["ROUTINE"] = {"OWN_TABLE", "COUNTER"};
+  allowances.KeptTables = {"COUNTER"};
   return allowances;
 }
 
@@ -27,6 +29,10 @@ TEST(RoutineWritesTest, ARoutineWritesWhenItChangesDataBeyondTheCallersOwnPrivil
       {"begin insert into SY_EVT_ENTRIES (A) values (1); end", false},
       {"begin update SY_EVT_ENTRIES set A = 2; end", true},
       {"begin X = gen_id(WORK_IDS, 1); end", true},
+      // What it writes with privileges of its own changes nothing of the
+      // caller's, but the tables its routines alone keep.
+      {"begin update OWN_TABLE set A = 1; end", false},
+      {"begin update COUNTER set A = A - 1; end", true},
       {"begin X = gen_id(WORK_IDS, 0); end", false},
       {"begin X = next value for WORK_IDS; end", true},
       {"begin /* insert into TAXBILLS */ -- delete from TAXBILLS\n X = 'update TAXBILLS set A = 1'; end", false},
