@@ -41,6 +41,18 @@ std::string PlaceRefusal(const std::filesystem::path& path, bool strict) {
   return {};
 }
 
+// The file where it is, its folder's links resolved: what is checked is
+// read and started, whatever a link on the way points to later. Empty when
+// the folder cannot be read.
+std::string PlacedFileName(const std::string& fileName) {
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::absolute(fileName, error);
+  if (error) return {};
+  const std::filesystem::path folder = std::filesystem::canonical(file.parent_path(), error);
+  if (error) return {};
+  return (folder / file.filename()).string();
+}
+
 }  // namespace
 
 std::string UpdatePlaceRefusal(const std::string& fileName, const std::string& checksumFileName) {
@@ -62,13 +74,22 @@ std::string UpdatePlaceRefusal(const std::string& fileName, const std::string& c
 bool StartVerifiedUpdate(const TAvailableUpdate& update) {
   const std::string expected = Trim(update.Sha256);
   if (Trim(update.FileName).empty() || expected.empty()) return false;
-  const std::string actual = UpdateFileDigest(update.FileName);
-  if (actual.empty() || !SameText(actual, expected)) {
-    LogFmt("Update %s does not match its published checksum; not started", update.FileName.c_str());
+  // Whoever else may write its place would choose the program; the digest
+  // is the caller's, so no checksum file beside it is asked for.
+  const std::string fileName = PlacedFileName(update.FileName);
+  const std::string refusal =
+      fileName.empty() ? update.FileName + " cannot be read" : UpdatePlaceRefusal(fileName, fileName);
+  if (!refusal.empty()) {
+    LogFmt("Update %s not started: %s", update.FileName.c_str(), refusal.c_str());
     return false;
   }
-  LogFmt("Attempting to open patch %s", update.FileName.c_str());
-  if (!QProcess::startDetached(ToQString(update.FileName), {}))
+  const std::string actual = UpdateFileDigest(fileName);
+  if (actual.empty() || !SameText(actual, expected)) {
+    LogFmt("Update %s does not match its published checksum; not started", fileName.c_str());
+    return false;
+  }
+  LogFmt("Attempting to open patch %s", fileName.c_str());
+  if (!QProcess::startDetached(ToQString(fileName), {}))
     throw std::runtime_error(
         "I could not verify that your Mavrel application is in sync with the database. Please contact your System "
         "Administrator for assistance with correcting you \"Check For Update\" path in preferences.");
@@ -78,16 +99,11 @@ bool StartVerifiedUpdate(const TAvailableUpdate& update) {
 bool StartedAvailableUpdateIn(const std::string& programFileName, const std::string& updatesFolder) {
   const std::string found = LatestUpdateAvailable(programFileName, updatesFolder);
   if (found.empty()) return false;
-  // Checked, read and started where it is: a link on the way, changed after
-  // the check, would choose another program.
-  std::error_code error;
-  const std::filesystem::path folder =
-      std::filesystem::canonical(std::filesystem::absolute(found, error).parent_path(), error);
-  if (error) {
+  const std::string candidate = PlacedFileName(found);
+  if (candidate.empty()) {
     LogFmt("Update %s not started: its folder cannot be read", found.c_str());
     return false;
   }
-  const std::string candidate = (folder / std::filesystem::path(found).filename()).string();
   // Whoever may write the folder would choose both the program and its checksum.
   if (const std::string refusal = UpdatePlaceRefusal(candidate, ChecksumFileName(candidate)); !refusal.empty()) {
     LogFmt("Update %s not started: %s", candidate.c_str(), refusal.c_str());

@@ -10,9 +10,10 @@ struct TAvailableUpdate {
 };
 
 // Starts the update program directly (never through a shell) when its file's
-// SHA-256 equals the published one; answers whether it was started, and
-// raises when a verified program fails to start. A missing, unreadable or
-// different file is not run.
+// SHA-256 equals the published one and its place is one only root or this
+// user can write (UpdatePlaceRefusal, the checksum file aside); answers
+// whether it was started, and raises when a verified program fails to start.
+// A missing, unreadable or different file, or one in such a place, is not run.
 bool StartVerifiedUpdate(const TAvailableUpdate& update);
 
 // Why an update program in its folder may not be started: the folder, the

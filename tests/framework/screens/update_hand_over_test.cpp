@@ -159,4 +159,34 @@ TEST(UpdateHandOverTest, AnUpdateFoundThroughALinkIsStartedFromWhereItWasChecked
   EXPECT_EQ(started, std::filesystem::canonical(update).string());
 }
 
+// Help > "Check for Updates..." starts the patch it kept in the updates
+// folder with the digest it read there.
+TEST(UpdateHandOverTest, AVerifiedUpdateStartsOnlyFromAPlaceNoOtherUserCanWrite) {
+  db::testing::TempFolder base;
+  const std::string folder = base.File("updates");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string marker = base.File("started");
+  const std::string update = folder + "/QV-1.0.14.200.EXE";
+  const std::string sha = WriteMarkingUpdate(update, marker);
+
+  struct Case {
+    const char* what;
+    std::string path;
+    mode_t changed;
+    mode_t kept;
+  };
+  const Case refused[] = {{"folder written by its group", folder, 0775, 0755},
+                          {"folder written by all", folder, 0757, 0755},
+                          {"program written by its group", update, 0770, 0700},
+                          {"folder above written by all", base.Path(), 0777, 0700}};
+  for (const Case& test : refused) {
+    chmod(test.path.c_str(), test.changed);
+    EXPECT_FALSE(StartVerifiedUpdate({update, sha})) << test.what;
+    chmod(test.path.c_str(), test.kept);
+  }
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_TRUE(StartVerifiedUpdate({update, sha}));
+  EXPECT_TRUE(Marked(marker));
+}
+
 }  // namespace
