@@ -312,4 +312,5 @@ void TQVTaxBillPaymentHeaderFrame::PaymentMethodChanged() {
 void TQVTaxBillPaymentHeaderFrame::ApplyToList(QWidget* control, const std::function<void()>& apply,
                                                const std::function<void()>& restore) {
   ApplyOrRestore(control, apply, restore, mtWarning);
+  if (FList) TellMovedTenders(*FList);
 }
