@@ -297,8 +297,7 @@ TEST_F(TaxRollDialogsTest, TheCertifiedExemptionsSecondSortTakesABlankOrAnItem) 
     const char* typed;
     bool accepted;
     const char* orderBy;
-  } cases[] = {
-      {"", true, "taxunit"}, {"Nowhere", false, "taxunit"}, {"Owner Name", true, "taxunit,ownersortname"}};
+  } cases[] = {{"", true, "taxunit"}, {"Nowhere", false, "taxunit"}, {"Owner Name", true, "taxunit,ownersortname"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     TQVCertExemptionsFilterForm dialog;

@@ -65,8 +65,9 @@ TEST_F(PayTendersTest, ATypedTenderStaysAsTypedAndTheAmountReceivedFollows) {
         {"cash", "411.95", "accepted", "411.95 cash, 1000 checks, 1411.95 received, 0 over"}}},
       {"cash, then a check short of the bill: refused, nothing moves",
        {{"cash", "400", "accepted", "400 cash, 1011.95 checks, 1411.95 received, 0 over"},
-        {"check", "900", "Under adjustments of more than $1.00 are not allowed. Please change the Amount Received "
-                         "to be within $1.00 of the Total Bill Pay.",
+        {"check", "900",
+         "Under adjustments of more than $1.00 are not allowed. Please change the Amount Received "
+         "to be within $1.00 of the Total Bill Pay.",
          "400 cash, 1011.95 checks, 1411.95 received, 0 over"}}},
       {"cash alone above the amount received, as before",
        {{"cash", "1500", "The Total Cash may not be greater than the Amount Received.",
@@ -108,8 +109,7 @@ TEST_F(PayTendersTest, ARuleThatMovesATypedTenderTellsIt) {
        [](TQVTaxReceiptPayments& list, TTaxReceiptPayment&) { list.SetPayoffDate(EncodeDate(2025, 2, 20)); },
        "Parcel #12-345-1: the cash typed, $600.00, is now $453.90.",
        "453.9 cash, 1000 checks, 1453.9 received, 0 over"},
-      {"a method without cash",
-       [](TQVTaxReceiptPayments& list, TTaxReceiptPayment&) { list.SetPaymentMethodID(2); },
+      {"a method without cash", [](TQVTaxReceiptPayments& list, TTaxReceiptPayment&) { list.SetPaymentMethodID(2); },
        "Parcel #12-345-1: the cash typed, $600.00, is now $0.00.\n"
        "Parcel #12-345-1: the check amount typed, $1,000.00, is now $1,600.00.",
        "0 cash, 1600 checks, 1600 received, 188.05 over"},
