@@ -267,6 +267,7 @@ TQVVillagePanelForm::TQVVillagePanelForm()
     : TQVUnitRecordPanel("TQVVillagePanelForm", "Villages", "VILLAGECODE", "Village Code:", UnitFields(false)) {
   NewRaisesChecks = true;
   DuplicateCodeMessage = "This Village code is already defined.  Please enter a different village code.";
+  EscapeInMemosCancels();
 }
 
 std::vector<TCodeRecord> TQVVillagePanelForm::ReadRecords() {

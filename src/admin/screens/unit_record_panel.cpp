@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 #include <algorithm>
 
 #include "admin/rules/unit_record_rules.h"
+#include "admin/screens/code_table_panel.h"
 #include "admin/screens/panel_helpers.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/exception_handlers.h"
@@ -86,7 +88,20 @@ TQVUnitRecordPanel::TQVUnitRecordPanel(const char* className, const char* captio
   }
 }
 
+void TQVUnitRecordPanel::EscapeInMemosCancels() {
+  FMemosEscapeCancel = true;
+  for (const char* column : {"TREASURER", "ASSESSOR"})
+    if (QWidget* memo = Form->Control(column)) memo->installEventFilter(this);
+}
+
 bool TQVUnitRecordPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (FMemosEscapeCancel && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier &&
+      (watched == Form->Control("TREASURER") || watched == Form->Control("ASSESSOR"))) {
+    CancelHostDialog(*this);
+    return true;
+  }
   if (event->type() == QEvent::MouseButtonDblClick && watched == Form->Control("EMAIL_ADDRESS")) {
     RunHandlingErrors([this] { edtEMailDblClick(); });
     return true;

@@ -83,6 +83,8 @@ class TQVUnitRecordPanel : public TQVCategoryDetailPanelForm {
   const char* DuplicateCodeMessage = "";
   // A failed check of the shown record stops New with its message, rather than silently.
   bool NewRaisesChecks = false;
+  // Escape in the treasurer and assessor memos presses the dialog's Cancel.
+  void EscapeInMemosCancels();
   // The row of the code box and its buttons, for a page's own buttons.
   QHBoxLayout* ButtonRow;
 
@@ -106,6 +108,7 @@ class TQVUnitRecordPanel : public TQVCategoryDetailPanelForm {
   const std::string& CodeColumn() const { return FCodeColumn; }
 
  private:
+  bool FMemosEscapeCancel = false;
   void Load();
   // Stores the shown record, then shows the record at the index target gives.
   void Navigate(const std::function<int()>& target);

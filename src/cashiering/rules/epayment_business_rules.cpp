@@ -100,17 +100,16 @@ void TEPaymentsBusinessRules::StorePayments(const TEPaymentFile& file, const std
   FCanViewSecuredName = "Y";
   if (QorIbxAuthDataModule && !QorIbxAuthDataModule->Permits("jx.name_view_secured")) FCanViewSecuredName = "N";
   const std::vector<TStagedEPayment>& payments = file.Payments;
-  // The progress is the bytes of the file read up to each payment's line
-  // against the file's size, scaled down to fit a file above 2 GB.
-  const int64_t scale = file.FileSize / INT32_MAX + 1;
-  const auto total = static_cast<int32_t>(file.FileSize / scale);
+  // The progress counts payments, as its "Record" label reads: the n-th of
+  // the file's payments.
+  const auto total = static_cast<int32_t>(std::min<size_t>(payments.size(), INT32_MAX));
 
   TStorage& storage = RequiredStorage();
   TEPaymentLineStager rows(storage, taxPeriod, batchNbr, agentCode, FCanViewSecuredName);
   Currency received;
   for (const TStagedEPayment& payment : payments) {
     ++FLineCount;
-    if (OnProgress) OnProgress(this, static_cast<int32_t>(payment.FilePosition / scale), total);
+    if (OnProgress) OnProgress(this, std::min(FLineCount, total), total);
     received += payment.Amount;
     rows.Add(payment);
   }

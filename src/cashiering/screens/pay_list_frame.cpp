@@ -16,6 +16,7 @@
 
 #include "cashiering/screens/collect_fee_display.h"
 #include "cashiering/screens/payment_distribution_form.h"
+#include "cashiering/screens/setter_refusal.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "framework/screens/list_view.h"
 #include "ground/values/date_texts.h"
@@ -332,6 +333,7 @@ void TQVTaxReceiptBatchFrame::PayoffDateExit() {
     if (FOnPayoffDateChange) {
       if (date != 0 && DateOf(date) == DateOf(FList->GetPayoffDate())) return;
       FOnPayoffDateChange(date);
+      TellMovedTenders(*FList);
       return;
     }
     FList->SetPayoffDate(date);
@@ -340,6 +342,8 @@ void TQVTaxReceiptBatchFrame::PayoffDateExit() {
     throw;
   }
   UpdateBillSummary();
+  // The bills were read again as of the date: the amounts due moved.
+  TellMovedTenders(*FList);
 }
 
 void TQVTaxReceiptBatchFrame::AccountingDateExit() {

@@ -244,12 +244,15 @@ TQVTaxBillPaymentDistributionForm::TQVTaxBillPaymentDistributionForm(TTaxReceipt
     connect(box, &QCheckBox::clicked, this, [this, box] { AdjustmentChecked(box); });
   connect(btnPayInFull, &QPushButton::clicked, this, [this] {
     if (!FEntry) return;
-    ApplyOrRestore(btnPayInFull, [this] { FEntry->RecomputeDistributions(Currency::Max()); }, [] {}, mtError);
+    ApplyToEntry(
+        btnPayInFull, [this] { FEntry->RecomputeDistributions(Currency::Max()); }, [] {}, mtError);
     FEntry->GetPublisher().UpdateUI();
     UpdateTaxAfter();
   });
   connect(btnPIARecalc, &QPushButton::clicked, this, [this] {
-    if (FEntry) ApplyOrRestore(btnPIARecalc, [this] { FEntry->ResetCustomTotals(); }, [] {}, mtError);
+    if (FEntry)
+      ApplyToEntry(
+          btnPIARecalc, [this] { FEntry->ResetCustomTotals(); }, [] {}, mtError);
   });
   connect(btnEdit, &QPushButton::clicked, this, [this] { LevyDistributionClick(); });
   connect(btnSave, &QPushButton::clicked, this, [this] { SaveClick(); });
@@ -425,7 +428,9 @@ void TQVTaxBillPaymentDistributionForm::SaveClick() {
   RecalcGrid(false);
   if (!btnSave->isEnabled()) return;
   if (FLevyLines->RowsModified()) RecalcGrid(true);
-  if (!ApplyOrRestore(btnSave, [this] { FEntry->RecomputeFromBase(); }, [] {}, mtError)) return;
+  if (!ApplyToEntry(
+          btnSave, [this] { FEntry->RecomputeFromBase(); }, [] {}, mtError))
+    return;
   SetState(stSummary);
   FEntry->GetPublisher().UpdateUI();
   UpdateTaxAfter();
@@ -444,7 +449,9 @@ void TQVTaxBillPaymentDistributionForm::SetPaymentClick() {
   if (sum < Currency()) return;
   if (FLevyLines->RowsModified()) {
     FLevyLines->Apply();
-    if (!ApplyOrRestore(btnSetPayment, [this] { FEntry->RecomputeFromBase(); }, [] {}, mtError)) return;
+    if (!ApplyToEntry(
+            btnSetPayment, [this] { FEntry->RecomputeFromBase(); }, [] {}, mtError))
+      return;
   }
   SetState(stSummary);
   FEntry->GetPublisher().UpdateUI();
@@ -549,8 +556,9 @@ bool TQVTaxBillPaymentDistributionForm::eventFilter(QObject* watched, QEvent* ev
   if (FEntry && event->type() == QEvent::KeyPress && IsMoneyEdit(watched)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (watched == edtPayThisTotal && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-      if (ApplyOrRestore(edtPayThisTotal, [this] { FEntry->SetTotalpayment(edtPayThisTotal->GetCurrencyValue()); },
-                         [this] { edtPayThisTotal->SetCurrencyValue(FEntry->Totalpayment); }, mtError))
+      if (ApplyToEntry(
+              edtPayThisTotal, [this] { FEntry->SetTotalpayment(edtPayThisTotal->GetCurrencyValue()); },
+              [this] { edtPayThisTotal->SetCurrencyValue(FEntry->Totalpayment); }, mtError))
         btnPrintReceipt->setFocus();
       return true;
     }
@@ -582,26 +590,36 @@ std::array<TQORCurrencyEdit*, 7> TQVTaxBillPaymentDistributionForm::MoneyEdits()
 
 bool TQVTaxBillPaymentDistributionForm::ApplyMoneyEdit(QObject* control) {
   TTaxReceiptPayment& entry = *FEntry;
-  const auto apply = [&](TQORCurrencyEdit* edit, void (TTaxReceiptPayment::*setter)(Currency), Currency current) {
-    if (edit->GetCurrencyValue() == current) return true;
-    return ApplyOrRestore(
-        edit, [&] { (entry.*setter)(edit->GetCurrencyValue()); }, [&] { edit->SetCurrencyValue(current); }, mtError);
+  // A refusal shows the value the rules hold after it: some refusals put
+  // the amount received back to the amount due.
+  const auto apply = [&](TQORCurrencyEdit* edit, void (TTaxReceiptPayment::*setter)(Currency),
+                         const std::function<Currency()>& current) {
+    if (edit->GetCurrencyValue() == current()) return true;
+    return ApplyToEntry(
+        edit, [&] { (entry.*setter)(edit->GetCurrencyValue()); }, [&] { edit->SetCurrencyValue(current()); }, mtError);
   };
   if (control == edtPayThisTotal)
-    return apply(edtPayThisTotal, &TTaxReceiptPayment::SetTotalpayment, entry.Totalpayment);
+    return apply(edtPayThisTotal, &TTaxReceiptPayment::SetTotalpayment, [&] { return entry.Totalpayment; });
   if (control == edtOtherPayment)
-    return apply(edtOtherPayment, &TTaxReceiptPayment::SetOtherPayment, entry.GetOtherPayment());
+    return apply(edtOtherPayment, &TTaxReceiptPayment::SetOtherPayment, [&] { return entry.GetOtherPayment(); });
   if (control == edtAmountRcvd)
-    return apply(edtAmountRcvd, &TTaxReceiptPayment::SetAmountreceived, entry.GetAmountReceived());
+    return apply(edtAmountRcvd, &TTaxReceiptPayment::SetAmountreceived, [&] { return entry.GetAmountReceived(); });
   if (control == edtTotalAdminFee)
-    return apply(edtTotalAdminFee, &TTaxReceiptPayment::SetTotaladminfee, entry.Totaladminfee);
+    return apply(edtTotalAdminFee, &TTaxReceiptPayment::SetTotaladminfee, [&] { return entry.Totaladminfee; });
   if (control == edtTotalPenalty)
-    return apply(edtTotalPenalty, &TTaxReceiptPayment::SetTotalpenalty, entry.Totalpenalty);
+    return apply(edtTotalPenalty, &TTaxReceiptPayment::SetTotalpenalty, [&] { return entry.Totalpenalty; });
   if (control == edtTotalInterest)
-    return apply(edtTotalInterest, &TTaxReceiptPayment::SetTotalinterest, entry.Totalinterest);
+    return apply(edtTotalInterest, &TTaxReceiptPayment::SetTotalinterest, [&] { return entry.Totalinterest; });
   if (control == edtTotalCollectFee)
-    return apply(edtTotalCollectFee, &TTaxReceiptPayment::SetTotalcollectfee, entry.Totalcollectfee);
+    return apply(edtTotalCollectFee, &TTaxReceiptPayment::SetTotalcollectfee, [&] { return entry.Totalcollectfee; });
   return true;
+}
+
+bool TQVTaxBillPaymentDistributionForm::ApplyToEntry(QWidget* control, const std::function<void()>& apply,
+                                                     const std::function<void()>& restore, TMsgDlgType boxType) {
+  const bool applied = ApplyOrRestore(control, apply, restore, boxType);
+  TellMovedTenders(FList);
+  return applied;
 }
 
 void TQVTaxBillPaymentDistributionForm::AdjustmentChecked(QCheckBox* box) {
@@ -612,7 +630,8 @@ void TQVTaxBillPaymentDistributionForm::AdjustmentChecked(QCheckBox* box) {
   const TPayDifferentialType type = box == chkOverUnderAdj ? TPayDifferentialType::dtAdjustment
                                     : box == chkChange     ? TPayDifferentialType::dtChangeReturned
                                                            : TPayDifferentialType::dtRefundDue;
-  ApplyOrRestore(box, [&] { FEntry->SetAdjustmentType(type); }, [this] { UpdateAdjust(); }, mtError);
+  ApplyToEntry(
+      box, [&] { FEntry->SetAdjustmentType(type); }, [this] { UpdateAdjust(); }, mtError);
   FEntry->GetPublisher().UpdateUI();
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+#include "foundation/services/dialogs/msg_dlg_types.h"
+
 #include <array>
 #include <memory>
 #include <string>
@@ -115,6 +119,9 @@ class TQVTaxBillPaymentDistributionForm : public TQorSecondaryForm {
   bool IsMoneyEdit(const QObject* control) const;
   // Gives a changed amount to the entry; false when the entry refused it.
   bool ApplyMoneyEdit(QObject* control);
+  // ApplyOrRestore, then the typed tenders the rules moved are told.
+  bool ApplyToEntry(QWidget* control, const std::function<void()>& apply, const std::function<void()>& restore,
+                    TMsgDlgType boxType);
   void AdjustmentChecked(QCheckBox* box);
   void UpdateTaxAfter();
   void ShowCollectFee(bool shown);

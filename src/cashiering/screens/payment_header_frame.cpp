@@ -77,6 +77,16 @@ class TUpperCaseLettersFilter : public QObject {
   }
 };
 
+// The box holds an amount it takes, and it is `held`.
+bool ShowsAmount(const TQORCurrencyEdit* box, Currency held) {
+  try {
+    box->CheckText();
+  } catch (const std::exception&) {
+    return false;
+  }
+  return box->GetCurrencyValue() == held;
+}
+
 }  // namespace
 
 TQVTaxBillPaymentHeaderFrame::TQVTaxBillPaymentHeaderFrame(QWidget* parent)
@@ -264,7 +274,10 @@ bool TQVTaxBillPaymentHeaderFrame::eventFilter(QObject* watched, QEvent* event) 
 
 void TQVTaxBillPaymentHeaderFrame::ApplyControl(QObject* control) {
   TTaxReceiptPayments& list = *FList;
+  // A tender is the clerk's once typed: leaving a box that shows the list's
+  // amount as it was types nothing.
   if (control == edtTotalCash) {
+    if (ShowsAmount(edtTotalCash, list.GetCashAmount())) return;
     ApplyToList(edtTotalCash, [&] { list.SetCashAmount(edtTotalCash->GetCurrencyValue()); },
                 [&] { edtTotalCash->SetCurrencyValue(list.GetCashAmount()); });
   } else if (control == edtCheckNumber || control == edtPayoffDate || control == edtAccountingDate) {
@@ -272,6 +285,7 @@ void TQVTaxBillPaymentHeaderFrame::ApplyControl(QObject* control) {
                 [&] { edtCheckNumber->setText(ToQString(list.GetCheckNumber())); });
   } else if (control == edtCheckAmount || control == edtListTaxBill || control == edtListOther ||
              control == edtListOverUnder || control == edtListChangeRefund) {
+    if (ShowsAmount(edtCheckAmount, list.GetCheckAmount())) return;
     ApplyToList(edtCheckAmount, [&] { list.SetCheckAmount(edtCheckAmount->GetCurrencyValue()); },
                 [&] { edtCheckAmount->SetCurrencyValue(list.GetCheckAmount()); });
   } else if (control == edtListReceived) {
@@ -312,4 +326,5 @@ void TQVTaxBillPaymentHeaderFrame::PaymentMethodChanged() {
 void TQVTaxBillPaymentHeaderFrame::ApplyToList(QWidget* control, const std::function<void()>& apply,
                                                const std::function<void()>& restore) {
   ApplyOrRestore(control, apply, restore, mtWarning);
+  if (FList) TellMovedTenders(*FList);
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "framework/screens/exception_handlers.h"
+#include "taxrules/rules/payments/tax_receipt_payments.h"
 #include "ui/controls/currency_edits.h"
 
 bool ApplyOrRestore(QWidget* control, const std::function<void()>& apply, const std::function<void()>& restore,
@@ -22,4 +23,9 @@ bool ApplyOrRestore(QWidget* control, const std::function<void()>& apply, const 
     control->setFocus();
     return false;
   }
+}
+
+void TellMovedTenders(TTaxReceiptPayments& list) {
+  const std::string notice = list.TakeTenderNotices();
+  if (!notice.empty()) MsgDlg(notice, mtInformation, TMsgDlgButtons{mbOK}, 0);
 }

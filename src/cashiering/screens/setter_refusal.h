@@ -5,6 +5,7 @@
 #include "foundation/services/dialogs/msg_dlg_types.h"
 
 class QWidget;
+class TTaxReceiptPayments;
 
 // Runs apply (a setter of the rules). When it refuses, or the control is a
 // money box holding a text it does not take, restore shows the rules' value
@@ -12,3 +13,7 @@ class QWidget;
 // control gets the focus; answers whether apply succeeded.
 bool ApplyOrRestore(QWidget* control, const std::function<void()>& apply, const std::function<void()>& restore,
                     TMsgDlgType boxType);
+
+// The tenders the clerk typed that the list's rules moved (a new amount due,
+// a payment date, a method) are told in an information box.
+void TellMovedTenders(TTaxReceiptPayments& list);

@@ -1,5 +1,6 @@
 #include "ground/values/date_texts.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <vector>
@@ -102,6 +103,10 @@ int TypedNumber(std::string_view piece) {
 // with a day and a year becomes numbers; anything else keeps its numbers.
 std::string TypedDateAsSlashText(std::string_view text) {
   std::string slashed = UpperCase(Trim(text));
+  // Eight digits are what the date mask "99/99/9999" takes: mmddyyyy.
+  if (slashed.size() == 8 &&
+      std::all_of(slashed.begin(), slashed.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+    slashed = slashed.substr(0, 2) + "/" + slashed.substr(2, 2) + "/" + slashed.substr(4);
   for (char& ch : slashed)
     if (ch == '-' || ch == ',' || ch == ' ' || ch == '.' || ch == '*' || ch == '+') ch = '/';
   TStringList pieces;

@@ -112,6 +112,12 @@ void TQVCertExemptionsFilterForm::SetSpecificControlsValues(const TStringList& l
 
 void TQVCertExemptionsFilterForm::accept() {
   if (!ValueYearListed(cbValueYear)) return;
+  // "and then by" blank sorts by the tax unit alone; a text that is no item
+  // is refused in words.
+  if (!ValueYearListed(SortByIncCombo[1])) {
+    SortByIncCombo[1]->setFocus();
+    return;
+  }
   TVNSTabbedFilterForm::accept();
 }
 
@@ -121,7 +127,14 @@ void TQVCertExemptionsFilterForm::WriteOutput(cert_exemptions::TOutputOptions& o
   int64_t year = 0;
   output.ValueYear =
       TryParseInteger(Trim(cbValueYear->Text()), year) && year > 0 && year <= 9999 ? static_cast<int>(year) : 0;
-  output.OrderBy = SortByIncCombo[0]->GetKeyValue() + "," + SortByIncCombo[1]->GetKeyValue();
+  // A sort combo without an item (blank, or a text typed that is none; on
+  // Cancel too) gives no key.
+  const auto key = [](TQORTestCustomComboBox* combo) {
+    return combo->currentIndex() >= 0 && !Trim(combo->Text()).empty() ? combo->GetKeyValue() : std::string();
+  };
+  output.OrderBy = key(SortByIncCombo[0]);
+  const std::string then = key(SortByIncCombo[1]);
+  if (!then.empty()) output.OrderBy += (output.OrderBy.empty() ? "" : ",") + then;
   output.ToPrinter = ckbToPrinter->isChecked();
   TQVCertExemptionsSearchCriteria& criteria = output.SearchCriteria;
   criteria.Clear();

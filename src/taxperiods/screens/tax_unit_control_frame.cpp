@@ -302,9 +302,9 @@ void TQVTaxUnitControlFrame::SaveData(TTaxPeriodUnit& row, const std::string& co
 }
 
 void TQVTaxUnitControlFrame::EnableControls(bool editable) {
-  for (QWidget* edit : std::initializer_list<QWidget*>{edtAdminFeeRate, edtMinAdminFee, edtInterestRate,
-                                                       edtPenaltyRate, cbXferPenaltyOwnRate, cbXferInterestOwnRate,
-                                                       cbInterestOnAdminFee})
+  for (QWidget* edit : std::initializer_list<QWidget*>{edtAdminFeeRate, edtMinAdminFee, edtInterestRate, edtPenaltyRate,
+                                                       cbXferPenaltyOwnRate, cbXferInterestOwnRate,
+                                                       cbInterestOnAdminFee, cbPenaltyOnAdminFee})
     SetEditable(edit, editable);
   SetEditable(edtDisburseTo, false);
   edtDisburseTo->setFocusPolicy(Qt::NoFocus);

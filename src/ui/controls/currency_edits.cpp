@@ -72,6 +72,7 @@ TQorMoneyEditBase::TQorMoneyEditBase(int disabledMargin, QWidget* parent)
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Button()->setText("=");
   resize(100, height());
+  connect(this, &QLineEdit::textChanged, this, [this] { updateGeometry(); });
   connect(this, &QLineEdit::textEdited, this, [this] {
     if (!FHasSetValue) return;
     FEarlierSetText = FSetText;
@@ -81,7 +82,14 @@ TQorMoneyEditBase::TQorMoneyEditBase(int disabledMargin, QWidget* parent)
   });
 }
 
-QSize TQorMoneyEditBase::minimumSizeHint() const { return MinimumSizeShowing(QStringLiteral("($999,999.99)")); }
+QSize TQorMoneyEditBase::minimumSizeHint() const {
+  // An amount wider than that widens the edit: never a cut tail that reads
+  // as a smaller amount.
+  const QString usual = QStringLiteral("($999,999.99)");
+  const QString shown = text() + QStringLiteral("  ");
+  return MinimumSizeShowing(fontMetrics().horizontalAdvance(shown) > fontMetrics().horizontalAdvance(usual) ? shown
+                                                                                                            : usual);
+}
 
 QSize TQorMoneyEditBase::sizeHint() const {
   return TQorComboEdit::sizeHint().expandedTo(minimumSizeHint());

@@ -60,6 +60,31 @@ void PlaceBox(QMessageBox& box, const TMessageDialogRequest& request) {
 
 }  // namespace
 
+QString MessageBoxShownText(const QString& message) {
+  constexpr int MaxLines = 30;
+  constexpr int MaxWord = 100;
+  // A word longer than a line (a path) is never wrapped by the box, which
+  // would widen off the screen: it is broken into lines of its own.
+  QStringList lines;
+  for (const QString& line : message.split(QLatin1Char('\n'))) {
+    QStringList words;
+    for (QString word : line.split(QLatin1Char(' '))) {
+      while (word.size() > MaxWord) {
+        words << word.left(MaxWord) + QLatin1Char('\n');
+        word = word.mid(MaxWord);
+      }
+      words << word;
+    }
+    lines << words.join(QLatin1Char(' ')).replace(QStringLiteral("\n "), QStringLiteral("\n"));
+  }
+  QString shown = lines.join(QLatin1Char('\n'));
+  const QStringList shownLines = shown.split(QLatin1Char('\n'));
+  if (shownLines.size() <= MaxLines) return shown;
+  // Taller than the screen: the first lines here, the whole under the details.
+  return shownLines.mid(0, MaxLines).join(QLatin1Char('\n')) +
+         QStringLiteral("\n...\n\nThe whole message is under \"Show Details...\".");
+}
+
 std::string MessageBoxCaption(TMsgDlgType DialogType) {
   switch (DialogType) {
     case mtWarning:
@@ -81,7 +106,12 @@ TMessageDialogAnswer ShowQtMessageBox(const TMessageDialogRequest& request, QWid
   box.setWindowTitle(ToQString(request.Caption.empty() ? MessageBoxCaption(request.DialogType) : request.Caption));
   box.setIcon(IconOf(request.DialogType));
   box.setTextFormat(Qt::PlainText);
-  box.setText(ToQString(request.Message));
+  const QString message = ToQString(request.Message);
+  const QString shown = MessageBoxShownText(message);
+  box.setText(shown);
+  // A message the box cannot show whole on the screen is there whole too,
+  // in the details' scrolled box.
+  if (shown.endsWith(QStringLiteral("\"Show Details...\"."))) box.setDetailedText(message);
 
   std::map<QAbstractButton*, TMsgDlgBtn> buttons;
   QPushButton* help = nullptr;

@@ -290,6 +290,28 @@ TEST_F(RecordCodePagesTest, AVillageStoredThroughThePageLosesItsVerificationExcl
   EXPECT_EQ(Value("select count(*) from VILLAGES"), "0");
 }
 
+// Escape in a village's treasurer or assessor lines presses the dialog's
+// Cancel: the dialog closes, after the question when something changed.
+TEST_F(RecordCodePagesTest, EscapeInAVillagesAddressLinesCancelsTheDialog) {
+  Commit(
+      "insert into VILLAGES (VILLAGECODE, VILLAGENAME, TREASURER_1, SUMMERSETTLEMENTYN) values ('V1', 'One', 'T', "
+      "'N')");
+  for (const char* column : {"TREASURER", "ASSESSOR"}) {
+    SCOPED_TRACE(column);
+    TQorCategoryDetailForm dialog("No Section");
+    auto* page = new TQVVillagePanelForm;
+    dialog.FormPanel->SetForm(page);
+    page->SetupAsPreferenceForm();
+    ShowActive(&dialog);
+    QWidget* memo = page->Form->Control(column);
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  }
+}
+
 // The two record pages, each over units "010" Alder and "020" Birch.
 struct TUnitPageCase {
   const char* name;

@@ -375,16 +375,15 @@ TEST_F(EPaymentImportTest, ABadFileIsRefusedWithItsLineAndStoresNothing) {
   EXPECT_EQ(Import("csv_no_titles.csv", 2), 1) << "a refused file draws no batch number";
 }
 
-// The import's progress is the bytes read up to the end of each payment's
-// line against the file's size: the title line (20 bytes with its CR LF)
-// is no payment, the last line ends the file.
-TEST_F(EPaymentImportTest, TheProgressIsTheBytesReadAgainstTheFileSize) {
+// The import's progress counts the payments, as its "Record" label reads:
+// the title line is no payment, and a file's bytes are no records.
+TEST_F(EPaymentImportTest, TheProgressCountsThePayments) {
   std::vector<std::string> shown;
   Rules.OnProgress = [&shown](void*, int32_t position, int32_t size) {
     shown.push_back(std::to_string(position) + " of " + std::to_string(size));
   };
   Import("csv_titles.csv", 2);
-  EXPECT_EQ(shown, (std::vector<std::string>{"57 of 86", "86 of 86"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"1 of 2", "2 of 2"}));
 }
 
 TEST_F(EPaymentImportTest, ANewBatchNeverReusesANumberOfEitherTable) {

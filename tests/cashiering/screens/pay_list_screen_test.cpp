@@ -287,6 +287,31 @@ TEST_F(PayListScreenTest, AnAccountingDateFarFromTodayIsConfirmedOrRefused) {
   SetDialogService(previous);
 }
 
+// A payment date typed into the list's box reads the bills again: a tender
+// the clerk typed that the new amount due moves is told, in words.
+TEST_F(PayListScreenTest, APaymentDateThatMovesATypedTenderSaysSo) {
+  TScriptedDialogService dialogs;
+  IDialogService* previous = SetDialogService(&dialogs);
+  Open();
+  TypeParcel("12-345-1");
+  Form->activateWindow();
+  ProgramPayList()->SetCheckAmount(Currency::Parse("1000"));
+  ProgramPayList()->SetCashAmount(Currency::Parse("411.95"));
+  QLineEdit* edit = Form->framePayList->edtPayoffDate;
+  dialogs.QueueMessageAnswer(mrOk);
+  edit->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  edit->selectAll();
+  QTest::keyClicks(edit, QStringLiteral("02/20/2025"));
+  Form->framePayList->btnAdjustThisPay->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].Message, "Parcel #12-345-1: the cash typed, $411.95, is now $453.90.");
+  EXPECT_EQ(dialogs.Messages()[0].DialogType, mtInformation);
+  EXPECT_EQ(ProgramPayList()->GetCheckAmount(), Currency::Parse("1000"));
+  SetDialogService(previous);
+}
+
 TEST_F(PayListScreenTest, ParcelsWithoutABillOfThePeriodAreRefused) {
   Open();
   Commit("update TAXBILLS set TAXPERIOD = 'W23' where TAXBILLID = 3");

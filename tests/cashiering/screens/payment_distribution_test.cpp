@@ -310,4 +310,66 @@ TEST_F(PaymentDistributionTest, AMethodWithoutCashAsksForAReferenceOnTheForm) {
   EXPECT_TRUE(form.frameTaxPaymentHeader->edtTotalCash->isHidden());
 }
 
+// Typed by the keys as a clerk types them: an over-payment taken, then an
+// under-payment refused, which puts the amount received back to the amount
+// due. The box shows what the rules hold, and leaving it changes nothing.
+TEST_F(PaymentDistributionTest, AfterARefusedAmountTheBoxShowsTheAmountTheRulesHold) {
+  auto& form = Open(1, false);
+  ShowActive(&form);
+  TTaxReceiptPayment* entry = form.Entry();
+  const auto type = [&](const char* typed, Qt::Key key) {
+    form.edtAmountRcvd->setFocus();
+    form.edtAmountRcvd->selectAll();
+    QTest::keyClicks(form.edtAmountRcvd, typed);
+    QTest::keyClick(form.edtAmountRcvd, key);
+    QApplication::processEvents();
+  };
+  type("1415", Qt::Key_Tab);
+  ASSERT_EQ(entry->GetAmountReceived(), Money("1415"));
+  const size_t before = Dialogs.Messages().size();
+  Dialogs.QueueMessageAnswer(mrOk);
+  type("1000", Qt::Key_Return);
+  ASSERT_EQ(Dialogs.Messages().size(), before + 1);
+  EXPECT_EQ(entry->GetAmountReceived(), Money("1411.95")) << "the refusal resets the amount received";
+  EXPECT_EQ(form.edtAmountRcvd->GetCurrencyValue(), Money("1411.95")) << "the box says so";
+  QTest::keyClick(form.edtAmountRcvd, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(entry->GetAmountReceived(), Money("1411.95")) << "leaving the box applies nothing else";
+  EXPECT_EQ(Dialogs.Messages().size(), before + 1);
+}
+
+// The tenders typed in the order the clerk holds them: a check of 1,000.00,
+// then 600.00 cash. The check stays as typed; the amount received follows
+// and the over-payment shows.
+TEST_F(PaymentDistributionTest, TheTendersTypedStandAndTheAmountReceivedFollows) {
+  auto& form = Open(1, false);
+  ShowActive(&form);
+  TQVTaxBillPaymentHeaderFrame* header = form.frameTaxPaymentHeader;
+  const auto type = [](TQORCurrencyEdit* box, const char* typed) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+  };
+  type(header->edtCheckAmount, "1000");
+  type(header->edtTotalCash, "600");
+  const TTaxReceiptPayment& entry = *form.Entry();
+  EXPECT_EQ(entry.GetCheckAmount(), Money("1000"));
+  EXPECT_EQ(entry.GetCashAmount(), Money("600"));
+  EXPECT_EQ(form.edtAmountRcvd->GetCurrencyValue(), Money("1600"));
+  EXPECT_EQ(header->edtCheckAmount->GetCurrencyValue(), Money("1000"));
+  EXPECT_EQ(ToLatin1(form.edtOverUnderAmount->text()), "$188.05");
+  EXPECT_TRUE(Dialogs.Messages().empty()) << LastMessage();
+
+  // Pay In Full resets the amount received to the amount due: the cash typed
+  // moves, and the clerk is told.
+  Dialogs.QueueMessageAnswer(mrOk);
+  QTest::mouseClick(form.btnPayInFull, Qt::LeftButton);
+  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  EXPECT_EQ(LastMessage(), "Parcel #12-345-1: the cash typed, $600.00, is now $411.95.");
+  EXPECT_EQ(Dialogs.Messages().back().DialogType, mtInformation);
+  EXPECT_EQ(entry.GetCheckAmount(), Money("1000"));
+}
+
 }  // namespace

@@ -121,6 +121,12 @@ TEST(DateTexts, TypedDatesTakeLooseSeparatorsAndMonthNames) {
       {"Jan 5", ""},
       {"13/45/07", ""},
       {"010507", ""},
+      // Eight digits: what the date mask 99/99/9999 takes.
+      {"01152027", "01/15/2027"},
+      {" 12312099 ", "12/31/2099"},
+      {"13152027", ""},
+      {"02302027", ""},
+      {"0115202", ""},
       {"FEB 30 2006", ""},
       {"Jan 45 2007", ""},
       {"abc", ""},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -283,6 +284,48 @@ TEST_F(TaxRollDialogsTest, TheCertifiedExemptionsDialogTakesOnlyAListedValueYear
     EXPECT_EQ(Dialogs.Messages().back().Message,
               "This is not a valid record. Please enter a valid record from the drop down.");
   }
+}
+
+// "and then by" typed blank sorts by the unit alone; a text that is no item
+// is refused in words and the dialog stays; Cancel writes the output as well
+// and never fails on a blank.
+TEST_F(TaxRollDialogsTest, TheCertifiedExemptionsSecondSortTakesABlankOrAnItem) {
+  Commit(
+      "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values "
+      "(2024, '010', 'R', 'TEST', '2024-03-01')");
+  const struct {
+    const char* typed;
+    bool accepted;
+    const char* orderBy;
+  } cases[] = {{"", true, "taxunit"}, {"Nowhere", false, "taxunit"}, {"Owner Name", true, "taxunit,ownersortname"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TQVCertExemptionsFilterForm dialog;
+    ShowActive(&dialog);
+    QComboBox* second = dialog.SortByIncCombo[1];
+    ASSERT_TRUE(second->isEditable());
+    second->setFocus();
+    second->lineEdit()->selectAll();
+    QTest::keyClick(second, Qt::Key_Delete);
+    QTest::keyClicks(second, c.typed);
+    const size_t before = Dialogs.Messages().size();
+    if (!c.accepted) Dialogs.QueueMessageAnswer(mrOk);
+    QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+    EXPECT_EQ(Dialogs.Messages().size(), before + (c.accepted ? 0 : 1));
+    cert_exemptions::TOutputOptions output;
+    EXPECT_NO_THROW(dialog.WriteOutput(output));
+    EXPECT_EQ(output.OrderBy, c.orderBy);
+  }
+  // Cancel with the second sort left blank.
+  TQVCertExemptionsFilterForm dialog;
+  ShowActive(&dialog);
+  dialog.SortByIncCombo[1]->setCurrentIndex(-1);
+  dialog.reject();
+  cert_exemptions::TOutputOptions output;
+  EXPECT_NO_THROW(dialog.WriteOutput(output));
+  EXPECT_EQ(output.OrderBy, "taxunit");
 }
 
 }  // namespace

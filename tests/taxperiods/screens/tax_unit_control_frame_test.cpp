@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -198,6 +199,22 @@ TEST_F(TaxUnitControlFrameTest, TheSettlementAndTransferControlsStayHiddenAfterA
   EXPECT_EQ(frame.lblWGBase->text().toStdString(), "Add this to WG Base:");
   frame.LoadData(Row010());
   for (QWidget* control : misc) EXPECT_FALSE(control->isVisible()) << control->objectName().toStdString();
+}
+
+// While browsing, a click on either admin-fee box changes nothing; in an
+// edit both take it.
+TEST_F(TaxUnitControlFrameTest, TheAdminFeeBoxesTakeAClickOnlyInAnEdit) {
+  TQVTaxUnitControlFrame frame;
+  frame.LoadData(Row010());
+  ShowActive(&frame);
+  for (const bool editing : {false, true}) {
+    frame.EnableControls(editing);
+    for (QCheckBox* box : {frame.cbInterestOnAdminFee, frame.cbPenaltyOnAdminFee}) {
+      const bool before = box->isChecked();
+      QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+      EXPECT_EQ(box->isChecked() != before, editing) << box->objectName().toStdString() << " editing " << editing;
+    }
+  }
 }
 
 }  // namespace

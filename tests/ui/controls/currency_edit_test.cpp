@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -158,6 +159,26 @@ TEST_F(CurrencyEditTest, WhatIsTypedIsReadWholeWhenTheFocusLeaves) {
 TEST_F(CurrencyEditTest, AnAmountSetByTheProgramIsNeverCut) {
   Edit->SetCurrencyValue(Currency::FromRaw(123456789000));
   EXPECT_EQ(Edit->Text(), "$12,345,678.90");
+}
+
+// An amount wider than the box's usual room widens it in its layout: the
+// box never shows a cut tail that reads as a smaller amount.
+TEST_F(CurrencyEditTest, ABoxInALayoutWidensToShowItsAmountWhole) {
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  auto* box = new TQORCurrencyEdit(&window);
+  layout->addWidget(box);
+  layout->addStretch(1);
+  window.show();
+  for (const char* amount : {"1411.95", "99999999999999.99"}) {
+    box->SetCurrencyValue(Currency::Parse(amount));
+    QApplication::processEvents();
+    window.adjustSize();
+    QApplication::processEvents();
+    const int needed = box->fontMetrics().horizontalAdvance(box->text());
+    EXPECT_GE(box->width(), needed + box->Button()->width()) << amount;
+    EXPECT_GE(box->width(), box->minimumSizeHint().width()) << amount;
+  }
 }
 
 TEST_F(CurrencyEditTest, ClearedEditShowsZeroOrStaysBlank) {

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "foundation/services/dialogs/confirm_validation.h"
@@ -106,6 +108,42 @@ TEST_F(MessageBox, TextShowsAsItIsNeverAsMarkup) {
   MsgDlg("Smith & Jones <b>Inc</b>", mtInformation, {mbOK}, 0);
   EXPECT_EQ(text.toStdString(), "Smith & Jones <b>Inc</b>");
   EXPECT_EQ(format, Qt::PlainText);
+}
+
+// A long message is shown whole within the screen: a path longer than a line
+// broken into lines, a message taller than the screen with the whole of it
+// under the details.
+TEST_F(MessageBox, ALongMessageFitsTheScreenAndLosesNothing) {
+  const QString path = QStringLiteral("C:\\") + QString(230, QLatin1Char('x')) + QStringLiteral(".txt");
+  QStringList many;
+  for (int i = 1; i <= 60; ++i) many << QStringLiteral("Parcel %1 refused.").arg(i);
+  const struct {
+    QString message;
+    bool details;
+  } cases[] = {{QStringLiteral("Unable to locate report ") + path, false}, {many.join(QLatin1Char('\n')), true}};
+  for (const auto& c : cases) {
+    QSize size;
+    QString shown, details;
+    TModalAnswerer answerer({[&](QWidget* dialog) {
+      QMessageBox* box = AsMessageBox(dialog);
+      size = box->frameGeometry().size();
+      shown = box->text();
+      details = box->detailedText();
+      ButtonNamed(box, "OK")->click();
+    }});
+    MsgDlg(c.message.toStdString(), mtError, {mbOK}, 0);
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(size.width(), screen.width());
+    EXPECT_LE(size.height(), screen.height());
+    QString joined = shown;
+    joined.remove(QLatin1Char('\n'));
+    if (c.details) {
+      EXPECT_EQ(details, c.message);
+    } else {
+      EXPECT_TRUE(details.isEmpty());
+      EXPECT_EQ(joined, QString(c.message).remove(QLatin1Char('\n'))) << "every character shown";
+    }
+  }
 }
 
 TEST_F(MessageBox, HelpLeavesTheBoxShowing) {

@@ -133,11 +133,9 @@ void TQVTaxReceiptPayments::ValidateTaxBill(const TTaxReceiptPayment& entry) {
     throw EInvalidTaxReceipt("Parcel #" + entry.ParcelNbr + ". The tax bill appears to be paid in full.");
 }
 
-void TQVTaxReceiptPayments::ValidateSelectPayment(const TTaxReceiptPayment& entry) {
-  if (const TPayBillChecks* ahead = BillChecksReadAhead(*this, entry.GetBillID())) {
-    RefuseBeforeTaxRoll(ahead->TaxRollDate, entry.GetPayoffDate());
-    return;
-  }
+// The tax-roll date of the entry's bill; null when its control row has none.
+TDateTime TQVTaxReceiptPayments::BillTaxRollDate(const TTaxReceiptPayment& entry) const {
+  if (const TPayBillChecks* ahead = BillChecksReadAhead(*this, entry.GetBillID())) return ahead->TaxRollDate;
   TPreparedRead read(
       RequiredStorage(),
       "select view_taxunitcontrol.taxrolldate from taxbills left join view_taxunitcontrol on "
@@ -146,8 +144,26 @@ void TQVTaxReceiptPayments::ValidateSelectPayment(const TTaxReceiptPayment& entr
       "view_taxunitcontrol.villagecode else view_taxunitcontrol.taxunit end where taxbills.taxbillid = :TAXBILLID");
   read.Param("TAXBILLID").SetInt32(entry.GetBillID());
   read.Run();
-  if (!read.HasRow()) return;
-  RefuseBeforeTaxRoll(read.Field(0).AsDateTime(), entry.GetPayoffDate());
+  if (!read.HasRow() || read.Field(0).IsNull()) return NullDate;
+  return read.Field(0).AsDateTime();
+}
+
+void TQVTaxReceiptPayments::ValidateSelectPayment(const TTaxReceiptPayment& entry) {
+  RefuseBeforeTaxRoll(BillTaxRollDate(entry), entry.GetPayoffDate());
+}
+
+void TQVTaxReceiptPayments::SetPayoffDate(TDateTime value) {
+  // No date, or one past the maximum, is refused by the list's own check.
+  for (int i = 0; value != 0 && i < GetCount(); ++i) {
+    const TTaxReceiptPayment& entry = *GetPayments(i);
+    if (entry.HasOwnPayoffDate()) continue;
+    const TDateTime roll = BillTaxRollDate(entry);
+    if (!IsNullDate(roll) && DateOf(value) < roll)
+      throw EVNSBRException("Parcel #" + entry.ParcelNbr + ". The payment date " + DateToString(value) +
+                            " is before the tax roll date of the bill (" + DateToString(roll) +
+                            "): it cannot be paid as of that date.");
+  }
+  TTaxReceiptPayments::SetPayoffDate(value);
 }
 
 namespace {
@@ -203,12 +219,47 @@ void TQVTaxReceiptPayments::RequireFuturePayoffDatesConfirmed() {
                            " is after today.");
 }
 
+void TQVTaxReceiptPayments::RequireLargeOverpaymentsConfirmed() {
+  std::vector<std::string> lines;
+  const auto judge = [&lines](const std::string& what, Currency received, Currency due,
+                              const TTaxReceiptPayment& held) {
+    const Currency over = received - due;
+    if (over <= Currency() || over <= due) return;
+    const char* kind =
+        held.GetAdjustmentType() == TPayDifferentialType::dtChangeReturned ? " change returned" : " refund due";
+    lines.push_back(what + ": " + CurToString(received) + " received on " + CurToString(due) + " due, " +
+                    CurToString(over) + kind);
+  };
+  if (pay_list_mode::IsBatch(GetMode())) {
+    if (const TTaxReceiptPayment* header = GetBatchPayReceipt())
+      judge("The list", GetTotalAmountReceived(), GetTotalDuePay() + GetTotalOtherPay(), *header);
+  } else {
+    for (int n = 0; n < CountSelected(); ++n) {
+      const TTaxReceiptPayment& entry = *GetSelectedPayment(n);
+      judge("Parcel #" + entry.ParcelNbr, entry.GetAmountReceived(),
+            entry.GetTotalBasePayPlusPIA() + entry.GetOtherPayment(), entry);
+    }
+  }
+  if (lines.empty()) return;
+  TMessageDialogRequest question;
+  question.Message = "The amount received is more than twice the amount due:";
+  for (const std::string& line : lines) question.Message += "\n" + line;
+  question.Message += "\nPost " + std::string(lines.size() > 1 ? "these amounts" : "this amount") + "?";
+  question.DialogType = mtWarning;
+  question.Buttons = TMsgDlgButtons{mbYes, mbNo};
+  // Return declines: a slipped decimal point is never posted by a key held down.
+  question.DefaultButton = mbNo;
+  if (DialogService().ShowMessageDialog(question).Result != mrYes)
+    throw EPostingDeclined("Nothing was posted: the amount received is to be looked at first.");
+}
+
 void TQVTaxReceiptPayments::CommitPayments(bool ownTransaction) {
   SetReceiptIDs({});
   SetReceiptNbrs({});
   RequireAccountingDate();
   RequireFuturePayoffDatesConfirmed();
   RequireTendersShown();
+  RequireLargeOverpaymentsConfirmed();
   const int selected = CountSelected();
   for (int n = 0; n < selected; ++n) {
     const TTaxReceiptPayment& entry = *GetSelectedPayment(n);

@@ -23,6 +23,10 @@ class TQVTaxReceiptPayments : public TTaxReceiptPayments {
 
   // The entry's payoff date must not be before the tax-roll date of its bill.
   void ValidateSelectPayment(const TTaxReceiptPayment& entry) override;
+  // Refuses, besides what the list refuses, a date before the tax-roll date
+  // of a bill that follows the list's date, naming the bill: such a bill is
+  // not yet billed on that date and its posting would be refused.
+  void SetPayoffDate(TDateTime value) override;
   const std::type_info& PayItemClass() const override { return typeid(TQVTaxReceiptPayment); }
   // Posts inside its own procedure transaction.
   void CommitPayments() override { CommitPayments(true); }
@@ -42,6 +46,11 @@ class TQVTaxReceiptPayments : public TTaxReceiptPayments {
   // interest not yet owed: the clerk is asked, through the dialog service,
   // before anything is posted; No raises EPostingDeclined.
   void RequireFuturePayoffDatesConfirmed();
+  // An amount received whose over-payment is more than the amount due (a
+  // slipped decimal point more often than a gift): the clerk is asked,
+  // through the dialog service, naming each amount and its refund or
+  // change, No the default; No raises EPostingDeclined.
+  void RequireLargeOverpaymentsConfirmed();
 
  protected:
   // False when the clerk declined a post-settlement payment.
@@ -49,6 +58,7 @@ class TQVTaxReceiptPayments : public TTaxReceiptPayments {
   void ValidateTaxBill(const TTaxReceiptPayment& entry) override;
 
  private:
+  TDateTime BillTaxRollDate(const TTaxReceiptPayment& entry) const;
   TQVTaxReceiptPayment* AddPaymentAsOf(const std::string& parcelNbr, const std::string& taxPeriod, bool& alreadyInList,
                                        TDateTime payoffDate, bool ownDate);
 };

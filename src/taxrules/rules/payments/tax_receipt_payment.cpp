@@ -211,8 +211,16 @@ void TTaxReceiptPayment::NotifyAmounts(bool distribution) {
   if (distribution) FPublisher.Notify(pay_list_flag::Distribution);
 }
 
+Currency TTaxReceiptPayment::MaxAmountReceived() {
+  // What the receipt's money columns hold, NUMERIC(18,4), in whole cents.
+  return Currency::Parse("99999999999999.99");
+}
+
 void TTaxReceiptPayment::SetAmountreceived(Currency value) {
   CheckWholeCents(value);
+  if (value > MaxAmountReceived())
+    throw EVNSBRException("The amount received " + CurToString(value) + " is more than a receipt can hold (" +
+                          CurToString(MaxAmountReceived()) + ").");
   if (pay_list_mode::IsBatch(ListMode()) && FList && FList->GetBatchPayReceipt() != this) return;
   ComputeOverOrUnderPayment(value);
   const Currency received = GetAmountReceived();
@@ -233,10 +241,65 @@ void TTaxReceiptPayment::SetAmountreceived(Currency value) {
     }
   }
   const bool focusChecks = checks != FCheckAmount && cash.IsZero() && checks > Currency();
+  StoreTenders(cash, checks);
+  NotifyAmounts(false);
+  if (focusChecks) FPublisher.Notify(pay_list_flag::FocusCheckAmount);
+  FPublisher.UpdateUI();
+}
+
+void TTaxReceiptPayment::StoreTenders(Currency cash, Currency checks) {
+  const auto note = [this](bool& typed, Currency before, Currency after, const char* what) {
+    if (!typed || before == after) return;
+    typed = false;
+    if (!FTenderNotice.empty()) FTenderNotice += "\n";
+    FTenderNotice += "Parcel #" + ParcelNbr + ": the " + what + " typed, " + CurToString(before) + ", is now " +
+                     CurToString(after) + ".";
+  };
+  note(FCashTyped, FCashAmount, cash, "cash");
+  note(FCheckTyped, FCheckAmount, checks, "check amount");
+  FCashAmount = cash;
+  FCheckAmount = checks;
+}
+
+std::string TTaxReceiptPayment::TakeTenderNotice() {
+  std::string notice;
+  notice.swap(FTenderNotice);
+  return notice;
+}
+
+bool TTaxReceiptPayment::FollowsTypedTenders() const {
+  return !(pay_list_mode::IsBatch(ListMode()) && FList && FList->GetBatchPayReceipt() != this);
+}
+
+void TTaxReceiptPayment::ReceiveTenders(Currency cash, Currency checks) {
+  const Currency received = cash + checks;
+  if (received > MaxAmountReceived())
+    throw EVNSBRException("The amount received " + CurToString(received) + " is more than a receipt can hold (" +
+                          CurToString(MaxAmountReceived()) + ").");
+  // A refusal leaves the entry as it was, the clerk's tenders among it.
+  const Currency oldCash = FCashAmount, oldChecks = FCheckAmount, oldAdjustment = FAdjustment;
+  const TPayDifferentialType oldType = FAdjustmentType;
+  const TPayDifferentialTypes oldTypes = FValidAdjustmentTypes;
+  const bool cashTyped = FCashTyped, checkTyped = FCheckTyped;
+  const std::string notice = FTenderNotice;
+  try {
+    ComputeOverOrUnderPayment(received);
+  } catch (...) {
+    FCashAmount = oldCash;
+    FCheckAmount = oldChecks;
+    FAdjustment = oldAdjustment;
+    FAdjustmentType = oldType;
+    FValidAdjustmentTypes = oldTypes;
+    FCashTyped = cashTyped;
+    FCheckTyped = checkTyped;
+    FTenderNotice = notice;
+    NotifyAmounts(false);
+    FPublisher.UpdateUI();
+    throw;
+  }
   FCashAmount = cash;
   FCheckAmount = checks;
   NotifyAmounts(false);
-  if (focusChecks) FPublisher.Notify(pay_list_flag::FocusCheckAmount);
   FPublisher.UpdateUI();
 }
 
@@ -256,9 +319,14 @@ void TTaxReceiptPayment::ResetAmountReceived() {
 void TTaxReceiptPayment::SetCashAmount(Currency value) {
   if (value < Currency()) throw EVNSBRException(kNonNegative);
   CheckWholeCents(value);
+  if (FCheckTyped && FollowsTypedTenders()) {
+    ReceiveTenders(value, FCheckAmount);
+    FCashTyped = true;
+    return;
+  }
   if (value > GetAmountReceived()) throw EVNSBRException("The Total Cash may not be greater than the Amount Received.");
-  FCheckAmount = GetAmountReceived() - value;
-  FCashAmount = value;
+  StoreTenders(value, GetAmountReceived() - value);
+  FCashTyped = true;
   FPublisher.Notify(pay_list_flag::Cashbox);
   FPublisher.UpdateUI();
 }
@@ -266,10 +334,15 @@ void TTaxReceiptPayment::SetCashAmount(Currency value) {
 void TTaxReceiptPayment::SetCheckAmount(Currency value) {
   if (value < Currency()) throw EVNSBRException(kNonNegative);
   CheckWholeCents(value);
+  if (FCashTyped && FollowsTypedTenders()) {
+    ReceiveTenders(FCashAmount, value);
+    FCheckTyped = true;
+    return;
+  }
   if (value > GetAmountReceived())
     throw EVNSBRException("The Total Checks may not be greater than the Amount Received.");
-  FCashAmount = GetAmountReceived() - value;
-  FCheckAmount = value;
+  StoreTenders(GetAmountReceived() - value, value);
+  FCheckTyped = true;
   FPublisher.Notify(pay_list_flag::Cashbox);
   FPublisher.UpdateUI();
 }
@@ -281,7 +354,9 @@ void TTaxReceiptPayment::SetCheckNumber(const std::string& value) {
   if (value.size() > static_cast<size_t>(TViewTaxreceiptchecksChecknbrDomain_Width))
     throw EVNSBRException("A check number may not be longer than " +
                           std::to_string(TViewTaxreceiptchecksChecknbrDomain_Width) + " characters.");
-  if (FCheckNumber.empty() && FCheckAmount.IsZero() && !Trim(value).empty()) SetCheckAmount(GetAmountReceived());
+  // The first number puts the whole amount received on checks.
+  if (FCheckNumber.empty() && FCheckAmount.IsZero() && !Trim(value).empty())
+    StoreTenders(Currency(), GetAmountReceived());
   FCheckNumber = value;
   FPublisher.Notify(pay_list_flag::Cashbox);
   FPublisher.UpdateUI();
@@ -338,8 +413,7 @@ void TTaxReceiptPayment::SetPaymentMethodID(int32_t value) {
       FCashAllowed = 1;
     } else {
       FCashAllowed = -1;
-      FCheckAmount = GetAmountReceived();
-      FCashAmount = Currency();
+      StoreTenders(Currency(), GetAmountReceived());
     }
   }
   FPublisher.Notify(pay_list_flag::Cashbox);
@@ -376,6 +450,9 @@ void TTaxReceiptPayment::SetAdjustmentType(TPayDifferentialType value) {
 void TTaxReceiptPayment::ClearHeaderValues() {
   FCashAmount = Currency();
   FCheckAmount = Currency();
+  FCashTyped = false;
+  FCheckTyped = false;
+  FTenderNotice.clear();
   FCheckNumber.clear();
   FAdjustment = Currency();
   Nameline1.clear();

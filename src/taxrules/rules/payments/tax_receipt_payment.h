@@ -119,10 +119,29 @@ class TTaxReceiptPayment : public TCustomModel {
   // Money received.
   Currency GetCashAmount() const { return FCashAmount; }
   Currency GetCheckAmount() const { return FCheckAmount; }
+  // Refuses an amount above MaxAmountReceived.
   void SetAmountreceived(Currency value);
   void ResetAmountReceived();
+  // The clerk's tenders. While the other tender is one the clerk typed, the
+  // amount received follows the two (the over- and under-payment rules judge
+  // it, and a refusal changes nothing); otherwise the other tender takes the
+  // rest of the amount received.
   void SetCashAmount(Currency value);
   void SetCheckAmount(Currency value);
+  // Whether the cash (the checks) stand as the clerk typed them. A rule that
+  // moves a typed tender tells it (TakeTenderNotice) and it counts as typed
+  // no more.
+  bool GetCashTyped() const { return FCashTyped; }
+  bool GetCheckTyped() const { return FCheckTyped; }
+  void SetTendersTyped(bool cash, bool checks) {
+    FCashTyped = cash;
+    FCheckTyped = checks;
+  }
+  // The typed tenders the rules moved since the last call, a line each;
+  // empty when none moved.
+  std::string TakeTenderNotice();
+  // The largest amount received a receipt holds.
+  static Currency MaxAmountReceived();
   const std::string& GetCheckNumber() const { return FCheckNumber; }
   void SetCheckNumber(const std::string& value);
   const std::string& GetComments() const { return FComments; }
@@ -218,6 +237,12 @@ class TTaxReceiptPayment : public TCustomModel {
   void SetValidAdjustmentTypes(TPayDifferentialTypes value) { FValidAdjustmentTypes = value; }
 
  private:
+  // Cash and checks as a rule leaves them; a typed tender that moves is noted.
+  void StoreTenders(Currency cash, Currency checks);
+  // Both tenders as typed: the amount received becomes their sum.
+  void ReceiveTenders(Currency cash, Currency checks);
+  bool FollowsTypedTenders() const;
+
   TTaxReceiptPayments* FList = nullptr;
   TTaxReceiptPaymentDetails FDetails;
   TPayListPublisher FPublisher;
@@ -226,6 +251,9 @@ class TTaxReceiptPayment : public TCustomModel {
   int32_t FPaymentMethodID = 0;
   bool FSelected = true;
   bool FTenderShown = false;
+  bool FCashTyped = false;
+  bool FCheckTyped = false;
+  std::string FTenderNotice;
   Currency FAdjustment;
   TPayDifferentialType FAdjustmentType = TPayDifferentialType::dtAdjustment;
   TPayDifferentialTypes FValidAdjustmentTypes;

@@ -285,7 +285,10 @@ void TTaxReceiptPayments::SetBatchPayReceipt(TTaxReceiptPayment* entry) {
     Currency total, checkAmount;
     std::string payer, comments, checkNumber;
     TPayDifferentialType adjustmentType = TPayDifferentialType::dtAdjustment;
+    bool cashTyped = false, checkTyped = false;
     if (TTaxReceiptPayment* old = FBatchPayReceipt) {
+      cashTyped = old->GetCashTyped();
+      checkTyped = old->GetCheckTyped();
       // Only the header entry holds the list's money, selected or not.
       total = old->GetAmountReceived();
       payer = old->GetPayerNameAddress();
@@ -303,9 +306,20 @@ void TTaxReceiptPayments::SetBatchPayReceipt(TTaxReceiptPayment* entry) {
       entry->RestoreAdjustmentType(adjustmentType);
       entry->SetComments(comments);
       entry->SetPayerNameAddress(payer);
+      entry->SetTendersTyped(cashTyped, checkTyped);
     }
   }
   if (FBatchPayReceipt) FBatchPayReceipt->GetPublisher().Subscribe(FProxyUpdater);
+}
+
+std::string TTaxReceiptPayments::TakeTenderNotices() {
+  std::string notices;
+  for (const auto& entry : FBillPayments) {
+    const std::string notice = entry->TakeTenderNotice();
+    if (notice.empty()) continue;
+    notices += (notices.empty() ? "" : "\n") + notice;
+  }
+  return notices;
 }
 
 void TTaxReceiptPayments::Refresh() {

@@ -127,6 +127,9 @@ class TTaxReceiptPayments : public TPersistent {
   const std::string& GetReceiptNbrs() const { return FReceiptNbrs; }
 
   void Refresh();
+  // The tenders the clerk typed that the rules moved since the last call,
+  // over every entry (TTaxReceiptPayment::TakeTenderNotice).
+  std::string TakeTenderNotices();
   bool GetCopyFromPreviousPaymentAllowed() const;
   // The nearest earlier selected entry gives the header entry its comments,
   // payer lines and check number.

@@ -133,4 +133,28 @@ TEST_F(PayListAddTest, RefusalsOfAnAdd) {
   EXPECT_EQ(Add(3).Totalpayment, Money("0")) << "a paid bill is added when the option is N";
 }
 
+// A payment date moved before the roll date of a bill in the list is refused
+// as it is set, naming the bill, and the list keeps its date; the roll date
+// itself is taken. A bill paid as of a date of its own is not judged by the
+// list's.
+TEST_F(PayListAddTest, APaymentDateBeforeABillsRollIsRefusedWhenSet) {
+  NewList(EncodeDate(2025, 2, 10));
+  Add(1);
+  bool already = false;
+  List->AddPayment(Parcel(2), "W24", already, EncodeDate(2025, 2, 10));
+  try {
+    List->SetPayoffDate(EncodeDate(2024, 2, 1));
+    ADD_FAILURE() << "taken";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Parcel #12-345-1. The payment date 02/01/2024 is before the tax roll date of the bill (12/01/2024): "
+                 "it cannot be paid as of that date.");
+  }
+  EXPECT_EQ(DateOf(List->GetPayoffDate()), EncodeDate(2025, 2, 10));
+  EXPECT_EQ(DateOf(List->GetPayments(0)->GetPayoffDate()), EncodeDate(2025, 2, 10));
+  List->SetPayoffDate(EncodeDate(2024, 12, 1));
+  EXPECT_EQ(DateOf(List->GetPayments(0)->GetPayoffDate()), EncodeDate(2024, 12, 1));
+  EXPECT_EQ(DateOf(List->GetPayments(1)->GetPayoffDate()), EncodeDate(2025, 2, 10));
+}
+
 }  // namespace
