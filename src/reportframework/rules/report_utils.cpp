@@ -60,6 +60,13 @@ int WholeNumberOr0(const std::string& text) {
   return TryParseInteger(Trim(text), value) && value >= INT32_MIN && value <= INT32_MAX ? static_cast<int>(value) : 0;
 }
 
+double RateOr0(const std::string& text) {
+  std::string digits;
+  for (char c : text)
+    if (c != '$' && c != ',' && c != ' ') digits += c;
+  return NumberOr0(digits);
+}
+
 double NumberOr0(const std::string& text) {
   double value = 0;
   return TryParseFloat(Trim(text), value) ? value : 0;

@@ -33,3 +33,7 @@ int WholeNumberOr0(const std::string& text);
 
 // A criterion typed as a number, or 0 when it is none.
 double NumberOr0(const std::string& text);
+
+// A rate as a rate edit shows it ("2.00000", "1,250.5", "$3"): the number
+// without its dollar sign and thousands separators, 0 when blank or none.
+double RateOr0(const std::string& text);

@@ -1,0 +1,283 @@
+// Every filter dialog the program registers, over the worked example's
+// bills: every choice set away from its default comes back whole from a
+// saved filter in a fresh dialog, and a dialog opened after another of its
+// class ran shows the defaults it showed first.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/services/dialogs/dialog_service.h"
+#include "ground/values/string_list.h"
+#include "reportframework/screens/filter_dialog_classes.h"
+#include "reportframework/screens/prop_class_list_frame.h"
+#include "reportframework/screens/tabbed_filter_form.h"
+#include "reports/screens/install_tax_reports_ui.h"
+#include "reports/screens/qv_report_select_by_frame.h"
+#include "support/reports/rules/receipt_report_fixture.h"
+#include "taxrules/rules/reference/cached_reference_lists.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/control_tree.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/widgets/latin1_text.h"
+
+namespace {
+
+// Answers every message with its default button and keeps its text: a
+// sweep over every control meets the dialogs' refusals as a clerk would.
+class TAnsweringDialogService : public IDialogService {
+ public:
+  TMessageDialogAnswer ShowMessageDialog(const TMessageDialogRequest& request) override {
+    Messages.push_back(request.Message);
+    TMsgDlgBtn button = mbOK;
+    if (!DefaultMessageButton(request.Buttons, button)) button = mbOK;
+    return {ModalResultOfButton(button), false};
+  }
+  TInputBoxAnswer ShowInputBox(const TInputBoxRequest&) override { return {mrCancel, {}}; }
+  TInputQueryAnswer ShowInputQuery(const TInputQueryRequest&) override { return {false, {}}; }
+  std::string ShowFolderBrowser(const TFolderBrowserRequest&) override { return {}; }
+  std::vector<std::string> Messages;
+};
+
+bool Usable(const QWidget* control, const QWidget* dialog) {
+  if (!control->isVisibleTo(dialog) || !control->isEnabled()) return false;
+  const auto* edit = qobject_cast<const QLineEdit*>(control);
+  return edit == nullptr || !edit->isReadOnly();
+}
+
+// The controls of the shown pages and the print box, in the order a clerk
+// meets them; `each` is told the page it stands on, which is made current.
+template <class Control>
+void ForEachControl(TVNSTabbedFilterForm& dialog, const std::function<void(Control*)>& each) {
+  for (int page = 0; page < dialog.FilterPageControl->count(); ++page) {
+    if (!dialog.FilterPageControl->isTabVisible(page)) continue;
+    dialog.FilterPageControl->setCurrentIndex(page);
+    QApplication::processEvents();
+    for (Control* control : dialog.FilterPageControl->widget(page)->findChildren<Control*>())
+      if (Usable(control, &dialog)) each(control);
+  }
+  if constexpr (std::is_base_of_v<Control, QCheckBox>)
+    if (Usable(dialog.ckbToPrinter, &dialog)) each(dialog.ckbToPrinter);
+}
+
+void Click(QWidget* control) {
+  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
+  QApplication::processEvents();
+}
+
+// What a clerk types into an edit of that kind.
+QString TypedInto(const QLineEdit* edit) {
+  if (qobject_cast<const TQORCustomCalendarEdit*>(edit)) return QStringLiteral("3/15/2024");
+  if (qobject_cast<const TQorMoneyEditBase*>(edit)) return QStringLiteral("7");
+  if (!edit->inputMask().isEmpty()) return QStringLiteral("12345");
+  return QStringLiteral("B");
+}
+
+// Every shown, enabled control set away from what it shows: another item of
+// each list box, the last choice of each row of radio buttons, each check
+// box turned over, the first and last items of each list, and a text typed
+// into each edit.
+void ChooseOtherThanDefaults(TVNSTabbedFilterForm& dialog) {
+  ForEachControl<QComboBox>(dialog, [](QComboBox* combo) {
+    if (combo->count() == 0 || (combo->count() == 1 && combo->currentIndex() == 0)) return;
+    const int other = combo->currentIndex() == combo->count() - 1 ? 0 : combo->count() - 1;
+    combo->setCurrentIndex(other);
+    emit combo->activated(other);
+    QApplication::processEvents();
+  });
+  std::map<QWidget*, QRadioButton*> lastOfRow;
+  ForEachControl<QRadioButton>(dialog, [&](QRadioButton* radio) { lastOfRow[radio->parentWidget()] = radio; });
+  for (const auto& [row, radio] : lastOfRow)
+    if (!radio->isChecked() && Usable(radio, &dialog)) {
+      dialog.FilterPageControl->setCurrentWidget(dialog.FilterPageControl->widget(0));
+      for (int page = 0; page < dialog.FilterPageControl->count(); ++page)
+        if (dialog.FilterPageControl->widget(page)->isAncestorOf(radio))
+          dialog.FilterPageControl->setCurrentIndex(page);
+      QApplication::processEvents();
+      Click(radio);
+    }
+  ForEachControl<QListWidget>(dialog, [](QListWidget* list) {
+    if (list->count() == 0 || list->selectionMode() == QAbstractItemView::NoSelection) return;
+    for (const int row : {0, list->count() - 1}) {
+      QListWidgetItem* item = list->item(row);
+      if (item->isSelected()) continue;
+      list->scrollToItem(item);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(item).center());
+    }
+  });
+  ForEachControl<QCheckBox>(dialog, [](QCheckBox* box) { Click(box); });
+  ForEachControl<QLineEdit>(dialog, [](QLineEdit* edit) {
+    if (qobject_cast<QComboBox*>(edit->parentWidget()) != nullptr) return;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(edit, TypedInto(edit));
+    QTest::keyClick(edit, Qt::Key_Tab);
+  });
+  QApplication::processEvents();
+}
+
+void Where(QWidget* at, const QString& name, std::string& out) {
+  for (QWidget* child : ContainedControls(at)) {
+    if (child->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+      std::string path;
+      for (QWidget* p = child; p; p = p->parentWidget()) path = p->objectName().toStdString() + "/" + path;
+      out += "\n    " + path;
+    }
+    if (IsControlContainer(child)) Where(child, name, out);
+  }
+}
+
+std::map<std::string, std::string> Choices(TVNSTabbedFilterForm& dialog) {
+  dialog.DoScreenScrape();
+  std::map<std::string, std::string> choices;
+  std::map<std::string, int> seen;
+  for (int i = 0; i < dialog.shScreenContents.Count(); ++i) {
+    std::string name = dialog.shScreenContents.Names(i);
+    // The saved filter's own name is not a choice.
+    if (name == "FILTERCOMBOBOX") continue;
+    // Controls of one name in several frames: each its own choice.
+    if (const int n = ++seen[name]; n > 1) name += " #" + std::to_string(n);
+    choices[name] = dialog.shScreenContents.ValueFromIndex(i);
+  }
+  return choices;
+}
+
+// The names whose values differ, each with both values.
+std::string Differences(const std::map<std::string, std::string>& before,
+                        const std::map<std::string, std::string>& after) {
+  std::string text;
+  for (const auto& [name, value] : before) {
+    const auto found = after.find(name);
+    const std::string other = found == after.end() ? "(none)" : found->second;
+    if (other != value) text += "\n  " + name + ": " + value + " -> " + other;
+  }
+  for (const auto& [name, value] : after)
+    if (!before.contains(name)) text += "\n  " + name + ": (none) -> " + value;
+  return text;
+}
+
+class FilterDialogChoicesTest : public ReceiptReportTest {
+ protected:
+  void SetUp() override {
+    ReceiptReportTest::SetUp();
+    InstallTaxReportsUI();
+    previous_ = SetDialogService(&Answers);
+  }
+  void TearDown() override {
+    SetDialogService(previous_);
+    ReceiptReportTest::TearDown();
+  }
+  std::unique_ptr<TVNSTabbedFilterForm> Open(const std::string& name) {
+    std::unique_ptr<TVNSTabbedFilterForm> dialog = CreateFilterDialog(name);
+    if (dialog == nullptr) return nullptr;
+    dialog->show();
+    QApplication::processEvents();
+    return dialog;
+  }
+  TAnsweringDialogService Answers;
+
+ private:
+  IDialogService* previous_ = nullptr;
+};
+
+TEST_F(FilterDialogChoicesTest, EveryDialogGivesBackEveryChoiceFromASavedFilter) {
+  const std::vector<std::string> names = FilterDialogClassNames();
+  ASSERT_GE(names.size(), 10u);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<TVNSTabbedFilterForm> dialog = Open(name);
+    ASSERT_NE(dialog, nullptr);
+    const std::map<std::string, std::string> defaults = Choices(*dialog);
+    ChooseOtherThanDefaults(*dialog);
+    const std::map<std::string, std::string> chosen = Choices(*dialog);
+    const std::string changed = Differences(defaults, chosen);
+    EXPECT_GE(std::count(changed.begin(), changed.end(), '\n'), 3) << "choices made:" << changed;
+    dialog->FilterComboBox->setEditText(QStringLiteral("Every choice"));
+    Click(dialog->SaveFilterButton);
+    dialog.reset();
+
+    std::unique_ptr<TVNSTabbedFilterForm> fresh = Open(name);
+    fresh->ApplyFilter("Every choice");
+    std::string where;
+    Where(fresh.get(), "rbAll", where);
+    EXPECT_EQ(Differences(chosen, Choices(*fresh)), "") << "choices made:" << changed << where;
+  }
+  // The text is stored as the dialog's saved form, one line.
+  for (const std::string& text : Rows("select FILTER_TEXT from VNS_REPORTFILTERS"))
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text.substr(0, 80);
+}
+
+TEST_F(FilterDialogChoicesTest, EveryDialogOpensOnItsDefaultsAfterARunOfItsClass) {
+  for (const std::string& name : FilterDialogClassNames()) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<TVNSTabbedFilterForm> first = Open(name);
+    const std::map<std::string, std::string> defaults = Choices(*first);
+    ChooseOtherThanDefaults(*first);
+    if (first->OKButton->isEnabled()) Click(first->OKButton);
+    EXPECT_EQ(first->result(), QDialog::Accepted) << "the run was taken";
+    first.reset();
+    std::unique_ptr<TVNSTabbedFilterForm> next = Open(name);
+    EXPECT_EQ(Differences(defaults, Choices(*next)), "");
+  }
+}
+
+// Classes 201 and 401 on the bills; "Exclude" 201 chosen on the Selection
+// page of every dialog that has it, saved and restored: 201 stays the class
+// left out, and the page's conditions select the 401 bill alone.
+TEST_F(FilterDialogChoicesTest, AnExcludedClassStaysExcludedInEveryDialogWithTheSelectionPage) {
+  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE) values ('401', 'Residential', 'R')");
+  Commit("update TAXBILLS set PROPERTYCLASS = '401' where PARCELNBR = '12-345-2'");
+  gCachedViewClasses().TableChanged();
+  int dialogs = 0;
+  for (const std::string& name : FilterDialogClassNames()) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<TVNSTabbedFilterForm> dialog = Open(name);
+    auto* page = dialog->findChild<TQVReportSelectByFrame*>();
+    if (page == nullptr) continue;
+    ++dialogs;
+    TVNSPropClassListFilterFrame* classes = page->frameClasses;
+    for (int i = 0; i < dialog->FilterPageControl->count(); ++i)
+      if (dialog->FilterPageControl->widget(i)->isAncestorOf(page)) dialog->FilterPageControl->setCurrentIndex(i);
+    QApplication::processEvents();
+    classes->setEnabled(true);
+    page->setEnabled(true);
+    Click(classes->rbExclude);
+    const int at = classes->GetListKeyValues().IndexOf("201");
+    ASSERT_GE(at, 0);
+    QListWidget* list = classes->lbItems;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(at)).center());
+    TStringList lines;
+    page->GetSpecificControlsValues(lines);
+    const std::string where = page->GetSQL(lines, "N", "");
+    dialog->FilterComboBox->setEditText(QStringLiteral("Not 201"));
+    Click(dialog->SaveFilterButton);
+    dialog.reset();
+
+    std::unique_ptr<TVNSTabbedFilterForm> fresh = Open(name);
+    fresh->ApplyFilter("Not 201");
+    auto* restored = fresh->findChild<TQVReportSelectByFrame*>();
+    EXPECT_TRUE(restored->frameClasses->rbExclude->isChecked());
+    EXPECT_EQ(restored->frameClasses->GetSelectedKeyValues(), "'201'");
+    TStringList after;
+    restored->GetSpecificControlsValues(after);
+    EXPECT_EQ(restored->GetSQL(after, "N", ""), where);
+    EXPECT_EQ(Rows("select PARCELNBR from QV_TAXBILL_PARCEL_OWNERS where 1 = 1" + restored->GetSQL(after, "N", "")),
+              std::vector<std::string>{"12-345-2"});
+  }
+  EXPECT_GE(dialogs, 6);
+}
+
+}  // namespace
