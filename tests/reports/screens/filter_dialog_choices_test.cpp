@@ -28,7 +28,6 @@
 #include "support/reports/rules/receipt_report_fixture.h"
 #include "taxrules/rules/reference/cached_reference_lists.h"
 #include "ui/controls/calendar_edit.h"
-#include "ui/controls/control_tree.h"
 #include "ui/controls/currency_edits.h"
 #include "ui/widgets/latin1_text.h"
 
@@ -84,11 +83,8 @@ QString TypedInto(const QLineEdit* edit) {
   return QStringLiteral("B");
 }
 
-// Every shown, enabled control set away from what it shows: another item of
-// each list box, the last choice of each row of radio buttons, each check
-// box turned over, the first and last items of each list, and a text typed
-// into each edit.
-void ChooseOtherThanDefaults(TVNSTabbedFilterForm& dialog) {
+// Another item in each drop-down list: a period or year chosen opens the pages.
+void ChooseInEveryList(TVNSTabbedFilterForm& dialog) {
   ForEachControl<QComboBox>(dialog, [](QComboBox* combo) {
     if (combo->count() == 0 || (combo->count() == 1 && combo->currentIndex() == 0)) return;
     const int other = combo->currentIndex() == combo->count() - 1 ? 0 : combo->count() - 1;
@@ -96,6 +92,14 @@ void ChooseOtherThanDefaults(TVNSTabbedFilterForm& dialog) {
     emit combo->activated(other);
     QApplication::processEvents();
   });
+}
+
+// Every shown, enabled control set away from what it shows: another item of
+// each drop-down list, the last choice of each row of radio buttons, each
+// check box turned over, the first and last items of each list (the first
+// alone of two), and a text typed into each edit.
+void ChooseOtherThanDefaults(TVNSTabbedFilterForm& dialog) {
+  ChooseInEveryList(dialog);
   std::map<QWidget*, QRadioButton*> lastOfRow;
   ForEachControl<QRadioButton>(dialog, [&](QRadioButton* radio) { lastOfRow[radio->parentWidget()] = radio; });
   for (const auto& [row, radio] : lastOfRow)
@@ -109,7 +113,8 @@ void ChooseOtherThanDefaults(TVNSTabbedFilterForm& dialog) {
     }
   ForEachControl<QListWidget>(dialog, [](QListWidget* list) {
     if (list->count() == 0 || list->selectionMode() == QAbstractItemView::NoSelection) return;
-    for (const int row : {0, list->count() - 1}) {
+    // Two of three or more; one of two, so that an exclusion leaves one.
+    for (const int row : {0, list->count() > 2 ? list->count() - 1 : 0}) {
       QListWidgetItem* item = list->item(row);
       if (item->isSelected()) continue;
       list->scrollToItem(item);
@@ -127,17 +132,6 @@ void ChooseOtherThanDefaults(TVNSTabbedFilterForm& dialog) {
     QTest::keyClick(edit, Qt::Key_Tab);
   });
   QApplication::processEvents();
-}
-
-void Where(QWidget* at, const QString& name, std::string& out) {
-  for (QWidget* child : ContainedControls(at)) {
-    if (child->objectName().compare(name, Qt::CaseInsensitive) == 0) {
-      std::string path;
-      for (QWidget* p = child; p; p = p->parentWidget()) path = p->objectName().toStdString() + "/" + path;
-      out += "\n    " + path;
-    }
-    if (IsControlContainer(child)) Where(child, name, out);
-  }
 }
 
 std::map<std::string, std::string> Choices(TVNSTabbedFilterForm& dialog) {
@@ -169,10 +163,37 @@ std::string Differences(const std::map<std::string, std::string>& before,
   return text;
 }
 
+// The Selection page when the dialog shows it.
+TQVReportSelectByFrame* SelectionPage(TVNSTabbedFilterForm& dialog) {
+  for (QWidget* widget : dialog.findChildren<QWidget*>())
+    if (auto* page = dynamic_cast<TQVReportSelectByFrame*>(widget))
+      for (int i = 0; i < dialog.FilterPageControl->count(); ++i)
+        if (dialog.FilterPageControl->widget(i)->isAncestorOf(page))
+          return dialog.FilterPageControl->isTabVisible(i) ? page : nullptr;
+  return nullptr;
+}
+
 class FilterDialogChoicesTest : public ReceiptReportTest {
  protected:
   void SetUp() override {
     ReceiptReportTest::SetUp();
+    // Every list of the pages holds something to choose.
+    for (const char* sql :
+         {"update or insert into PROPERTYTYPES (PROPERTYTYPE, DESCRIPTION) values ('P', 'Personal') matching "
+          "(PROPERTYTYPE)",
+          "update or insert into PROPERTYTYPES (PROPERTYTYPE, DESCRIPTION) values ('R', 'Real') matching "
+          "(PROPERTYTYPE)",
+          "insert into VILLAGES (VILLAGECODE, VILLAGENAME, TAXUNIT) values ('011', 'Alden Village', '010')",
+          "insert into SCHOOLS (SCHOOLDISTRICT, SCHOOLNAME, ISDISTRICT, COMMENTS) values ('41010', 'Alder', '41', '')",
+          "insert into DISTRICTCODES (DISTRICTCODE, DESCRIPTION) values ('D1', 'Drain One')",
+          "insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE) values ('401', 'Residential', 'R')",
+          "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values (2024, "
+          "'010', 'R', 'CLERK', '2024-03-01')",
+          "insert into ASSESSMENTYEARCONTROL (ASSESSMENTYEAR, TAXUNIT, INITTYPE, LASTUSER, OFFICIALDATE) values (2025, "
+          "'010', 'R', 'CLERK', '2025-03-01')",
+          "insert into TAXPERIODS (TAXPERIOD, DESCRIPTION, TAXYEAR) values ('D25', 'Denials 2025', 2025)"})
+      Commit(sql);
+    gCachedViewClasses().TableChanged();
     InstallTaxReportsUI();
     previous_ = SetDialogService(&Answers);
   }
@@ -211,9 +232,7 @@ TEST_F(FilterDialogChoicesTest, EveryDialogGivesBackEveryChoiceFromASavedFilter)
 
     std::unique_ptr<TVNSTabbedFilterForm> fresh = Open(name);
     fresh->ApplyFilter("Every choice");
-    std::string where;
-    Where(fresh.get(), "rbAll", where);
-    EXPECT_EQ(Differences(chosen, Choices(*fresh)), "") << "choices made:" << changed << where;
+    EXPECT_EQ(Differences(chosen, Choices(*fresh)), "") << "choices made:" << changed;
   }
   // The text is stored as the dialog's saved form, one line.
   for (const std::string& text : Rows("select FILTER_TEXT from VNS_REPORTFILTERS"))
@@ -227,7 +246,10 @@ TEST_F(FilterDialogChoicesTest, EveryDialogOpensOnItsDefaultsAfterARunOfItsClass
     const std::map<std::string, std::string> defaults = Choices(*first);
     ChooseOtherThanDefaults(*first);
     if (first->OKButton->isEnabled()) Click(first->OKButton);
-    EXPECT_EQ(first->result(), QDialog::Accepted) << "the run was taken";
+    std::string told;
+    for (const std::string& message : Answers.Messages) told += "\n  " + message;
+    Answers.Messages.clear();
+    EXPECT_EQ(first->result(), QDialog::Accepted) << "the run was taken" << told;
     first.reset();
     std::unique_ptr<TVNSTabbedFilterForm> next = Open(name);
     EXPECT_EQ(Differences(defaults, Choices(*next)), "");
@@ -238,22 +260,21 @@ TEST_F(FilterDialogChoicesTest, EveryDialogOpensOnItsDefaultsAfterARunOfItsClass
 // page of every dialog that has it, saved and restored: 201 stays the class
 // left out, and the page's conditions select the 401 bill alone.
 TEST_F(FilterDialogChoicesTest, AnExcludedClassStaysExcludedInEveryDialogWithTheSelectionPage) {
-  Commit("insert into CLASSES (PROPERTYCLASS, CLASSDESC, PROPERTYTYPE) values ('401', 'Residential', 'R')");
   Commit("update TAXBILLS set PROPERTYCLASS = '401' where PARCELNBR = '12-345-2'");
   gCachedViewClasses().TableChanged();
   int dialogs = 0;
   for (const std::string& name : FilterDialogClassNames()) {
     SCOPED_TRACE(name);
     std::unique_ptr<TVNSTabbedFilterForm> dialog = Open(name);
-    auto* page = dialog->findChild<TQVReportSelectByFrame*>();
+    TQVReportSelectByFrame* page = SelectionPage(*dialog);
     if (page == nullptr) continue;
     ++dialogs;
+    ChooseInEveryList(*dialog);
     TVNSPropClassListFilterFrame* classes = page->frameClasses;
     for (int i = 0; i < dialog->FilterPageControl->count(); ++i)
       if (dialog->FilterPageControl->widget(i)->isAncestorOf(page)) dialog->FilterPageControl->setCurrentIndex(i);
     QApplication::processEvents();
-    classes->setEnabled(true);
-    page->setEnabled(true);
+    ASSERT_TRUE(classes->rbExclude->isEnabled());
     Click(classes->rbExclude);
     const int at = classes->GetListKeyValues().IndexOf("201");
     ASSERT_GE(at, 0);
@@ -268,7 +289,7 @@ TEST_F(FilterDialogChoicesTest, AnExcludedClassStaysExcludedInEveryDialogWithThe
 
     std::unique_ptr<TVNSTabbedFilterForm> fresh = Open(name);
     fresh->ApplyFilter("Not 201");
-    auto* restored = fresh->findChild<TQVReportSelectByFrame*>();
+    TQVReportSelectByFrame* restored = SelectionPage(*fresh);
     EXPECT_TRUE(restored->frameClasses->rbExclude->isChecked());
     EXPECT_EQ(restored->frameClasses->GetSelectedKeyValues(), "'201'");
     TStringList after;
@@ -277,7 +298,7 @@ TEST_F(FilterDialogChoicesTest, AnExcludedClassStaysExcludedInEveryDialogWithThe
     EXPECT_EQ(Rows("select PARCELNBR from QV_TAXBILL_PARCEL_OWNERS where 1 = 1" + restored->GetSQL(after, "N", "")),
               std::vector<std::string>{"12-345-2"});
   }
-  EXPECT_GE(dialogs, 6);
+  EXPECT_GE(dialogs, 5);
 }
 
 }  // namespace
