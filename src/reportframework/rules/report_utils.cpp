@@ -1,5 +1,7 @@
 #include "reportframework/rules/report_utils.h"
 
+#include <cmath>
+
 #include "ground/values/date_texts.h"
 #include "ground/values/number_texts.h"
 #include "ground/values/qor_strings_lists.h"
@@ -70,4 +72,28 @@ double RateOr0(const std::string& text) {
 double NumberOr0(const std::string& text) {
   double value = 0;
   return TryParseFloat(Trim(text), value) ? value : 0;
+}
+
+const std::vector<TNumericCriterion>& NumericCriteria() {
+  static const std::vector<TNumericCriterion> keys = {
+      {"BEGINCURRENTASSESSED", TCriterionKind::WholeNumber},
+      {"ENDCURRENTASSESSED", TCriterionKind::WholeNumber},
+      {"BEGINCURRENTTAXABLE", TCriterionKind::WholeNumber},
+      {"ENDCURRENTTAXABLE", TCriterionKind::WholeNumber},
+      {"BEGINACREAGE", TCriterionKind::Number},
+      {"ENDACREAGE", TCriterionKind::Number},
+      {"EDTUNPAIDINT", TCriterionKind::Number},
+      {"EDTDEFERREDINT", TCriterionKind::Number},
+      {"EDTUNPAIDPEN", TCriterionKind::Number},
+      {"EDTDEFERREDPEN", TCriterionKind::Number},
+  };
+  return keys;
+}
+
+double ReadNumericCriterion(const std::string& key, const std::string& text) {
+  const double value = RateOr0(text);
+  for (const TNumericCriterion& criterion : NumericCriteria())
+    if (key == criterion.Key && criterion.Kind == TCriterionKind::WholeNumber)
+      return value >= INT32_MIN && value <= INT32_MAX ? std::trunc(value) : 0;
+  return value;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ground/values/string_list.h"
 
@@ -37,3 +38,23 @@ double NumberOr0(const std::string& text);
 // A rate as a rate edit shows it ("2.00000", "1,250.5", "$3"): the number
 // without its dollar sign and thousands separators, 0 when blank or none.
 double RateOr0(const std::string& text);
+
+// How a run reads a criterion the filter pages write as a number.
+enum class TCriterionKind {
+  WholeNumber,  // whole dollars: assessed and taxable ranges
+  Number,       // as the edit shows it, decimals kept: acreage, rates
+};
+
+struct TNumericCriterion {
+  const char* Key;
+  TCriterionKind Kind;
+};
+
+// Every criteria key a run reads as a number, with its kind; the runs read
+// them through ReadNumericCriterion alone.
+const std::vector<TNumericCriterion>& NumericCriteria();
+
+// The number a criterion's text holds, read as its key's kind: "$", thousands
+// separators and blanks around it allowed; 0 when blank or none. A key not
+// listed reads as a Number.
+double ReadNumericCriterion(const std::string& key, const std::string& text);

@@ -43,9 +43,15 @@ void RegisterFilterDialogs() {
   Register<TVNSTaxReportsFilterForm>("TVNSTaxReportsFilterForm", [](TVNSTaxReportsFilterForm& dialog) {
     dialog.LoadFilterInformation(TVNSTaxReportInputOptions());
   });
-  Register<TQVTaxReportsSetupForm>("TQVTaxReportsSetupForm", [](TQVTaxReportsSetupForm& dialog) {
-    dialog.ApplyOptions(TTaxReportFilterOptions(), TStringList());
-  });
+  // The statistics report's dialog also shows the interest and penalty rates.
+  for (const bool rates : {false, true})
+    Register<TQVTaxReportsSetupForm>(
+        rates ? "TQVTaxReportsSetupForm SHOWINTERESTPENALTYOPTION" : "TQVTaxReportsSetupForm",
+        [rates](TQVTaxReportsSetupForm& dialog) {
+          TTaxReportFilterOptions options;
+          options.ShowInterestPenalty = rates;
+          dialog.ApplyOptions(options, TStringList());
+        });
   Register<TQVReceiptFilterForm>("TQVReceiptFilterForm", [](TQVReceiptFilterForm& dialog) {
     dialog.ApplyOptions(TReceiptReportFilterOptions(), TStringList());
   });

@@ -13,13 +13,16 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/services/dialogs/dialog_service.h"
 #include "ground/values/string_list.h"
+#include "reportframework/rules/report_utils.h"
 #include "reportframework/screens/filter_dialog_classes.h"
 #include "reportframework/screens/prop_class_list_frame.h"
 #include "reportframework/screens/tabbed_filter_form.h"
@@ -75,10 +78,13 @@ void Click(QWidget* control) {
   QApplication::processEvents();
 }
 
+// What a clerk types into an amount, acreage or rate edit.
+QString gTypedAmount = QStringLiteral("7");
+
 // What a clerk types into an edit of that kind.
 QString TypedInto(const QLineEdit* edit) {
   if (qobject_cast<const TQORCustomCalendarEdit*>(edit)) return QStringLiteral("3/15/2024");
-  if (qobject_cast<const TQorMoneyEditBase*>(edit)) return QStringLiteral("7");
+  if (qobject_cast<const TQorMoneyEditBase*>(edit)) return gTypedAmount;
   if (!edit->inputMask().isEmpty()) return QStringLiteral("12345");
   return QStringLiteral("B");
 }
@@ -254,6 +260,55 @@ TEST_F(FilterDialogChoicesTest, EveryDialogOpensOnItsDefaultsAfterARunOfItsClass
     std::unique_ptr<TVNSTabbedFilterForm> next = Open(name);
     EXPECT_EQ(Differences(defaults, Choices(*next)), "");
   }
+}
+
+// The amount the edit writing the key shows the clerk: the edit of that name,
+// or of that name after "EDT", as the edit gives its value.
+std::optional<double> ShownAmount(TVNSTabbedFilterForm& dialog, const std::string& key) {
+  for (TQorMoneyEditBase* edit : dialog.findChildren<TQorMoneyEditBase*>()) {
+    const std::string name = edit->objectName().toUpper().toStdString();
+    if ((name == key || name == "EDT" + key) && edit->isEnabled())
+      return edit->property("currencyValue").toString().toDouble();
+  }
+  return std::nullopt;
+}
+
+// Every key the runs read as a number, over every registered dialog: the
+// reader, given what the pages write for an amount with cents typed into
+// every edit (with thousands, and one a rate edit takes), reads the amount
+// the edit shows the clerk (whole dollars in the dollar ranges); a blank edit
+// reads 0.
+// Every key the runs read has a writer.
+TEST_F(FilterDialogChoicesTest, EveryNumericKeyReadsWhatTheClerkTyped) {
+  std::map<std::string, int> writers;
+  for (const double amount : {1234.56, 12.34}) {
+    gTypedAmount = QString::number(amount, 'f', 2);
+    for (const std::string& name : FilterDialogClassNames()) {
+      SCOPED_TRACE(name + " typed " + gTypedAmount.toStdString());
+      std::unique_ptr<TVNSTabbedFilterForm> dialog = Open(name);
+      const std::map<std::string, std::string> blank = Choices(*dialog);
+      ChooseOtherThanDefaults(*dialog);
+      const std::map<std::string, std::string> chosen = Choices(*dialog);
+      for (const TNumericCriterion& criterion : NumericCriteria()) {
+        const auto written = chosen.find(criterion.Key);
+        const auto before = blank.find(criterion.Key);
+        if (before != blank.end()) {
+          EXPECT_EQ(ReadNumericCriterion(criterion.Key, before->second), 0)
+              << criterion.Key << " written blank as \"" << before->second << "\"";
+        }
+        // A hidden or locked edit, or one that refuses the amount, is no choice.
+        if (written == chosen.end() || (before != blank.end() && before->second == written->second)) continue;
+        ++writers[criterion.Key];
+        const std::optional<double> shown = ShownAmount(*dialog, criterion.Key);
+        ASSERT_TRUE(shown.has_value()) << "no edit shows " << criterion.Key;
+        EXPECT_DOUBLE_EQ(ReadNumericCriterion(criterion.Key, written->second), *shown)
+            << criterion.Key << " written as \"" << written->second << "\"";
+      }
+    }
+  }
+  gTypedAmount = QStringLiteral("7");
+  for (const TNumericCriterion& criterion : NumericCriteria())
+    EXPECT_GT(writers[criterion.Key], 0) << criterion.Key << " is read but no dialog writes it";
 }
 
 // Classes 201 and 401 on the bills; "Exclude" 201 chosen on the Selection
