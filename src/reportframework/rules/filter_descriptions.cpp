@@ -209,11 +209,13 @@ std::string TVNSRptTaxReportFilterCriteriaExec::PropertyText(const std::string& 
 }
 
 double TVNSRptTaxReportFilterCriteriaExec::Amount(const char* name) const {
-  return ReadNumericCriterion(name, Line(name));
+  int64_t value = 0;
+  return TryParseInteger(Trim(Line(name)), value) ? static_cast<double>(value) : 0;
 }
 
 double TVNSRptTaxReportFilterCriteriaExec::Acreage(const char* name) const {
-  return ReadNumericCriterion(name, Line(name));
+  double value = 0;
+  return TryParseFloat(Trim(Line(name)), value) ? value : 0;
 }
 
 IPublishedProperties::TPropertyTexts TVNSRptTaxReportFilterCriteriaExec::PublishedProperties() const {
@@ -258,10 +260,10 @@ std::string TQVRptTaxBillFilterCriteriaExec::PropertyText(const std::string& nam
 }
 
 double TQVRptTaxBillFilterCriteriaExec::Amount(const char* name) const {
-  return ReadNumericCriterion(name, Line(name));
+  return MoneyOr0(Line(name));
 }
 double TQVRptTaxBillFilterCriteriaExec::Acreage(const char* name) const {
-  return ReadNumericCriterion(name, Line(name));
+  return MoneyOr0(Line(name));
 }
 
 IPublishedProperties::TPropertyTexts TQVRptTaxBillFilterCriteriaExec::PublishedProperties() const {

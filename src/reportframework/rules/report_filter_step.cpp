@@ -402,10 +402,9 @@ void TFilterStep::HandOverCriteria() {
   if (Is(TReportKind::TaxReceipt) || Is(TReportKind::DenialCollectionReceipt))
     hooks_.SetReceiptIDList(criteria_.Values("TaxReceiptIDList_In"));
   if (Is(TReportKind::DepositSlip)) hooks_.AssignProps(delinquent_);
-  if (Is(TReportKind::TaxStatistics)) {
-    const auto rate = [this](const char* key) { return ReadNumericCriterion(key, criteria_.Values(key)); };
-    hooks_.SetRates(rate("EDTUNPAIDINT"), rate("EDTDEFERREDINT"), rate("EDTUNPAIDPEN"), rate("EDTDEFERREDPEN"));
-  }
+  if (Is(TReportKind::TaxStatistics))
+    hooks_.SetRates(RateOr0(criteria_.Values("EDTUNPAIDINT")), RateOr0(criteria_.Values("EDTDEFERREDINT")),
+                    RateOr0(criteria_.Values("EDTUNPAIDPEN")), RateOr0(criteria_.Values("EDTDEFERREDPEN")));
   if (Is(TReportKind::TaxRollGeneral) || Is(TReportKind::TaxRollLevy)) hooks_.AssignProperties(criteria_);
   if (Is(TReportKind::TaxBillWithNames)) hooks_.AssignUnitProperties(criteria_);
 }

@@ -39,22 +39,17 @@ double NumberOr0(const std::string& text);
 // without its dollar sign and thousands separators, 0 when blank or none.
 double RateOr0(const std::string& text);
 
-// How a run reads a criterion the filter pages write as a number.
-enum class TCriterionKind {
-  WholeNumber,  // whole dollars: assessed and taxable ranges
-  Number,       // as the edit shows it, decimals kept: acreage, rates
-};
+// A criterion typed as an amount ("$1,000.60"), or 0 when it is none.
+double MoneyOr0(const std::string& text);
+
+// A reader of a criterion the filter pages write as a number.
+using TNumericCriterionReader = double (*)(const std::string& text);
 
 struct TNumericCriterion {
   const char* Key;
-  TCriterionKind Kind;
+  TNumericCriterionReader Read;
 };
 
-// Every criteria key a run reads as a number, with its kind; the runs read
-// them through ReadNumericCriterion alone.
+// Every criteria key a run reads as a number, once with each of the readers
+// above that read it somewhere.
 const std::vector<TNumericCriterion>& NumericCriteria();
-
-// The number a criterion's text holds, read as its key's kind: "$", thousands
-// separators and blanks around it allowed; 0 when blank or none. A key not
-// listed reads as a Number.
-double ReadNumericCriterion(const std::string& key, const std::string& text);

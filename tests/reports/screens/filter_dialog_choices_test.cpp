@@ -13,10 +13,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
-#include <cmath>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,12 +272,11 @@ std::optional<double> ShownAmount(TVNSTabbedFilterForm& dialog, const std::strin
   return std::nullopt;
 }
 
-// Every key the runs read as a number, over every registered dialog: the
-// reader, given what the pages write for an amount with cents typed into
-// every edit (with thousands, and one a rate edit takes), reads the amount
-// the edit shows the clerk (whole dollars in the dollar ranges); a blank edit
-// reads 0.
-// Every key the runs read has a writer.
+// Every key the runs read as a number, over every registered dialog: each
+// reader of the key, given what the pages write for an amount with cents
+// typed into every edit (with thousands, and one a rate edit takes), reads the
+// amount the edit shows the clerk (whole dollars in the dollar ranges); a
+// blank edit reads 0. Every key the runs read has a writer.
 TEST_F(FilterDialogChoicesTest, EveryNumericKeyReadsWhatTheClerkTyped) {
   std::map<std::string, int> writers;
   for (const double amount : {1234.56, 12.34}) {
@@ -289,11 +287,13 @@ TEST_F(FilterDialogChoicesTest, EveryNumericKeyReadsWhatTheClerkTyped) {
       const std::map<std::string, std::string> blank = Choices(*dialog);
       ChooseOtherThanDefaults(*dialog);
       const std::map<std::string, std::string> chosen = Choices(*dialog);
-      for (const TNumericCriterion& criterion : NumericCriteria()) {
+      for (size_t reader = 0; reader < NumericCriteria().size(); ++reader) {
+        const TNumericCriterion& criterion = NumericCriteria()[reader];
+        SCOPED_TRACE("reader " + std::to_string(reader) + " of the list");
         const auto written = chosen.find(criterion.Key);
         const auto before = blank.find(criterion.Key);
         if (before != blank.end()) {
-          EXPECT_EQ(ReadNumericCriterion(criterion.Key, before->second), 0)
+          EXPECT_EQ(criterion.Read(before->second), 0)
               << criterion.Key << " written blank as \"" << before->second << "\"";
         }
         // A hidden or locked edit, or one that refuses the amount, is no choice.
@@ -301,7 +301,7 @@ TEST_F(FilterDialogChoicesTest, EveryNumericKeyReadsWhatTheClerkTyped) {
         ++writers[criterion.Key];
         const std::optional<double> shown = ShownAmount(*dialog, criterion.Key);
         ASSERT_TRUE(shown.has_value()) << "no edit shows " << criterion.Key;
-        EXPECT_DOUBLE_EQ(ReadNumericCriterion(criterion.Key, written->second), *shown)
+        EXPECT_DOUBLE_EQ(criterion.Read(written->second), *shown)
             << criterion.Key << " written as \"" << written->second << "\"";
       }
     }

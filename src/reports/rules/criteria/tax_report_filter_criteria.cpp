@@ -148,14 +148,14 @@ void TQVRptTaxReportFilterCriteria::BuildEntries() {
     Add("Payment Status:", status == "P" ? "Paid" : status == "U" ? "Unpaid" : status == "R" ? "Partial" : "");
   }
   auto amountRange = [&](const char* caption, const char* begin, const char* end) {
-    const double low = ReadNumericCriterion(begin, Value(begin));
-    const double high = ReadNumericCriterion(end, Value(end));
+    const double low = WholeNumberOr0(Value(begin));
+    const double high = WholeNumberOr0(Value(end));
     if (low != 0 || high != 0) Add(caption, TQorReportFilters::GetRange(CriteriaAmountMask, low, high));
   };
   amountRange("Current Assessed Range:", "BEGINCURRENTASSESSED", "ENDCURRENTASSESSED");
   amountRange("Current Taxable Range:", "BEGINCURRENTTAXABLE", "ENDCURRENTTAXABLE");
-  const double acresLow = ReadNumericCriterion("BEGINACREAGE", Value("BEGINACREAGE"));
-  const double acresHigh = ReadNumericCriterion("ENDACREAGE", Value("ENDACREAGE"));
+  const double acresLow = NumberOr0(Value("BEGINACREAGE"));
+  const double acresHigh = NumberOr0(Value("ENDACREAGE"));
   if (RoundedTo4(acresLow) != 0 || RoundedTo4(acresHigh) != 0)
     Add("Acreage Range:", TQorReportFilters::GetRange(CriteriaAcreageMask, acresLow, acresHigh));
   if (notBlank("FRAMESWAMP")) Add("Swamp Exemption:", Value("FRAMESWAMP"));

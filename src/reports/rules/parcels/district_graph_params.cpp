@@ -53,15 +53,14 @@ TJXRptDistrictExecParams DistrictExecParamsFromFilter(const TStringList& lines, 
   p.Filter_RollTypes = value("Filter_RollTypes");
   p.Filter_HomesteadStatus = value("Filter_HomesteadStatus");
   p.Filter_TaxExemptionID_List = value("Filter_TaxExemptionID_List");
-  p.Filter_Taxable_Lower = static_cast<int>(ReadNumericCriterion("BEGINCURRENTTAXABLE", value("BEGINCURRENTTAXABLE")));
-  p.Filter_Taxable_Upper = static_cast<int>(ReadNumericCriterion("ENDCURRENTTAXABLE", value("ENDCURRENTTAXABLE")));
-  p.Filter_Assessed_Lower =
-      static_cast<int>(ReadNumericCriterion("BEGINCURRENTASSESSED", value("BEGINCURRENTASSESSED")));
-  p.Filter_Assessed_Upper = static_cast<int>(ReadNumericCriterion("ENDCURRENTASSESSED", value("ENDCURRENTASSESSED")));
+  p.Filter_Taxable_Lower = WholeNumberOr0(value("BEGINCURRENTTAXABLE"));
+  p.Filter_Taxable_Upper = WholeNumberOr0(value("ENDCURRENTTAXABLE"));
+  p.Filter_Assessed_Lower = WholeNumberOr0(value("BEGINCURRENTASSESSED"));
+  p.Filter_Assessed_Upper = WholeNumberOr0(value("ENDCURRENTASSESSED"));
   p.Filter_TransferDate_Lower = value("EDTBEGINTRANSFERDATE");
   p.Filter_TransferDate_Upper = value("EDTENDTRANSFERDATE");
-  p.Filter_DescribedAcres_Lower = ReadNumericCriterion("BEGINACREAGE", value("BEGINACREAGE"));
-  p.Filter_DescribedAcres_Upper = ReadNumericCriterion("ENDACREAGE", value("ENDACREAGE"));
+  p.Filter_DescribedAcres_Lower = NumberOr0(value("BEGINACREAGE"));
+  p.Filter_DescribedAcres_Upper = NumberOr0(value("ENDACREAGE"));
   p.TableXlates.clear();
   p.Filter_SwampCode = value("FRAMESWAMP");
   p.Filter_PriorYearOnly = "N";

@@ -98,8 +98,7 @@ std::string TVNSQVRptRenZoneExec::GetUserNames() const {
 
 IPublishedProperties::TPropertyTexts TVNSQVRptRenZoneExec::PublishedProperties() const {
   const auto amountRange = [this](const char* begin, const char* end) {
-    return TQorReportFilters::GetRange(ZoneAmountMask, ReadNumericCriterion(begin, Criterion(begin)),
-                                       ReadNumericCriterion(end, Criterion(end)));
+    return TQorReportFilters::GetRange(ZoneAmountMask, NumberOr0(Criterion(begin)), NumberOr0(Criterion(end)));
   };
   TPropertyTexts texts = TVNSQVRptCommonExec1::PublishedProperties();
   const TPropertyTexts own = {
@@ -114,9 +113,8 @@ IPublishedProperties::TPropertyTexts TVNSQVRptRenZoneExec::PublishedProperties()
       {"Exemption_Percent", GetExemptionPercent()},
       {"Current_Assessed_Range", amountRange("BEGINCURRENTASSESSED", "ENDCURRENTASSESSED")},
       {"Current_Taxable_Range", amountRange("BEGINCURRENTTAXABLE", "ENDCURRENTTAXABLE")},
-      {"Acreage_Range",
-       TQorReportFilters::GetRange(ZoneAcreageMask, ReadNumericCriterion("BEGINACREAGE", Criterion("BEGINACREAGE")),
-                                   ReadNumericCriterion("ENDACREAGE", Criterion("ENDACREAGE")))},
+      {"Acreage_Range", TQorReportFilters::GetRange(ZoneAcreageMask, NumberOr0(Criterion("BEGINACREAGE")),
+                                                    NumberOr0(Criterion("ENDACREAGE")))},
       {"Swamp_Exemption", Criterion("FRAMESWAMP")},
       {"Activity_Date_Range",
        TQorReportFilters::GetRange(Criterion("EDTBEGINLASTEDITDATE"), Criterion("EDTENDLASTEDITDATE"))},
