@@ -9,6 +9,7 @@
 #include "ground/values/text_basics.h"
 #include "reportframework/rules/activity_codes.h"
 #include "reportframework/rules/report_filters.h"
+#include "reportframework/rules/report_utils.h"
 #include "taxrules/rules/levies/cached_taxes_exemptions.h"
 #include "taxrules/rules/lookups/tax_utilities.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
@@ -30,15 +31,6 @@ std::string Wording(const std::string& value, std::initializer_list<std::pair<co
   for (const auto& [code, text] : table)
     if (value == code) return text;
   return {};
-}
-
-double MoneyValue(const std::string& text) {
-  if (!IsCurrencyString(text)) return 0;
-  try {
-    return StringtoCurr(text).ToDouble();
-  } catch (...) {
-    return 0;
-  }
 }
 
 }  // namespace
@@ -267,8 +259,12 @@ std::string TQVRptTaxBillFilterCriteriaExec::PropertyText(const std::string& nam
   return TFilterCriteriaDescription::PropertyText(name);
 }
 
-double TQVRptTaxBillFilterCriteriaExec::Amount(const char* name) const { return MoneyValue(Line(name)); }
-double TQVRptTaxBillFilterCriteriaExec::Acreage(const char* name) const { return MoneyValue(Line(name)); }
+double TQVRptTaxBillFilterCriteriaExec::Amount(const char* name) const {
+  return MoneyOr0(Line(name));
+}
+double TQVRptTaxBillFilterCriteriaExec::Acreage(const char* name) const {
+  return MoneyOr0(Line(name));
+}
 
 IPublishedProperties::TPropertyTexts TQVRptTaxBillFilterCriteriaExec::PublishedProperties() const {
   return Texts({

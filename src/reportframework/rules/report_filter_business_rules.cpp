@@ -53,10 +53,15 @@ void TVNSReportFilterBusinessRules::LoadFilters(const std::string& context, TStr
 
 void TVNSReportFilterBusinessRules::SaveFilter(const std::string& name, const std::string& context,
                                                const TStringList& lines) {
+  SaveFilterText(name, context, lines.Text());
+}
+
+void TVNSReportFilterBusinessRules::SaveFilterText(const std::string& name, const std::string& context,
+                                                   const std::string& text) {
   int32_t id = FilterIDIs(name, context);
   if (id == -1) id = Store().NewWorkListID('F');
   TProcedureWork work(Store(), true);
-  Store().SyRptFiltersIu(id, Left(context, NameWidth), Left(name, NameWidth), lines.Text());
+  Store().SyRptFiltersIu(id, Left(context, NameWidth), Left(name, NameWidth), text);
   work.Apply();
 }
 

@@ -29,6 +29,8 @@ class TVNSReportFilterBusinessRules : public TQORBusinessRules {
   void LoadFilters(const std::string& context, TStringList& names);
   // Saves the lines under the name, in place of a filter of that name.
   void SaveFilter(const std::string& name, const std::string& context, const TStringList& lines);
+  // The same for a filter dialog's saved form: one line, stored as it is.
+  void SaveFilterText(const std::string& name, const std::string& context, const std::string& text);
   // Deletes the filter with its parcels; nothing when there is none.
   void DeleteFilter(const std::string& name, const std::string& context);
 

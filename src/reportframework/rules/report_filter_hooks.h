@@ -110,7 +110,8 @@ class TReportFilterHooks {
   virtual void SetReceiptIDList(const std::string&) {}
   virtual void SetTaxAuthority(const std::string&) {}
   virtual void SetTaxIDList_In(const std::string&) {}
-  virtual void SetRates(int /*interest*/, int /*deferredInterest*/, int /*penalty*/, int /*deferredPenalty*/) {}
+  virtual void SetRates(double /*interest*/, double /*deferredInterest*/, double /*penalty*/,
+                        double /*deferredPenalty*/) {}
   virtual void SetDenialDetail(bool) {}
   virtual void SetForDenials(bool) {}
   virtual void SetPeriodTotals(bool) {}

@@ -403,9 +403,8 @@ void TFilterStep::HandOverCriteria() {
     hooks_.SetReceiptIDList(criteria_.Values("TaxReceiptIDList_In"));
   if (Is(TReportKind::DepositSlip)) hooks_.AssignProps(delinquent_);
   if (Is(TReportKind::TaxStatistics))
-    hooks_.SetRates(
-        WholeNumberOr0(criteria_.Values("EDTUNPAIDINT")), WholeNumberOr0(criteria_.Values("EDTDEFERREDINT")),
-        WholeNumberOr0(criteria_.Values("EDTUNPAIDPEN")), WholeNumberOr0(criteria_.Values("EDTDEFERREDPEN")));
+    hooks_.SetRates(RateOr0(criteria_.Values("EDTUNPAIDINT")), RateOr0(criteria_.Values("EDTDEFERREDINT")),
+                    RateOr0(criteria_.Values("EDTUNPAIDPEN")), RateOr0(criteria_.Values("EDTDEFERREDPEN")));
   if (Is(TReportKind::TaxRollGeneral) || Is(TReportKind::TaxRollLevy)) hooks_.AssignProperties(criteria_);
   if (Is(TReportKind::TaxBillWithNames)) hooks_.AssignUnitProperties(criteria_);
 }

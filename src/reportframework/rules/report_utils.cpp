@@ -1,12 +1,13 @@
 #include "reportframework/rules/report_utils.h"
 
-#include "ground/values/date_texts.h"
-#include "ground/values/number_texts.h"
-#include "ground/values/qor_strings_lists.h"
-#include "ground/values/text_basics.h"
-#include "ground/values/tdatetime.h"
 #include "data/storage/storage.h"
 #include "data/storage/storage_access.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/money_texts.h"
+#include "ground/values/number_texts.h"
+#include "ground/values/qor_strings_lists.h"
+#include "ground/values/tdatetime.h"
+#include "ground/values/text_basics.h"
 #include "taxrules/rules/assessmentyears/cached_ayc.h"
 
 namespace {
@@ -60,7 +61,49 @@ int WholeNumberOr0(const std::string& text) {
   return TryParseInteger(Trim(text), value) && value >= INT32_MIN && value <= INT32_MAX ? static_cast<int>(value) : 0;
 }
 
+double RateOr0(const std::string& text) {
+  std::string digits;
+  for (char c : text)
+    if (c != '$' && c != ',' && c != ' ') digits += c;
+  return NumberOr0(digits);
+}
+
 double NumberOr0(const std::string& text) {
   double value = 0;
   return TryParseFloat(Trim(text), value) ? value : 0;
+}
+
+double MoneyOr0(const std::string& text) {
+  if (!IsCurrencyString(text)) return 0;
+  try {
+    return StringtoCurr(text).ToDouble();
+  } catch (...) {
+    return 0;
+  }
+}
+
+namespace {
+
+double WholeNumber(const std::string& text) {
+  return WholeNumberOr0(text);
+}
+
+}  // namespace
+
+const std::vector<TNumericCriterion>& NumericCriteria() {
+  static const std::vector<TNumericCriterion> keys = [] {
+    std::vector<TNumericCriterion> list;
+    // Parcel and district criteria and the tax-system description read the
+    // dollar ranges as whole numbers, the zone report as numbers, the tax-bill
+    // description as amounts.
+    for (const char* key : {"BEGINCURRENTASSESSED", "ENDCURRENTASSESSED", "BEGINCURRENTTAXABLE", "ENDCURRENTTAXABLE"})
+      for (const TNumericCriterionReader read : {&WholeNumber, &NumberOr0, &MoneyOr0}) list.push_back({key, read});
+    for (const char* key : {"BEGINACREAGE", "ENDACREAGE"})
+      for (const TNumericCriterionReader read : {&NumberOr0, &MoneyOr0}) list.push_back({key, read});
+    // The statistics report's rates.
+    for (const char* key : {"EDTUNPAIDINT", "EDTDEFERREDINT", "EDTUNPAIDPEN", "EDTDEFERREDPEN"})
+      list.push_back({key, &RateOr0});
+    return list;
+  }();
+  return keys;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ground/values/string_list.h"
 
@@ -33,3 +34,22 @@ int WholeNumberOr0(const std::string& text);
 
 // A criterion typed as a number, or 0 when it is none.
 double NumberOr0(const std::string& text);
+
+// A rate as a rate edit shows it ("2.00000", "1,250.5", "$3"): the number
+// without its dollar sign and thousands separators, 0 when blank or none.
+double RateOr0(const std::string& text);
+
+// A criterion typed as an amount ("$1,000.60"), or 0 when it is none.
+double MoneyOr0(const std::string& text);
+
+// A reader of a criterion the filter pages write as a number.
+using TNumericCriterionReader = double (*)(const std::string& text);
+
+struct TNumericCriterion {
+  const char* Key;
+  TNumericCriterionReader Read;
+};
+
+// Every criteria key a run reads as a number, once with each of the readers
+// above that read it somewhere.
+const std::vector<TNumericCriterion>& NumericCriteria();

@@ -39,8 +39,9 @@ std::string RollTypesEnglish(const std::vector<std::string>& captions) {
 }
 
 std::vector<std::string> SelectByClassLines(const TSelectByState& state) {
-  if (!state.IncludeOnly && !state.Exclude && state.NoRetired) return state.ListedClasses;
-  if (!state.IncludeOnly && state.NoBLLs) return state.ListedClasses;
+  // In exclude mode the excluded classes, whatever the boxes: the list
+  // already leaves out what they exclude.
+  if (!state.IncludeOnly && !state.Exclude && (state.NoRetired || state.NoBLLs)) return state.ListedClasses;
   return state.SelectedClasses;
 }
 

@@ -206,20 +206,24 @@ void TVNSReportSelectByFrame::SetSpecificControlsValues(const TStringList& lines
   OnRollTypeChange();
   const std::string classes = Trim(lines.Values("Filter_ClassesList"));
   if (lines.Values("Classes_Exclude") == "Y") {
-    // The excluded classes come back as the remaining list in exclude mode.
     frameClasses->SetDoExclude(true);
-    TSelectByState state;
-    state.ListedClasses = frameClasses->GetListKeyValues().Texts();
-    state.SelectedClasses = CriteriaListKeys(classes);
-    state.Exclude = true;
     const bool quoted = frameClasses->QuoteKeys;
     frameClasses->QuoteKeys = false;
-    frameClasses->SetSelectedKeyValuesOrExclude(JoinKeys(SelectByIncludedClasses(state), frameClasses->Delimiter, false));
+    frameClasses->SetSelectedKeyValuesOrExclude(JoinKeys(RemainingClasses(classes), frameClasses->Delimiter, false));
     frameClasses->QuoteKeys = quoted;
     return;
   }
   frameClasses->SetSelectedKeyValues(classes);
   if (lines.Values("RBALLCLASSES") == "Y") frameClasses->SetInitialStates();
+}
+
+std::vector<std::string> TVNSReportSelectByFrame::RemainingClasses(const std::string& classesLine) const {
+  // This page's line lists the excluded classes.
+  TSelectByState state;
+  state.ListedClasses = frameClasses->GetListKeyValues().Texts();
+  state.SelectedClasses = CriteriaListKeys(classesLine);
+  state.Exclude = true;
+  return SelectByIncludedClasses(state);
 }
 
 void TVNSReportSelectByFrame::AssignSearchCriteriaInfo(TParcelSearchCriteria& criteria) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/controls/edit_mode_setter.h"
 #include "ground/values/string_list.h"
@@ -51,6 +52,11 @@ class TVNSReportSelectByFrame : public TQORFrame {
   TTestQorRadioButtonv3* rbResPartial;
   TTestQorCheckBoxv3* ckbPrintAllZero;
   TTestQorCheckBoxv3* ckbZeroLinesOnly;
+
+ protected:
+  // The classes that remain of an exclude-mode class line, as this page
+  // writes it.
+  virtual std::vector<std::string> RemainingClasses(const std::string& classesLine) const;
 
  private:
   // Checking one zero-line box unchecks the other while both are shown.

@@ -4,15 +4,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/message_dialogs.h"
-#include "framework/screens/remembered_choices.h"
 #include "framework/screens/small_dialogs.h"
 #include "ground/values/qor_strings_lists.h"
 #include "ground/values/text_basics.h"
@@ -53,28 +50,6 @@ void CollectTabStops(QWidget* container, std::vector<QWidget*>& stops) {
     if ((child->focusPolicy() & Qt::TabFocus) != 0 && child->focusProxy() == nullptr) stops.push_back(child);
     CollectTabStops(child, stops);
   }
-}
-
-// Tax periods and years, dates and the choice of dates: what a clerk keeps
-// from one run of a report to the next.
-bool KeptFromRunToRun(const QWidget* control) {
-  if (qobject_cast<const TQORCalendarEdit*>(control)) return true;
-  const bool valued = qobject_cast<const QComboBox*>(control) || qobject_cast<const QLineEdit*>(control) ||
-                      qobject_cast<const QRadioButton*>(control);
-  const QString name = control->objectName().toLower();
-  return valued && (name.contains(QStringLiteral("taxperiod")) || name.contains(QStringLiteral("taxyear")) ||
-                    name.contains(QStringLiteral("date")));
-}
-
-std::vector<QWidget*> ControlsKeptFromRunToRun(QWidget* dialog) {
-  std::vector<QWidget*> kept;
-  for (QWidget* control : dialog->findChildren<QWidget*>())
-    if (KeptFromRunToRun(control) && !KeptFromRunToRun(control->parentWidget())) kept.push_back(control);
-  return kept;
-}
-
-std::string RunToRunKey(const std::string& context) {
-  return "Report filter " + context;
 }
 
 }  // namespace
@@ -188,15 +163,6 @@ void TVNSTabbedFilterForm::PrepareDialog() {
   FilterPageControl->setCurrentIndex(0);
 }
 
-void TVNSTabbedFilterForm::showEvent(QShowEvent* event) {
-  // Before anything is typed: the last run's values are where the clerk starts.
-  if (!FLastRunRecalled) {
-    FLastRunRecalled = true;
-    RecallLastRun();
-  }
-  TVNSSecondaryForm::showEvent(event);
-}
-
 void TVNSTabbedFilterForm::FormStartupActionExecute() {
   TVNSSecondaryForm::FormStartupActionExecute();
   OKButton->setDefault(true);
@@ -239,7 +205,6 @@ void TVNSTabbedFilterForm::UpdateUI() {
 
 void TVNSTabbedFilterForm::accept() {
   DoScreenScrape();
-  RememberThisRun();
   TVNSSecondaryForm::accept();
 }
 
@@ -249,31 +214,6 @@ void TVNSTabbedFilterForm::DisableSortByValues() {
     DescendingRadioButton[i]->setEnabled(false);
     if (i > 0) SortByIncCombo[i]->setEnabled(false);
   }
-}
-
-void TVNSTabbedFilterForm::RememberThisRun() {
-  if (PresetByCaller()) return;
-  TStringList lines;
-  for (QWidget* control : ControlsKeptFromRunToRun(this)) TQorGetScreenContents().GetScreenContents(lines, control);
-  RememberChoices(RunToRunKey(FClassNameofForm), lines.Text());
-}
-
-void TVNSTabbedFilterForm::RecallLastRun() {
-  const std::optional<std::string> kept = RecalledChoices(RunToRunKey(FClassNameofForm));
-  if (!kept || PresetByCaller()) return;
-  TStringList lines;
-  lines.SetText(*kept);
-  SetRestoringFilter(true);
-  try {
-    for (QWidget* control : ControlsKeptFromRunToRun(this))
-      if (lines.IndexOfName(ToLatin1(control->objectName().toUpper())) >= 0)
-        TQorSetScreenContents().SetScreenContents(lines, control);
-  } catch (...) {
-    SetRestoringFilter(false);
-    throw;
-  }
-  SetRestoringFilter(false);
-  UpdateUI();
 }
 
 void TVNSTabbedFilterForm::SetSpecificControlsInitialStates() {
@@ -401,7 +341,7 @@ void TVNSTabbedFilterForm::ClearForm() {
 void TVNSTabbedFilterForm::SaveFilter(const std::string& name) {
   const std::string text = DoScreenScrape();
   if (LowerText(name) == NoFilter) return;
-  Filters().SaveFilter(name, FClassNameofForm, TStringList{text});
+  Filters().SaveFilterText(name, FClassNameofForm, text);
   InternalSaveFilter(FilterIDIs(name));
   MsgDlg("Filter was successfully saved.", mtInformation, TMsgDlgButtons{mbOK}, 0);
 }

@@ -74,8 +74,7 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   void PrepareDialog();
   // Runs the UI rules: OK, the sort chain and Delete Filter.
   virtual void UpdateUI();
-  // OK takes the criteria lines into shScreenContents first, and keeps the
-  // periods, years and dates for the dialog's next run.
+  // OK takes the criteria lines into shScreenContents first.
   void accept() override;
 
   bool RestoringFilter() const { return FRestoringFilter; }
@@ -106,12 +105,8 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   TStringList shFilter;
 
  protected:
-  // Whether the caller gave this run its values (a batch's day, a period):
-  // such a run neither takes the last run's nor keeps its own.
-  virtual bool PresetByCaller() const { return false; }
   // The order lines a scrape ends with: the base form of OrderByValuesAre.
   virtual void AddOrderLines(TStringList& lines) const;
-  void showEvent(QShowEvent* event) override;
   void FormStartupActionExecute() override;
   void FormUpdateUI() override { UpdateUI(); }
   void ShowPage(QWidget* page, bool shown);
@@ -122,14 +117,9 @@ class TVNSTabbedFilterForm : public TVNSSecondaryForm {
   // Tab order: the filter bar, the pages in order, then the buttons.
   void ArrangeTabOrder();
   TVNSReportFilterBusinessRules& Filters();
-  // The periods, years and dates of the last run accepted, shown when the
-  // dialog opens again while the program runs on the same database.
-  void RememberThisRun();
-  void RecallLastRun();
 
   std::string FClassNameofForm;
   std::string FDefaultSortOrder;
   bool FRestoringFilter = false;
-  bool FLastRunRecalled = false;
   std::unique_ptr<TVNSReportFilterBusinessRules> FFilters;
 };

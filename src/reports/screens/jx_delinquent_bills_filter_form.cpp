@@ -297,11 +297,13 @@ void TJXDeliquentBillsFilterForm::GetSpecificControlsValues(TStringList& lines) 
 void TJXDeliquentBillsFilterForm::SetSpecificControlsValues(const TStringList& lines) {
   const std::string second = SortText(1);
   const std::string third = SortText(2);
+  const std::string fourth = SortText(3);
   LoadSortByItems(0);
   SelectText(SortByIncCombo[1], second);
   LoadSortByItems(1);
   SelectText(SortByIncCombo[2], third);
   LoadSortByItems(2);
+  SelectText(SortByIncCombo[3], fourth);
   framePrintBy->SetSpecificControlsValues(lines);
   if (PageShown(tbsSelection)) frameSelectBy->SetSpecificControlsValues(lines);
   if (PageShown(tbsAuthority)) frameAuthority->SetSpecificControlsValues(lines);

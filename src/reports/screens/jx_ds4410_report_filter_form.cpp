@@ -179,7 +179,10 @@ void TJXDS4410ReportFilterFOrm::FormStartupActionExecute() {
   cbTabulateFrom->setFocus();
 }
 
-std::string TJXDS4410ReportFilterFOrm::TabulateFromKey() const { return cbTabulateFrom->GetKeyValue(); }
+std::string TJXDS4410ReportFilterFOrm::TabulateFromKey() const {
+  // Cleared while a saved filter is applied: no choice yet.
+  return cbTabulateFrom->currentIndex() < 0 ? std::string() : cbTabulateFrom->GetKeyValue();
+}
 
 void TJXDS4410ReportFilterFOrm::LoadData(bool yearsOrPeriods) {
   if (!yearsOrPeriods) {

@@ -12,18 +12,19 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "data/storage/storage_access.h"
 #include "ground/values/text_basics.h"
 #include "platform/report/display_format.h"
-#include "ui/widgets/latin1_text.h"
 #include "reportframework/rules/parcel_report_data_module.h"
+#include "reportframework/rules/report_files.h"
 #include "reportframework/rules/report_filter_dialogs.h"
 #include "reportframework/rules/report_filter_options.h"
-#include "reportframework/rules/report_files.h"
+#include "reportframework/rules/temp_data_business_rules.h"
 #include "reports/rules/criteria/tax_report_filter_criteria.h"
 #include "reports/rules/taxperiod/qv_rpt_tax_stats_exec.h"
-#include "data/storage/storage_access.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/sysoptions/custom_sys_option.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ TJXTaxBillStatsGraphFrame::TJXTaxBillStatsGraphFrame(QWidget* parent) : TQorGrap
   pcGraph->insertTab(pcGraph->indexOf(tbsFilter), tbsDetailData, QStringLiteral("Data"));
   pcGraph->setTabVisible(pcGraph->indexOf(tbsDetailData), false);
 
+  FKeyList = std::make_unique<TTblSyTempDataBusinessRules>();
   FOptions = std::make_unique<TTaxReportFilterOptions>();
   FOptions->ShowAuthorityTab = FOptions->ShowOrderTab = FOptions->ShowResQualAg = false;
   FOptions->HideTaxYear = FOptions->ExcludeRetiredClasses = true;
@@ -92,6 +94,7 @@ void TJXTaxBillStatsGraphFrame::btnAdvancedClick() {
   options.ShowResQualAg = false;
   options.ShowTaxBillOptionsTab = options.HideTaxYear = options.ExcludeRetiredClasses = true;
   options.HideSwampCode = options.ParcelReportMode = true;
+  options.KeyList = FKeyList.get();
   const TStringList before = FilterLines;
   FilterLines.Clear();
   if (!ShowTaxReportsFilterForm(FilterLines, options)) {

@@ -10,6 +10,7 @@
 class QComboBox;
 class QTreeWidget;
 class TTaxReportFilterOptions;
+class TTblSyTempDataBusinessRules;
 class TVNSQVRptTaxStatsExec;
 namespace report {
 class Table;
@@ -58,6 +59,8 @@ class TJXTaxBillStatsGraphFrame : public TQorGraphFrame, public IGraphFrame {
   void TaxPeriodChanged();
 
   std::unique_ptr<TTaxReportFilterOptions> FOptions;
+  // The parcel lists the Advanced dialog picks into; they live with the frame.
+  std::unique_ptr<TTblSyTempDataBusinessRules> FKeyList;
   std::unique_ptr<TVNSQVRptTaxStatsExec> FStats;
   bool FCalculated = false;
 };

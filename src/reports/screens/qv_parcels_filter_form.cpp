@@ -143,7 +143,8 @@ void TQVParcelsFilterForm::UpdateUI() {
   FilterComboBox->setEnabled(true);
   cbTaxPeriod->setEnabled(true);
   if (active) framePrintBy->CheckIfTaxUnitSelected();
-  framePrintBy->EnableTaxUnitListBox(active);
+  // The list takes clicks only on "Selected Tax Units".
+  if (!active) framePrintBy->EnableTaxUnitListBox(false);
   const bool year = !Trim(cbTaxYear->Text()).empty();
   const bool yearShown = !cbTaxYear->isHidden();
   frameValues->setEnabled(active && (year || !yearShown));

@@ -57,8 +57,6 @@ class TQVReceiptFilterForm : public TVNSTabbedFilterForm {
 
  protected:
   void FormStartupActionExecute() override;
-  // A batch's receipts come with their period and day.
-  bool PresetByCaller() const override { return FInitialValues.Count() > 0; }
 
  private:
   TReceiptFilterValues Values();

@@ -98,16 +98,22 @@ TQVSelectByState TQVReportSelectByFrame::QVState() const {
   state.ExemptionPercent = Percent();
   state.AllClasses = !shown.IncludeOnly && !shown.Exclude;
   state.ExcludeClasses = shown.Exclude;
-  if (!shown.IncludeOnly && (shown.NoBLLs || (!shown.Exclude && shown.NoRetired)))
-    state.Classes = CriteriaListKeys(frameClasses->GetNonRetiredClassList());
-  else if (shown.Exclude)
+  // In exclude mode the classes that remain, whatever the boxes: the list
+  // already leaves out what they exclude.
+  if (shown.Exclude)
     state.Classes = CriteriaListKeys(frameClasses->GetExcludedClassList());
+  else if (!shown.IncludeOnly && (shown.NoBLLs || shown.NoRetired))
+    state.Classes = CriteriaListKeys(frameClasses->GetNonRetiredClassList());
   else
     state.Classes = shown.SelectedClasses;
   for (std::string& key : state.Classes) key = Unquoted(key);
   state.NoClasses = RetiredOnly && shown.IncludeOnly && state.Classes.empty();
   state.Schools = shown.Schools;
   return state;
+}
+
+std::vector<std::string> TQVReportSelectByFrame::RemainingClasses(const std::string& classesLine) const {
+  return CriteriaListKeys(classesLine);
 }
 
 void TQVReportSelectByFrame::GetSpecificControlsValues(TStringList& lines) { AddQVSelectByLines(QVState(), lines); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "reportframework/screens/report_select_by_frame.h"
 #include "reports/rules/criteria/select_by_criteria.h"
@@ -53,6 +54,10 @@ class TQVReportSelectByFrame : public TVNSReportSelectByFrame {
   static std::string GetReceiptSQL(const TStringList& lines) { return SelectByReceiptSQL(lines); }
   static std::string GetDTReceiptSQL(const TStringList& lines) { return SelectByDTReceiptSQL(lines); }
   std::string GetPreQAgSQL(const std::string& percentColumn, const std::string& exemptionColumn) const;
+
+ protected:
+  // This page's exclude-mode line already lists the classes that remain.
+  std::vector<std::string> RemainingClasses(const std::string& classesLine) const override;
 
  private:
   TExemptionPercent Percent() const;

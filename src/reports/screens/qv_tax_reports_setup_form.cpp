@@ -342,7 +342,8 @@ void TQVTaxReportsSetupForm::UpdateUI() {
     framePrintBy->CheckIfTaxUnitSelected();
     frameValues->DisableControls(false);
   }
-  framePrintBy->EnableTaxUnitListBox(!periodMissing);
+  // The list takes clicks only on "Selected Tax Units".
+  if (periodMissing) framePrintBy->EnableTaxUnitListBox(false);
   SortByIncCombo[0]->setEnabled(!periodMissing);
   if (periodMissing) {
     frameValues->DisableControls(true);

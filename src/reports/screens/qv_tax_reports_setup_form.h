@@ -68,8 +68,6 @@ class TQVTaxReportsSetupForm : public TQVPrintByFilterForm {
  protected:
   void FormStartupActionExecute() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // A run for a period the caller names.
-  bool PresetByCaller() const override { return !FDefaultTaxPeriod.empty(); }
 
  private:
   void SetSortItems(int sort, const std::vector<TTaxSortItem>& items, int selected);

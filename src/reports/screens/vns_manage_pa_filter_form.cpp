@@ -193,7 +193,8 @@ void TVNSManagePAFilterForm::UpdateUI() {
   FilterComboBox->setEnabled(true);
   if (active) framePrintBy->CheckIfTaxUnitSelected();
   framePrintBy->EnableControls();
-  framePrintBy->EnableTaxUnitListBox(active);
+  // The list takes clicks only on "Selected Tax Units".
+  if (!active) framePrintBy->EnableTaxUnitListBox(false);
   frameSelectBy->EnableControls(year);
   frameMailingLabel->TaxPeriodText = year;
   frameMailingLabel->EnableControls();

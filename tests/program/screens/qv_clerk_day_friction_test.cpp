@@ -1,5 +1,5 @@
 // The clerk's day, part two: bills found by a year alone and paid bills the
-// screen says how to find, choices kept between two runs, first clicks that
+// screen says how to find, defaults at each run, first clicks that
 // count, focus on the first field and nothing cut at 1280 x 720.
 #include <gtest/gtest.h>
 
@@ -220,8 +220,9 @@ TEST_F(QVClerkDayFindingTest, TaxRollSetupStartsOnTheFirstFieldAndSavesATypedAut
 }
 
 // Reports: the Deposit Slip's dates and the Tax Summary's period chosen in
-// one run stand in the dialog at the next; a run cancelled keeps nothing.
-TEST_F(QVClerkDayFindingTest, AReportFilterKeepsItsPeriodAndDatesForTheNextRun) {
+// one run do not stand in the dialog at the next; it opens on its defaults
+// again, after a run taken and after one cancelled.
+TEST_F(QVClerkDayFindingTest, AReportFilterOpensOnItsDefaultsAtTheNextRun) {
   GivenAPaidBillAndOneOfLastYear();
   const auto depositSlip = [this](const std::function<void(TJXDeliquentBillsFilterForm&)>& answer) {
     PrintFromReportsMenuWith("Tax Receipts", "Deposit Slip", [&](QWidget* window) {
@@ -259,12 +260,13 @@ TEST_F(QVClerkDayFindingTest, AReportFilterKeepsItsPeriodAndDatesForTheNextRun) 
     dialog.reject();
   });
   EXPECT_NE(first, "12/15/2026 - 12/16/2026");
-  EXPECT_EQ(second, "12/15/2026 - 12/16/2026");
-  EXPECT_EQ(third, "12/15/2026 - 12/16/2026") << "a cancelled run keeps nothing";
+  EXPECT_EQ(second, first) << "a run taken leaves the defaults";
+  EXPECT_EQ(third, first) << "a run cancelled leaves them too";
 
-  std::string period;
+  std::string before, after;
   const std::vector<std::string> pages =
-      PrintFromReportsMenu<TQVTaxReportsSetupForm>("Tax Bills", "Tax Summary", [](TQVTaxReportsSetupForm* dialog) {
+      PrintFromReportsMenu<TQVTaxReportsSetupForm>("Tax Bills", "Tax Summary", [&](TQVTaxReportsSetupForm* dialog) {
+        before = dialog->cbTaxPeriod->Text();
         dialog->cbTaxPeriod->setCurrentIndex(dialog->cbTaxPeriod->IndexOfText("W23"));
         dialog->ckbToPrinter->setChecked(true);
         dialog->OKButton->click();
@@ -272,10 +274,11 @@ TEST_F(QVClerkDayFindingTest, AReportFilterKeepsItsPeriodAndDatesForTheNextRun) 
   ASSERT_FALSE(pages.empty());
   EXPECT_NE(pages[0].find("W23"), std::string::npos) << pages[0];
   PrintFromReportsMenu<TQVTaxReportsSetupForm>("Tax Bills", "Tax Summary", [&](TQVTaxReportsSetupForm* dialog) {
-    period = dialog->cbTaxPeriod->Text();
+    after = dialog->cbTaxPeriod->Text();
     dialog->reject();
   });
-  EXPECT_EQ(period, "W23");
+  EXPECT_NE(before, "W23");
+  EXPECT_EQ(after, before);
   EXPECT_EQ(Dialogs.PendingAnswers(), 0u);
 }
 

@@ -309,7 +309,12 @@ TEST_F(TaxPeriodReportsTest, TheStatisticsShowEachLevysLevyPaidDueAndTheProjecti
   ExpectAmounts(
       text, {"$1,502.00", "$880.13", "$621.87", "$3.87", "$3.76", "$54.12", "$31.71", "$22.41", "$180.00", "$105.48",
              "$74.52", "$3,595.04", "$2,106.61", "$1,488.43", "$316.64", "$185.55", "$131.09", "$2,338.32"});
-  ExpectAmounts(Print("TBillSts.rtm", {"EDTUNPAIDPEN=3"}), {"$18.66"});
+  // The rate as the rate edit shows it, with its five decimals, or as typed.
+  for (const char* rate : {"3", "3.00000", " 3.00000 "}) {
+    SCOPED_TRACE(rate);
+    ExpectAmounts(Print("TBillSts.rtm", {std::string("EDTUNPAIDPEN=") + rate}), {"$18.66"});
+  }
+  ExpectAmounts(Print("TBillSts.rtm", {"EDTUNPAIDPEN=1.50000"}), {"$9.33"});
 }
 
 // Two units: each detail line names its unit, and a levy's "Bills" in the

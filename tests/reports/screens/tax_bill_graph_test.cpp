@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,12 @@
 #include "data/storage/storage_access.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/values/text_basics.h"
 #include "platform/report/table.h"
 #include "reportframework/rules/report_filter_dialogs.h"
 #include "reportframework/rules/report_filter_options.h"
+#include "reportframework/screens/print_by_file_form.h"
+#include "reportframework/screens/report_print_by_frames.h"
 #include "reports/screens/jx_tax_bill_stats_graph_frame.h"
 #include "support/framework/screens/ui_test_support.h"
 #include "support/reportframework/rules/report_run_fixture.h"
@@ -219,6 +223,45 @@ TEST_F(TaxBillGraphTest, AdvancedTakesTheDialogsLinesOnOkAndKeepsTheFramesOnCanc
   frame.btnAdvanced->click();
   EXPECT_EQ(frame.FilterLines.Text(), TStringList({"CBTAXPERIOD=S24", "EDTBEGINPARCELNBR=12-345-1"}).Text());
   entry = previous;
+}
+
+// Parcels read from a file on the Advanced dialog's Print By page, into the
+// key list the graph hands it: the graph totals only their bills.
+TEST_F(TaxBillGraphTest, AParcelListFromAFileOnTheAdvancedDialogLimitsTheGraph) {
+  const std::string list = Program->Root() + "parcels.txt";
+  std::ofstream(list, std::ios::binary) << "12-345-1\r\n";
+  TJXTaxBillStatsGraphFrame frame;
+  frame.resize(1000, 640);
+  frame.InializeGraph();
+  auto& entry = ReportFilterDialogs().ShowTaxReportsFilterForm;
+  const auto previous = entry;
+  entry = [&](TStringList& criteria, TTaxReportFilterOptions& options) {
+    EXPECT_NE(options.KeyList, nullptr) << "the Print By lists need the key list";
+    TQVReportPrintByFrame printBy;
+    printBy.SetTempData(options.KeyList);
+    OnNextModal([&](QWidget* dialog) {
+      auto& form = *static_cast<TVNSPrintByFileForm*>(dialog);
+      form.edtFileName->setText(QString::fromStdString(list));
+      form.btnOK->click();
+    });
+    printBy.ckbEditList->click();
+    EXPECT_TRUE(printBy.ckbEditList->isChecked());
+    criteria = TStringList{"CBTAXPERIOD=W24"};
+    printBy.GetSpecificControlsValues(criteria);
+    options.EnglishSQL = "from the file";
+    return true;
+  };
+  frame.btnAdvanced->click();
+  entry = previous;
+  EXPECT_FALSE(Trim(frame.FilterLines.Values("PRINTFROMFILE2")).empty()) << frame.FilterLines.Text();
+  frame.cmbSummary->setCurrentText("Authority");
+  frame.JvButton1->click();
+  ASSERT_NE(frame.Rows(), nullptr);
+  std::vector<std::string> legends;
+  for (size_t row = 0; row < frame.Rows()->size(); ++row) legends.push_back(frame.LegendText(row));
+  ASSERT_FALSE(legends.empty());
+  EXPECT_EQ(std::find(legends.begin(), legends.end(), "School: $3,595.04"), legends.end())
+      << "one bill's levies, not the period's: " << ::testing::PrintToString(legends);
 }
 
 // Without the statistics template the chart's place names the missing file

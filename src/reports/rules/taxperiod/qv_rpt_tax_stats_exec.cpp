@@ -75,7 +75,7 @@ TVNSQVRptTaxStatsExec::TVNSQVRptTaxStatsExec(const std::string& fileName) : TVNS
   ParameterList += ", :InterestRate, :PenaltyRate, :DeferredInterestRate, :DeferredPenaltyRate, :IsPartialParcelNbr";
 }
 
-void TVNSQVRptTaxStatsExec::SetRates(int interest, int deferredInterest, int penalty, int deferredPenalty) {
+void TVNSQVRptTaxStatsExec::SetRates(double interest, double deferredInterest, double penalty, double deferredPenalty) {
   InterestRate = interest;
   DeferredInterestRate = deferredInterest;
   PenaltyRate = penalty;

@@ -14,7 +14,7 @@ class TVNSQVRptTaxStatsExec : public TVNSQVRptSectionTotalsExec {
   explicit TVNSQVRptTaxStatsExec(const std::string& fileName);
 
   TReportKinds ReportKinds() const override { return {TReportKind::TaxByPeriod, TReportKind::TaxStatistics}; }
-  void SetRates(int interest, int deferredInterest, int penalty, int deferredPenalty) override;
+  void SetRates(double interest, double deferredInterest, double penalty, double deferredPenalty) override;
   void AssignFilterFormProps(TTaxReportFilterOptions& options) override;
   void SetParameters() override;
   void AddRangesData() override;
