@@ -141,8 +141,7 @@ bool ApplyTaxBillValueText(TQVTaxBill& bill, const std::string& text, QLineEdit*
   } else {
     // Parcel values are whole dollars of 32 bits.
     int32_t dollars = 0;
-    if (Trim(text).empty() || !TryTypedWholeDollars(text, RoundingMode::HalfAwayFromZero, dollars))
-      throw std::runtime_error("'" + text + "' is not a valid amount");
+    if (Trim(text).empty() || !TryTypedWholeDollars(text, dollars)) throw std::runtime_error(WholeDollarsRefusal(text));
     const int32_t current = edit == assessed ? bill.GetAssessedCurrent() : bill.GetTaxableCurrent();
     if (dollars != current && (accepted = TaxBillAgreesToRecalculate(bill))) {
       if (edit == assessed)

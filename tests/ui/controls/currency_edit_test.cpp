@@ -57,9 +57,17 @@ TEST_F(CurrencyEditTest, ValuesSetStandUntilTheTextChanges) {
   EXPECT_EQ(Edit->CurrencyValue().Raw(), 12345) << "passing through the edit changes nothing";
   Edit->SetText("$1.23");
   EXPECT_EQ(Edit->CurrencyValue().Raw(), 12345);
+  // More decimals typed than the box shows are refused, never rounded away.
   Edit->setFocus();
   Edit->selectAll();
+  Scripted.QueueMessageAnswer(mrOk);
   QTest::keyClicks(Edit, "1.2345");
+  QTest::keyClick(Edit, Qt::Key_Tab);
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"1.2345 has more decimals than this field takes: at most 2."});
+  EXPECT_EQ(Edit->CurrencyValue().Raw(), 12345) << "the value set stands";
+  Edit->setFocus();
+  Edit->selectAll();
+  QTest::keyClicks(Edit, "1.23");
   QTest::keyClick(Edit, Qt::Key_Tab);
   EXPECT_EQ(Edit->Text(), "$1.23");
   EXPECT_EQ(Edit->CurrencyValue().Raw(), 12300);
@@ -86,7 +94,7 @@ TEST_F(CurrencyEditTest, ValuesSetStandUntilTheTextChanges) {
 // the typing comes back, the focus stays, and nothing read meanwhile is 0
 // or a number made of the keys left over.
 TEST_F(CurrencyEditTest, WhatIsTypedIsReadWholeWhenTheFocusLeaves) {
-  enum TBox { Money, UpTo100, NoNegative, Count, Percent, Factor };
+  enum TBox { Money, UpTo100, NoNegative, Count, Percent, Factor, Dollars, Rate2 };
   const struct {
     TBox box;
     const char* typed;
@@ -113,6 +121,13 @@ TEST_F(CurrencyEditTest, WhatIsTypedIsReadWholeWhenTheFocusLeaves) {
       // Five decimals format as a floating-point number; the amount must still fit.
       {Factor, "99999999999999999999", nullptr, nullptr},
       {Factor, "1.23456", "1.23456", nullptr},
+      // No more decimals than the box shows: never rounded away.
+      {Money, "12.345", nullptr, "12.345 has more decimals than this field takes: at most 2."},
+      {Money, "12.3400", "$12.34", nullptr},
+      {Dollars, "12,345.67", nullptr, "12,345.67 is not a whole number: this field takes no decimals."},
+      {Dollars, "12,345", "$12,345", nullptr},
+      {Rate2, "33.335", nullptr, "33.335 has more decimals than this field takes: at most 2."},
+      {Rate2, "33.34", "33.34", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -123,11 +138,12 @@ TEST_F(CurrencyEditTest, WhatIsTypedIsReadWholeWhenTheFocusLeaves) {
       edit->SetMaxValue(100);
     }
     if (c.box == NoNegative) edit->SetHasMinValue(true);
-    if (c.box == Count || c.box == Percent || c.box == Factor) {
-      edit->SetDecimalPlaces(c.box == Count ? 0 : c.box == Factor ? 5 : 4);
+    if (c.box == Dollars) edit->SetDecimalPlaces(0);
+    if (c.box == Count || c.box == Percent || c.box == Factor || c.box == Rate2) {
+      edit->SetDecimalPlaces(c.box == Count ? 0 : c.box == Factor ? 5 : c.box == Rate2 ? 2 : 4);
       edit->SetShowDollarSign(false);
       edit->SetShowCommas(false);
-      edit->SetPercent(c.box == Percent);
+      edit->SetPercent(c.box == Percent || c.box == Rate2);
     }
     edit->show();
     edit->SetCurrencyValue(Currency::FromUnits(50));
