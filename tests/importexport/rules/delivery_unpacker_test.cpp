@@ -61,9 +61,9 @@ TEST_F(DeliveryUnpackerTest, LocationsMasksAndFolderChecks) {
   SplitZipLocation("/data/import*", folder, mask);
   EXPECT_EQ(folder + "|" + mask, "/data/import*|");
 
-  for (const char* name : {"W24-U010.zip", "notes.TXT", "roll.dat", "old.zip"}) Write(Zips + name, "x");
+  for (const char* name : {"W24-U010.zip", "notes.TXT", "roll.dat", "old.zip", "TRAMST"}) Write(Zips + name, "x");
   EXPECT_EQ(DeliveryFiles(Zips, "*.zip;*.txt"), (std::vector<std::string>{"W24-U010.zip", "notes.TXT", "old.zip"}));
-  EXPECT_EQ(DeliveryFiles(Zips, "").size(), 4u);
+  EXPECT_EQ(DeliveryFiles(Zips, "").size(), 5u) << "without a mask every file, one without an extension too";
 
   const std::string upperZips = Temp.Path() + "/ZIPS/";
   fs::create_directories(upperZips);
