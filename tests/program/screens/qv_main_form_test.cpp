@@ -202,6 +202,11 @@ TEST_F(QVMainWindowTest, CommandsFollowTheUsersGroups) {
   QAction* streets = Main->findChild<QAction*>("QVFileLoadStreetIndexAction");
   EXPECT_FALSE(streets->isEnabled());
   EXPECT_EQ(streets->toolTip().toStdString(), "The street index import is not available yet.");
+  // A dialog the system does not offer says what it does not do.
+  QAction* manager = Main->findChild<QAction*>("QVFileManageStreetIndexAction");
+  EXPECT_FALSE(manager->isEnabled());
+  EXPECT_EQ(manager->toolTip().toStdString(), "QV does not edit the street index.");
+  EXPECT_EQ(Main->findChild<QAction*>("QVFileImportTIFAAction")->text().toStdString(), "Import TIFA\\DDAS | Districts");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
