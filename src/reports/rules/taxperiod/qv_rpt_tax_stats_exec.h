@@ -15,7 +15,6 @@ class TVNSQVRptTaxStatsExec : public TVNSQVRptSectionTotalsExec {
 
   TReportKinds ReportKinds() const override { return {TReportKind::TaxByPeriod, TReportKind::TaxStatistics}; }
   void SetRates(int interest, int deferredInterest, int penalty, int deferredPenalty) override;
-  void AssignFilterFormProps(TTaxReportFilterOptions& options) override;
   void SetParameters() override;
   void AddRangesData() override;
   void ExecuteAsSubReport() override;
