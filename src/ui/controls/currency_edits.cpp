@@ -152,6 +152,12 @@ bool TQorMoneyEditBase::TakesText(const std::string& text, std::string& message)
     message = error.what();
     return false;
   }
+  // A box takes no more decimals than it shows: 12.345 in a money box is
+  // not 12.35.
+  if (TypedDecimals(text, TakesPercent()) > DecimalsShown()) {
+    message = Trim(text) + " has more decimals than this field takes: at most " + std::to_string(DecimalsShown()) + ".";
+    return false;
+  }
   if (MaxLength() <= 0 || SignificantLength(text) <= static_cast<std::size_t>(MaxLength())) return true;
   message = Trim(text) + " is longer than the " + std::to_string(MaxLength()) + " characters this field takes.";
   return false;

@@ -234,7 +234,7 @@ TEST_F(CurrencyEditTest, NoAmountIsRefusedWhenPastedOrLeft) {
       {"1/2", nullptr, nullptr},       {"4,75", nullptr, nullptr},
       {"abc", nullptr, nullptr},       {"-", nullptr, nullptr},
       {"4.75%", "4.7500", nullptr},    {"1,250.00", "1,250.0000", "$1,250.00"},
-      {"$25.00", "25.0000", "$25.00"}, {"12.34567", "12.3457", "$12.35"},
+      {"$25.00", "25.0000", "$25.00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -260,6 +260,24 @@ TEST_F(CurrencyEditTest, NoAmountIsRefusedWhenPastedOrLeft) {
       EXPECT_EQ(messages.back(), InvalidDollarAmountMessage(c.text));
     }
   }
+  // More decimals than a box shows are refused in both, pasted or typed,
+  // never rounded away.
+  while (Scripted.PendingAnswers() < 2) Scripted.QueueMessageAnswer(mrOk);
+  Edit->SetCurrencyValue(Currency::FromUnits(3));
+  first.SetCurrencyValue(Currency::FromUnits(3));
+  Edit->setFocus();
+  Edit->selectAll();
+  QApplication::clipboard()->setText("12.34567");
+  QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(Edit, Qt::Key_Tab);
+  first.setFocus();
+  first.selectAll();
+  QTest::keyClicks(&first, "12.345");
+  QTest::keyClick(&first, Qt::Key_Tab);
+  EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"12.34567 has more decimals than this field takes: at most 4.",
+                                                      "12.345 has more decimals than this field takes: at most 2."}));
+  EXPECT_EQ(Edit->Text(), "3.0000");
+  EXPECT_EQ(first.GetCurrencyValue(), Currency::FromUnits(3));
 }
 
 // Without decimals an edit holds a count or a year: 32 bits, pasted as typed.
