@@ -16,10 +16,9 @@ namespace report {
 namespace {
 
 // Windows-1252 characters 128 to 159 that are not Latin-1's.
-const char16_t Cp1252High[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                 0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+const char16_t Cp1252High[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
 
 struct TCharState {
   bool Bold = false, Italic = false, Underline = false, Strike = false;
@@ -51,19 +50,51 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 void AppendHtml(std::string& out, char16_t c) {
-  if (c == '&') out += "&amp;";
-  else if (c == '<') out += "&lt;";
-  else if (c == '>') out += "&gt;";
-  else if (c == '\t') out += "&#9;";
-  else if (c == '\n') out += "<br/>";
-  else AppendUtf8(out, c);
+  if (c == '&')
+    out += "&amp;";
+  else if (c == '<')
+    out += "&lt;";
+  else if (c == '>')
+    out += "&gt;";
+  else if (c == '\t')
+    out += "&#9;";
+  else if (c == '\n')
+    out += "<br/>";
+  else
+    AppendUtf8(out, c);
 }
 
-const std::set<std::string> SkippedDestinations = {
-    "fonttbl", "colortbl", "stylesheet", "info",        "pict",           "header",     "footer",  "headerl",
-    "headerr", "footerl",  "footerr",    "listtable",   "listoverridetable", "generator", "themedata", "latentstyles",
-    "datastore", "xmlnstbl", "rsidtbl",  "mmathPr",     "pntext",         "listtext",   "object",  "field",
-    "fldinst", "bkmkstart", "bkmkend",   "filetbl",     "revtbl",         "pgdsctbl",   "userprops"};
+const std::set<std::string> SkippedDestinations = {"fonttbl",
+                                                   "colortbl",
+                                                   "stylesheet",
+                                                   "info",
+                                                   "pict",
+                                                   "header",
+                                                   "footer",
+                                                   "headerl",
+                                                   "headerr",
+                                                   "footerl",
+                                                   "footerr",
+                                                   "listtable",
+                                                   "listoverridetable",
+                                                   "generator",
+                                                   "themedata",
+                                                   "latentstyles",
+                                                   "datastore",
+                                                   "xmlnstbl",
+                                                   "rsidtbl",
+                                                   "mmathPr",
+                                                   "pntext",
+                                                   "listtext",
+                                                   "object",
+                                                   "field",
+                                                   "fldinst",
+                                                   "bkmkstart",
+                                                   "bkmkend",
+                                                   "filetbl",
+                                                   "revtbl",
+                                                   "pgdsctbl",
+                                                   "userprops"};
 
 class TRtfReader {
  public:
@@ -180,28 +211,50 @@ class TRtfReader {
 
   void Control(TCharState& state, const std::string& word, bool hasParam, long param, int& pendingSkip) {
     const bool on = !hasParam || param != 0;
-    if (word == "b") state.Bold = on;
-    else if (word == "i") state.Italic = on;
-    else if (word == "ul") state.Underline = on;
-    else if (word == "ulnone") state.Underline = false;
-    else if (word == "strike") state.Strike = on;
-    else if (word == "plain") state.Bold = state.Italic = state.Underline = state.Strike = false;
-    else if (word == "par") FParagraphs.push_back({FParagraphs.back().Align, {}});
-    else if (word == "pard") FParagraphs.back().Align.clear();
-    else if (word == "ql") FParagraphs.back().Align.clear();
-    else if (word == "qc") FParagraphs.back().Align = "center";
-    else if (word == "qr") FParagraphs.back().Align = "right";
-    else if (word == "qj") FParagraphs.back().Align = "justify";
-    else if (word == "line") Put(state, '\n');
-    else if (word == "tab") Put(state, '\t');
-    else if (word == "bullet") Put(state, 0x2022);
-    else if (word == "emdash") Put(state, 0x2014);
-    else if (word == "endash") Put(state, 0x2013);
-    else if (word == "lquote") Put(state, 0x2018);
-    else if (word == "rquote") Put(state, 0x2019);
-    else if (word == "ldblquote") Put(state, 0x201C);
-    else if (word == "rdblquote") Put(state, 0x201D);
-    else if (word == "uc" && hasParam) state.UnicodeSkip = static_cast<int>(param);
+    if (word == "b")
+      state.Bold = on;
+    else if (word == "i")
+      state.Italic = on;
+    else if (word == "ul")
+      state.Underline = on;
+    else if (word == "ulnone")
+      state.Underline = false;
+    else if (word == "strike")
+      state.Strike = on;
+    else if (word == "plain")
+      state.Bold = state.Italic = state.Underline = state.Strike = false;
+    else if (word == "par")
+      FParagraphs.push_back({FParagraphs.back().Align, {}});
+    else if (word == "pard")
+      FParagraphs.back().Align.clear();
+    else if (word == "ql")
+      FParagraphs.back().Align.clear();
+    else if (word == "qc")
+      FParagraphs.back().Align = "center";
+    else if (word == "qr")
+      FParagraphs.back().Align = "right";
+    else if (word == "qj")
+      FParagraphs.back().Align = "justify";
+    else if (word == "line")
+      Put(state, '\n');
+    else if (word == "tab")
+      Put(state, '\t');
+    else if (word == "bullet")
+      Put(state, 0x2022);
+    else if (word == "emdash")
+      Put(state, 0x2014);
+    else if (word == "endash")
+      Put(state, 0x2013);
+    else if (word == "lquote")
+      Put(state, 0x2018);
+    else if (word == "rquote")
+      Put(state, 0x2019);
+    else if (word == "ldblquote")
+      Put(state, 0x201C);
+    else if (word == "rdblquote")
+      Put(state, 0x201D);
+    else if (word == "uc" && hasParam)
+      state.UnicodeSkip = static_cast<int>(param);
     else if (word == "u" && hasParam) {
       Put(state, static_cast<char16_t>(param < 0 ? param + 65536 : param));
       pendingSkip = state.UnicodeSkip;
@@ -262,9 +315,12 @@ std::string DocumentToRtf(const QTextDocument& document) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     out += "\\pard";
     const Qt::Alignment align = block.blockFormat().alignment();
-    if (align & Qt::AlignHCenter) out += "\\qc";
-    else if (align & Qt::AlignRight) out += "\\qr";
-    else if (align & Qt::AlignJustify) out += "\\qj";
+    if (align & Qt::AlignHCenter)
+      out += "\\qc";
+    else if (align & Qt::AlignRight)
+      out += "\\qr";
+    else if (align & Qt::AlignJustify)
+      out += "\\qj";
     out += ' ';
     if (block.textList() != nullptr) out += "\\bullet\\tab ";
     for (auto it = block.begin(); !it.atEnd(); ++it) {

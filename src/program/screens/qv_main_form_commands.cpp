@@ -357,15 +357,16 @@ void TQVMainForm::SetPermitsforUser() {
   if (connected) AdjustReportsMenu();
 
   // Dialogs still to come stay disabled, saying so.
-  for (const TQVCommand& command : QVCommands)
-    if (command.Kind == TQVCommandKind::Dialog)
-      if (QAction* found = action(command.Name))
-        if (*command.NotOffered && !FormClassRegistered(command.DialogClass)) {
-          found->setEnabled(false);
-          found->setToolTip(QString::fromLatin1(command.NotOffered));
-        } else {
-          EnableForFormClass(*found, command.DialogClass, command.DialogInWords, found->isEnabled());
-        }
+  for (const TQVCommand& command : QVCommands) {
+    QAction* found = command.Kind == TQVCommandKind::Dialog ? action(command.Name) : nullptr;
+    if (found == nullptr) continue;
+    if (*command.NotOffered && !FormClassRegistered(command.DialogClass)) {
+      found->setEnabled(false);
+      found->setToolTip(QString::fromLatin1(command.NotOffered));
+    } else {
+      EnableForFormClass(*found, command.DialogClass, command.DialogInWords, found->isEnabled());
+    }
+  }
 
   // A record being edited keeps every way out of its form closed.
   if (FModeCopy != ModeView) SetLocked(true);

@@ -220,9 +220,10 @@ TEST_F(EscrowAgentFormTest, TheDialogsCombosRefuseATextThatIsNoneOfTheirItems) {
     if (c.Refused) dialogs.QueueMessageAnswer(mrOk);
     TypeAndTab(c.Combo, c.Typed);
     ASSERT_EQ(dialogs.Messages().size(), shown + (c.Refused ? 1 : 0));
-    if (c.Refused)
+    if (c.Refused) {
       EXPECT_EQ(dialogs.Messages().back().Message,
                 "This is not a valid record. Please enter a valid record from the drop down.");
+    }
     EXPECT_EQ(c.Combo->currentText().toStdString(), c.Kept);
   }
   SetDialogService(previous);

@@ -224,8 +224,9 @@ TEST_F(DeliveryUnpackerTest, WhatTheUnpackDidNotMakeIsNeverRemoved) {
     fs::create_directories(Extract);
     c.arrange();
     const auto before = Contents(Temp.Path());
-    if (std::string(c.name).find("File Location") != std::string::npos)
+    if (std::string(c.name).find("File Location") != std::string::npos) {
       EXPECT_EQ(CheckDeliveryFolders(Extract, c.zipFolder).substr(0, inWork.size()), inWork);
+    }
     try {
       UnpackDelivery(c.zipFolder, {"a.txt"}, Extract, {});
       ADD_FAILURE() << "unpacked";

@@ -661,10 +661,11 @@ TEST_F(RollAmountsTest, ADamagedDeliveryLineIsRefusedOrWarnedWithItsFileAndLine)
     importer.ImportData();
     EXPECT_EQ(importer.Errors, 0);
     EXPECT_EQ(Currency::Parse(Value("select max(LEVY_CURRENT) from TAXBILLDETAILS")), Currency::Parse(c.Levy.Levy));
-    if (!c.Owner.empty())
+    if (!c.Owner.empty()) {
       EXPECT_EQ(Value("select b.OWNERSORTNAME || '|' || o.SORTNAME from TAXBILLS b join QV_CONTACTS o on "
                       "o.CONTACTID = b.OWNERCONTACTID"),
                 c.Owner + "|" + c.Owner);
+    }
     Commit("delete from TAXBILLDETAILS");
     Commit("delete from TAXBILLS");
   }

@@ -175,7 +175,9 @@ TEST_F(QVMainWindowTest, CommandsFollowTheUsersGroups) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.user);
-    if (*c.user) ASSERT_TRUE(OpenAs(c.user));
+    if (*c.user) {
+      ASSERT_TRUE(OpenAs(c.user));
+    }
     std::vector<bool> enabled;
     for (const char* action : guarded) enabled.push_back(Enabled(action));
     EXPECT_EQ(enabled, c.enabled);
@@ -532,10 +534,11 @@ TEST_F(QVMainWindowTest, CheckForUpdatesAsksAnEditingScreenFirstButNeverTheOverv
     Dialogs.QueueMessageAnswer(c.updateAsked ? mrNo : mrOk);
     Main->HelpCheckForUpdatesActionExecute();
     EXPECT_EQ(asked(), c.updateAsked);
-    if (!c.updateAsked)
+    if (!c.updateAsked) {
       EXPECT_EQ(Dialogs.Messages().back().Message,
                 "Cannot open a new task when editing a record.  Please save or cancel your changes before closing "
                 "the form");
+    }
   }
   Main->SetMode(TQORMainForm::ModeView);
   Main->UnloadFormClass();

@@ -54,8 +54,7 @@ std::set<int> ChargedLines(const std::string& list, bool interest) {
     const size_t end = list.find('/', at);
     const std::string item = list.substr(at, end - at);
     const size_t first = item.find('='), second = item.find('=', first + 1), third = item.find('=', second + 1);
-    const std::string amount =
-        interest ? item.substr(third + 1) : item.substr(second + 1, third - second - 1);
+    const std::string amount = interest ? item.substr(third + 1) : item.substr(second + 1, third - second - 1);
     if (!Currency::Parse(amount).IsZero()) lines.insert(std::stoi(item.substr(0, first)));
     at = end + 1;
   }
