@@ -90,7 +90,7 @@ void TellEngineHeld(const std::string& text) {
 
 int ShowNotice(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName("Tax Collection");
+  QApplication::setApplicationDisplayName(TAX_PRODUCT_NAME);
   QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), ToQString(argv[2]));
   return 0;
 }
@@ -98,7 +98,7 @@ int ShowNotice(int argc, char* argv[]) {
 // The application's names, then the program's dialogs on Qt.
 TQtDialogService& NameApplicationAndInstallDialogs() {
   QApplication::setApplicationName("QV");
-  QApplication::setApplicationDisplayName("Tax Collection");
+  QApplication::setApplicationDisplayName(TAX_PRODUCT_NAME);
   QApplication::setApplicationVersion(TAX_BUILD_NUMBER);
   return InstallQtUiServices();
 }

@@ -39,9 +39,7 @@ std::array<std::string, 4> FourLines(const std::vector<std::string>& lines) {
 }
 
 std::string StoredPhone(const std::string& shown) {
-  for (const char c : shown)
-    if (std::isalnum(static_cast<unsigned char>(c))) return shown;
-  return "";
+  return PhoneOrBlank(shown);
 }
 
 Currency RateOfText(const std::string& text) {

@@ -90,8 +90,12 @@ std::vector<TEPayReturnField> EPayReturnFields(const TJxRptEpayExecResult& row, 
 
 std::string EPayReturnLine(const TJxRptEpayExecResult& row, int lineLength, const TEPayAddressLookup& address) {
   std::string line(static_cast<size_t>(std::max(lineLength, 0)), ' ');
-  for (const TEPayReturnField& field : EPayReturnFields(row, address))
+  for (const TEPayReturnField& field : EPayReturnFields(row, address)) {
+    // Every field stands in its own column, past the end of a short line too.
+    if (line.size() + 1 < static_cast<size_t>(field.Column) && !Trim(field.Text).empty())
+      line.append(static_cast<size_t>(field.Column) - 1 - line.size(), ' ');
     AddtoLine(line, field.Text, field.Justification, field.Column, field.Width);
+  }
   return line;
 }
 

@@ -21,6 +21,7 @@
 #include "ground/values/qor_strings_money_dates.h"
 #include "ground/values/string_list.h"
 #include "taxrules/rules/levies/cached_taxes_exemptions.h"
+#include "taxrules/rules/payments/whole_cents.h"
 #include "taxrules/rules/taxbills/qv_tax_bill.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_business_rules.h"
 #include "taxrules/rules/taxbills/qv_tax_bill_detail.h"
@@ -141,8 +142,7 @@ bool ApplyTaxBillValueText(TQVTaxBill& bill, const std::string& text, QLineEdit*
   } else {
     // Parcel values are whole dollars of 32 bits.
     int32_t dollars = 0;
-    if (Trim(text).empty() || !TryTypedWholeDollars(text, RoundingMode::HalfAwayFromZero, dollars))
-      throw std::runtime_error("'" + text + "' is not a valid amount");
+    if (Trim(text).empty() || !TryTypedWholeDollars(text, dollars)) throw std::runtime_error(WholeDollarsRefusal(text));
     const int32_t current = edit == assessed ? bill.GetAssessedCurrent() : bill.GetTaxableCurrent();
     if (dollars != current && (accepted = TaxBillAgreesToRecalculate(bill))) {
       if (edit == assessed)
@@ -169,11 +169,14 @@ bool EnterTaxBillValue(TQVTaxBill& bill, QLineEdit* edit, QLineEdit* percent, QL
 
 void ApplyTaxBillLevyText(TQVTaxBill& bill, int32_t taxID, const std::string& text) {
   const Currency amount = TypedAmount(text);
+  // Money is in cents: a fraction of a cent is refused, never rounded away.
+  CheckWholeCents(amount);
   if (amount != bill.Details().LineOfTaxID(taxID)->GetLevycurrent()) bill.EditLevy(taxID, amount);
 }
 
 void ApplyTaxBillAdminFeeText(TQVTaxBill& bill, const std::string& text) {
   const Currency fee = TypedAmount(text);
+  CheckWholeCents(fee);
   if (fee != bill.AdminfeeCurrent) bill.BO_SetAdminFeeCurrent(fee);
 }
 

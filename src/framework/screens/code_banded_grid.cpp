@@ -65,9 +65,11 @@ class TQVCodeGridDateEdit : public TQorComboEdit {
 
 // The editor of a count or a rate column.
 TQORTestCurrencyEditv3* NumberCellEdit(QWidget* parent, const TCodeGridColumn& column) {
-  TQORTestCurrencyEditv3* edit = column.Kind == TCodeGridColumn::ckRate    ? NewRateEdit(parent, "", 4, true)
-                                 : column.Kind == TCodeGridColumn::ckMoney ? new TQORTestCurrencyEditv3(parent)
-                                                                           : NewCountEdit(parent, "");
+  TQORTestCurrencyEditv3* edit = column.Kind == TCodeGridColumn::ckRate ? NewRateEdit(parent, "", 4, true)
+                                 : column.Kind == TCodeGridColumn::ckMoney || column.Kind == TCodeGridColumn::ckDollars
+                                     ? new TQORTestCurrencyEditv3(parent)
+                                     : NewCountEdit(parent, "");
+  if (column.Kind == TCodeGridColumn::ckDollars) edit->SetDecimalPlaces(0);
   if (column.MaxLength > 0) edit->SetMaxLength(column.MaxLength);
   if (column.Kind == TCodeGridColumn::ckSmallInt) {
     edit->SetMinValue(std::numeric_limits<int16_t>::min());
@@ -146,7 +148,7 @@ class TQVCodeGridDelegate : public QStyledItemDelegate {
     }
     if (column.Kind == TCodeGridColumn::ckInteger || column.Kind == TCodeGridColumn::ckSmallInt ||
         column.Kind == TCodeGridColumn::ckYear || column.Kind == TCodeGridColumn::ckRate ||
-        column.Kind == TCodeGridColumn::ckMoney)
+        column.Kind == TCodeGridColumn::ckMoney || column.Kind == TCodeGridColumn::ckDollars)
       return NumberCellEdit(parent, column);
     auto* edit = new QLineEdit(parent);
     edit->setAlignment(column.Alignment | Qt::AlignVCenter);

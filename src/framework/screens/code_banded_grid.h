@@ -21,12 +21,26 @@ struct TCodeGridColumn {
   // with a calendar button (also F4 or Alt+Down) that opens the date picker;
   // a date typed comes back as the short date. ckInteger (a count or a year),
   // ckSmallInt (a count stored in a 16-bit column: -32768 to 32767), ckMoney
-  // (dollars and cents) and ckRate (a percent with four decimals) edit in a
+  // (dollars and cents), ckDollars (whole dollars: cents are refused, never
+  // rounded away) and ckRate (a percent with four decimals) edit in a
   // money edit. A cell keeps its text when what was typed is no number, no
   // date or a number its column cannot hold, and the message says so.
   // ckYear is a count from 1900 to 9999 that, once it holds one, is never
   // emptied: other input is refused and the cell keeps its year.
-  enum TKind { ckText, ckInteger, ckCheck, ckCombo, ckHidden, ckReadOnly, ckDate, ckRate, ckMoney, ckSmallInt, ckYear };
+  enum TKind {
+    ckText,
+    ckInteger,
+    ckCheck,
+    ckCombo,
+    ckHidden,
+    ckReadOnly,
+    ckDate,
+    ckRate,
+    ckMoney,
+    ckSmallInt,
+    ckYear,
+    ckDollars
+  };
   const char* Name;
   const char* Caption;
   int Width = 0;

@@ -19,6 +19,7 @@ TQORCXGDataSource::TQORCXGDataSource(QTableView* view, TCustomModels* models,
   const std::unique_ptr<TCustomModel> prototype = models->CreateItem();
   const QStringList captions = view->property("columnCaptions").toStringList();
   const QStringList formats = view->property("columnFormats").toStringList();
+  const QStringList editFormats = view->property("columnEditFormats").toStringList();
   const QStringList columns = view->property("columnNames").toStringList();
   for (qsizetype i = 0; i < columns.size(); ++i) {
     const QString& column = columns[i];
@@ -30,7 +31,9 @@ TQORCXGDataSource::TQORCXGDataSource(QTableView* view, TCustomModels* models,
     FColumns.push_back(name);
     FCaptions.push_back(i < captions.size() ? captions[i] : QString());
     FFormats.push_back(i < formats.size() ? formats[i] : QString());
+    FEditFormats.push_back(i < editFormats.size() && !editFormats[i].isEmpty() ? editFormats[i] : FFormats.back());
     FEditable.push_back(!property->IsReadOnly() || property->Kind == TPropKind::Object);
+    FAmount.push_back(property->Kind == TPropKind::Currency);
   }
 }
 
@@ -42,14 +45,34 @@ int TQORCXGDataSource::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(FColumns.size());
 }
 
-QString TQORCXGDataSource::ColumnText(TCustomModel& item, int column, bool editing) const {
-  const TPropInfo* property = GetPropInfo(item, FColumns[column]);
-  const QString& format = FFormats[column];
+namespace {
+
+// The decimals of a number format ("0.0000": 4); -1 without a point.
+int FormatDecimals(const QString& format) {
   const qsizetype point = format.indexOf('.');
-  if (property == nullptr || property->Kind != TPropKind::Currency || point < 0)
-    return ToQString(GetPropAsString(&item, property, false));
+  if (point < 0) return -1;
   int decimals = 0;
   while (point + 1 + decimals < format.size() && format[point + 1 + decimals] == '0') ++decimals;
+  return decimals;
+}
+
+}  // namespace
+
+std::vector<std::pair<int, int>> TQORCXGDataSource::NumberColumnDecimals() const {
+  std::vector<std::pair<int, int>> columns;
+  for (size_t i = 0; i < FColumns.size(); ++i) {
+    const int decimals = FormatDecimals(FEditFormats[i]);
+    if (FEditable[i] && FAmount[i] && decimals >= 0) columns.emplace_back(static_cast<int>(i), decimals);
+  }
+  return columns;
+}
+
+QString TQORCXGDataSource::ColumnText(TCustomModel& item, int column, bool editing) const {
+  const TPropInfo* property = GetPropInfo(item, FColumns[column]);
+  const QString& format = editing ? FEditFormats[column] : FFormats[column];
+  const int decimals = FormatDecimals(format);
+  if (property == nullptr || property->Kind != TPropKind::Currency || decimals < 0)
+    return ToQString(GetPropAsString(&item, property, false));
   const Currency value = property->Get(item).AsCurrency();
   const bool parentheses = !editing && value < Currency() && format.contains(QLatin1String(";("));
   const QString text = ToQString((parentheses ? -value : value).ToFixed(decimals));
@@ -80,6 +103,11 @@ bool TQORCXGDataSource::setData(const QModelIndex& index, const QVariant& value,
   const bool check = role == Qt::CheckStateRole && IsCheckColumn(index.column());
   if (role != Qt::EditRole && !check) return false;
   if (FRules == nullptr) throw EAssertionFailed("self.Businessrules is nil - would cause AV on next line");
+  // A cell left as it was shown for editing changes nothing: a value of more
+  // decimals than the cell edits keeps them.
+  if (!check && FModels != nullptr && index.row() < FModels->Count() &&
+      value.toString() == ColumnText(*FModels->GetItem(index.row()), index.column(), true))
+    return true;
   // A check box posts its flag on the click.
   const std::string text = check ? (value.toInt() == Qt::Checked ? "True" : "False") : ToLatin1(value.toString());
   FRules->SetCollectionPropertyWithValidate(FCollectionPropName, FColumns[index.column()], index.row(),

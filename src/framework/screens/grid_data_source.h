@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QTableView;
@@ -16,8 +17,10 @@ class TQORCustomBindableBusinessRules;
 // whose property the collection's rows lack is left out. Its "columnFormats"
 // (same order, empty: the property's own text) may show a flag as a check
 // box ("check") and an amount as a plain number with the decimals of the
-// format ("0.0000"; "0.0000;(0.0000)" puts negatives in parentheses). Edits
-// go through the rules' validated collection setter.
+// format ("0.0000"; "0.0000;(0.0000)" puts negatives in parentheses); its
+// "columnEditFormats" (same order, empty: as shown) the decimals an amount is
+// edited with, which a cell then takes at most. Edits go through the rules'
+// validated collection setter.
 class TQORCXGDataSource : public QAbstractTableModel {
  public:
   TQORCXGDataSource(QTableView* view, TCustomModels* models, TQORCustomBindableBusinessRules* rules,
@@ -45,6 +48,9 @@ class TQORCXGDataSource : public QAbstractTableModel {
   // The row's item; nullptr outside the collection.
   TCustomModel* Item(int row) const;
   const std::vector<std::string>& ColumnProperties() const { return FColumns; }
+  // The editable amount columns with a format, by the decimals they are
+  // edited with.
+  std::vector<std::pair<int, int>> NumberColumnDecimals() const;
 
  private:
   bool IsCheckColumn(int column) const { return FFormats[column] == QLatin1String("check"); }
@@ -57,5 +63,7 @@ class TQORCXGDataSource : public QAbstractTableModel {
   std::vector<std::string> FColumns;
   std::vector<QString> FCaptions;
   std::vector<QString> FFormats;
+  std::vector<QString> FEditFormats;
   std::vector<bool> FEditable;
+  std::vector<bool> FAmount;
 };

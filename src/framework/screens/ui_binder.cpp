@@ -31,6 +31,8 @@
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/text_basics.h"
 #include "ui/controls/combo_edit.h"
+#include "ui/controls/currency_edits.h"
+#include "ui/controls/number_cell_delegate.h"
 #include "ui/widgets/forms/secondary_form.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/text_entry_guard.h"
@@ -414,6 +416,12 @@ void TQORUIBinder::ApplyMetadata(const TControlMapEntry& entry, bool editable) {
       if (auto* collection = dynamic_cast<TCustomModels*>(property->Get(*owner).AsObject())) {
         auto source = std::make_unique<TQORCXGDataSource>(grid, collection, FRules, LowerCase(property->Name));
         grid->setModel(source.get());
+        // An amount cell takes a number with no more decimals than it is edited with.
+        for (const auto& [column, decimals] : source->NumberColumnDecimals())
+          grid->setItemDelegateForColumn(
+              column, new TQorNumberCellDelegate(grid, {column}, [decimals = decimals](QWidget* parent) {
+                return NewRateEdit(parent, "", decimals, false);
+              }));
         KeepRowUntilChecked(grid, source.get());
         FGridSources.push_back(std::move(source));
       }

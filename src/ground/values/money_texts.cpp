@@ -146,13 +146,21 @@ bool TryTypedNumberToCurrency(std::string_view text, bool percent, Currency& val
   return TryReadAmount(plain, value);
 }
 
-bool TryTypedWholeDollars(std::string_view text, RoundingMode mode, int32_t& dollars) {
+bool TryTypedWholeDollars(std::string_view text, int32_t& dollars) {
   Currency value;
   if (!TryTypedNumberToCurrency(text, false, value)) return false;
-  value = value.Round(0, mode);
+  if (value != value.Round(0, RoundingMode::TowardZero)) return false;
   if (value > Currency::FromUnits(INT32_MAX) || value < Currency::FromUnits(INT32_MIN)) return false;
   dollars = static_cast<int32_t>(value.Units());
   return true;
+}
+
+std::string WholeDollarsRefusal(std::string_view text) {
+  const std::string typed(Trim(text));
+  Currency value;
+  if (TryTypedNumberToCurrency(text, false, value) && value != value.Round(0, RoundingMode::TowardZero))
+    return "'" + typed + "' is not a whole number of dollars: this field takes no cents.";
+  return "'" + typed + "' is not a valid amount";
 }
 
 std::string CurToString(Currency value) {

@@ -43,10 +43,12 @@ bool PlainTypedNumber(std::string_view text, bool percent, std::string& plain);
 // beyond the currency's range.
 bool TryTypedNumberToCurrency(std::string_view text, bool percent, Currency& value);
 
-// A typed amount as whole dollars of 32 bits (parcel values, investments),
-// its cents rounded by `mode`; false for a text that is no number or one
-// beyond 32 bits. A blank text is 0.
-bool TryTypedWholeDollars(std::string_view text, RoundingMode mode, int32_t& dollars);
+// A typed amount as whole dollars of 32 bits (parcel values, investments);
+// false for a text that is no number, one with cents (never rounded away)
+// or one beyond 32 bits. A blank text is 0.
+bool TryTypedWholeDollars(std::string_view text, int32_t& dollars);
+// The words refusing a text TryTypedWholeDollars does not take.
+std::string WholeDollarsRefusal(std::string_view text);
 
 // 0 for a text that is blank after trimming; otherwise the number, raising
 // EConvertError when it is not one.

@@ -1,5 +1,7 @@
 #include "ground/values/text_basics.h"
 
+#include <cctype>
+
 #include <algorithm>
 
 std::string Trim(std::string_view text) {
@@ -32,4 +34,10 @@ std::string StripEnclosingQuotes(std::string_view text) {
     text = text.substr(1, text.size() - 2);
   }
   return std::string(text);
+}
+
+std::string PhoneOrBlank(const std::string& shown) {
+  for (const char c : shown)
+    if (std::isalnum(static_cast<unsigned char>(c))) return shown;
+  return "";
 }

@@ -51,3 +51,7 @@ inline char Latin1Lower(char ch) {
 inline std::string YesNoFlag(bool value) {
   return value ? "Y" : "N";
 }
+
+// A phone or fax number as a masked box shows it: empty when it holds no
+// digit or letter ("()-", "(   )   -    "), else as shown.
+std::string PhoneOrBlank(const std::string& shown);

@@ -278,10 +278,14 @@ bool TQVLoadCountyTaxRollsForm::CheckTaxPeriodToCreate(int mode) {
     rollDate = SetEditDateOrZero(control->GetTaxrolldate());
     if (rollDate != 0 && interactive) {
       const auto* row = Storage()->TViewTaxperiods_ByPK(period);
-      const std::string question =
-          "The tax period " + period + " already exists starting " +
-          (row != nullptr ? DateToString(row->GetBillingdate()) : std::string()) + " and the Tax Roll date for Unit " +
-          unit + " has been set to " + DateToString(rollDate) + ".\n\nAre you sure you wish to proceed?";
+      TDateTime billing = row != nullptr ? SetEditDateOrZero(row->GetBillingdate()) : 0;
+      // A period stored without its billing date starts on its season's default.
+      if (billing == 0)
+        if (const auto* defaults = Storage()->JxTaxcontrolHandlenulldates(period, 0, 0, 0, 0, 0))
+          billing = SetEditDateOrZero(defaults->BILLINGDATE);
+      const std::string question = "The tax period " + period + " already exists starting " + DateToString(billing) +
+                                   " and the Tax Roll date for Unit " + unit + " has been set to " +
+                                   DateToString(rollDate) + ".\n\nAre you sure you wish to proceed?";
       if (MsgDlg(question, mtConfirmation, {mbYes, mbNo}, 0) != mrYes) {
         FCheckedPeriod = "\x01";
         cbTaxPeriodToCreate->setFocus();

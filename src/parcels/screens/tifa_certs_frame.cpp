@@ -61,8 +61,7 @@ std::string TIFACodeOfText(const std::string& text) { return Trim(text.substr(0,
 // A cell's money cut to whole dollars; a text that is no number is refused.
 int32_t WholeDollars(const std::string& text) {
   int32_t dollars = 0;
-  if (!TryTypedWholeDollars(text, RoundingMode::TowardZero, dollars))
-    throw EVNSBRException("'" + text + "' is not a valid amount");
+  if (!TryTypedWholeDollars(text, dollars)) throw EVNSBRException(WholeDollarsRefusal(text));
   return dollars;
 }
 
@@ -121,7 +120,7 @@ TVNSTIFAXCertsFrame::TVNSTIFAXCertsFrame(QWidget* parent) : TQORFrame(parent) {
                                            {"cxgvCertificates_CertNbr", "Certificate Nbr", 100, 10, true},
                                            {"cxgvCertificates_Type", "Type", 60, 5, true, C::ckCombo},
                                            {"cxgvCertificates_FirstYr", "First Yr", 60, 4, false, C::ckInteger},
-                                           {"cxgvCertificates_Investment", "Investment", 100, 0, false, C::ckMoney},
+                                           {"cxgvCertificates_Investment", "Investment", 100, 0, false, C::ckDollars},
                                            {"cxgvCertificates_FinalYr", "Final Yr", 60, 4, false, C::ckInteger},
                                            {"cxgvCertificates_LastEdit", "Last Edit", 80, 0, false, C::ckReadOnly},
                                            {"cxgvCertificates_EditUser", "Edit User", 80, 0, false, C::ckReadOnly},
@@ -135,7 +134,7 @@ TVNSTIFAXCertsFrame::TVNSTIFAXCertsFrame(QWidget* parent) : TQORFrame(parent) {
   cxgTIFAs = new TQVCodeBandedGrid(pnlTIFA, "cxgvTIFAs",
                                    {{"cxgTIFAs_Data", "", 0, 0, false, C::ckHidden},
                                     {"cxgTIFAs_TIFACode", "TIFA Code", 220, 0, false, C::ckCombo},
-                                    {"cxgTIFAs_BaseValue", "Base Value", 120, 0, false, C::ckMoney}});
+                                    {"cxgTIFAs_BaseValue", "Base Value", 120, 0, false, C::ckDollars}});
   btnSave = FrameButton(this, "btnSave", "&Save");
   btnCancel = FrameButton(this, "btnCancel", "&Cancel");
 

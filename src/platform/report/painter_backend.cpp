@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include "platform/report/rtf_text.h"
 #include "platform/report/text_measure.h"
 
 namespace report {
@@ -85,7 +86,10 @@ void PaintPage(QPainter& painter, const Page& page, double dpi) {
       case ItemKind::RichText: {
         QTextDocument document;
         document.setDefaultFont(PainterFont(item.font, painter, dpi));
-        document.setHtml(QString::fromUtf8(item.text.data(), static_cast<qsizetype>(item.text.size())));
+        // A letter kept as RTF shows as the text it holds.
+        document.setHtml(IsRtf(item.text)
+                             ? QString::fromUtf8(RtfToHtml(item.text))
+                             : QString::fromUtf8(item.text.data(), static_cast<qsizetype>(item.text.size())));
         document.setTextWidth(box.width());
         painter.save();
         painter.translate(box.topLeft());

@@ -32,13 +32,6 @@ Storage StorageOf(ColumnType type) {
   }
 }
 
-struct ColumnStore {
-  std::vector<uint8_t> nulls;
-  std::vector<int64_t> ints;
-  std::vector<double> reals;
-  std::vector<uint64_t> texts;  // offset into the arena << 24 | length
-};
-
 constexpr uint64_t MaxTextLength = (uint64_t{1} << 24) - 1;
 constexpr char TableMagic[] = "RPTTABLE1";
 
@@ -67,6 +60,14 @@ std::string GetText(std::istream& in) {
 }
 
 }  // namespace
+
+// One column's values, by the kind of value the column stores.
+struct ColumnStore {
+  std::vector<uint8_t> nulls;
+  std::vector<int64_t> ints;
+  std::vector<double> reals;
+  std::vector<uint64_t> texts;  // offset into the arena << 24 | length
+};
 
 struct Table::Impl {
   std::vector<ColumnDef> columns;

@@ -40,6 +40,8 @@ struct TQVCommand {
   const char* DialogClass;
   // The dialog in words, for the tooltip while its class is still to come.
   const char* DialogInWords = "";
+  // What the system does not do, the tooltip of a dialog it does not offer.
+  const char* NotOffered = "";
 };
 
 constexpr TQVCommand QVCommands[] = {
@@ -64,10 +66,10 @@ constexpr TQVCommand QVCommands[] = {
     {"QVFileLoadParcelValuesAction", "Load Parcel Values", "Import", TQVCommandKind::Nothing, ""},
     {"QVFileLoadStreetIndexAction", "Load Street Index", "Import", TQVCommandKind::Dialog, "TJXLoadStreetsForm",
      "The street index import"},
-    {"QVFileImportTIFAAction", "Import TIFA\\DDAS && Districts", "Import", TQVCommandKind::Dialog, "TJXTIFAImportForm",
+    {"QVFileImportTIFAAction", "Import TIFA\\DDAS | Districts", "Import", TQVCommandKind::Dialog, "TJXTIFAImportForm",
      "The TIFA and DDA district import"},
     {"QVFileManageStreetIndexAction", "Manage Street Index", "Administration", TQVCommandKind::Dialog,
-     "TJXStreetIndexToolForm", "The street index manager"},
+     "TJXStreetIndexToolForm", "The street index manager", "QV does not edit the street index."},
     {"QVFileManageNamesAction", "Ma&nage Names", "Administration", TQVCommandKind::Dialog,
      "TVNSParcelNameAddEditTransferForm", "The names manager"},
     {"QVFileManageAssessmentYearsAction", "Manage Assessment Years", "Administration", TQVCommandKind::Dialog,
@@ -355,10 +357,16 @@ void TQVMainForm::SetPermitsforUser() {
   if (connected) AdjustReportsMenu();
 
   // Dialogs still to come stay disabled, saying so.
-  for (const TQVCommand& command : QVCommands)
-    if (command.Kind == TQVCommandKind::Dialog)
-      if (QAction* found = action(command.Name))
-        EnableForFormClass(*found, command.DialogClass, command.DialogInWords, found->isEnabled());
+  for (const TQVCommand& command : QVCommands) {
+    QAction* found = command.Kind == TQVCommandKind::Dialog ? action(command.Name) : nullptr;
+    if (found == nullptr) continue;
+    if (*command.NotOffered && !FormClassRegistered(command.DialogClass)) {
+      found->setEnabled(false);
+      found->setToolTip(QString::fromLatin1(command.NotOffered));
+    } else {
+      EnableForFormClass(*found, command.DialogClass, command.DialogInWords, found->isEnabled());
+    }
+  }
 
   // A record being edited keeps every way out of its form closed.
   if (FModeCopy != ModeView) SetLocked(true);

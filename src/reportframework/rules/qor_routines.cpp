@@ -140,7 +140,7 @@ std::string ReplaceOnePass(std::string_view source, std::string_view oldText, st
 }
 
 std::string ReportLetterFileName(const std::string& templateFileName) {
-  return std::filesystem::path(templateFileName).replace_extension(".html").string();
+  return std::filesystem::path(templateFileName).replace_extension(".rtf").string();
 }
 
 int64_t LabelRowsOrTen(const report::ScriptHost& host) {

@@ -12,8 +12,9 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "ui/widgets/latin1_text.h"
+#include "platform/report/rtf_text.h"
 #include "reportframework/rules/qor_routines.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -109,14 +110,20 @@ void TQorReportLetterForm::LoadLetter(const std::string& letterFileName) {
   FLetterFileName = letterFileName;
   RichEdit1->clear();
   QFile file(ToQString(letterFileName));
-  if (file.exists() && file.open(QIODevice::ReadOnly)) RichEdit1->setHtml(LetterText(file.readAll()));
+  if (file.exists() && file.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = file.readAll();
+    const std::string_view text(bytes.constData(), static_cast<size_t>(bytes.size()));
+    RichEdit1->setHtml(report::IsRtf(text) ? QString::fromUtf8(report::RtfToHtml(text)) : LetterText(bytes));
+  }
   RichEdit1->moveCursor(QTextCursor::End);
   RichEdit1->setFocus();
 }
 
 void TQorReportLetterForm::SaveLetter() const {
   QFile file(ToQString(FLetterFileName));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(RichEdit1->toHtml().toUtf8()) < 0)
+  const std::string rtf = report::DocumentToRtf(*RichEdit1->document());
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(rtf.data(), static_cast<qint64>(rtf.size())) < 0)
     throw std::runtime_error("Cannot create file \"" + FLetterFileName + "\". " + ToLatin1(file.errorString()));
 }
 

@@ -103,6 +103,7 @@ void TPeriodItem::Raise(const std::string& text) {
 void TPeriodItem::SetNewHomesteadPC(Currency value) {
   if (value == FNewHomesteadPC) return;
   if (value < Currency()) throw EVNSBRException(DenialNegativePCMessage);
+  if (value != value.Round(2, RoundingMode::TowardZero)) throw EVNSBRException(DenialPCDecimalsMessage);
   if (value > FOriginalHomesteadPC) throw EVNSBRException(DenialReduceOnlyMessage);
   FNewHomesteadPC = value;
   if (value != FOriginalHomesteadPC) FIsGroupedPC = true;
@@ -215,6 +216,7 @@ std::string TPeriodItems::GetSelectedPeriodPCString() const {
 void TPeriodItems::SetGroupPC(Currency value) {
   if (value == FGroupPC) return;
   if (value < Currency()) throw EVNSBRException(DenialNegativePCMessage);
+  if (value != value.Round(2, RoundingMode::TowardZero)) throw EVNSBRException(DenialPCDecimalsMessage);
   const Currency old = FGroupPC;
   auto moves = [&](const TPeriodItem& item) {
     return item.FIsGroupedPC && item.FNewHomesteadPC == old && item.FNewHomesteadPC != value;

@@ -17,6 +17,8 @@ class TWGDenialBill;
 inline constexpr const char* DenialReduceOnlyMessage = "A Denial can only Reduce the PRE/QAG %";
 // A PRE/QAG percentage holds 0 to 100: a denial never takes it below 0.
 inline constexpr const char* DenialNegativePCMessage = "The PRE/QAG % may not be less than 0.";
+// A new percentage is typed with two decimals: a third is refused, never rounded.
+inline constexpr const char* DenialPCDecimalsMessage = "The PRE/QAG % takes at most two decimals.";
 
 // One earlier bill (period) of the parcel that a denial may cover. The
 // amounts from DenialAmount to GraceMonths and PenaltyAmount are sums over

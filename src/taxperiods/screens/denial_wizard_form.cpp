@@ -166,6 +166,7 @@ void TVNSManagePANewDenialForm::BuildForm(bool editing) {
                                                         "Org Due", "Org %", "New %", "WI", "WP"});
   cxgPeriods->setProperty("columnFormats",
                           QStringList{"check", "", "", "", "", "", "0.0000", "0.0000", "check", "check"});
+  cxgPeriods->setProperty("columnEditFormats", QStringList{"", "", "", "", "", "", "", "0.00", "", ""});
   cxgPeriods->SetEditing(true);
   cxgPeriods->verticalHeader()->hide();
   cxgPeriods->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "foundation/services/dialogs/message_dialogs.h"
+#include "ground/values/money_texts.h"
 #include "ground/values/text_basics.h"
 #include "ui/controls/popup_calculator.h"
 #include "ui/widgets/clipboard.h"
@@ -21,6 +22,18 @@
 #include "ui/widgets/latin1_text.h"
 
 namespace {
+
+// The decimals of a typed number that are not trailing zeros; 0 for a text
+// that is no number.
+int TypedDecimals(const std::string& text, bool percent) {
+  std::string plain;
+  if (!PlainTypedNumber(text, percent, plain)) return 0;
+  const size_t point = plain.find('.');
+  if (point == std::string::npos) return 0;
+  size_t last = plain.size();
+  while (last > point + 1 && plain[last - 1] == '0') --last;
+  return static_cast<int>(last - point - 1);
+}
 
 // A floating-point value as plain decimal text with 15 significant digits.
 std::string MoneyFloatText(double value) {
@@ -145,6 +158,12 @@ bool TQorMoneyEditBase::TakesText(const std::string& text, std::string& message)
     FormatText(text);
   } catch (const std::exception& error) {
     message = error.what();
+    return false;
+  }
+  // A box takes no more decimals than it shows: 12.345 in a money box is
+  // not 12.35.
+  if (TypedDecimals(text, TakesPercent()) > DecimalsShown()) {
+    message = Trim(text) + " has more decimals than this field takes: at most " + std::to_string(DecimalsShown()) + ".";
     return false;
   }
   if (MaxLength() <= 0 || SignificantLength(text) <= static_cast<std::size_t>(MaxLength())) return true;
@@ -300,10 +319,16 @@ bool TQORTestCustomCurrencyEditv3::TakesText(const std::string& text, std::strin
     message = FNoNumberMessage.empty() ? error.what() : FNoNumberMessage;
     return false;
   }
-  // A count or a year is whole: 2024.5 is neither 2024 nor 20245 (whole
-  // dollars round their cents away).
-  if (FFormat.DecimalPlaces == 0 && !FFormat.ShowDollarSign && value != value.Round(0, RoundingMode::TowardZero)) {
+  // A box takes no more decimals than it shows: 2024.5 is neither 2024 nor
+  // 20245, and 33.335 in a box of two decimals is not 33.34.
+  const int typedDecimals = TypedDecimals(text, FFormat.Percent);
+  if (FFormat.DecimalPlaces == 0 && typedDecimals > 0) {
     message = Trim(text) + " is not a whole number: this field takes no decimals.";
+    return false;
+  }
+  if (typedDecimals > FFormat.DecimalPlaces) {
+    message =
+        Trim(text) + " has more decimals than this field takes: at most " + std::to_string(FFormat.DecimalPlaces) + ".";
     return false;
   }
   if (!::IsInRange(value, EntryRange())) {

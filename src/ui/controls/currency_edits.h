@@ -32,8 +32,13 @@ class TQorMoneyEditBase : public TQorComboEdit {
   // The text as the edit shows an amount typed or set as text.
   virtual std::string FormatText(const std::string& text) const = 0;
   // Whether the text is an amount the edit takes (within MaxLength counting
-  // its digits, signs and point); else the message saying why.
+  // its digits, signs and point, with no more decimals than it shows); else
+  // the message saying why.
   virtual bool TakesText(const std::string& text, std::string& message) const;
+  // The decimals the edit shows (money: two).
+  virtual int DecimalsShown() const { return 2; }
+  // Whether a trailing "%" is read.
+  virtual bool TakesPercent() const { return false; }
   // Raises std::runtime_error with that message for a text the edit does not
   // take, so that a value read while the focus is still in the edit (a save
   // by a shortcut) is never a silent 0; and with the refusal of a text the
@@ -185,6 +190,8 @@ class TQORTestCustomCurrencyEditv3 : public TQorMoneyEditBase {
 
   const TQorMoneyFormat& Format() const { return FFormat; }
   int DecimalPlaces() const { return FFormat.DecimalPlaces; }
+  int DecimalsShown() const override { return FFormat.DecimalPlaces; }
+  bool TakesPercent() const override { return FFormat.Percent; }
   // 0 to 10, else EInvalidDecimalPlacesV3 and the old value kept.
   void SetDecimalPlaces(int value);
   bool ShowDollarSign() const { return FFormat.ShowDollarSign; }

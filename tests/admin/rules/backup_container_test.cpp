@@ -239,7 +239,9 @@ TEST(BackupContainer, NothingIsPutInPlaceBeforeTheCheckPassesAndAFailedCheckLeav
         ++checks;
         EXPECT_EQ(drive.Used, trouble.ChunksAtCheck) << "chunks written when the check is awaited";
         EXPECT_EQ(drivesFiles(true), before);
-        if (trouble.OldBackup) EXPECT_EQ(ReadFile(drive.Container()), "last week's backup");
+        if (trouble.OldBackup) {
+          EXPECT_EQ(ReadFile(drive.Container()), "last week's backup");
+        }
         EXPECT_EQ(drive.DisksWritten, 0);
         if (checkFails) throw std::runtime_error("The trial restore failed.");
       };

@@ -417,8 +417,9 @@ TEST_F(BackupRestoreFailures, ARestoreThatFailsEndsInWordsLeavesTheOldDatabaseAn
       EXPECT_FALSE(run.Succeeded);
       EXPECT_LT(run.Seconds, RunTimeLimit);
       EXPECT_NE(run.Message.find(trouble.Reason), std::string::npos) << run.Message;
-      if (trouble.SmallDisk)
+      if (trouble.SmallDisk) {
         EXPECT_EQ(run.Message.find("rights"), std::string::npos) << "room, not rights: " << run.Message;
+      }
       EXPECT_EQ(state, trouble.Live ? "old" : "none");
     }
     if (trouble.SmallDisk) {
@@ -431,7 +432,9 @@ TEST_F(BackupRestoreFailures, ARestoreThatFailsEndsInWordsLeavesTheOldDatabaseAn
 
   // A killed run of another user's is swept as well.
   for (const auto& entry : fs::directory_iterator(Data))
-    if (entry.is_directory()) EXPECT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+    if (entry.is_directory()) {
+      EXPECT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+    }
   // QV's next open of the database removes what the killed runs left, and
   // the next run restores.
   OpenAsTheProgramDoes(Live);
@@ -985,7 +988,9 @@ TEST_F(BackupRestoreOnServer, KilledBackupsAndRestoresLeaveTheDatabaseWholeAndTh
     EXPECT_EQ(LiveState(), "old");
     EXPECT_EQ(AliasPath(), Live.string());
     EXPECT_EQ(Mode(Live), fs::perms(0640));
-    if (fs::exists(Restored)) EXPECT_EQ(Mode(Restored) & ~fs::perms(0640), fs::perms::none) << "no looser";
+    if (fs::exists(Restored)) {
+      EXPECT_EQ(Mode(Restored) & ~fs::perms(0640), fs::perms::none) << "no looser";
+    }
     // A restore killed once its backup reached the server is finished by
     // the server; its copy is dropped at the first open after that.
     EXPECT_TRUE(ServerDoneWith(Restored));
@@ -2418,7 +2423,9 @@ std::string RunSecondRestore(const TSecondRestoreCase& kase, const fs::path& fol
   }
   const std::string firstSaid = first.Rest();
   first.Wait();
-  if (kase.KilledAt.empty()) EXPECT_EQ(firstSaid, "S");
+  if (kase.KilledAt.empty()) {
+    EXPECT_EQ(firstSaid, "S");
+  }
   const std::string secondSaid = second.Rest();
   second.Wait();
   EXPECT_TRUE(secondSaid == "S" || secondSaid.find("Nothing was restored") != std::string::npos) << secondSaid;

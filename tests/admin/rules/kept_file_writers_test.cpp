@@ -266,7 +266,9 @@ TEST_P(KeptFileWriters, TheOldFileOrSetStaysWholeAndTheNextRunLeavesNothingBehin
     }
     fs::permissions(target, fs::perms(0755));
     EXPECT_EQ(Checksums(target, writer.ReaderNames), old);
-    if (trouble != TTrouble::Killed) EXPECT_EQ(Others(target, writer.ReaderNames), std::vector<std::string>{});
+    if (trouble != TTrouble::Killed) {
+      EXPECT_EQ(Others(target, writer.ReaderNames), std::vector<std::string>{});
+    }
 
     // The next run puts its files in place and removes what a killed run left.
     writer.Run(target, sources, {});

@@ -533,7 +533,9 @@ TEST_F(CodeTablePanelsTest, LevyExemptionYearsTakeOnlyYearsAndCancelDiscardsTheR
     QApplication::processEvents();
     EXPECT_EQ(grid.Cell(row, start), c.kept);
     ASSERT_EQ(Dialogs.Messages().size(), before + (c.said ? 1 : 0));
-    if (c.said) EXPECT_EQ(Dialogs.Messages().back().Message, c.said);
+    if (c.said) {
+      EXPECT_EQ(Dialogs.Messages().back().Message, c.said);
+    }
   }
 
   // Cancel puts back the row as it was when the focus came to it.

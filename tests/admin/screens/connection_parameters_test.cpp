@@ -33,7 +33,9 @@ TEST(ConnectionParametersTest, TheLocalServerIsThisComputersServerWhenOneListens
   };
   for (const bool listening : {false, true}) {
     SCOPED_TRACE(listening ? "a server listens here" : "no server listens here");
-    if (listening) ASSERT_TRUE(port.Listen());
+    if (listening) {
+      ASSERT_TRUE(port.Listen());
+    }
     EXPECT_EQ(LocalServerRuns(), listening);
     for (const Case& test : cases)
       EXPECT_EQ(EngineDatabaseName(test.value), listening ? test.served : test.embedded) << test.value;

@@ -187,17 +187,12 @@ TEST_F(MTTInterestTablePanelTest, ARateTypedOrPastedIsStoredAsItReadsOrRefused) 
     bool pasted;
     const char* stored;  // nullptr: refused
   } cases[] = {
-      {"4.75%", true, "4.7500"},
-      {"4.75", false, "4.7500"},
-      {"12.34567", true, "12.3457"},
-      {"1,250.00", true, "1250.0000"},
-      {"$25.00", true, "25.0000"},
-      {"4,75", true, nullptr},
-      {"abc", true, nullptr},
-      {"12a34", true, nullptr},
-      {"-", false, nullptr},
-      {"1e5", true, nullptr},
-      {"99999999999999999999", true, nullptr},
+      {"4.75%", true, "4.7500"},       {"4.75", false, "4.7500"},
+      {"12.34567", true, nullptr},  // more decimals than the rate's four: refused, never rounded
+      {"1,250.00", true, "1250.0000"}, {"$25.00", true, "25.0000"},
+      {"4,75", true, nullptr},         {"abc", true, nullptr},
+      {"12a34", true, nullptr},        {"-", false, nullptr},
+      {"1e5", true, nullptr},          {"99999999999999999999", true, nullptr},
       {"12/30/1899", true, nullptr},
   };
   for (const auto& c : cases) {

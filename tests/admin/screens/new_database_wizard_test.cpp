@@ -556,9 +556,10 @@ TEST_F(NewDatabaseWizardTest, UndoingAFailedRunTakesAwayOnlyWhatItMade) {
         form.OpenData(params);
         ADD_FAILURE() << "OpenData went on";
       } catch (const std::exception& error) {
-        if (test.aliasBefore)
+        if (test.aliasBefore) {
           EXPECT_EQ(std::string(error.what()).rfind("A database named \"" + alias + "\" already exists", 0), 0u)
               << error.what();
+        }
       }
     }
     EXPECT_FALSE(form.edtDataBaseName->isEnabled());
@@ -567,7 +568,9 @@ TEST_F(NewDatabaseWizardTest, UndoingAFailedRunTakesAwayOnlyWhatItMade) {
     EXPECT_TRUE(form.CancelButton->isEnabled());
     DbAliasService->ReloadAliases();
     EXPECT_EQ(DbAliasService->AliasExists(alias, true), test.aliasBefore);
-    if (test.aliasBefore) EXPECT_EQ(DbAliasService->AliasPath(alias), DataFolder() + "elsewhere.fdb");
+    if (test.aliasBefore) {
+      EXPECT_EQ(DbAliasService->AliasPath(alias), DataFolder() + "elsewhere.fdb");
+    }
     EXPECT_EQ(std::filesystem::exists(path), test.fileBefore);
   }
 }

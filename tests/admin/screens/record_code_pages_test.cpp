@@ -660,9 +660,10 @@ TEST_F(RecordCodePagesTest, DisburseToCodesGuardUseAndDuplicatesAndUpdateEverySt
     if (c.warned) Dialogs.QueueMessageAnswer(mrOk);
     TypeAndLeave(page->Form, "DISBURSETO", c.typed);
     ASSERT_EQ(Dialogs.Messages().size(), before + (c.warned ? 1 : 0));
-    if (c.warned)
+    if (c.warned) {
       EXPECT_EQ(Dialogs.Messages().back().Message,
                 "This Disburse To code is already defined.  Please enter a different code.");
+    }
     EXPECT_EQ(Control<QLineEdit>(page->Form, "DISBURSETO")->text(), c.typed);
   }
   page->btnSaveClick();
@@ -711,7 +712,9 @@ TEST_F(RecordCodePagesTest, EachListPageHintsItsButtonsWithItsRecordAndDisburseT
                                                           {page->sbFirst, "Go to first " + record + " Record"},
                                                           {page->sbLast, "Go to last " + record + " Record"}};
     for (const auto& [button, hint] : hints) EXPECT_EQ(button->toolTip().toStdString(), hint);
-    if (record == "Disburse To") EXPECT_EQ(page->lvName->topLevelItem(0)->text(1).toStdString(), "District Library");
+    if (record == "Disburse To") {
+      EXPECT_EQ(page->lvName->topLevelItem(0)->text(1).toStdString(), "District Library");
+    }
   }
 }
 

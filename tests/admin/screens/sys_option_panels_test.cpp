@@ -102,7 +102,9 @@ TEST_F(SysOptionPanelsTest, CollectionsApplyStoresEveryOptionWithItsDescription)
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.key);
-    if (row.value) EXPECT_EQ(Value(row.key), row.value);
+    if (row.value) {
+      EXPECT_EQ(Value(row.key), row.value);
+    }
     EXPECT_EQ(Description(row.key), row.description);
   }
   TSysOption options;
@@ -158,7 +160,9 @@ TEST_F(SysOptionPanelsTest, ARefusedAmountGetsItsStoredValueBack) {
     panel.ckbInterestChangesAllowed->setFocus();
     QTest::qWait(5);
     EXPECT_EQ(Dialogs.Messages().size(), before + (*message ? 1 : 0)) << typed;
-    if (*message) EXPECT_EQ(LastMessage(), message);
+    if (*message) {
+      EXPECT_EQ(LastMessage(), message);
+    }
     EXPECT_EQ(panel.edtNbrofTaxReceipts->Text(), shown) << typed;
   }
   SaveScreenshot(&panel, "collections_preferences_panel");
@@ -299,7 +303,9 @@ TEST_F(SysOptionPanelsTest, TheUnusedControlsExistAndStayHidden) {
     ASSERT_NE(c.control, nullptr);
     SCOPED_TRACE(c.control->objectName().toStdString());
     EXPECT_FALSE(c.control->isVisibleTo(c.panel));
-    if (c.caption) EXPECT_EQ(qobject_cast<QAbstractButton*>(c.control)->text().toStdString(), c.caption);
+    if (c.caption) {
+      EXPECT_EQ(qobject_cast<QAbstractButton*>(c.control)->text().toStdString(), c.caption);
+    }
   }
   EXPECT_EQ(parcels.edtGISMapURL->maxLength(), 512);
   EXPECT_EQ(parcels.edtNewParcelTown->maxLength(), 3);

@@ -63,7 +63,9 @@ TEST_F(MainFormTest, WhoMayUseTheProgramGetsTheAliasInTheCaptionAndOthersAreClos
     // A refused user gets the log-in dialog back (here cancelled).
     EXPECT_EQ(Window->LogInAdministratorNames.size() - logInsBefore, test.opened ? 1u : 2u);
     EXPECT_EQ(Window->windowTitle().toStdString(), test.opened ? "localhost:TAX - " + Product() : Product());
-    if (std::string(test.user) != "SYSDBA") EXPECT_EQ(NewMessages(), test.messages);
+    if (std::string(test.user) != "SYSDBA") {
+      EXPECT_EQ(NewMessages(), test.messages);
+    }
     EXPECT_EQ(Window->Action("FileCloseAction")->isEnabled(), test.opened);
     EXPECT_EQ(Window->Action("FileMaintRestoreAction")->isEnabled(), !test.opened);
     Window->FileCloseActionExecute();

@@ -245,11 +245,21 @@ TEST(EPaymentReturnLines, ALineWithoutItsOwnDateReadsItsBatchsDate) {
   }
 }
 
-TEST(EPaymentReturnLines, LockBoxLinesAppendAfterTheirFortyTwoBlanks) {
+// A Lock Box line starts as 42 blanks; every field past them stands in its
+// own column as on a Mortgage Escrow line, never run into the one before.
+TEST(EPaymentReturnLines, LockBoxLinesKeepEveryFieldInItsColumnPastTheirFortyTwoBlanks) {
   const std::string text = ReturnFile(42);
   EXPECT_EQ(text, FileText(EPayFixture("lock_box_return.txt")));
   EXPECT_EQ(text.substr(0, 35), std::string(17, ' ') + "12-345-1" + "1041" + std::string(6, ' '));
-  EXPECT_EQ(text.substr(35, 16), "SMITH JOHN    12") << "the owner's street number follows the name";
+  EXPECT_EQ(text.substr(35, 30), "SMITH JOHN" + std::string(20, ' ')) << "the owner's name in its 30 columns";
+  EXPECT_EQ(text.substr(95, 6), "    12") << "the owner's street number in its columns";
+  const auto trimmed = [](std::string line) { return line.erase(line.find_last_not_of(' ') + 1); };
+  for (const auto& row : ReturnRows()) {
+    SCOPED_TRACE(row.PARCELNBR);
+    const std::string lockBox = EPayReturnLine(row, 42, ReturnAddress);
+    EXPECT_GE(lockBox.size(), 42u);
+    EXPECT_EQ(trimmed(lockBox), trimmed(EPayReturnLine(row, 530, ReturnAddress)));
+  }
 }
 
 // A CSV agent's line: the fixed-width fields in their order between commas,

@@ -425,8 +425,9 @@ TEST_P(EscrowAgentModeTest, TheReturnFileGivesEachLineItsOwnFiguresAddingUpToThe
   }
   // Against a batch the refund is on the batch's receipt; per bill on the bill's own.
   EXPECT_EQ(Lookup("select sum(OVERPAYMENT) from QV_JXTAXRECEIPTS"), "88.05");
-  if (refundPerBill)
+  if (refundPerBill) {
     EXPECT_EQ(Lookup("select OVERPAYMENT from QV_JXTAXRECEIPTS where PARCELNBR = '12-345-2'"), "88.05");
+  }
   EXPECT_EQ(GetPostedReceiptList("W24", "A1", request.BatchNbr),
             Lookup("select list(TAXRECEIPTID, ',') from (select TAXRECEIPTID from QV_JXTAXRECEIPTS order by "
                    "TAXRECEIPTID)"))

@@ -48,6 +48,31 @@ TEST_F(EscrowAgentFormTest, ANewAgentTakesItsFirstFilledMemoLineAsNameLineOne) {
   EXPECT_EQ(Agents(), "FIRST BANK/PO BOX 9/2/2/Y");
 }
 
+// A phone typed is stored as the box shows it; a phone left empty is stored
+// empty, not as the box's punctuation.
+TEST_F(EscrowAgentFormTest, AnAgentsPhoneIsStoredAsTypedOrEmpty) {
+  const struct {
+    const char* typed;
+    const char* stored;
+  } cases[] = {{"5175551234", "(517)555-1234"}, {"", ""}};
+  int agent = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TQVNewEscrowAgentForm form;
+    form.memName->setPlainText(QString::fromLatin1("BANK %1").arg(++agent));
+    form.cbPaymentMethod->setCurrentIndex(form.cbPaymentMethod->findText(QStringLiteral("CHK"), Qt::MatchStartsWith));
+    form.cbFileType->setCurrentIndex(1);
+    form.show();
+    form.edtPhone->setFocus();
+    form.edtPhone->home(false);
+    QTest::keyClicks(form.edtPhone, QString::fromLatin1(c.typed));
+    ASSERT_TRUE(form.SaveAgent());
+    EXPECT_EQ(Lookup("select coalesce(PHONENUMBER, '<null>') from EPAYMENTAGENTS where NAME_LINE1 = 'BANK " +
+                     std::to_string(agent) + "'"),
+              c.stored);
+  }
+}
+
 TEST_F(EscrowAgentFormTest, ALockBoxAgentOpensOnItsFileTypeAndTheFrameShowsIt) {
   Commit(
       "insert into EPAYMENTAGENTS (AGENTCODE, NAME_LINE1, NAME_LINE2, NAME_LINE3, NAME_LINE4, PHONENUMBER, "
@@ -195,9 +220,10 @@ TEST_F(EscrowAgentFormTest, TheDialogsCombosRefuseATextThatIsNoneOfTheirItems) {
     if (c.Refused) dialogs.QueueMessageAnswer(mrOk);
     TypeAndTab(c.Combo, c.Typed);
     ASSERT_EQ(dialogs.Messages().size(), shown + (c.Refused ? 1 : 0));
-    if (c.Refused)
+    if (c.Refused) {
       EXPECT_EQ(dialogs.Messages().back().Message,
                 "This is not a valid record. Please enter a valid record from the drop down.");
+    }
     EXPECT_EQ(c.Combo->currentText().toStdString(), c.Kept);
   }
   SetDialogService(previous);

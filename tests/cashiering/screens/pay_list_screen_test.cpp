@@ -273,7 +273,9 @@ TEST_F(PayListScreenTest, AnAccountingDateFarFromTodayIsConfirmedOrRefused) {
     EXPECT_EQ(DateToString(ProgramPayList()->GetAccountingDate()), c.kept);
     EXPECT_EQ(edit->text().toStdString(), c.kept);
     ASSERT_EQ(dialogs.Messages().size(), shown + (c.answer ? 1 : 0));
-    if (c.answer) EXPECT_EQ(dialogs.Messages().back().DialogType, c.box);
+    if (c.answer) {
+      EXPECT_EQ(dialogs.Messages().back().DialogType, c.box);
+    }
   }
   EXPECT_EQ(dialogs.Messages()[2].Message,
             "The accounting date 03/01/2026 is more than a year from today (02/10/2025). Please enter the date the "
@@ -509,9 +511,10 @@ TEST_F(PayListScreenTest, ATypedPaymentDateReadsTheBillsAgainAsOfIt) {
     EXPECT_EQ(Rows()->topLevelItem(0)->text(4).toStdString(), c.payment);
     EXPECT_NE(Form->framePayList->pnlTotalDuePay->text().toStdString().find(c.payment), std::string::npos);
     ASSERT_EQ(dialogs.Messages().size(), shown + (c.refused ? 1 : 0));
-    if (c.refused)
+    if (c.refused) {
       EXPECT_EQ(dialogs.Messages().back().Message,
                 "The payoff date entered of 12/14/2035 may not be greater than 12/14/2035.");
+    }
   }
   SetDialogService(previous);
 }

@@ -301,6 +301,45 @@ TEST_F(PaymentDistributionTest, AMalformedTextOverAnAmountIsRefusedAndTheAmountS
   EXPECT_EQ(Lookup("select cast(CHECKAMOUNT as numeric(18,2)) || '' from TAXRECEIPTCHECKS"), "50.00");
 }
 
+// After the return date the admin-fee line bears the county's interest
+// whatever the unit's "Interest on Admin Fee" says; a change of the county
+// fee typed on the form keeps every line's charges and posts.
+TEST_F(PaymentDistributionTest, ACollectionFeeChangeAfterSettlementIsTakenWithTheFeeInterestFlagOff) {
+  const struct {
+    const char* flag;
+    int bill;
+  } cases[] = {{"N", 1}, {"Y", 2}};
+  for (const auto& [flag, bill] : cases) {
+    SCOPED_TRACE(flag);
+    Commit(std::string("update TAXUNITCONTROL set INTERESTONADMINFEEYN = '") + flag + "'");
+    Form.reset();
+    NewList(EncodeDate(2025, 3, 5));
+    TQVTaxReceiptPayment& entry = Add(bill);
+    ASSERT_EQ(entry.Totalcollectfee, Money("56.48"));
+    ASSERT_EQ(entry.Totalpayment, Money("1482.56"));
+    const std::string lines = entry.Details().GetPaymentDetailsText();
+    Form = std::make_unique<TQVTaxBillPaymentDistributionForm>(*List, true);
+    Form->DisplayData(*List->GetPayments(0));
+    ShowActive(Form.get());
+    ASSERT_TRUE(Form->edtTotalCollectFee->isEnabled());
+    Form->edtTotalCollectFee->setFocus();
+    Form->edtTotalCollectFee->selectAll();
+    QTest::keyClicks(Form->edtTotalCollectFee, QStringLiteral("50.00"));
+    QTest::keyClick(Form->edtTotalCollectFee, Qt::Key_Tab);
+    QTest::qWait(5);
+    EXPECT_TRUE(Dialogs.Messages().empty()) << LastMessage();
+    EXPECT_EQ(entry.Totalcollectfee, Money("50.00"));
+    EXPECT_EQ(entry.Totalpayment, Money("1476.08"));
+    EXPECT_EQ(entry.Details().GetPaymentDetailsText(), lines) << "every line keeps its penalty and interest";
+    Form.reset();
+    List->CommitPayments();
+    EXPECT_EQ(Lookup("select cast(COLLECTFEEPAID as numeric(18,2)) || '/' || cast(INTERESTPAID as numeric(18,2)) "
+                     "from QV_JXTAXRECEIPTS where TAXBILLID = " +
+                     std::to_string(bill)),
+              "50.00/14.13");
+  }
+}
+
 TEST_F(PaymentDistributionTest, AMethodWithoutCashAsksForAReferenceOnTheForm) {
   auto& form = Open(1);
   form.show();

@@ -80,9 +80,11 @@ class TaxBillValuesBelowZeroTest : public TaxBillWizardTest {
 TEST_F(TaxBillValuesBelowZeroTest, TheEditWizardRefusesValuesAndAmountsBelowZeroAndPostsNothing) {
   const std::string levies = StoredLevies();
   const TTyped values[] = {
-      {"Taxable $:", "(12.50)", "Taxable value cannot be negative"},
-      {"Taxable $:", "-12.50", "Taxable value cannot be negative"},
+      {"Taxable $:", "(12)", "Taxable value cannot be negative"},
+      {"Taxable $:", "-12", "Taxable value cannot be negative"},
       {"Assessed $:", "-1", "Assessed value cannot be negative"},
+      // A value is whole dollars: cents are refused, never rounded away.
+      {"Taxable $:", "83,217.50", "'83,217.50' is not a whole number of dollars: this field takes no cents."},
   };
   const TTyped amounts[] = {
       {"New Amount", "(1366.80)", "Levy amount of CNTY cannot be negative"},
@@ -103,7 +105,7 @@ TEST_F(TaxBillValuesBelowZeroTest, TheEditWizardRefusesValuesAndAmountsBelowZero
     form.ForwardClick();
   });
   EXPECT_TRUE(EditTaxBill(1));
-  EXPECT_EQ(Shown().size(), 6u) << "one refusal a box, nothing more";
+  EXPECT_EQ(Shown().size(), 7u) << "one refusal a box, nothing more";
   EXPECT_EQ(StoredLevies(), levies);
   EXPECT_EQ(ReceiptCount(), "0");
   EXPECT_EQ(Lookup("select TAXABLE_CURRENT || '/' || ASSESSED_CURRENT from TAXBILLS where TAXBILLID = 1"),
@@ -112,7 +114,7 @@ TEST_F(TaxBillValuesBelowZeroTest, TheEditWizardRefusesValuesAndAmountsBelowZero
 
 TEST_F(TaxBillValuesBelowZeroTest, TheNewBillWizardRefusesValuesAndAmountsBelowZero) {
   const TTyped typed[] = {
-      {"Taxable $:", "(12.50)", "Taxable value cannot be negative"},
+      {"Taxable $:", "(12)", "Taxable value cannot be negative"},
       {"Assessed $:", "-100", "Assessed value cannot be negative"},
   };
   // The new bill's levy grid hands a refusal to the main window, which shows it.

@@ -83,7 +83,9 @@ TEST_F(TaxPeriodPromptTest, TypedYearIsItsOwnYearOrNone) {
       QTest::keyClicks(dialog.cbYear->lineEdit(), QString::fromLatin1(c.Typed));
       QTest::keyClick(dialog.cbYear->lineEdit(), key);
       EXPECT_EQ(dialog.OkButton->isEnabled(), c.Period != nullptr);
-      if (c.Period) EXPECT_EQ(dialog.TaxPeriod(), c.Period);
+      if (c.Period) {
+        EXPECT_EQ(dialog.TaxPeriod(), c.Period);
+      }
     }
   }
 }

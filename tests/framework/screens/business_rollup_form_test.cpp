@@ -259,7 +259,9 @@ TEST_F(BusinessRollupFormTest, AFailedSaveStaysInEditOnlyWhenTheScreenAsksOrTheC
     EXPECT_EQ(context.Mode, c.staysInEdit ? 1 : 0) << c.name;
     EXPECT_EQ(notes.actSave->isEnabled(), c.staysInEdit) << c.name;
     EXPECT_EQ(notes.actEdit->isEnabled(), !c.staysInEdit) << c.name;
-    if (c.staysInEdit) EXPECT_TRUE(notes.edtText->isEnabled()) << c.name;
+    if (c.staysInEdit) {
+      EXPECT_TRUE(notes.edtText->isEnabled()) << c.name;
+    }
     EXPECT_EQ(notes.edtText->text(), c.staysInEdit ? QString("typed by the clerk") : stored) << c.name;
     EXPECT_EQ(notes.ListView()->topLevelItemCount(), 40) << c.name;
     EXPECT_EQ(notes.ListView()->topLevelItem(0)->text(2) == "marked", c.staysInEdit)

@@ -74,25 +74,25 @@ TEST_F(ErrorDialogTest, APlainErrorShowsItsMessageWithoutDetailsAndIsLogged) {
 // The name label and the header show the title without "Mavrel"; the footer
 // starts where that name ends, less 75 pixels, never left of the dialog.
 TEST_F(ErrorDialogTest, TheProductTitleShowsInTheNameLabelAndTheHeader) {
-  const QString saved = QCoreApplication::applicationName();
+  const QString saved = QGuiApplication::applicationDisplayName();
   struct Case {
-    const char* applicationName;
+    const char* title;
     const char* shown;
   } cases[] = {
-      {"Mavrel QV", "QV"},
+      {"Mavrel QV Property Tax Collection", "QV Property Tax Collection"},
       {"Collections Office of the County Treasurer", "Collections Office of the County Treasurer"},
   };
   for (const Case& c : cases) {
-    QCoreApplication::setApplicationName(c.applicationName);
+    QGuiApplication::setApplicationDisplayName(c.title);
     TQORExceptionDialogForm dialog;
     dialog.layout()->activate();
-    EXPECT_EQ(dialog.lblMavrel->text(), c.shown) << c.applicationName;
-    EXPECT_EQ(dialog.DialogHeaderGradientLabel->text(), c.shown) << c.applicationName;
+    EXPECT_EQ(dialog.lblMavrel->text(), c.shown) << c.title;
+    EXPECT_EQ(dialog.DialogHeaderGradientLabel->text(), c.shown) << c.title;
     const int shift = std::max(0, dialog.lblMavrel->sizeHint().width() - 75);
-    EXPECT_EQ(dialog.pnlBottomGradient->x(), shift) << c.applicationName;
-    EXPECT_EQ(dialog.pnlBottomGradient->width(), dialog.width() - shift) << c.applicationName;
+    EXPECT_EQ(dialog.pnlBottomGradient->x(), shift) << c.title;
+    EXPECT_EQ(dialog.pnlBottomGradient->width(), dialog.width() - shift) << c.title;
   }
-  QCoreApplication::setApplicationName(saved);
+  QGuiApplication::setApplicationDisplayName(saved);
 }
 
 TEST_F(ErrorDialogTest, TheDialogInFrontKeepsTheError) {

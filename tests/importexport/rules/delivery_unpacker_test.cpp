@@ -61,9 +61,9 @@ TEST_F(DeliveryUnpackerTest, LocationsMasksAndFolderChecks) {
   SplitZipLocation("/data/import*", folder, mask);
   EXPECT_EQ(folder + "|" + mask, "/data/import*|");
 
-  for (const char* name : {"W24-U010.zip", "notes.TXT", "roll.dat", "old.zip"}) Write(Zips + name, "x");
+  for (const char* name : {"W24-U010.zip", "notes.TXT", "roll.dat", "old.zip", "TRAMST"}) Write(Zips + name, "x");
   EXPECT_EQ(DeliveryFiles(Zips, "*.zip;*.txt"), (std::vector<std::string>{"W24-U010.zip", "notes.TXT", "old.zip"}));
-  EXPECT_EQ(DeliveryFiles(Zips, "").size(), 4u);
+  EXPECT_EQ(DeliveryFiles(Zips, "").size(), 5u) << "without a mask every file, one without an extension too";
 
   const std::string upperZips = Temp.Path() + "/ZIPS/";
   fs::create_directories(upperZips);
@@ -224,8 +224,9 @@ TEST_F(DeliveryUnpackerTest, WhatTheUnpackDidNotMakeIsNeverRemoved) {
     fs::create_directories(Extract);
     c.arrange();
     const auto before = Contents(Temp.Path());
-    if (std::string(c.name).find("File Location") != std::string::npos)
+    if (std::string(c.name).find("File Location") != std::string::npos) {
       EXPECT_EQ(CheckDeliveryFolders(Extract, c.zipFolder).substr(0, inWork.size()), inWork);
+    }
     try {
       UnpackDelivery(c.zipFolder, {"a.txt"}, Extract, {});
       ADD_FAILURE() << "unpacked";

@@ -182,7 +182,9 @@ TEST_F(ElectronicTaxRollTest, SeparateFoldersAreReplacedAllOrNothing) {
       };
     EXPECT_ANY_THROW(run.Run());
     EXPECT_EQ(RollFileText(first), "the older roll of 010\r\n");
-    if (!c.secondIsAFolder) EXPECT_EQ(RollFileText(second), "the older roll of 020\r\n");
+    if (!c.secondIsAFolder) {
+      EXPECT_EQ(RollFileText(second), "the older roll of 020\r\n");
+    }
     for (const char* unitFolder : {"/W24/010", "/W24/020"}) {
       std::vector<std::string> names;
       for (const auto& entry : std::filesystem::directory_iterator(Folder.Path() + unitFolder))

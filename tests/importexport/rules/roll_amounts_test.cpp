@@ -646,16 +646,26 @@ TEST_F(RollAmountsTest, ADamagedDeliveryLineIsRefusedOrWarnedWithItsFileAndLine)
     const auto errors = std::count_if(c.Logged.begin(), c.Logged.end(),
                                       [](const std::string& logged) { return logged.rfind("E|", 0) == 0; });
     EXPECT_EQ(importer.Errors, static_cast<int>(errors));
-    if (errors > 0) continue;
+    if (errors > 0) {
+      // A parse with errors is neither validated nor loaded, whoever asks.
+      const std::string bills = Value("select count(*) from TAXBILLS");
+      importer.ValidateData();
+      EXPECT_GT(importer.Errors, 0);
+      importer.ImportData();
+      EXPECT_GT(importer.Errors, 0);
+      EXPECT_EQ(Value("select count(*) from TAXBILLS"), bills);
+      continue;
+    }
     // A warning loads the roll as delivered.
     importer.ValidateData();
     importer.ImportData();
     EXPECT_EQ(importer.Errors, 0);
     EXPECT_EQ(Currency::Parse(Value("select max(LEVY_CURRENT) from TAXBILLDETAILS")), Currency::Parse(c.Levy.Levy));
-    if (!c.Owner.empty())
+    if (!c.Owner.empty()) {
       EXPECT_EQ(Value("select b.OWNERSORTNAME || '|' || o.SORTNAME from TAXBILLS b join QV_CONTACTS o on "
                       "o.CONTACTID = b.OWNERCONTACTID"),
                 c.Owner + "|" + c.Owner);
+    }
     Commit("delete from TAXBILLDETAILS");
     Commit("delete from TAXBILLS");
   }

@@ -359,7 +359,9 @@ TEST_F(StandardImportTest, ADeliveryWithAHoleIsRefusedWholeAndABrokenLineAlone) 
     const std::string batch = " where BATCHID = " + std::to_string(importer.BatchID);
     EXPECT_EQ((std::array<int, 3>{Count("IMP_TSUM" + batch), Count("IMP_TDET" + batch), Count("IMP_LEGAL" + batch)}),
               c.staged);
-    if (c.staged[0] == 0) EXPECT_EQ(StagedRows(importer.BatchID), 0);
+    if (c.staged[0] == 0) {
+      EXPECT_EQ(StagedRows(importer.BatchID), 0);
+    }
   }
 }
 

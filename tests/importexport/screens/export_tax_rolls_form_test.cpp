@@ -130,8 +130,6 @@ TEST_F(ExportTaxRollsFormTest, ThePerUnitStandardStepWritesEachUnitsFilesInItsFo
   EXPECT_EQ(MessageTexts().back(), "The file export process has completed successfully.");
 }
 
-}  // namespace
-
 // An export type typed that names none, then Next: with the box left and
 // Next clicked it is refused in words; with the focus still in the box and
 // Next's Alt letter, the text chooses no type first. Either way nothing is
@@ -170,3 +168,5 @@ TEST_F(ExportTaxRollsFormTest, ATypedExportTypeNamingNoneExportsNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(Folder.Path()));
   }
 }
+
+}  // namespace

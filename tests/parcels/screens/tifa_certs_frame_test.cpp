@@ -237,13 +237,12 @@ TEST_F(TIFAXCertsFrameTest, TheCellsRefuseYearsBelow1000AndATIFACodeUsedTwice) {
 
 TEST_F(TIFAXCertsFrameTest, SavingCertificatesStoresEveryRowOfTheGridWithOneEditDateAndUser) {
   Frame->btnNewCert->click();
-  TypeCertificate(1, "C-2", "REHAB", "2021", "$12,345.50", "");
+  TypeCertificate(1, "C-2", "REHAB", "2021", "$12,346", "");
   Frame->cxgCertificates->SetCell(0, F::certComments, "Extended");
   SaveScreenshot(Frame.get(), "parcel_certificates_edit");
   Frame->btnSave->click();
   EXPECT_EQ(ShownMessages(), "");
   EXPECT_FALSE(Frame->Editing());
-  // Halves round to even: $12,345.50 stores 12346.
   EXPECT_EQ(Certificates(), "C-1:NEW:2010:2020:50000:Extended,C-2:REHAB:2021:0:12346:");
   EXPECT_EQ(Lookup("select count(distinct LASTEDITUSER) from PARCELIFTCFTS where PARCELNBR = 'P-2'"), "1");
   // The stored rows come back, a final year of 0 shown empty.
@@ -266,10 +265,31 @@ TEST_F(TIFAXCertsFrameTest, ARowWithoutNumberAndTypeGivesOneErrorAndKeepsEditing
   EXPECT_EQ(Certificates(), before);
 }
 
+// A base value or an investment with cents is refused in words, never cut
+// or rounded to whole dollars; nothing is stored.
+TEST_F(TIFAXCertsFrameTest, CentsInAWholeDollarValueAreRefusedAndNothingIsStored) {
+  const std::string certificates = Certificates();
+  Frame->btnEditCert->click();
+  Frame->cxgCertificates->SetCell(0, F::certInvestment, "12,345.67");
+  Frame->btnSave->click();
+  EXPECT_NE(ShownMessages().find("'12,345.67' is not a whole number of dollars: this field takes no cents."),
+            std::string::npos)
+      << ShownMessages();
+  EXPECT_EQ(Certificates(), certificates);
+  Frame->btnCancel->click();
+  Frame->btnTIFAEdit->click();
+  Frame->cxgTIFAs->SetCell(0, F::tifaBaseValue, "1,234.56");
+  Frame->btnSave->click();
+  EXPECT_NE(ShownMessages().find("'1,234.56' is not a whole number of dollars: this field takes no cents."),
+            std::string::npos)
+      << ShownMessages();
+  EXPECT_EQ(TIFAs(), "ABC:5000");
+}
+
 TEST_F(TIFAXCertsFrameTest, SavingTIFAsStoresTheCodeAloneAndWholeDollarsAndAChangedCodeReplacesTheOldLink) {
   Frame->btnTIFAEdit->click();
   Frame->cxgTIFAs->SetCell(0, F::tifaCode, "DDA - Development");
-  Frame->cxgTIFAs->SetCell(0, F::tifaBaseValue, "1,234.56");
+  Frame->cxgTIFAs->SetCell(0, F::tifaBaseValue, "1,234");
   SaveScreenshot(Frame.get(), "parcel_tifas_edit");
   Frame->btnSave->click();
   EXPECT_EQ(ShownMessages(), "");

@@ -574,8 +574,9 @@ TEST_F(QVClerkDayFindingTest, AnAltKeyOnAnOpenListOfThePayListPicksNothing) {
     QWidget* list = popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, key, Qt::AltModifier);
-    if (key == Qt::Key_F)
+    if (key == Qt::Key_F) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == Main->FileMenu; }));
+    }
     EXPECT_FALSE(season->view()->isVisible());
     EXPECT_EQ(season->currentText().toStdString(), before.toStdString());
     while (QWidget* open = QApplication::activePopupWidget()) open->close();

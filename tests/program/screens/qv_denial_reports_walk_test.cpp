@@ -70,7 +70,9 @@ class QVDenialReportsWalkTest : public QVMainFormTest {
   // Dialog answered by answer; printed to a PDF, whose pages come back.
   template <class Dialog>
   std::vector<std::string> PrintThrough(const char* report, const std::function<void(Dialog*)>& answer) {
-    if (!Main->DatabaseConnected()) EXPECT_TRUE(OpenAs("CLERK"));
+    if (!Main->DatabaseConnected()) {
+      EXPECT_TRUE(OpenAs("CLERK"));
+    }
     return PrintFromReportsMenu<Dialog>("Denials", report, answer);
   }
 };

@@ -3,6 +3,8 @@
 // configuration and the trial run, and the import after a backup.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -184,8 +186,17 @@ TEST_F(QVLoadTaxRollWalkTest, AClerkLoadsTheStandardRollFromTheFileMenu) {
     // The two Browse buttons and Back each have an Alt letter of their own.
     EXPECT_EQ(SharedAltLetters(&form), std::vector<std::string>{});
 
+    const size_t asked = Dialogs.Messages().size();
     Dialogs.QueueMessageAnswer(mrYes);  // the period exists: go on
     form.btnNext->click();
+    // The question names the day the period starts, its season's default when stored without one.
+    EXPECT_GT(Dialogs.Messages().size(), asked);
+    if (Dialogs.Messages().size() > asked) {
+      const std::string& question = Dialogs.Messages()[asked].Message;
+      const size_t starting = question.find(" already exists starting ");
+      ASSERT_NE(starting, std::string::npos) << question;
+      EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(question[starting + 25]))) << question;
+    }
     captions.push_back(form.windowTitle().toStdString());
     files = Texts(form.lvFiles, 0);
     EXPECT_FALSE(form.lbFilesWarning->isVisible());

@@ -175,7 +175,9 @@ TEST_F(QVMainWindowTest, CommandsFollowTheUsersGroups) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.user);
-    if (*c.user) ASSERT_TRUE(OpenAs(c.user));
+    if (*c.user) {
+      ASSERT_TRUE(OpenAs(c.user));
+    }
     std::vector<bool> enabled;
     for (const char* action : guarded) enabled.push_back(Enabled(action));
     EXPECT_EQ(enabled, c.enabled);
@@ -202,6 +204,11 @@ TEST_F(QVMainWindowTest, CommandsFollowTheUsersGroups) {
   QAction* streets = Main->findChild<QAction*>("QVFileLoadStreetIndexAction");
   EXPECT_FALSE(streets->isEnabled());
   EXPECT_EQ(streets->toolTip().toStdString(), "The street index import is not available yet.");
+  // A dialog the system does not offer says what it does not do.
+  QAction* manager = Main->findChild<QAction*>("QVFileManageStreetIndexAction");
+  EXPECT_FALSE(manager->isEnabled());
+  EXPECT_EQ(manager->toolTip().toStdString(), "QV does not edit the street index.");
+  EXPECT_EQ(Main->findChild<QAction*>("QVFileImportTIFAAction")->text().toStdString(), "Import TIFA\\DDAS | Districts");
   EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
@@ -527,10 +534,11 @@ TEST_F(QVMainWindowTest, CheckForUpdatesAsksAnEditingScreenFirstButNeverTheOverv
     Dialogs.QueueMessageAnswer(c.updateAsked ? mrNo : mrOk);
     Main->HelpCheckForUpdatesActionExecute();
     EXPECT_EQ(asked(), c.updateAsked);
-    if (!c.updateAsked)
+    if (!c.updateAsked) {
       EXPECT_EQ(Dialogs.Messages().back().Message,
                 "Cannot open a new task when editing a record.  Please save or cancel your changes before closing "
                 "the form");
+    }
   }
   Main->SetMode(TQORMainForm::ModeView);
   Main->UnloadFormClass();

@@ -1513,8 +1513,6 @@ TEST_P(QVMenuReportTest, AClerkPrintsFromTheReportsMenu) {
 INSTANTIATE_TEST_SUITE_P(Menus, QVMenuReportTest, ::testing::ValuesIn(MenuCases),
                          [](const ::testing::TestParamInfo<TMenuCase>& info) { return info.param.name; });
 
-}  // namespace
-
 // Tax Bills' quick search "Ad&vanced": the advanced filter lists the period's
 // deferred bill alone.
 TEST_F(QVPayListEndToEndTest, AClerkListsTheDeferredBillsThroughTheAdvancedFilter) {
@@ -1587,3 +1585,5 @@ TEST_F(QVPayListEndToEndTest, TheTaxBillsPrintPreviewsTheSelectedBillOnTheTaxBil
   for (const char* expected : {"Tax Bill", "12-345-1", "Total Tax", "$1,411.95"})
     EXPECT_NE(pages[0].find(expected), std::string::npos) << expected << "\n" << pages[0];
 }
+
+}  // namespace

@@ -338,7 +338,9 @@ TEST_F(QVPreferencesRoadTest, TheCodeTablesUnderQVConfiguration) {
       (ok ? dialog.OkButton : dialog.CancelButton)->click();
       EXPECT_FALSE(dialog.isVisible());
     });
-    if (!ok) EXPECT_EQ(Column(tables), before);
+    if (!ok) {
+      EXPECT_EQ(Column(tables), before);
+    }
   }
   EXPECT_EQ(Column("select AUTHORITYCODE || '|' || COMMENTS from TAXAUTHORITIES"),
             std::vector<std::string>{"LIBRARY|LIBRARY"});

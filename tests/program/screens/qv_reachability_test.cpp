@@ -130,7 +130,7 @@ const char* const PartsOfScreens[] = {
     // File > Export > "GL Transactions Export" and "Export Tax Rolls" (QVExportWizardsWalkTest).
     "TVNSGLExportWizForm",
     "TJXExportTaxRollsForm",
-    // File > Import > "Import TIFA\\DDAS && Districts" (QVTifaImportWalkTest).
+    // File > Import > "Import TIFA\\DDAS | Districts" (QVTifaImportWalkTest).
     "TJXTIFAImportform",
     // Edit > "Adjust System Preferences" and "Adjust User Preferences...".
     "TQVSystemPreferencesForm",

@@ -1,5 +1,5 @@
 // A clerk imports TIFA base values in QV: File > Import > "Import TIFA\DDAS
-// && Districts", a comma-separated file from the authority, the trial and
+// | Districts", a comma-separated file from the authority, the trial and
 // its findings, Finish. A public user cannot open the wizard.
 #include <gtest/gtest.h>
 

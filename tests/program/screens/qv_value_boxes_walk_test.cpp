@@ -312,15 +312,13 @@ std::optional<Currency> NumberMeant(const std::string& text, bool percent) {
   return std::nullopt;
 }
 
-// The number meant as a box of `decimals` shows it: a half rounded either
-// way; a count (no decimals, no dollar sign) holds only a whole number.
-std::vector<Currency> MeantAsShown(const std::optional<Currency>& meant, int decimals, bool count) {
+// The number meant as a box of `decimals` holds it: a box takes no more
+// decimals than it shows, so a number of more is refused, never rounded.
+std::vector<Currency> MeantAsShown(const std::optional<Currency>& meant, int decimals, bool) {
   if (!meant) return {};
   if (decimals >= 4) return {*meant};
-  const Currency even = meant->Round(decimals, RoundingMode::HalfEven);
-  const Currency away = meant->Round(decimals, RoundingMode::HalfAwayFromZero);
-  if (count && even != *meant) return {};
-  return {even, away};
+  if (meant->Round(decimals, RoundingMode::TowardZero) != *meant) return {};
+  return {*meant};
 }
 
 // The decimals a text shows ("$12": none).

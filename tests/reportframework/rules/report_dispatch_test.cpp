@@ -293,8 +293,9 @@ TEST_F(ReportDispatchTest, ClassKindsChooseTheDialogAndRowsSetUpTheirReports) {
     DialogsShown.clear();
     EditViewExistingReport(Template(c.caption), "VIEW");
     EXPECT_EQ(Shown(), c.dialogs);
-    if (std::string(c.className) == "TVNSQVRptTaxStatsExec")
+    if (std::string(c.className) == "TVNSQVRptTaxStatsExec") {
       EXPECT_TRUE(TIFAOptional) << "the tax statistics report may print without a district";
+    }
   }
   EXPECT_TRUE(LevyShortLong);
   EXPECT_FALSE(TIFAOptional) << "the TIFA parcel report needs a district";

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <filesystem>
 #include <fstream>
@@ -250,7 +253,7 @@ TEST_F(ReportFunctionDialogsTest, TheStartingLabelStaysInTheSheet) {
 TEST_F(ReportFunctionDialogsTest, GetReportLetterEditsTheLetterBesideTheTemplate) {
   TTestProgramFolder folder;
   const std::string templateFile = folder.Write("reports/Delinquent.rtm", "object Delinquent: Report\nend\n");
-  const std::string letter = folder.Root() + "reports/Delinquent.html";
+  const std::string letter = folder.Root() + "reports/Delinquent.rtf";
   TReportFunctionRun run;
   InstallReportFunctions();
   std::string shownEmpty = "?";
@@ -269,8 +272,8 @@ TEST_F(ReportFunctionDialogsTest, GetReportLetterEditsTheLetterBesideTheTemplate
   EXPECT_EQ(run.Print("GetReportLetter(\"" + templateFile + "\").LetterName"), letter);
   EXPECT_EQ(shownEmpty, "");
   const std::string saved = folder.Read(letter);
-  EXPECT_NE(saved.find("Dear owner,"), std::string::npos);
-  EXPECT_NE(saved.find("font-weight"), std::string::npos);
+  EXPECT_EQ(saved.rfind("{\\rtf1", 0), 0u) << saved;
+  EXPECT_NE(saved.find("{\\b Dear owner,}"), std::string::npos) << saved;
 
   // Opened again, the letter is there with the caret at its end.
   OnNextModal([&](QWidget* dialog) {
@@ -280,6 +283,31 @@ TEST_F(ReportFunctionDialogsTest, GetReportLetterEditsTheLetterBesideTheTemplate
     form->btnOK->click();
   });
   run.Print("GetReportLetter(\"" + templateFile + "\").LetterName");
+}
+
+// A letter an earlier program kept beside its template, in RTF, is found and
+// shown as the text it holds.
+TEST_F(ReportFunctionDialogsTest, AnRtfLetterKeptBesideTheTemplateIsFoundAndShown) {
+  TTestProgramFolder folder;
+  const std::string templateFile = folder.Write("reports/Notice.rtm", "object Notice: Report\nend\n");
+  folder.Write("reports/Notice.rtf",
+               "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\generator Writer;}\n"
+               "\\pard\\qc{\\b Final Notice}\\par\n\\pard Pay by March 1 \\'96 caf\\'e9 \\{ok\\}\\par\n}");
+  TReportFunctionRun run;
+  InstallReportFunctions();
+  OnNextModal([&](QWidget* dialog) {
+    auto* form = static_cast<TQorReportLetterForm*>(dialog);
+    EXPECT_EQ(form->RichEdit1->toPlainText(), QString::fromUtf8("Final Notice\nPay by March 1 \u2013 caf\u00e9 {ok}"));
+    QTextCursor cursor(form->RichEdit1->document());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    EXPECT_TRUE(cursor.charFormat().fontWeight() >= QFont::Bold) << "bold as written";
+    EXPECT_EQ(form->RichEdit1->document()->begin().blockFormat().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    form->btnOK->click();
+  });
+  EXPECT_EQ(run.Print("GetReportLetter(\"" + templateFile + "\").LetterName"), folder.Root() + "reports/Notice.rtf");
+  const std::string saved = folder.Read(folder.Root() + "reports/Notice.rtf");
+  EXPECT_NE(saved.find("\\qc {\\b Final Notice}"), std::string::npos) << "kept as RTF: " << saved;
+  EXPECT_NE(saved.find("caf\\'e9 \\{ok\\}"), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -93,6 +93,15 @@ TEST_F(DenialFormsTest, TheMailingLabelsSkipDuplicateAddresses) {
   ExpectPagesAsReviewed("denial_labels", 1);
   ExpectHolds(text, {"ANN OWNER", "12 MAIN ST"});
   EXPECT_EQ(text.find("BOB OWNER"), std::string::npos) << "the second label of the address is skipped";
+
+  // Labels print from top to bottom, as the dialog says: the second label
+  // goes under the first, not beside it.
+  const std::string both =
+      Print("standard/denials/dnlrpts/DenialLabels.rtm", {"CBTAXYEAR=2022", "SKIPDUPS=FALSE", "Category_Always=OWNER"});
+  const size_t ann = both.find("ANN OWNER"), bob = both.find("BOB OWNER");
+  ASSERT_NE(ann, std::string::npos) << both;
+  ASSERT_NE(bob, std::string::npos) << both;
+  EXPECT_NE(both.substr(ann, bob - ann).find('\n'), std::string::npos) << "on a line of its own: " << both;
 }
 
 }  // namespace

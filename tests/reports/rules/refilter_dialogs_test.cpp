@@ -68,7 +68,9 @@ class RefilterDialogsTest : public ReportDispatchTest {
     DialogAnswer = answer;
     bool goOn = true;
     report.ReFilterReport(goOn);
-    if (!answer) EXPECT_FALSE(goOn) << "the clerk cancelled";
+    if (!answer) {
+      EXPECT_FALSE(goOn) << "the clerk cancelled";
+    }
     return Shown();
   }
 

@@ -472,6 +472,14 @@ class TaxStatisticsSplitTest : public TaxPeriodReportsTest {
   std::unique_ptr<TVNSQVRptTaxStatsExec> Stats;
 };
 
+// The rate edits are the option word's to offer (SHOWINTERESTPENALTYOPTION,
+// which the shipped template carries): the report itself forces none.
+TEST_F(TaxStatisticsSplitTest, TheRateEditsAreOfferedByTheOptionWordAlone) {
+  TTaxReportFilterOptions options;
+  Stats->AssignFilterFormProps(options);
+  EXPECT_FALSE(options.ShowInterestPenalty);
+}
+
 TEST_F(TaxStatisticsSplitTest, SectionOneLinesMergeByDescriptionInMoneyAndTheCountIsTheLastLines) {
   Split({{1, "County", "100.10", "0", 4},
          {1, "", "1.00", "0", 4},

@@ -198,9 +198,10 @@ TEST_F(DelinquentBillsDialogTest, ANameCategoryThatIsNoItemIsRefusedAndReset) {
     emit dialog.framePrintBy->cbNameCat->OnExit();
     EXPECT_EQ(ToLatin1(dialog.framePrintBy->cbNameCat->currentText()), c.shown) << c.typed;
     ASSERT_EQ(Dialogs.Messages().size() - before, c.messages) << c.typed;
-    if (c.messages)
+    if (c.messages) {
       EXPECT_EQ(Dialogs.Messages().back().Message,
                 "This is not a valid record. Please enter a valid record from the drop down.");
+    }
   }
 }
 

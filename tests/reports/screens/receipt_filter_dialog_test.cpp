@@ -242,9 +242,10 @@ TEST_F(ReceiptFilterDialogTest, ANameCategoryThatIsNoItemIsRefused) {
     emit dialog.framePrintBy->cbNameCat->OnExit();
     EXPECT_EQ(ToLatin1(dialog.framePrintBy->cbNameCat->currentText()), messages ? "Owner" : "") << typed;
     ASSERT_EQ(Dialogs.Messages().size() - before, messages) << typed;
-    if (messages)
+    if (messages) {
       EXPECT_EQ(Dialogs.Messages().back().Message,
                 "This is not a valid record. Please enter a valid record from the drop down.");
+    }
   }
 }
 

@@ -20,6 +20,7 @@
 
 #include "data/storage/storage.h"
 #include "foundation/services/dialogs/scripted_dialog_service.h"
+#include "framework/rules/business_rule_errors.h"
 #include "framework/screens/combo_routines.h"
 #include "ground/values/text_basics.h"
 #include "parcels/screens/contact_select_frame.h"
@@ -27,6 +28,7 @@
 #include "support/framework/screens/ui_test_support.h"
 #include "support/taxperiods/rules/denial_bill_fixture.h"
 #include "support/taxperiods/screens/denial_wizard_steps.h"
+#include "taxperiods/rules/denial_periods.h"
 #include "taxperiods/rules/wg_denial_bill.h"
 #include "taxperiods/rules/wg_denial_bill_business_rules.h"
 #include "taxperiods/screens/denial_tax_bills_select_frame.h"
@@ -223,6 +225,55 @@ TEST_F(DenialWizardTest, ANewBillThroughItsThreePagesIsSavedWhole) {
   EXPECT_EQ(Value("select list(TAXID || '=' || cast(LEVY_CURRENT as numeric(18,2)), ' ') from (select d.* from "
                   "TAXBILLDETAILS d join TAXBILLS_DENIALS b on b.TAXBILLID = d.TAXBILLID order by d.TAXID)"),
             "201=1800.00 290=18.00");
+}
+
+// The "New %" cell is shown with four decimals and edited with two: a third
+// decimal typed is refused in words and the levy line stays; two decimals
+// recalculate it. The "New %" box above the grid takes two as well.
+TEST_F(DenialWizardTest, TheNewPercentTakesTwoDecimalsInTheCellAndTheBox) {
+  OpenNew();
+  FillExampleGeneralPage(*Form);
+  Form->FormNextActionExecute();
+  ASSERT_EQ(Form->PageControl->currentWidget(), Form->tsDetails);
+  ASSERT_EQ(DeniedLevy("W20"), "$1,800.00");
+  QAbstractItemView& periods = *Form->cxgPeriods;
+  const auto type = [&](const char* typed) {
+    periods.setFocus();
+    periods.setCurrentIndex(periods.model()->index(0, 7));
+    QTest::keyClick(&periods, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    EXPECT_NE(editor, &periods) << "the cell's editor is open";
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+    QTest::keyClicks(editor, QString::fromLatin1(typed));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+  };
+  const struct {
+    const char* typed;
+    const char* refusal;  // nullptr: taken
+    const char* levy;
+  } cases[] = {
+      {"33.335", "33.335 has more decimals than this field takes: at most 2.", "$1,800.00"},
+      {"33.34", nullptr, "$1,199.88"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const size_t before = Dialogs.Messages().size();
+    if (c.refusal) Dialogs.QueueMessageAnswer(mrOk);
+    type(c.typed);
+    RunEventsUntil([&] { return !c.refusal || Dialogs.Messages().size() > before; });
+    ASSERT_EQ(Dialogs.Messages().size(), before + (c.refusal ? 1 : 0));
+    if (c.refusal) {
+      EXPECT_EQ(Dialogs.Messages().back().Message, c.refusal);
+    }
+    EXPECT_EQ(DeniedLevy("W20"), c.levy);
+  }
+  EXPECT_EQ(periods.model()->index(0, 7).data().toString().toStdString(), "33.3400") << "shown with four";
+  // The rules refuse a third decimal whichever road brings it.
+  TPeriodItem& w20 = *Rules->GetDenialBill()->GetPeriods()->GetPeriodItem("W20");
+  EXPECT_THROW(w20.SetNewHomesteadPC(Currency::Parse("33.335")), EVNSBRException);
+  EXPECT_THROW(Rules->GetDenialBill()->GetPeriods()->SetGroupPC(Currency::Parse("12.125")), EVNSBRException);
+  EXPECT_EQ(w20.GetNewHomesteadPC(), Currency::Parse("33.34"));
 }
 
 // By keys alone: the parcel box has the focus as the wizard opens, Enter on

@@ -554,8 +554,8 @@ TEST_F(TaxRollSetUpFormTest, FlatRateTypedOrPastedIsStoredAsShownOrRefused) {
       {"$25.00", false, "25.0000"},
       {"1,250.00", true, "1250.0000"},
       {"1,250.00", false, "1250.0000"},
-      {"12.34567", true, "12.3500"},
-      {"12.34567", false, "12.3500"},
+      {"12.34567", true, nullptr},  // more decimals than shown: refused, never rounded
+      {"12.34567", false, nullptr},
       {"4.75%", true, nullptr},
       {"4,75", true, nullptr},
       {"abc", true, nullptr},

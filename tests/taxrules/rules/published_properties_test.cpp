@@ -200,7 +200,9 @@ TEST(PublishedPropertiesTest, EveryClassPublishesItsNamesInOrder) {
     for (const std::string& column : c.Columns) {
       const TPropInfo* property = table.Find(column);
       EXPECT_NE(property, nullptr) << column;
-      if (property != nullptr && c.ColumnsAfterOwn) EXPECT_GT(position(property), lastOwn) << column;
+      if (property != nullptr && c.ColumnsAfterOwn) {
+        EXPECT_GT(position(property), lastOwn) << column;
+      }
     }
   }
 }
@@ -213,7 +215,9 @@ TEST(PublishedPropertiesTest, ViewStatesAreReadOnlyAndParentLimitsWritable) {
   EXPECT_TRUE(parcel.PropTable().Find("LegalDescriptionDates")->IsReadOnly());
   TTblParcelValue value;
   for (const std::string& name : OwnNames(value.PropTable())) {
-    if (name.starts_with("Parent")) EXPECT_FALSE(value.PropTable().Find(name)->IsReadOnly()) << name;
+    if (name.starts_with("Parent")) {
+      EXPECT_FALSE(value.PropTable().Find(name)->IsReadOnly()) << name;
+    }
   }
 }
 

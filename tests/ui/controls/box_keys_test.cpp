@@ -281,7 +281,9 @@ TEST_F(BoxKeysTest, AListClosedUnconfirmedPutsBackTheChoiceBeforeItOpened) {
       EXPECT_FALSE(ListOpen(box));
       EXPECT_EQ(State(box), closing.Takes ? "Walnut #3" : before);
       EXPECT_EQ(Saved, saves);
-      if (saves == 1) EXPECT_EQ(seen, before);
+      if (saves == 1) {
+        EXPECT_EQ(seen, before);
+      }
       ReactivateForm();
       Line->setFocus();
       // The next case starts from the same choice.

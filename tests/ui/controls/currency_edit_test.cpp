@@ -58,9 +58,17 @@ TEST_F(CurrencyEditTest, ValuesSetStandUntilTheTextChanges) {
   EXPECT_EQ(Edit->CurrencyValue().Raw(), 12345) << "passing through the edit changes nothing";
   Edit->SetText("$1.23");
   EXPECT_EQ(Edit->CurrencyValue().Raw(), 12345);
+  // More decimals typed than the box shows are refused, never rounded away.
   Edit->setFocus();
   Edit->selectAll();
+  Scripted.QueueMessageAnswer(mrOk);
   QTest::keyClicks(Edit, "1.2345");
+  QTest::keyClick(Edit, Qt::Key_Tab);
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"1.2345 has more decimals than this field takes: at most 2."});
+  EXPECT_EQ(Edit->CurrencyValue().Raw(), 12345) << "the value set stands";
+  Edit->setFocus();
+  Edit->selectAll();
+  QTest::keyClicks(Edit, "1.23");
   QTest::keyClick(Edit, Qt::Key_Tab);
   EXPECT_EQ(Edit->Text(), "$1.23");
   EXPECT_EQ(Edit->CurrencyValue().Raw(), 12300);
@@ -87,7 +95,7 @@ TEST_F(CurrencyEditTest, ValuesSetStandUntilTheTextChanges) {
 // the typing comes back, the focus stays, and nothing read meanwhile is 0
 // or a number made of the keys left over.
 TEST_F(CurrencyEditTest, WhatIsTypedIsReadWholeWhenTheFocusLeaves) {
-  enum TBox { Money, UpTo100, NoNegative, Count, Percent, Factor };
+  enum TBox { Money, UpTo100, NoNegative, Count, Percent, Factor, Dollars, Rate2 };
   const struct {
     TBox box;
     const char* typed;
@@ -114,6 +122,13 @@ TEST_F(CurrencyEditTest, WhatIsTypedIsReadWholeWhenTheFocusLeaves) {
       // Five decimals format as a floating-point number; the amount must still fit.
       {Factor, "99999999999999999999", nullptr, nullptr},
       {Factor, "1.23456", "1.23456", nullptr},
+      // No more decimals than the box shows: never rounded away.
+      {Money, "12.345", nullptr, "12.345 has more decimals than this field takes: at most 2."},
+      {Money, "12.3400", "$12.34", nullptr},
+      {Dollars, "12,345.67", nullptr, "12,345.67 is not a whole number: this field takes no decimals."},
+      {Dollars, "12,345", "$12,345", nullptr},
+      {Rate2, "33.335", nullptr, "33.335 has more decimals than this field takes: at most 2."},
+      {Rate2, "33.34", "33.34", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -124,11 +139,12 @@ TEST_F(CurrencyEditTest, WhatIsTypedIsReadWholeWhenTheFocusLeaves) {
       edit->SetMaxValue(100);
     }
     if (c.box == NoNegative) edit->SetHasMinValue(true);
-    if (c.box == Count || c.box == Percent || c.box == Factor) {
-      edit->SetDecimalPlaces(c.box == Count ? 0 : c.box == Factor ? 5 : 4);
+    if (c.box == Dollars) edit->SetDecimalPlaces(0);
+    if (c.box == Count || c.box == Percent || c.box == Factor || c.box == Rate2) {
+      edit->SetDecimalPlaces(c.box == Count ? 0 : c.box == Factor ? 5 : c.box == Rate2 ? 2 : 4);
       edit->SetShowDollarSign(false);
       edit->SetShowCommas(false);
-      edit->SetPercent(c.box == Percent);
+      edit->SetPercent(c.box == Percent || c.box == Rate2);
     }
     edit->show();
     edit->SetCurrencyValue(Currency::FromUnits(50));
@@ -239,7 +255,7 @@ TEST_F(CurrencyEditTest, NoAmountIsRefusedWhenPastedOrLeft) {
       {"1/2", nullptr, nullptr},       {"4,75", nullptr, nullptr},
       {"abc", nullptr, nullptr},       {"-", nullptr, nullptr},
       {"4.75%", "4.7500", nullptr},    {"1,250.00", "1,250.0000", "$1,250.00"},
-      {"$25.00", "25.0000", "$25.00"}, {"12.34567", "12.3457", "$12.35"},
+      {"$25.00", "25.0000", "$25.00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -265,6 +281,24 @@ TEST_F(CurrencyEditTest, NoAmountIsRefusedWhenPastedOrLeft) {
       EXPECT_EQ(messages.back(), InvalidDollarAmountMessage(c.text));
     }
   }
+  // More decimals than a box shows are refused in both, pasted or typed,
+  // never rounded away.
+  while (Scripted.PendingAnswers() < 2) Scripted.QueueMessageAnswer(mrOk);
+  Edit->SetCurrencyValue(Currency::FromUnits(3));
+  first.SetCurrencyValue(Currency::FromUnits(3));
+  Edit->setFocus();
+  Edit->selectAll();
+  QApplication::clipboard()->setText("12.34567");
+  QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(Edit, Qt::Key_Tab);
+  first.setFocus();
+  first.selectAll();
+  QTest::keyClicks(&first, "12.345");
+  QTest::keyClick(&first, Qt::Key_Tab);
+  EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"12.34567 has more decimals than this field takes: at most 4.",
+                                                      "12.345 has more decimals than this field takes: at most 2."}));
+  EXPECT_EQ(Edit->Text(), "3.0000");
+  EXPECT_EQ(first.GetCurrencyValue(), Currency::FromUnits(3));
 }
 
 // Without decimals an edit holds a count or a year: 32 bits, pasted as typed.

@@ -145,8 +145,12 @@ TEST_F(InputRoadsTest, EveryRoadIntoAComboStoresTheKeyWithOneSelectionNotice) {
     } catch (const std::exception&) {
     }
     EXPECT_EQ(key, c.Key);
-    if (c.Notices >= 0) EXPECT_EQ(notices, c.Notices);
-    if (c.Style == csDropDown) EXPECT_GT(textChanges, 0) << "the searches' notice";
+    if (c.Notices >= 0) {
+      EXPECT_EQ(notices, c.Notices);
+    }
+    if (c.Style == csDropDown) {
+      EXPECT_GT(textChanges, 0) << "the searches' notice";
+    }
     EXPECT_EQ(exits, 1) << "the binder stores on leaving";
     delete box;
   }
@@ -439,7 +443,9 @@ TEST_F(InputRoadsTest, EveryRoadIntoACheckBoxTogglesItOnceInAVisit) {
     QTest::qWait(300);  // an Alt letter's animated click
     EXPECT_EQ(box->isChecked(), c.Checked);
     EXPECT_EQ(toggles, c.Checked ? 1 : 0);
-    if (c.Checked) EXPECT_EQ(QApplication::focusWidget(), box) << "leaving the box stores it";
+    if (c.Checked) {
+      EXPECT_EQ(QApplication::focusWidget(), box) << "leaving the box stores it";
+    }
     delete box;
   }
 }

@@ -330,7 +330,9 @@ TEST_F(KeyValueComboTest, APasteOverSeveralLinesIsRefusedInWords) {
     QTest::qWait(1);
     EXPECT_EQ(Plain->currentText().toStdString(), c.Shown);
     EXPECT_EQ(told.size(), c.Refused ? 1u : 0u);
-    if (c.Refused && !told.empty()) EXPECT_NE(told[0].find("holds one line"), std::string::npos) << told[0];
+    if (c.Refused && !told.empty()) {
+      EXPECT_NE(told[0].find("holds one line"), std::string::npos) << told[0];
+    }
     if (Plain->DroppedDown()) Plain->hidePopup();
   }
   SetEntryRefusalListener(previous);
@@ -524,7 +526,9 @@ TEST_F(KeyValueComboTest, AnAltShortcutOnAnOpenListReachesTheWindow) {
     EXPECT_FALSE(c.Box->DroppedDown());
     EXPECT_FALSE(c.Box->view()->isVisible());
     EXPECT_EQ(saved, c.Saved);
-    if (c.Focus != nullptr) EXPECT_EQ(QApplication::focusWidget(), c.Focus);
+    if (c.Focus != nullptr) {
+      EXPECT_EQ(QApplication::focusWidget(), c.Focus);
+    }
     ReactivateForm();
   }
 }

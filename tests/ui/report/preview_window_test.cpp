@@ -107,7 +107,9 @@ TEST(PreviewWindow, ThePageBoxTakesOnlyAPageTheReportHas) {
     EXPECT_EQ(p.window->currentPage(), c.Page);
     EXPECT_EQ(box->text().toStdString(), std::to_string(c.Page + 1));
     ASSERT_EQ(p.dialogs.Messages().size() - messages, c.Refusal ? 1u : 0u);
-    if (c.Refusal != nullptr) EXPECT_EQ(p.dialogs.Messages().back().Message, c.Refusal);
+    if (c.Refusal != nullptr) {
+      EXPECT_EQ(p.dialogs.Messages().back().Message, c.Refusal);
+    }
   }
 }
 

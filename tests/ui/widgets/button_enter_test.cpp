@@ -79,7 +79,9 @@ TEST_F(ButtonEnterTest, EnterOnAFocusedButtonPressesThatButtonOnly) {
     ASSERT_TRUE(focused->hasFocus());
     QTest::keyClick(focused, c.key, c.modifiers);
     EXPECT_EQ(f.Presses(), c.pressed ? 1 : 0);
-    if (c.pressed) EXPECT_EQ(f.pressed[f.*c.pressed], 1);
+    if (c.pressed) {
+      EXPECT_EQ(f.pressed[f.*c.pressed], 1);
+    }
     EXPECT_TRUE(f.form.isVisible());
   }
 }

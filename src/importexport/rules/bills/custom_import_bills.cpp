@@ -249,6 +249,13 @@ void TVNSCustomImportBills::DoImportData(bool isImport) {
     CountLoggedFindings();
     ReleaseLogger();
   };
+  // The files' parse found errors: what was staged is not the delivery.
+  if (ParseErrors() > 0) {
+    Logger()->LogErrorMsg("The parse of the files found " + std::to_string(ParseErrors()) + " error(s): nothing is " +
+                          (isImport ? "imported" : "validated") + " until the files parse without errors.");
+    finish();
+    return;
+  }
   try {
     const int rows = GetPrimaryRowCount();
     Progress(0, rows, "Parcels (0/" + std::to_string(rows) + ")");

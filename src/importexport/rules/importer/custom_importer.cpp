@@ -397,6 +397,7 @@ void TVNSCustomImporter::ParseInWork() {
   FFinishedBytes = 0;
   FCurrentFileBytes = 0;
   FReadErrors = 0;
+  FParseErrors = 0;
   ReadEntries(true);
   // A delivery without a file it needs, or with one empty, is not read at all.
   const bool complete = CheckRequiredFiles();
@@ -417,6 +418,7 @@ void TVNSCustomImporter::ParseInWork() {
   }
   XFerImpErrorsToLogger(nullptr);
   CountLoggedFindings();
+  FParseErrors = Errors;
   work.Apply();
 }
 

@@ -184,6 +184,9 @@ class TVNSCustomImporter : public TVNSImportFindings {
   // The errors the parse's reading of the files logged (the remaps and
   // checks after it count their own).
   int ReadErrors() const { return FReadErrors; }
+  // The errors the last parse logged, its checks after the reading
+  // included; a batch with any is neither validated nor loaded.
+  int ParseErrors() const { return FParseErrors; }
 
  private:
   void LoadLists();
@@ -210,4 +213,5 @@ class TVNSCustomImporter : public TVNSImportFindings {
   int64_t FCurrentFileBytes = 0;
   TRollParcels FRollParcels;
   int FReadErrors = 0;
+  int FParseErrors = 0;
 };

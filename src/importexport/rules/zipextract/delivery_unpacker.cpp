@@ -203,7 +203,8 @@ void SplitZipLocation(const std::string& text, std::string& folder, std::string&
 std::vector<std::string> DeliveryFiles(const std::string& folder, const std::string& mask) {
   std::vector<std::string> masks;
   if (Trim(mask).empty()) {
-    masks.push_back("*.*");
+    // Every file, a name without an extension ("TRAMST") among them.
+    masks.push_back("*");
   } else {
     size_t start = 0;
     for (;;) {

@@ -82,11 +82,6 @@ void TVNSQVRptTaxStatsExec::SetRates(double interest, double deferredInterest, d
   DeferredPenaltyRate = deferredPenalty;
 }
 
-void TVNSQVRptTaxStatsExec::AssignFilterFormProps(TTaxReportFilterOptions& options) {
-  TVNSQVRptSectionTotalsExec::AssignFilterFormProps(options);
-  options.ShowInterestPenalty = true;
-}
-
 void TVNSQVRptTaxStatsExec::SetParameters() {
   TVNSQVRptSectionTotalsExec::SetParameters();
   for (const auto& [name, rate] : {std::pair{"InterestRate", InterestRate}, std::pair{"PenaltyRate", PenaltyRate},

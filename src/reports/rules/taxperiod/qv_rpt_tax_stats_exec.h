@@ -15,7 +15,6 @@ class TVNSQVRptTaxStatsExec : public TVNSQVRptSectionTotalsExec {
 
   TReportKinds ReportKinds() const override { return {TReportKind::TaxByPeriod, TReportKind::TaxStatistics}; }
   void SetRates(double interest, double deferredInterest, double penalty, double deferredPenalty) override;
-  void AssignFilterFormProps(TTaxReportFilterOptions& options) override;
   void SetParameters() override;
   void AddRangesData() override;
   void ExecuteAsSubReport() override;

@@ -66,11 +66,12 @@ void TEPaymentAgentBusinessRules::ValidateAndSave(const std::string& agentCode, 
   TStorage& storage = RequiredStorage();
   TProcedureWork work(storage, freeModels);
   const std::string refund = refundPerBill ? "Y" : "N";
+  const std::string phone = PhoneOrBlank(phoneNumber);
   if (!Trim(agentCode).empty())
-    storage.EpaymentagentsIu(agentCode, nameLine1, nameLine2, nameLine3, nameLine4, phoneNumber, paymentMethodID,
-                             fileType, refund);
+    storage.EpaymentagentsIu(agentCode, nameLine1, nameLine2, nameLine3, nameLine4, phone, paymentMethodID, fileType,
+                             refund);
   else
-    storage.EpaymentagentsI(agentCode, nameLine1, nameLine2, nameLine3, nameLine4, phoneNumber, paymentMethodID,
-                            fileType, refund);
+    storage.EpaymentagentsI(agentCode, nameLine1, nameLine2, nameLine3, nameLine4, phone, paymentMethodID, fileType,
+                            refund);
   work.Apply();
 }

@@ -126,7 +126,11 @@ void TContactBusinessRules::LoadContactData() {
 
 void TContactBusinessRules::SaveContactData() {
   if (FContact == nullptr) return;
-  for (const TContactLine& line : ContactLines) (FContact->*line.Set)(FData.Values(line.Name));
+  for (const TContactLine& line : ContactLines) {
+    const std::string name = line.Name;
+    const std::string value = FData.Values(line.Name);
+    (FContact->*line.Set)(name == "PHONENBR" || name == "FAXNBR" ? PhoneOrBlank(value) : value);
+  }
   FContact->SetContactid(ContactIdLine());
 }
 
@@ -229,8 +233,8 @@ TCustomImpContact* TContactBusinessRules::GetImpContact() {
   row->SetContactid(ContactIdLine());
   row->SetNameline2(FData.Values("NAMELINE2"));
   row->SetNameline3(FData.Values("NAMELINE3"));
-  row->SetPhonenumber(FData.Values("PHONENBR"));
-  row->SetFaxnumber(FData.Values("FAXNBR"));
+  row->SetPhonenumber(PhoneOrBlank(FData.Values("PHONENBR")));
+  row->SetFaxnumber(PhoneOrBlank(FData.Values("FAXNBR")));
   row->SetEmail(FData.Values("EMAIL"));
   row->SetAutoformatnameyn(FData.Values("NAMEAUTOFORMAT"));
   row->SetAutoformataddressyn(FData.Values("ADDRESSAUTOFORMAT"));

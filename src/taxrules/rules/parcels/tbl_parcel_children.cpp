@@ -103,8 +103,7 @@ std::string TTblParcelIFTCFT::GetBaseValueStr() const {
 
 void TTblParcelIFTCFT::SetBaseValueStr(const std::string& value) {
   int32_t dollars = 0;
-  if (!TryTypedWholeDollars(value, RoundingMode::HalfEven, dollars))
-    throw EVNSBRException("'" + value + "' is not a valid amount");
+  if (!TryTypedWholeDollars(value, dollars)) throw EVNSBRException(WholeDollarsRefusal(value));
   SetBasevalue(dollars);
 }
 

@@ -128,7 +128,8 @@ void TLevyLineTextCache::Read(const std::vector<int32_t>& taxIDs) {
   for (int i = 0; taxes && i < taxes->Count(); ++i) {
     const TCustomViewTax& tax = *taxes->GetItem(i);
     FRows[tax.GetTaxid()] = {tax.GetTaxperiod(),           tax.GetDescription(),       tax.GetUitaxcode(),
-                             tax.GetSubjecttoadminfeeyn(), tax.GetCalculationmethod(), tax.GetSubjecttodiscountyn()};
+                             tax.GetSubjecttoadminfeeyn(), tax.GetCalculationmethod(), tax.GetSubjecttodiscountyn(),
+                             tax.GetPenaltyyn(),           tax.GetInterestyn()};
   }
 }
 

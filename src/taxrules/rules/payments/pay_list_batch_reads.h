@@ -53,6 +53,8 @@ struct TLevyLineTexts {
   std::string SubjectToAdminFeeYN;
   std::string CalculationMethod;
   std::string SubjectToDiscountYN;
+  std::string PenaltyYN;
+  std::string InterestYN;
 };
 
 // Levy rows by tax id, each read once.

@@ -1,5 +1,6 @@
 #include "taxrules/rules/payments/qv_tax_receipt_payment.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "data/dictionary/domain_renderers.h"
@@ -139,6 +140,16 @@ void TQVTaxReceiptPayment::Refresh() {
 TDateTime TQVTaxReceiptPayment::ListPayoffDate() const {
   if (HasOwnPayoffDate()) return PayoffDate;
   return GetTaxReceiptPayments() ? GetTaxReceiptPayments()->GetPayoffDate() : PayoffDate;
+}
+
+bool TQVTaxReceiptPayment::FeeLineBearsInterest() const {
+  if (InterestOnAdminFee) return true;
+  TTaxReceiptPayments* list = GetTaxReceiptPayments();
+  TPayListBatchReads* batch = list ? list->BatchReads() : nullptr;
+  const std::optional<TControlRowDates> control =
+      batch ? batch->ControlRow(TaxPeriod, TaxUnit, VillageCode) : ReadControlRowDates(TaxPeriod, TaxUnit, VillageCode);
+  return control && !IsNullDate(control->SettlementDate) && control->SettlementDate != 0 &&
+         DateOf(ListPayoffDate()) >= DateOf(control->SettlementDate);
 }
 
 void TQVTaxReceiptPayment::SetTotalpayment(Currency value) {

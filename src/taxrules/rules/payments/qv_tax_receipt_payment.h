@@ -42,6 +42,9 @@ class TQVTaxReceiptPayment : public TTaxReceiptPayment {
   void RecomputeDistributions(Currency payment) override;
   void RecomputeFromBase() override;
   void ComputeOverOrUnderPayment(Currency amountReceived) override;
+  // Also from the return (settlement) date of the bill's control row on,
+  // whatever the unit's flag says: the county's interest on returned taxes.
+  bool FeeLineBearsInterest() const override;
 
   int32_t TaxBillID = 0;
   std::string TaxPeriod;

@@ -472,7 +472,7 @@ void TTaxReceiptPayment::RecomputeForPIATotals(bool updateScreen, Currency admin
         PIAChangeSize(interest, LoadedInterest) > limit)
       throw EVNSBRException("Adjustment cannot be greater than " + CurToString(limit) + ".");
   }
-  FDetails.SetCustomPenaltyInterest(InterestOnAdminFee, PenaltyOnAdminFee, penalty, interest);
+  FDetails.SetCustomPenaltyInterest(FeeLineBearsInterest(), PenaltyOnAdminFee, penalty, interest);
   Totaladminfee = adminFee;
   Totalpenalty = penalty;
   Totalinterest = interest;

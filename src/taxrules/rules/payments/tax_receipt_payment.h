@@ -183,6 +183,8 @@ class TTaxReceiptPayment : public TCustomModel {
   // option's limit and spreads penalty and interest over the levies.
   void RecomputeForPIATotals(bool updateScreen, Currency adminFee, Currency penalty, Currency interest,
                              Currency collectFee);
+  // Whether the admin-fee line bears interest at the entry's payoff date.
+  virtual bool FeeLineBearsInterest() const { return InterestOnAdminFee; }
   void SetTotaladminfee(Currency value);
   void SetTotalpenalty(Currency value);
   void SetTotalinterest(Currency value);

@@ -138,6 +138,8 @@ void TTaxReceiptPaymentDetails::LoadDescriptions(bool denial, TLevyLineTextCache
     item->SubjectToAdminFeeYN = tax->SubjectToAdminFeeYN;
     item->CalculationMethod = tax->CalculationMethod;
     item->SubjectToDiscountYN = tax->SubjectToDiscountYN;
+    item->PenaltyYN = denial ? std::string() : tax->PenaltyYN;
+    item->InterestYN = denial ? std::string() : tax->InterestYN;
   }
 }
 
@@ -169,39 +171,22 @@ void TTaxReceiptPaymentDetails::SetCustomPenaltyInterest(bool interestOnAdminFee
 
 void TTaxReceiptPaymentDetails::SpreadCustomPenaltyInterest(bool interestOnAdminFee, bool penaltyOnAdminFee,
                                                             Currency penalty, Currency interest) {
-  const bool anyOnAdmin = interestOnAdminFee || penaltyOnAdminFee;
-  Currency sumPenalty, sumInterest, base;
   for (auto& item : FItems) {
-    sumPenalty += item->Penalty;
-    sumInterest += item->Interest;
-    if (anyOnAdmin || !item->IsAdminFee()) base += item->ThisPay;
     item->CustomPenalty = Currency();
     item->CustomInterest = Currency();
   }
-  if (!base.IsZero()) {
-    Currency totalPenalty, totalInterest;
-    int paying = 0;
-    for (auto& item : FItems) {
-      if (!anyOnAdmin && item->IsAdminFee()) continue;
-      item->CustomPenalty = ShareOf(item->ThisPay, base, penalty - sumPenalty);
-      item->CustomInterest = ShareOf(item->ThisPay, base, interest - sumInterest);
-      totalPenalty += item->Penalty + item->CustomPenalty;
-      totalInterest += item->Interest + item->CustomInterest;
-      if (!item->ThisPay.IsZero()) ++paying;
-    }
-    if (paying > 0) {
-      HandOutCents(
-          FItems, totalPenalty, penalty,
-          [penaltyOnAdminFee](const TTaxReceiptPaymentDetail& line) { return penaltyOnAdminFee || !line.IsAdminFee(); },
-          [](TTaxReceiptPaymentDetail& line) -> Currency& { return line.CustomPenalty; });
-      HandOutCents(
-          FItems, totalInterest, interest,
-          [interestOnAdminFee](const TTaxReceiptPaymentDetail& line) {
-            return interestOnAdminFee || !line.IsAdminFee();
-          },
-          [](TTaxReceiptPaymentDetail& line) -> Currency& { return line.CustomInterest; });
-    }
-  }
+  const auto bearsPenalty = [penaltyOnAdminFee](const TTaxReceiptPaymentDetail& line) {
+    return line.IsAdminFee() ? penaltyOnAdminFee : line.PenaltyYN != "N";
+  };
+  const auto bearsInterest = [interestOnAdminFee](const TTaxReceiptPaymentDetail& line) {
+    return line.IsAdminFee() ? interestOnAdminFee : line.InterestYN != "N";
+  };
+  SpreadCharge(
+      penalty, bearsPenalty, [](TTaxReceiptPaymentDetail& line) -> Currency& { return line.Penalty; },
+      [](TTaxReceiptPaymentDetail& line) -> Currency& { return line.CustomPenalty; });
+  SpreadCharge(
+      interest, bearsInterest, [](TTaxReceiptPaymentDetail& line) -> Currency& { return line.Interest; },
+      [](TTaxReceiptPaymentDetail& line) -> Currency& { return line.CustomInterest; });
   Currency allPenalty, allInterest;
   for (const auto& item : FItems) {
     allPenalty += item->Penalty + item->CustomPenalty;
@@ -209,4 +194,24 @@ void TTaxReceiptPaymentDetails::SpreadCustomPenaltyInterest(bool interestOnAdmin
   }
   if (allPenalty != penalty || allInterest != interest)
     throw std::runtime_error("The payment penalty and interest cannot be adjusted to the requested values.");
+}
+
+template <class Bears, class Charged, class Share>
+void TTaxReceiptPaymentDetails::SpreadCharge(Currency target, Bears bears, Charged charged, Share share) {
+  Currency loaded, base;
+  for (auto& item : FItems) {
+    loaded += charged(*item);
+    if (bears(*item)) base += item->ThisPay;
+  }
+  if (base.IsZero()) return;
+  // Every line's charge counts, so a line that bears none keeps its own.
+  Currency total = loaded;
+  int paying = 0;
+  for (auto& item : FItems) {
+    if (!bears(*item)) continue;
+    share(*item) = ShareOf(item->ThisPay, base, target - loaded);
+    total += share(*item);
+    if (!item->ThisPay.IsZero()) ++paying;
+  }
+  if (paying > 0) HandOutCents(FItems, total, target, bears, share);
 }

@@ -29,6 +29,10 @@ class TTaxReceiptPaymentDetail {
   std::string SubjectToAdminFeeYN;
   std::string SubjectToDiscountYN;
   std::string CalculationMethod;
+  // The levy's own penalty and interest flags; blank on a denial bill,
+  // whose levy lines bear the penalty and interest of their denial rows.
+  std::string PenaltyYN;
+  std::string InterestYN;
 };
 
 // The levy lines of an entry, in the order their tax ids first came.
@@ -53,14 +57,21 @@ class TTaxReceiptPaymentDetails {
   // "/taxid=pay=penalty=interest/..." with two decimals, custom shares added;
   // "/" without lines.
   std::string GetPaymentDetailsText() const;
-  // Spreads the new penalty and interest totals over the lines in
-  // proportion to their pay, handing out the leftover cents. When the
-  // totals cannot be reached it raises and the shares stay as they were.
+  // Spreads the new penalty and interest totals over the lines that bear
+  // them, in proportion to their pay, handing out the leftover cents; a
+  // line that does not bear a charge keeps what the procedures charged it.
+  // The admin-fee line bears interest when `interestOnAdminFee`, penalty
+  // when `penaltyOnAdminFee`; a levy line unless its levy says "N". When
+  // the totals cannot be reached it raises and the shares stay as they were.
   void SetCustomPenaltyInterest(bool interestOnAdminFee, bool penaltyOnAdminFee, Currency penalty, Currency interest);
 
  private:
   void SpreadCustomPenaltyInterest(bool interestOnAdminFee, bool penaltyOnAdminFee, Currency penalty,
                                    Currency interest);
+  // One charge (penalty or interest) spread to `target` over the lines that
+  // bear it.
+  template <class Bears, class Charged, class Share>
+  void SpreadCharge(Currency target, Bears bears, Charged charged, Share share);
 
   std::vector<std::unique_ptr<TTaxReceiptPaymentDetail>> FItems;
 };

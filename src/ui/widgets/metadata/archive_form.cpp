@@ -1,6 +1,6 @@
 #include "ui/widgets/metadata/archive_form.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 
 #include "foundation/services/dialogs/message_dialogs.h"
@@ -8,7 +8,7 @@
 #include "ui/widgets/qt_main_dispatch.h"
 
 std::string ProductTitle() {
-  QString title = QCoreApplication::applicationName();
+  QString title = QGuiApplication::applicationDisplayName();
   return ToLatin1(title.remove("Mavrel").trimmed());
 }
 

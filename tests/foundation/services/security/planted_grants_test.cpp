@@ -310,7 +310,9 @@ TEST_F(PlantedGrantsTest, ASessionThatUsedAPlantWritesNothingOnceTheRunTookItBac
         // Ended, not only refused at commit: a read fails as well.
         for (db::Database* ended : {session.get(), clerk.get()})
           EXPECT_NE(refusal(*ended, "select 1 from RDB$DATABASE").find(rightsChanged), std::string::npos);
-        if (road == std::string("a save")) EXPECT_EQ(refusal(*saver, saversWrite), "") << "the saver goes on";
+        if (road == std::string("a save")) {
+          EXPECT_EQ(refusal(*saver, saversWrite), "") << "the saver goes on";
+        }
         EXPECT_EQ(Column("select count(*) from SY_ATH_GROUPS_USERS where GROUP_CODE = 'sy_admins' and USER_CODE = '" +
                          Viewer + "'"),
                   std::vector<std::string>{"0"});

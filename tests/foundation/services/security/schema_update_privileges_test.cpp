@@ -99,7 +99,9 @@ TEST_F(SchemaUpdatePrivilegesTest, AnUpdateWhosePrivilegesCannotBeGivenChangesNo
               std::vector<std::string>{applied ? "1" : "0"});
     EXPECT_EQ(Column("select count(*) from rdb$procedures where rdb$procedure_name = 'UPDATE_MADE'"),
               std::vector<std::string>{applied ? "1" : "0"});
-    if (applied) EXPECT_TRUE(CanRun(clerk, "execute procedure UPDATE_MADE")) << "granted with the update";
+    if (applied) {
+      EXPECT_TRUE(CanRun(clerk, "execute procedure UPDATE_MADE")) << "granted with the update";
+    }
     EXPECT_EQ(Column(grantsView), scriptsView);
   }
 }

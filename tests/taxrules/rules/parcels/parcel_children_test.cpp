@@ -142,14 +142,15 @@ TEST(ParcelCertificate, TextFormsAndRowCheck) {
   struct Money {
     const char* written;
     int32_t stored;
-  } amounts[] = {{"12,345.50", 12346}, {"12,344.50", 12344}, {"(100)", -100}, {"$1,000", 1000}};
+  } amounts[] = {{"12,345", 12345}, {"12,344.00", 12344}, {"(100)", -100}, {"$1,000", 1000}};
   for (const Money& m : amounts) {
     TTblParcelIFTCFT row;
     row.SetBaseValueStr(m.written);
     EXPECT_EQ(row.GetBasevalue(), m.stored) << m.written;
   }
-  // A text that is no number, or one beyond 32 bits, is refused and the value kept.
-  for (const char* written : {"junk", "12a34", "4,75", "99999999999"}) {
+  // A text that is no number, one with cents (never rounded away) or one
+  // beyond 32 bits, is refused and the value kept.
+  for (const char* written : {"junk", "12a34", "4,75", "99999999999", "12,345.67", "12,344.50"}) {
     TTblParcelIFTCFT row;
     row.SetBasevalue(7);
     EXPECT_THROW(row.SetBaseValueStr(written), EVNSBRException) << written;

@@ -114,7 +114,9 @@ TEST_F(ParcelEditTest, AParcelWithCertifiedValueOrBillsStaysInItsTaxUnit) {
     parcel.SetSchooldistrict("44000");
     rules.Validate();
     EXPECT_EQ(rules.GetValidateErrors().IndexOf(refused) >= 0, std::string(number) != "EMPTY") << number;
-    if (std::string(number) != "EMPTY") EXPECT_THROW(rules.ValidateGeneralEdit(true), EVNSBRException);
+    if (std::string(number) != "EMPTY") {
+      EXPECT_THROW(rules.ValidateGeneralEdit(true), EVNSBRException);
+    }
     parcel.SetTaxunit("01");
     EXPECT_NO_THROW(rules.ValidateGeneralEdit(true)) << number;
   }

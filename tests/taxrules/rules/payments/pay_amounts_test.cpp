@@ -183,17 +183,17 @@ TEST(PaymentDetailsTest, ACentHandOutEndsWhenNoLineCanTakeOne) {
   EXPECT_EQ(shares, "0.33 0.33 0.34 ");
   EXPECT_EQ(three.GetPaymentDetailsText(), "/1=10.00=0.33=0.00/2=10.00=0.33=0.00/3=10.00=0.34=0.00/");
 
-  // Fee lines share the penalty through the interest flag but may not take
-  // the leftover cent: the hand-out stops and says so, and the shares of the
-  // last accepted spread stay.
+  // Fee lines bear interest through the interest flag, but no penalty
+  // without the penalty flag: a penalty with no line to bear it is refused,
+  // and the shares of the last accepted spread stay.
   TTaxReceiptPaymentDetails feeLines;
   for (int id : {901, 902, 903}) feeLines.AddToList(id, Currency::Parse("10.00"), Currency(), Currency());
   for (int i = 0; i < 3; ++i) feeLines.GetTaxReceiptPaymentDetail(i)->CalculationMethod = "A";
-  feeLines.SetCustomPenaltyInterest(true, false, Currency::Parse("0.99"), Currency::Parse("0.60"));
+  feeLines.SetCustomPenaltyInterest(true, false, Currency(), Currency::Parse("0.60"));
   const std::string accepted = feeLines.GetPaymentDetailsText();
-  EXPECT_EQ(accepted, "/901=10.00=0.33=0.20/902=10.00=0.33=0.20/903=10.00=0.33=0.20/");
+  EXPECT_EQ(accepted, "/901=10.00=0.00=0.20/902=10.00=0.00=0.20/903=10.00=0.00=0.20/");
   try {
-    feeLines.SetCustomPenaltyInterest(true, false, Currency::Parse("1.00"), Currency::Parse("0.30"));
+    feeLines.SetCustomPenaltyInterest(true, false, Currency::Parse("0.99"), Currency::Parse("0.30"));
     ADD_FAILURE() << "spread";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "The payment penalty and interest cannot be adjusted to the requested values.");

@@ -189,7 +189,9 @@ TEST_F(ArchiveDialogsTest, ABackupThenARestoreRunWithTheirControlsDisabled) {
     if (logIn.Message[0]) Dialogs.QueueMessageAnswer(mrOk);
     ok->click();
     EXPECT_EQ(Dialogs.Messages().size(), messages + (logIn.Message[0] ? 1 : 0));
-    if (logIn.Message[0]) EXPECT_EQ(Dialogs.Messages().back().Message, logIn.Message);
+    if (logIn.Message[0]) {
+      EXPECT_EQ(Dialogs.Messages().back().Message, logIn.Message);
+    }
     EXPECT_TRUE(ok->isEnabled()) << "no restore started";
   }
   EXPECT_EQ(parcelsAfterTheBackup(false), 1) << "the database is as it was";
