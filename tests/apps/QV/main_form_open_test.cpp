@@ -109,6 +109,25 @@ TEST_F(MainFormTest, AnOutdatedDatabaseIsUpdatedOnlyByTheAdministratorWithProgre
   EXPECT_TRUE(HandledErrors.empty());
 }
 
+TEST_F(MainFormTest, ASecurityAdministratorIsToldToLogInAsSysdbaToUpdate) {
+  GivenOutdatedDatabase();
+  Execute({"update or insert into sy_ath_groups values ('SY_ADMINS', 'Security Administrators')",
+           "update or insert into sy_ath_groups_rights values ('SY_ADMINS', 'sy_admin_auth')"});
+  GivenUser("SECADMIN", "SY_ADMINS");
+  Dialogs.QueueMessageAnswer(mrOk);
+  Window->LogIns.push_back(LogIn("SECADMIN"));
+  Window->FileOpenActionExecute();
+  EXPECT_FALSE(Window->DatabaseConnected());
+  EXPECT_EQ(NewMessages(), std::vector<std::string>{MustLogInAsAdministrator});
+  // The log-in comes back with SYSDBA's name; logged in so, the update runs.
+  Window->LogIns.push_back(LogIn("SYSDBA"));
+  Dialogs.QueueMessageAnswer(mrYes);
+  ProcessEvents();
+  EXPECT_EQ(Window->LogInAdministratorNames, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(Window->DatabaseConnected());
+  EXPECT_EQ(Column("select n from ran order by n"), (std::vector<std::string>{"1", "2", "3"}));
+}
+
 TEST_F(MainFormTest, HoldingShiftCtrlAndAltSkipsTheScriptsForTheAdministratorOnly) {
   GivenOutdatedDatabase();
   GivenUser("CLERK", "QV_ADMINS");

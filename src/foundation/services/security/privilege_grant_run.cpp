@@ -36,9 +36,10 @@ constexpr const char* GrantorNotAdministratorHint =
     "Only SYSDBA, the database's owner or a security administrator may take away what another user granted; a "
     "security administrator may do so once the rights have been saved by SYSDBA. Log in as SYSDBA and save the "
     "rights again.";
+// The update is SYSDBA's alone, as the main window's confirmation says.
 constexpr const char* UpdaterNotAdministratorHint =
-    "Only SYSDBA, the database's owner or a security administrator may take away what another user granted, as "
-    "an update's privileges may need. Log in as SYSDBA to update your data.";
+    "Only SYSDBA may update your data: an update's privileges may need to take away what other users granted. "
+    "Log in as SYSDBA to update your data.";
 
 // The same log-in as Connection, asking for the administrator role (the
 // engine leaves it out for a user who was not given it) and, when the role

@@ -54,7 +54,11 @@ TEST_F(SchemaUpdatePrivilegesTest, AnUpdateWhosePrivilegesCannotBeGivenChangesNo
     std::vector<std::string> broken;  // what the grant run meets
     const char* said;                 // null: the update is applied
   } cases[] = {
-      {"an updater who may not take away what others granted", updater, {}, "Log in as SYSDBA to update your data."},
+      {"an updater who may not take away what others granted",
+       updater,
+       {},
+       "Only SYSDBA may update your data: an update's privileges may need to take away what other users granted. "
+       "Log in as SYSDBA to update your data."},
       // The grants' view is made again as the scripts left it first.
       {"the grants' view changed to a grant the engine refuses",
        Owner(),
