@@ -3,6 +3,7 @@
 // is refused (System Preferences with its security pages, the SQL-script
 // runner, the security pages by their class, the imports and exports).
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 #include <QAction>
 #include <QListWidget>
@@ -12,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "cashiering/screens/tax_receipt_form.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
 #include "framework/screens/category_detail_form.h"
 #include "framework/screens/exception_handlers.h"
 #include "ground/db/database.h"
 #include "ground/db/database_error.h"
+#include "ground/db/detail/database_impl.h"
+#include "ground/db/detail/firebird_api.h"
 #include "ground/dbtesting/test_database.h"
 #include "qv_main_form_fixture.h"
 #include "reportframework/screens/report_email_panel.h"
@@ -191,6 +195,83 @@ TEST_F(QVRightsWalkTest, ARefusalForWantOfARightHasTheRightsReadAgain) {
   EXPECT_EQ(HandledErrors.size(), std::size(cases));
   HandledErrors.clear();
   Trigger("FileCloseAction");
+}
+
+// A clerk's own client prepares (the first of two phases) a hold of the
+// receipt counter and a write, and goes: the transaction waits in limbo and
+// Tax Receipts does not open. A security administrator opens the database
+// through File Open; then the clerk logs in, Tax Receipts opens by its key,
+// and the transaction left is gone: his log-in does not commit it, nor does
+// a take-over of it.
+TEST_F(QVRightsWalkTest, AnAdministratorsOpenRollsBackAClerksPreparedAndLeftTransaction) {
+  GivenUser("SECADMIN", "sy_admins");
+  GrantPrivileges();
+  const auto asTeller = [this] {
+    auto session = std::make_unique<db::Database>();
+    db::testing::UseTestDatabase(*session, DatabasePath);
+    session->SetParam("user_name", "TELLER");
+    session->Connect();
+    return session;
+  };
+  int64_t id = 0;
+  {
+    auto teller = asTeller();
+    db::detail::Status status;
+    Firebird::IAttachment* attachment = teller->Impl().Attachment();
+    // Never released: a release would roll it back.
+    Firebird::ITransaction* left = attachment->startTransaction(status.get(), 0, nullptr);
+    status.Check();
+    for (const std::string sql : {"execute procedure TAX_RECEIPT_NUMBERS.HOLD('WS-LEFT', 1)",
+                                  "insert into QV_SYSOPTIONS (OPTIONNAME, OPTIONVALUE) values ('TEST.LEFT', 'x')"}) {
+      attachment->execute(status.get(), left, 0, sql.c_str(), 3, nullptr, nullptr, nullptr, nullptr);
+      status.Check(sql);
+    }
+    const unsigned char items[] = {isc_info_tra_id, isc_info_end};
+    unsigned char buffer[16] = {};
+    left->getInfo(status.get(), sizeof items, items, sizeof buffer, buffer);
+    status.Check();
+    id = isc_portable_integer(buffer + 3, static_cast<short>(isc_portable_integer(buffer + 1, 2)));
+    left->prepare(status.get(), 0, nullptr);
+    status.Check();
+    teller->Disconnect();
+  }
+  ASSERT_NE(id, 0);
+
+  // Until then it keeps the clerk's Tax Receipts shut, in words naming who
+  // ends it.
+  ASSERT_TRUE(OpenAs("TELLER"));
+  Main->lbTasks->setFocus();
+  QTest::keyClick(Main->lbTasks, Qt::Key_F4);
+  ProcessEvents();
+  EXPECT_EQ(dynamic_cast<TQVTaxReceiptForm*>(Main->HostedForm()), nullptr);
+  ASSERT_EQ(HandledErrors.size(), 1u);
+  EXPECT_NE(HandledErrors.front().find("A security administrator ends it by opening the database"), std::string::npos)
+      << HandledErrors.front();
+  HandledErrors.clear();
+  Trigger("FileCloseAction");
+
+  ASSERT_TRUE(OpenAs("SECADMIN"));
+  Trigger("FileCloseAction");
+  ASSERT_TRUE(OpenAs("TELLER"));
+  const std::size_t firstMessage = Dialogs.Messages().size();
+  Main->lbTasks->setFocus();
+  QTest::keyClick(Main->lbTasks, Qt::Key_F4);
+  ProcessEvents();
+  EXPECT_NE(dynamic_cast<TQVTaxReceiptForm*>(Main->HostedForm()), nullptr) << Main->HostedClassName();
+  EXPECT_EQ(Dialogs.Messages().size(), firstMessage)
+      << (Dialogs.Messages().size() > firstMessage ? Dialogs.Messages().back().Message : "");
+  Trigger("FileCloseAction");
+
+  std::string takenOver;
+  try {
+    takenOver = asTeller()->EndLimboTransaction(id, db::TransactionAction::Commit) ? "committed" : "";
+  } catch (const std::exception& error) {
+    takenOver = error.what();
+  }
+  EXPECT_NE(takenOver, "committed");
+  EXPECT_EQ(Column("select count(*) from QV_SYSOPTIONS where OPTIONNAME = 'TEST.LEFT'").at(0), "0");
+  EXPECT_NO_THROW(Execute({"execute procedure TAX_RECEIPT_NUMBERS.HOLD('WS-AFTER', 1)"})) << "the counter is free";
+  EXPECT_TRUE(HandledErrors.empty()) << (HandledErrors.empty() ? "" : HandledErrors.front());
 }
 
 }  // namespace
