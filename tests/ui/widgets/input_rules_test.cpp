@@ -3,6 +3,7 @@
 // as they do for a person.
 #include <gtest/gtest.h>
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,7 +21,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <qpa/qwindowsysteminterface.h>
 
 #include "foundation/services/dialogs/scripted_dialog_service.h"
 #include "ui/widgets/alt_letter_stop.h"
@@ -201,10 +201,8 @@ TEST_F(InputRulesTest, EscapeAsksBeforeAWindowDropsTheClerksChangeWithNoTheDefau
   };
   const TCase cases[] = {
       {"nothing typed", [](TBoxForm&) {}, std::nullopt, true},
-      {"a typed change kept on No",
-       [](TBoxForm& f) { Key(f.Form.get(), Qt::Key_7); }, mrNo, false},
-      {"a typed change dropped on Yes",
-       [](TBoxForm& f) { Key(f.Form.get(), Qt::Key_7); }, mrYes, true},
+      {"a typed change kept on No", [](TBoxForm& f) { Key(f.Form.get(), Qt::Key_7); }, mrNo, false},
+      {"a typed change dropped on Yes", [](TBoxForm& f) { Key(f.Form.get(), Qt::Key_7); }, mrYes, true},
       {"a change typed and taken back",
        [](TBoxForm& f) {
          Key(f.Form.get(), Qt::Key_7);

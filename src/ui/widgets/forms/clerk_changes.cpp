@@ -93,8 +93,8 @@ bool InGrid(const QWidget* control) {
 // control had when he entered it.
 void NoteChange(QWidget* control) {
   // A drop-down's or number box's own edit is the box.
-  if (QWidget* box = control->parentWidget();
-      box && qobject_cast<QLineEdit*>(control) && (qobject_cast<QComboBox*>(box) || qobject_cast<QAbstractSpinBox*>(box)))
+  if (QWidget* box = control->parentWidget(); box && qobject_cast<QLineEdit*>(control) &&
+                                              (qobject_cast<QComboBox*>(box) || qobject_cast<QAbstractSpinBox*>(box)))
     control = box;
   QWidget* form = FormOf(control);
   if (form == nullptr || !control->isVisible()) return;

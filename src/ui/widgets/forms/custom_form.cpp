@@ -155,8 +155,9 @@ void TQORCustomForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // A form shown again (one made once and reused) starts without changes.
   if (!event->spontaneous()) ForgetClerkChanges(this);
-  if (!FDesignSizeFixed) {
-    // The size the form first shows at is its design size.
+  if (!FDesignSizeFixed && isWindow()) {
+    // The size the window first shows at is its design size; a form placed
+    // in another window takes the room it is given, which binds neither.
     FDesignSizeFixed = true;
     setMinimumSize(size());
   }
