@@ -774,7 +774,9 @@ TEST_F(QVWindowKeysTest, EveryWindowsKeysDoWhatTheWindowShows) {
   // Help > Welcome is hidden in this program; the Denials screen's payoff
   // tool needs a selected denial.
   EXPECT_EQ(NotOpened, (std::vector<std::string>{"Tool: Payoff Calculator", "Menu: Help > Welcome to Mavrel QV"}));
+  // The keys and the wheel apart from what the screen's size cuts.
   std::string faults;
+  std::string cut;
   for (const std::string& finding : sweep.Findings) {
     const auto known = [&finding](const TKnownFault& k) {
       return finding.find(k.Window) != std::string::npos && finding.find(k.Fault) != std::string::npos;
@@ -783,9 +785,13 @@ TEST_F(QVWindowKeysTest, EveryWindowsKeysDoWhatTheWindowShows) {
       std::cout << "  known: " << finding << "\n";
       continue;
     }
-    faults += "  " + finding + "\n";
+    const bool layout = finding.find(" at 1280x720") != std::string::npos ||
+                        finding.find(" at 1024x768") != std::string::npos ||
+                        finding.find(" screen leaves it") != std::string::npos;
+    (layout ? cut : faults) += "  " + finding + "\n";
   }
   EXPECT_TRUE(faults.empty()) << faults;
+  EXPECT_TRUE(cut.empty()) << cut;
 }
 
 }  // namespace
