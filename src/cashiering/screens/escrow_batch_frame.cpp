@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 
 #include "cashiering/rules/escrow_batch_store.h"
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
-#include "ground/values/date_texts.h"
-#include "ground/values/regional_formats.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/combo_routines.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/regional_formats.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/list_view_columns.h"
 

@@ -2,9 +2,9 @@
 
 #include <QVBoxLayout>
 
+#include "taxperiods/screens/tax_period_unit_header_frame.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/list_view_columns.h"
-#include "taxperiods/screens/tax_period_unit_header_frame.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ui/widgets/list_view_columns.h"
 
-#include <QHeaderView>
 #include <QAbstractItemModel>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QTreeView>
 #include <algorithm>
 #include <vector>
