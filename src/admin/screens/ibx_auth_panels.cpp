@@ -16,9 +16,10 @@
 #include "admin/screens/user_rights_printing.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/security/qor_ibx_auth_data_module.h"
-#include "ui/widgets/forms/form_classes.h"
 #include "framework/screens/exception_handlers.h"
+#include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/list_view_columns.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ void TQorIbxAuthPanelForm::SetRows(const std::vector<QStringList>& rows, const s
     ListView->clearSelection();
   }
   for (int i = 0; i < ListView->topLevelItemCount(); ++i) ControlColors()->SetGridRowColors(ListView->topLevelItem(i));
+  WidenColumnsToText(*ListView);
   ShowLinks();
   UpdateButtons();
 }

@@ -122,9 +122,11 @@ int IsValueinListView(const std::string& text, const std::vector<std::string>& i
 
 // ---- Property classes
 
+// The flags, the import's class and the comments beside the class's codes:
+// the page holds them all.
 TQVPropertyClassesPanelForm::TQVPropertyClassesPanelForm()
-    : TQVListDetailPanel("TQVPropertyClassesPanelForm", "Property Classes", "PROPERTYCLASS",
-                         ClassFields()) {
+    : TQVListDetailPanel("TQVPropertyClassesPanelForm", "Property Classes", "PROPERTYCLASS", ClassFields(),
+                         "RETIREDYN") {
   RollTypeItems(&FAllowLease);
   CodeReadOnlyInEdit = false;
   cbFilter = new QComboBox(Form);

@@ -39,7 +39,7 @@ std::string RecordWord(const std::string& caption) {
 }  // namespace
 
 TQVListDetailPanel::TQVListDetailPanel(const char* className, const char* caption, const char* codeColumn,
-                                       std::vector<TCodeField> fields)
+                                       std::vector<TCodeField> fields, const char* secondColumnFrom)
     : FCodeColumn(codeColumn) {
   setObjectName(className);
   auto* layout = new QVBoxLayout(this);
@@ -49,7 +49,7 @@ TQVListDetailPanel::TQVListDetailPanel(const char* className, const char* captio
   lbCodes->setObjectName("lbCodes");
   body->addWidget(lbCodes, 2);
   auto* detail = new QVBoxLayout;
-  Form = new TCodeRecordForm(this, std::move(fields));
+  Form = new TCodeRecordForm(this, std::move(fields), secondColumnFrom);
   detail->addWidget(Form);
   detail->addStretch(1);
   auto* buttons = new QHBoxLayout;

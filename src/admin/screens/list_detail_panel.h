@@ -21,8 +21,9 @@ class TQVListDetailPanel : public TQVCategoryDetailPanelForm {
  public:
   enum TMode { mView = 0, mEdit = 1, mNew = 2 };
 
-  TQVListDetailPanel(const char* className, const char* caption, const char* codeColumn,
-                     std::vector<TCodeField> fields);
+  // secondColumnFrom: the field that starts a second column of the detail.
+  TQVListDetailPanel(const char* className, const char* caption, const char* codeColumn, std::vector<TCodeField> fields,
+                     const char* secondColumnFrom = "");
 
   void SetupAsPreferenceForm() override;
   void ApplyUpdates() override;

@@ -59,7 +59,8 @@ TQVNewEscrowAgentForm::TQVNewEscrowAgentForm(QWidget* parent)
   memName->MaxLineLength = 30;
   memName->MaxNbrofLines = 4;
   memName->setFixedHeight(memName->fontMetrics().lineSpacing() * 5 + 8);
-  memName->OnEscape = [this] { reject(); };
+  // Escape in the memo goes on to the dialog, which cancels (asking first
+  // when the clerk changed something).
   memName->OnLastLineEnter = [this] { OkButton->click(); };
   edtPhone = new QLineEdit(pnlClient);
   edtPhone->setObjectName(QStringLiteral("edtPhone"));

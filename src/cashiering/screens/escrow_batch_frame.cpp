@@ -4,18 +4,20 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "cashiering/rules/escrow_batch_store.h"
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/dialogs/cursor_stack.h"
 #include "foundation/services/dialogs/message_dialogs.h"
-#include "ground/values/date_texts.h"
-#include "ground/values/regional_formats.h"
 #include "framework/rules/business_rule_errors.h"
 #include "framework/screens/combo_routines.h"
+#include "ground/values/date_texts.h"
+#include "ground/values/regional_formats.h"
+#include "ui/controls/key_value_combo.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/list_view_columns.h"
 
 TQVEscrowBatchFrame::TQVEscrowBatchFrame(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("QVEscrowBatchFrame"));
@@ -39,9 +41,9 @@ TQVEscrowBatchFrame::TQVEscrowBatchFrame(QWidget* parent) : QWidget(parent) {
                               QStringLiteral("Import Status"), QStringLiteral("# of Parcels"),
                               QStringLiteral("Batch Total"), {}, {}, {}, {}});
   for (int column = 5; column < 9; ++column) lvBatches->setColumnHidden(column, true);
-  lvBatches->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   lvBatches->header()->setSectionResizeMode(2, QHeaderView::Stretch);
   lvBatches->header()->setStretchLastSection(false);
+  FitColumns();
 
   btnNewImport = new QPushButton(QStringLiteral("New &Import"), this);
   btnNewImport->setObjectName(QStringLiteral("btnNewImport"));
@@ -72,6 +74,16 @@ TQVEscrowBatchFrame::TQVEscrowBatchFrame(QWidget* parent) : QWidget(parent) {
   UpdateButtons();
 }
 
+void TQVEscrowBatchFrame::FitColumns() {
+  for (int column : {0, 1, 3, 4}) lvBatches->resizeColumnToContents(column);
+  WidenColumnsToText(*lvBatches);
+  // The status takes the room left, never less than its caption's.
+  const QHeaderView* header = lvBatches->header();
+  int least = header->fontMetrics().horizontalAdvance(lvBatches->headerItem()->text(2)) + 16;
+  for (int column : {0, 1, 3, 4}) least += lvBatches->columnWidth(column);
+  lvBatches->setMinimumWidth(least + 2 * lvBatches->frameWidth() + lvBatches->verticalScrollBar()->sizeHint().width());
+}
+
 void TQVEscrowBatchFrame::LoadBatch() {
   lvBatches->clear();
   const std::string status = cbViewTypes->currentIndex() >= 0 ? cbViewTypes->GetKeyValue() : "A";
@@ -89,6 +101,7 @@ void TQVEscrowBatchFrame::LoadBatch() {
     item->setText(8, QString::number(row.PaymentMethodID));
     for (int column : {3, 4}) item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
   }
+  FitColumns();
   if (lvBatches->topLevelItemCount() > 0) lvBatches->setCurrentItem(lvBatches->topLevelItem(0));
   UpdateButtons();
 }

@@ -44,4 +44,8 @@ class TQVEscrowBatchFrame : public QWidget {
 
  signals:
   void BatchChanged();
+
+ private:
+  // Each column as wide as its caption and cells, the list as wide as they need.
+  void FitColumns();
 };

@@ -3,6 +3,7 @@
 #include "ui/controls/calendar_edit.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -102,16 +103,17 @@ TQVTaxReceiptBatchFrame::TQVTaxReceiptBatchFrame(QWidget* parent)
   pnlTotalDuePay = TotalPanel(this, "pnlTotalDuePay");
   pnlTotalCollectFee->setVisible(ShowsCollectFee(Currency()));
 
-  // The dates, then the commands on a row of their own: the pay list keeps
-  // its room beside the found bills. The dates are typed (their width is a
-  // whole date's, with no calendar button beside it).
+  // The dates, each under its caption, then the commands on a row of their
+  // own: the pay list keeps its room beside the found bills. The dates are
+  // typed (no calendar button beside them), each at least its caption's width.
   for (TQORCalendarEdit* date : {edtPayoffDate, edtAccountingDate}) date->SetShowButton(false);
-  auto* dates = new QHBoxLayout();
-  dates->addWidget(new QLabel(QStringLiteral("Payment Date:"), this));
-  dates->addWidget(edtPayoffDate);
-  dates->addWidget(new QLabel(QStringLiteral("Acctng Date:"), this));
-  dates->addWidget(edtAccountingDate);
-  dates->addStretch(1);
+  auto* dates = new QGridLayout();
+  dates->setVerticalSpacing(0);
+  dates->addWidget(new QLabel(QStringLiteral("Payment Date:"), this), 0, 0);
+  dates->addWidget(edtPayoffDate, 1, 0);
+  dates->addWidget(new QLabel(QStringLiteral("Acctng Date:"), this), 0, 1);
+  dates->addWidget(edtAccountingDate, 1, 1);
+  dates->setColumnStretch(2, 1);
   auto* commands = new QHBoxLayout();
   commands->addStretch(1);
   commands->addWidget(btnAdjustThisPay);

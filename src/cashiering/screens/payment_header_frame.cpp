@@ -114,6 +114,7 @@ TQVTaxBillPaymentHeaderFrame::TQVTaxBillPaymentHeaderFrame(QWidget* parent)
   memTaxPayer->installEventFilter(new TUpperCaseLettersFilter(memTaxPayer));
   memComments = HeaderControl<QPlainTextEdit>(this, "memComments");
   SetMemoMaxLength(memComments, 256);
+  memComments->setTabChangesFocus(true);
   btnCopyPrevious = new QPushButton(QString::fromLatin1("\xBB"), this);
   btnCopyPrevious->setObjectName(QStringLiteral("btnCopyPrevious"));
   for (QLineEdit* readOnly : {static_cast<QLineEdit*>(edtListTaxBill), static_cast<QLineEdit*>(edtListOther),

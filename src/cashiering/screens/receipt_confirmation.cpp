@@ -49,6 +49,7 @@ TQVTaxReceiptConfirmationFrame::TQVTaxReceiptConfirmationFrame(QWidget* parent) 
   lvTaxDetail->setObjectName(QStringLiteral("lvTaxDetail"));
   lvTaxDetail->setHeaderLabels({QStringLiteral("Parcel Number"), QStringLiteral("Owner Name"),
                                 QStringLiteral("Receipt Number"), QStringLiteral("Receipt Amount")});
+  WidenColumnsToText(*lvTaxDetail);
   btnClose = ConfirmationButton(this, "btnClose", "&Close");
   btnPrintDirect = ConfirmationButton(this, "btnPrintDirect", "&Print");
   btnExport = ConfirmationButton(this, "btnExport", "&Export");
@@ -94,6 +95,7 @@ void TQVTaxReceiptConfirmationFrame::DisplayData(const std::string& receiptIDs) 
     lvTaxDetail->headerItem()->setText(ReceiptAmountColumn, QStringLiteral("Adjustment Amount"));
     lvTaxDetail->setColumnWidth(ReceiptAmountColumn, lvTaxDetail->columnWidth(ReceiptAmountColumn) + 20);
   }
+  WidenColumnsToText(*lvTaxDetail);
   AdjustListViewColumnWidths(*lvTaxDetail);
 }
 

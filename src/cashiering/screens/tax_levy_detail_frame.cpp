@@ -59,9 +59,10 @@ QWidget* LevyTotalsStrip(QWidget* parent) {
   return strip;
 }
 
-// Sets label so that it ends at x (the strip's coordinates) of its strip.
-void PlaceTotal(QLabel* label, int end) {
-  const int width = std::max(kTotalWidth, label->sizeHint().width());
+// Sets label so that it ends at x (the strip's coordinates) of its strip,
+// within the room its column leaves it when its text fits there.
+void PlaceTotal(QLabel* label, int end, int room) {
+  const int width = std::max(std::min(kTotalWidth, room), label->sizeHint().width());
   label->setGeometry(end - width, 0, width, label->parentWidget()->height());
 }
 
@@ -151,12 +152,14 @@ void TQVTaxLevyDetailFrame::LayoutLists() {
   ProportionallyAdjustListViewColumnWidths(lvTaxSummary);
   ProportionallyAdjustListViewColumnWidths(lvTaxDetail);
   QWidget* summaryTotals = lblSummaryTotal->parentWidget();
-  PlaceTotal(lblSummaryTotalCaption, ColumnEndIn(lvTaxSummary, 0, summaryTotals) - kCaptionGap);
-  PlaceTotal(lblSummaryTotal, ColumnEndIn(lvTaxSummary, 1, summaryTotals));
+  PlaceTotal(lblSummaryTotalCaption, ColumnEndIn(lvTaxSummary, 0, summaryTotals) - kCaptionGap,
+             lvTaxSummary->columnWidth(0) - kCaptionGap);
+  PlaceTotal(lblSummaryTotal, ColumnEndIn(lvTaxSummary, 1, summaryTotals), lvTaxSummary->columnWidth(1));
   QWidget* detailTotals = lblDetailTotal->parentWidget();
-  PlaceTotal(lblDetailTotalCaption, ColumnEndIn(lvTaxDetail, 1, detailTotals) - kCaptionGap);
-  PlaceTotal(lblMillageTotal, ColumnEndIn(lvTaxDetail, 2, detailTotals));
-  PlaceTotal(lblDetailTotal, ColumnEndIn(lvTaxDetail, 3, detailTotals));
+  PlaceTotal(lblDetailTotalCaption, ColumnEndIn(lvTaxDetail, 1, detailTotals) - kCaptionGap,
+             lvTaxDetail->columnWidth(1) - kCaptionGap);
+  PlaceTotal(lblMillageTotal, ColumnEndIn(lvTaxDetail, 2, detailTotals), lvTaxDetail->columnWidth(2));
+  PlaceTotal(lblDetailTotal, ColumnEndIn(lvTaxDetail, 3, detailTotals), lvTaxDetail->columnWidth(3));
 }
 
 void TQVTaxLevyDetailFrame::DisplayData(const TQVTaxBill& bill) {

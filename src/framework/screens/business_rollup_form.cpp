@@ -42,6 +42,17 @@ IQORBusinessRollupFormContext* RollupFormContext = nullptr;
 // The height of the header's and the footer's gradient band.
 constexpr int GradientCaptionHeight = 4;
 
+// An expanded roll-out takes the room the form has, up to its height, before
+// the stretch under it.
+constexpr int ExpandedRolloutStretch = 1000;
+
+// The expanded roll-out's height: at most height, and less when the form is
+// given less room, never holding the form at its size.
+void SetExpandedRolloutHeight(QWidget& rollout, int height) {
+  rollout.setMinimumHeight(0);
+  rollout.setMaximumHeight(height);
+}
+
 void RollupAssert(bool condition) {
   if (!condition) throw EAssertionFailed("Assertion failure");
 }
@@ -91,7 +102,7 @@ TQORBusinessRollupForm::TQORBusinessRollupForm(QWidget* owner) : TQORChildForm(o
   HeaderGradient->lower();
   FooterGradient->lower();
   layout->addWidget(pnlHeader);
-  layout->addWidget(Rollout);
+  layout->addWidget(Rollout, ExpandedRolloutStretch);
   layout->addStretch(1);
   layout->addWidget(pnlFooter);
   connect(Rollout, &TQORRollout::OnExpand, this, [this] { RolloutExpand(); });
@@ -926,9 +937,14 @@ bool TQORBusinessRollupForm::CanClose(std::string& message) {
 }
 
 void TQORBusinessRollupForm::InternalResize() {
-  Rollout->setFixedWidth(std::max(0, width() - 10));
+  // The roll-out follows the form's size without holding it there: a form
+  // given less room (a smaller screen) makes it smaller.
+  Rollout->setMinimumWidth(0);
+  Rollout->setMaximumWidth(std::max(0, width() - 10));
   ExpandedHeight = height() - 37;
-  if (!Rollout->Collapsed()) Rollout->setFixedHeight(std::max(CollapsedHeight, ExpandedHeight));
+  if (!Rollout->Collapsed()) SetExpandedRolloutHeight(*Rollout, std::max(CollapsedHeight, ExpandedHeight));
+  // Its new size now, before the layout's turn, for the list's columns.
+  Rollout->resize(Rollout->maximumWidth(), Rollout->Collapsed() ? Rollout->height() : Rollout->maximumHeight());
 }
 
 void TQORBusinessRollupForm::InternalListviewResize() {
@@ -982,7 +998,7 @@ void TQORBusinessRollupForm::RolloutExpand() {
     if (ListHasRows()) SelectRow(found);
   }
   ShowDetailPart(false);
-  Rollout->setFixedHeight(std::max(CollapsedHeight, ExpandedHeight));
+  SetExpandedRolloutHeight(*Rollout, std::max(CollapsedHeight, ExpandedHeight));
   Rollout->Header()->setText(ListCaption);
   Rollout->raise();
   QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(CMRolloutEvent)));

@@ -16,6 +16,7 @@
 
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/cursor_stack.h"
+#include "foundation/services/dialogs/dialog_service.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/options/option_files.h"
 #include "framework/screens/exception_handlers.h"
@@ -23,6 +24,7 @@
 #include "framework/screens/wizard_keys.h"
 #include "ground/values/assertion_failed.h"
 #include "ui/controls/layout_routines.h"
+#include "ui/widgets/forms/clerk_changes.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
 #include "ui/widgets/screen_lock.h"
@@ -302,7 +304,16 @@ void TQorCategoryDetailForm::EscapeClose() {
   const std::vector<IQorPreferencePanel*> panels = MadePanels();
   const bool unsaved =
       std::any_of(panels.begin(), panels.end(), [](IQorPreferencePanel* panel) { return panel->HasUnsavedChanges(); });
-  if (unsaved && MsgDlg(UnsavedChangesQuestion, mtWarning, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
+  if (unsaved) {
+    TMessageDialogRequest question;
+    question.Message = UnsavedChangesQuestion;
+    question.DialogType = mtWarning;
+    question.Buttons = TMsgDlgButtons{mbYes, mbNo};
+    question.DefaultButton = mbNo;
+    if (DialogService().ShowMessageDialog(question).Result != mrYes) return;
+  } else if (!MayLoseClerkChanges(this)) {
+    return;
+  }
   CancelButtonClick();
 }
 

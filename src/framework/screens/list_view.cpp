@@ -21,6 +21,9 @@ QColor StandardWindowColour() { return QApplication::palette().color(QPalette::B
 QColor StandardButtonColour() { return QApplication::palette().color(QPalette::Button); }
 bool FewColours() { return BitsPerPixel() <= 8; }
 
+// The least room on either side of a cell's text: an edit's frame and padding.
+constexpr int LeastCellMargin = 6;
+
 // A cell as wide as its text on one line and as high as the text wrapped
 // in its column's width: rows grow to show a long text whole.
 class TWrappedCellDelegate : public QStyledItemDelegate {
@@ -29,8 +32,13 @@ class TWrappedCellDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QSize whole = QStyledItemDelegate::sizeHint(option, index);
     QStyleOptionViewItem inColumn(option);
-    // The style wraps only in a valid rectangle: a line's height will do.
-    inColumn.rect = QRect(0, 0, FList->header()->sectionSize(index.column()), option.fontMetrics.height());
+    // The style wraps only in a valid rectangle: a line's height will do. The
+    // rows are as high as the text wrapped within the list's least cell
+    // margins, never lower than the text needs.
+    const int extraMargin =
+        std::max(0, LeastCellMargin - FList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FList) - 1);
+    inColumn.rect =
+        QRect(0, 0, FList->header()->sectionSize(index.column()) - 2 * extraMargin, option.fontMetrics.height());
     return QSize(whole.width(), QStyledItemDelegate::sizeHint(inColumn, index).height());
   }
 
@@ -103,8 +111,9 @@ int TQORListView::CellWordWidth(int column) const {
   for (int row = 0; row < topLevelItemCount(); ++row)
     for (const QString& piece : topLevelItem(row)->text(column).split(' '))
       word = std::max(word, metrics.horizontalAdvance(piece));
-  // The style's margin on either side of a cell's text.
-  return word + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  // The margin on either side of a cell's text: the style's, and no less than
+  // an edit's frame and padding, so a word wraps clear of the grid line.
+  return word + 2 * std::max(LeastCellMargin, style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
 }
 
 void TQORListView::FitToColumns() {

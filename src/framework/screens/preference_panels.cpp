@@ -132,8 +132,10 @@ TQorCheckForUpdatesPreferencesPanelForm::TQorCheckForUpdatesPreferencesPanelForm
   urlLabel->setBuddy(UpdatesURLEdit);
   DefaultButton = PanelControl(new QPushButton(tr("&Default"), this), "DefaultButton");
   InternetOptionsButton = PanelControl(new QPushButton(tr("Internet &Options"), this), "InternetOptionsButton");
-  urlRow->addWidget(urlLabel);
-  urlRow->addWidget(UpdatesURLEdit, 1);
+  // The address on a row of its own, wide enough to read whole; its commands under it.
+  layout->addWidget(urlLabel);
+  layout->addWidget(UpdatesURLEdit);
+  urlRow->addStretch(1);
   urlRow->addWidget(DefaultButton);
   urlRow->addWidget(InternetOptionsButton);
   layout->addLayout(urlRow);

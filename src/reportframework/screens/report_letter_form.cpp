@@ -14,6 +14,7 @@
 
 #include "platform/report/rtf_text.h"
 #include "reportframework/rules/qor_routines.h"
+#include "ui/widgets/alt_letter_stop.h"
 #include "ui/widgets/latin1_text.h"
 
 namespace {
@@ -37,6 +38,9 @@ TQorReportLetterForm::TQorReportLetterForm(QWidget* parent) : TVNSSecondaryForm(
   RichEdit1 = new QTextEdit(this);
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
   RichEdit1->setAcceptRichText(true);
+  // The letter is a document: Tab types a tab in it.
+  RichEdit1->setProperty(DocumentEditorProperty, true);
+  RichEdit1->setTabChangesFocus(false);
   RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

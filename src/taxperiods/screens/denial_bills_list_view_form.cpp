@@ -1,7 +1,9 @@
 #include "taxperiods/screens/denial_bills_list_view_form.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <algorithm>
 
 #include "ground/values/date_texts.h"
 #include "data/models/prefixed_tables/wg_taxbills_denials_totals.h"
@@ -59,8 +61,12 @@ TVNSManagePAListViewForm::TVNSManagePAListViewForm(QWidget* owner) : TVNSListVie
   lvDisplay->setHeaderLabels({QStringLiteral("Parcel Number"), QStringLiteral("Denial Year"),
                               QStringLiteral("Bill Total"), QStringLiteral("Bill Balance"),
                               QStringLiteral("End of Grace")});
+  // Each column at least as wide as its caption.
   const int widths[] = {130, 70, 100, 100, 80};
-  for (int i = 0; i < 5; ++i) lvDisplay->setColumnWidth(i, widths[i]);
+  const QFontMetrics captions = lvDisplay->header()->fontMetrics();
+  for (int i = 0; i < 5; ++i)
+    lvDisplay->setColumnWidth(i,
+                              std::max(widths[i], captions.horizontalAdvance(lvDisplay->headerItem()->text(i)) + 16));
   lvDisplay->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
   lvDisplay->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
 }

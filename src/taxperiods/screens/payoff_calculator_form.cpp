@@ -125,7 +125,9 @@ TQVEstimateCalcToolFrame::~TQVEstimateCalcToolFrame() = default;
 void TQVEstimateCalcToolFrame::BuildColumns(QGridLayout& grid) {
   const char* captions[] = {"Payoff Date:", "Payment Amount:", "Tax Payment:  +", "Admin Fee Payment:  +", "",
                             "",             "County Collect Fee:  +", "Balance after Payment:   "};
-  for (int row = 0; row < 8; ++row) grid.addWidget(Caption(this, QString::fromLatin1(captions[row])), row, 0);
+  // Rows 4 and 5 take the captions that follow the kind of bill.
+  for (int row = 0; row < 8; ++row)
+    if (*captions[row]) grid.addWidget(Caption(this, QString::fromLatin1(captions[row])), row, 0);
   lblPenalty = Caption(this, {}, QStringLiteral("lblPenalty"));
   lblInterest = Caption(this, {}, QStringLiteral("lblInterest"));
   grid.addWidget(lblPenalty, 4, 0);

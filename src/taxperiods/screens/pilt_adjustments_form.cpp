@@ -15,6 +15,7 @@
 #include "ui/controls/key_value_combo.h"
 #include "ui/widgets/forms/form_classes.h"
 #include "ui/widgets/latin1_text.h"
+#include "ui/widgets/list_view_columns.h"
 #include "ui/widgets/screen_lock.h"
 
 namespace {
@@ -79,6 +80,8 @@ void TVNSTBCPILTAdjForm::BuildConfirmationPage() {
   lvPILTTaxBills = NewBatchList(tsConfirmation, "lvPILTTaxBills",
                                 {"Exclude", "Parcel Number", "Type", "Period", "Current Levy", "Paid Levy",
                                  "Balance Due"});
+  for (int column = 0; column < lvPILTTaxBills->columnCount(); ++column) lvPILTTaxBills->resizeColumnToContents(column);
+  WidenColumnsToText(*lvPILTTaxBills);
   layout->addWidget(lvPILTTaxBills, 1);
   auto* totals = new QGroupBox(QStringLiteral("Totals"), tsConfirmation);
   auto* totalsLayout = new QGridLayout(totals);
@@ -149,6 +152,7 @@ void TVNSTBCPILTAdjForm::FillList() {
     for (int column : {colLevy, colPaid, colBalance}) item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
   }
   for (int column = 0; column < lvPILTTaxBills->columnCount(); ++column) lvPILTTaxBills->resizeColumnToContents(column);
+  WidenColumnsToText(*lvPILTTaxBills);
   FFilling = false;
   ComputeTotals();
 }

@@ -11,18 +11,19 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/controls/key_value_combo.h"
 #include "foundation/services/security/permits.h"
+#include "framework/rules/business_rule_errors.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/money_texts.h"
 #include "ground/values/string_list.h"
-#include "framework/rules/business_rule_errors.h"
 #include "reportframework/screens/print_by_file_form.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/exception_handlers.h"
-#include "ui/widgets/latin1_text.h"
 #include "taxperiods/screens/tax_bill_batch_pages.h"
 #include "taxrules/rules/lookups/lookup_loaders.h"
 #include "taxrules/rules/userdefaults/qv_user_options.h"
+#include "ui/controls/key_value_combo.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
+#include "ui/widgets/list_view_columns.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ QTreeWidget* FlagList(QWidget* parent, const char* name, const char* amountCapti
       NewBatchList(parent, name, {"Exclude", "Parcel Number", "Tax Period", amountCaption, flagCaption, wgCaption,
                                   "Notes"});
   list->setColumnHidden(0, true);
+  WidenColumnsToText(*list);
   return list;
 }
 
@@ -58,6 +60,7 @@ void FillFlagList(QTreeWidget* list, const std::vector<TJxTbillFlagsResult>& row
     item->setText(6, ToQString(row.WG_BASE_UNPAID_NOTE));
   }
   for (int column = 1; column < list->columnCount(); ++column) list->resizeColumnToContents(column);
+  WidenColumnsToText(*list);
 }
 
 QRadioButton* Radio(QWidget* parent, const char* name, const char* caption) {

@@ -9,27 +9,22 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/controls/calendar_edit.h"
-#include "ui/controls/mask_edit.h"
-#include "ui/controls/qor_panel.h"
+#include "data/models/views/view_taxunitcontrol.h"
+#include "data/storage/storage.h"
+#include "data/storage/storage_access.h"
 #include "foundation/services/database/abort_exception.h"
 #include "foundation/services/dialogs/message_dialogs.h"
 #include "foundation/services/security/permits.h"
+#include "framework/rules/view_service.h"
+#include "framework/screens/exception_handlers.h"
 #include "ground/values/date_texts.h"
 #include "ground/values/qor_typinfo.h"
 #include "ground/values/text_basics.h"
-#include "framework/rules/view_service.h"
-#include "data/models/views/view_taxunitcontrol.h"
-#include "ui/widgets/forms/form_classes.h"
-#include "framework/screens/exception_handlers.h"
-#include "ui/widgets/latin1_text.h"
-#include "data/storage/storage.h"
-#include "data/storage/storage_access.h"
-#include "taxperiods/screens/new_tax_roll_form.h"
 #include "taxperiods/rules/tax_period_unit.h"
 #include "taxperiods/rules/tax_period_unit_business_rules.h"
 #include "taxperiods/rules/tax_period_unit_search.h"
 #include "taxperiods/rules/tax_roll_setup_saves.h"
+#include "taxperiods/screens/new_tax_roll_form.h"
 #include "taxperiods/screens/tax_levy_definitions_view.h"
 #include "taxperiods/screens/tax_period_unit_header_frame.h"
 #include "taxperiods/screens/tax_roll_setup_list_view_form.h"
@@ -39,6 +34,12 @@
 #include "taxrules/rules/taxperiods/tax_period.h"
 #include "taxrules/rules/taxperiods/tax_period_codes.h"
 #include "taxrules/rules/taxperiods/tax_unit_control_bo.h"
+#include "ui/controls/calendar_edit.h"
+#include "ui/controls/mask_edit.h"
+#include "ui/controls/qor_panel.h"
+#include "ui/widgets/forms/clerk_changes.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/latin1_text.h"
 
 namespace {
 
@@ -474,12 +475,14 @@ void TQVTaxRollSetUpForm::btnSaveClick() {
   actSaveExecute();
   if (FView == ViewLevies) levies->SelectLevy(levyCode.empty() ? levies->EditedTaxCode() : levyCode);
   EndEdit();
+  ForgetClerkChanges(this);
 }
 
 void TQVTaxRollSetUpForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && btnCancel->isVisible() &&
       btnCancel->isEnabled()) {
     event->accept();
+    if (!MayLoseClerkChanges(this)) return;
     // The box left for Cancel checks nothing.
     btnCancel->setFocus(Qt::ShortcutFocusReason);
     btnCancel->click();
@@ -493,6 +496,7 @@ void TQVTaxRollSetUpForm::btnCancelClick() {
   actCancelExecute();
   if (FView == ViewLevies) levies->SelectLevy(levyCode);
   EndEdit();
+  ForgetClerkChanges(this);
 }
 
 void TQVTaxRollSetUpForm::EndEdit() {

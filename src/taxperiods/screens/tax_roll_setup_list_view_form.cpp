@@ -2,8 +2,9 @@
 
 #include <QVBoxLayout>
 
-#include "ui/widgets/forms/form_classes.h"
 #include "taxperiods/screens/tax_period_unit_header_frame.h"
+#include "ui/widgets/forms/form_classes.h"
+#include "ui/widgets/list_view_columns.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ TQVTaxRollSetUpListViewForm::TQVTaxRollSetUpListViewForm(QWidget* owner) : TVNSL
   lvDisplay->setHeaderLabels({QStringLiteral("Tax Year"), QStringLiteral("Period"), QStringLiteral("Unit/Village"),
                               QStringLiteral("Tax Roll Date"), QStringLiteral("Values Date"), QStringLiteral("Bills"),
                               QStringLiteral("Receipts"), QStringLiteral("Description")});
+  // The short columns as wide as their captions leave the description its room.
+  for (int column = 0; column + 1 < lvDisplay->columnCount(); ++column) lvDisplay->resizeColumnToContents(column);
+  WidenColumnsToText(*lvDisplay);
 }
 
 void TQVTaxRollSetUpListViewForm::DisplayData(const TTaxPeriodUnit* row) {

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The text a cell editor had when the focus entered it.
+const char* const TextAtEnterProperty = "textAtEnter";
+
 constexpr int kPanelHeight = 25;
 constexpr int kEditorTop = 3;
 constexpr int kEditorHeight = 19;
@@ -371,13 +374,25 @@ bool TQORTestEditGridComponentPanelv3::eventFilter(QObject* watched, QEvent* eve
   if (!editor || TabOrderOf(editor) < 0) return QFrame::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::FocusIn:
-      if (IsControlFocusChange(static_cast<QFocusEvent*>(event))) EditGridColumnOnEnter(editor);
+      if (IsControlFocusChange(static_cast<QFocusEvent*>(event))) {
+        editor->setProperty(TextAtEnterProperty, ToQString(GetItem(TabOrderOf(editor))));
+        EditGridColumnOnEnter(editor);
+      }
       break;
     case QEvent::FocusOut:
       if (IsControlFocusChange(static_cast<QFocusEvent*>(event))) EditGridColumnOnExit(editor);
       break;
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
+      // Escape gives up what was typed in the cell and goes no further; in a
+      // cell left as it was entered it goes on to the window.
+      if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !ComboDroppedDown(editor)) {
+        const QVariant entered = editor->property(TextAtEnterProperty);
+        const int index = TabOrderOf(editor);
+        if (!entered.isValid() || GetItem(index) == ToLatin1(entered.toString())) break;
+        SetItem(index, ToLatin1(entered.toString()));
+        return true;
+      }
       if (!IsNavigationKey(key->key())) break;
       if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && PassesTab(editor)) break;
       // Arrows belong to an open list; Alt with an arrow opens or closes it.

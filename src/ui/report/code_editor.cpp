@@ -25,6 +25,9 @@ class LineNumberMargin : public QWidget {
 CodeEditor::CodeEditor(QWidget* parent) : QPlainTextEdit(parent), numbers_(new LineNumberMargin(this)) {
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A template is a document: Tab types a tab (the program's rule for its
+  // multi-line boxes reads this property).
+  setProperty("documentEditor", true);
   setTabChangesFocus(false);
   connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { setViewportMargins(lineNumberWidth(), 0, 0, 0); });
   connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {

@@ -1,11 +1,16 @@
-// The keys of every window QV opens, swept over each screen, view, tool,
-// preference page and menu dialog with real key events: no two shown controls
-// of a window share an Alt letter, Tab visits every enabled control and
-// leaves every grid, the first focus is on a box, Enter on a focused button
-// presses it, and Escape closes only the drop-down or cell editor it was
-// meant for.
+// The keys and the wheel of every window QV opens, swept over each screen,
+// view, tool, preference page and menu dialog with key and wheel events
+// delivered as the window system delivers them (so that Qt's focus policies
+// and shortcuts run as for a person): no two shown controls of a window share
+// an Alt letter, Tab visits every enabled control and leaves every box and
+// grid, the first focus is on a box, Enter on a focused button presses it,
+// the wheel over a box without the focus changes nothing and moves no focus,
+// Escape closes only the drop-down or cell editor it was meant for, Escape
+// after a typed change asks first with No the default, and no control is cut
+// at 1280x720 or 1024x768.
 #include <gtest/gtest.h>
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -31,6 +36,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWindow>
 #include <algorithm>
 #include <iostream>
 #include <map>
@@ -44,6 +50,8 @@
 #include "qv_main_form_fixture.h"
 #include "support/data/procedures/worked_example.h"
 #include "support/framework/screens/ui_test_support.h"
+#include "support/layout/layout_faults.h"
+#include "ui/controls/edit_grid_panel.h"
 
 namespace {
 
@@ -53,6 +61,7 @@ class TCautiousClerk : public IDialogService {
  public:
   TMessageDialogAnswer ShowMessageDialog(const TMessageDialogRequest& request) override {
     Asked.push_back(request.Message);
+    LastDefault = request.DefaultButton;
     for (TMsgDlgBtn button : {mbCancel, mbNo, mbOK})
       if (request.Buttons.Contains(button)) return {ModalResultOf(button), false};
     return {mrOk, false};
@@ -80,6 +89,7 @@ class TCautiousClerk : public IDialogService {
     }
   }
   std::vector<std::string> Asked;
+  std::optional<TMsgDlgBtn> LastDefault;
 };
 
 std::string Text(const QString& text) {
@@ -94,6 +104,53 @@ std::string Named(const QWidget* w) {
   std::string name = Text(w->objectName());
   if (name.empty()) name = w->metaObject()->className();
   return caption.empty() ? name : "\"" + caption + "\" (" + name + ")";
+}
+
+// A key pressed and let go as the window system delivers it: to the open
+// drop-down, else to the focus of w's window.
+void Key(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : w->window();
+  QTest::keyClick(to->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+}
+
+// One notch of the wheel over the middle of w, as the window system delivers it.
+void WheelNotch(QWidget* w) {
+  QWidget* window = w->window();
+  const QPoint middle = w->rect().center();
+  QWindowSystemInterface::handleWheelEvent(window->windowHandle(), QPointF(w->mapTo(window, middle)),
+                                           QPointF(w->mapToGlobal(middle)), QPoint(), QPoint(0, -120));
+  QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+bool IsTurnedBox(const QWidget* w) {
+  return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// What a drop-down or number box shows.
+QString BoxValue(const QWidget* box) {
+  if (auto* combo = qobject_cast<const QComboBox*>(box))
+    return QString::number(combo->currentIndex()) + "|" + combo->currentText();
+  if (auto* number = qobject_cast<const QAbstractSpinBox*>(box)) return number->text();
+  return {};
+}
+
+// A control cut by what holds it (outside the scroll areas, whose edges cut on purpose).
+std::vector<std::string> CutControls(QWidget* window) {
+  std::vector<std::string> cut;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->window() != window || w->width() <= 0 || w->height() <= 0) continue;
+    if (!IsTurnedBox(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+        !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QTextEdit*>(w) && !qobject_cast<QAbstractItemView*>(w))
+      continue;
+    bool scrolled = false;
+    QWidget* holder = nullptr;
+    for (QWidget* p = w->parentWidget(); p && !scrolled; p = p->isWindow() ? nullptr : p->parentWidget()) {
+      if (qobject_cast<QAbstractScrollArea*>(p) || IsTurnedBox(p)) scrolled = true;
+      if (!holder && !QRect(QPoint(0, 0), p->size()).contains(QRect(w->mapTo(p, QPoint(0, 0)), w->size()))) holder = p;
+    }
+    if (!scrolled && holder) cut.push_back("cut by " + Named(holder) + ": " + Named(w));
+  }
+  return cut;
 }
 
 // The control that stands for w in the Tab order: the end of its focus
@@ -136,6 +193,10 @@ class TKeySweep {
 
   std::vector<std::string> Findings;
   std::vector<std::string> Covered;
+  // What the sweep did: wheel notches, Tab presses, changes typed then left with Escape.
+  int Notches = 0;
+  int Tabs = 0;
+  int TypedEscapes = 0;
 
   // The whole window with each page of its page controls.
   void Check(QWidget* window, const std::string& name, bool firstFocus = true) {
@@ -175,6 +236,24 @@ class TKeySweep {
       pages->setCurrentIndex(shown);
     }
     Escapes(window, name);
+    EscapeAfterAChange(window, name);
+  }
+
+  // What a screen of the given size cuts: a window larger than it, a control
+  // its window or holder cuts.
+  void Layout(QWidget* window, const std::string& name, const QSize& screen) {
+    FitsScreen(window, name, screen);
+    const std::string at = " at " + std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+    for (const std::string& fault : LayoutFaults(window)) Fault(name, fault + at);
+    for (const std::string& fault : CutControls(window)) Fault(name, fault + at);
+  }
+
+  // A window no larger than the screen.
+  void FitsScreen(QWidget* window, const std::string& name, const QSize& screen) {
+    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+    if (least.width() <= screen.width() && least.height() <= screen.height()) return;
+    Fault(name, "needs " + std::to_string(least.width()) + "x" + std::to_string(least.height()) + ", more than a " +
+                    std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + " screen leaves it");
   }
 
  private:
@@ -182,7 +261,33 @@ class TKeySweep {
 
   void CheckPage(QWidget* window, const std::string& name) {
     AltLetters(window, name);
+    Wheels(window, name);
     TabCycle(window, name);
+    if (window != FMain) {
+      Layout(window, name, QSize(1280, 720));
+      FitsScreen(window, name, QSize(1024, 768));
+    }
+  }
+
+  // One notch over every drop-down and number box without the focus: it
+  // changes nothing and gives no focus.
+  void Wheels(QWidget* window, const std::string& name) {
+    for (QWidget* box : window->findChildren<QWidget*>()) {
+      if (!IsTurnedBox(box) || !box->isVisible() || !box->isEnabled() || box->window() != window) continue;
+      QWidget* focus = QApplication::focusWidget();
+      if (focus && (focus == box || box->isAncestorOf(focus))) continue;
+      QWidget* under = window->childAt(box->mapTo(window, box->rect().center()));
+      if (!under || (under != box && !box->isAncestorOf(under))) continue;
+      const QString before = BoxValue(box);
+      WheelNotch(box);
+      ++Notches;
+      if (BoxValue(box) != before)
+        Fault(name, "the wheel over the unfocused " + Named(box) + " turns it from \"" + Text(before) + "\" to \"" +
+                        Text(BoxValue(box)) + "\"");
+      if (QApplication::focusWidget() != focus) Fault(name, "the wheel over " + Named(box) + " moves the focus");
+      if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+      if (!window->isVisible()) return;
+    }
   }
 
   void AltLetters(QWidget* window, const std::string& name) {
@@ -288,7 +393,8 @@ class TKeySweep {
         stayed = 0;
       }
       if (visited.insert(stop).second) EnterPresses(stop, window, name);
-      QTest::keyClick(focus, Qt::Key_Tab);
+      Key(window, Qt::Key_Tab);
+      ++Tabs;
       if (!window->isVisible()) {
         Fault(name, "Tab from " + Named(stop) + " closes the window");
         return;
@@ -325,7 +431,7 @@ class TKeySweep {
     }
     {
       const QSignalBlocker held(button);
-      QTest::keyClick(button, Qt::Key_Return);
+      Key(button, Qt::Key_Return);
     }
     for (const QPointer<QWidget>& p : parents)
       if (p) p->removeEventFilter(&catcher);
@@ -338,10 +444,10 @@ class TKeySweep {
     for (QComboBox* combo : window->findChildren<QComboBox*>()) {
       if (!combo->isVisible() || !combo->isEnabled() || combo->window() != window || combo->count() == 0) continue;
       combo->setFocus(Qt::TabFocusReason);
-      QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+      Key(combo, Qt::Key_Down, Qt::AltModifier);
       QWidget* popup = QApplication::activePopupWidget();
       if (!popup) continue;
-      QTest::keyClick(popup, Qt::Key_Escape);
+      Key(popup, Qt::Key_Escape);
       if (!window->isVisible()) {
         Fault(name, "Escape in the drop-down of " + Named(combo) + " closes the window");
         return;
@@ -364,15 +470,15 @@ class TKeySweep {
       // A change committed in one cell, then a second cell's editor opened and left with Escape.
       grid->setFocus(Qt::TabFocusReason);
       if (!OpenEditor(grid, cells[0])) continue;
-      QTest::keyClick(window->focusWidget(), Qt::Key_End);
-      QTest::keyClick(window->focusWidget(), Qt::Key_1);
-      QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+      Key(window, Qt::Key_End);
+      Key(window, Qt::Key_1);
+      Key(window, Qt::Key_Return);
       if (!window->isVisible()) {
         Fault(name, "Enter in a cell of " + Named(grid) + " closes the window");
         return;
       }
       if (!OpenEditor(grid, cells[1])) continue;
-      QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+      Key(window, Qt::Key_Escape);
       if (!window->isVisible()) {
         if (FClerk.Asked.size() == asked)
           Fault(name, "Escape in a cell of " + Named(grid) + " closes the window, its committed change unasked");
@@ -393,11 +499,84 @@ class TKeySweep {
       return focus && focus != grid && TabStop(focus, grid->window()) == grid;
     };
     grid->setCurrentIndex(cell);
-    if (!editing()) QTest::keyClick(grid, Qt::Key_F2);
+    if (!editing()) Key(grid, Qt::Key_F2);
     return editing();
   }
 
+  // A change typed in a box, then Escape: a window asks before it drops the
+  // change, No the default; a cell's editor of an edit grid gives up only
+  // its own typing.
+  void EscapeAfterAChange(QWidget* window, const std::string& name) {
+    for (auto* panel : window->findChildren<TQORTestEditGridComponentPanelv3*>()) {
+      if (!panel->isVisible() || panel->window() != window) continue;
+      for (int column = 0; column < panel->EditorCount(); ++column) {
+        auto* cell = qobject_cast<QLineEdit*>(panel->Column(column));
+        if (!cell || !cell->isVisible() || !cell->isEnabled() || cell->isReadOnly()) continue;
+        cell->setFocus(Qt::TabFocusReason);
+        if (!cell->hasFocus()) continue;
+        const QString before = cell->text();
+        Key(window, Qt::Key_End);
+        Key(window, Qt::Key_1);
+        if (cell->text() == before) continue;
+        Key(window, Qt::Key_Escape);
+        ++TypedEscapes;
+        if (!window->isVisible()) {
+          Fault(name, "Escape in the cell " + Named(cell) + " of an edit grid closes the window");
+          return;
+        }
+        if (cell->text() != before) Fault(name, "Escape in the cell " + Named(cell) + " keeps its typing");
+        break;
+      }
+    }
+    if (window == FMain) return;  // Escape never closes the main window
+    for (QWidget* w : TabOrder(window)) {
+      auto* box = qobject_cast<QLineEdit*>(w);
+      if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly() || box->window() != window) continue;
+      bool inside = false;
+      for (QWidget* p = box->parentWidget(); p && p != window; p = p->parentWidget())
+        inside = inside || IsTurnedBox(p) || qobject_cast<QAbstractItemView*>(p) ||
+                 qobject_cast<TQORTestEditGridComponentPanelv3*>(p);
+      if (inside) continue;
+      box->setFocus(Qt::TabFocusReason);
+      if (!box->hasFocus()) continue;
+      const QString before = box->text();
+      Key(window, Qt::Key_End);
+      Key(window, Qt::Key_1);
+      if (!window->isVisible()) return;
+      if (box->text() == before) continue;
+      const std::size_t asked = FClerk.Asked.size();
+      FClerk.LastDefault.reset();
+      Key(window, Qt::Key_Escape);
+      ++TypedEscapes;
+      if (!window->isVisible()) {
+        Fault(name, FClerk.Asked.size() == asked ? "Escape after typing in " + Named(box) + " closes the window unasked"
+                                                 : "Escape after typing in " + Named(box) + " closes the window on No");
+        return;
+      }
+      if (FClerk.Asked.size() > asked && FClerk.LastDefault != mbNo)
+        Fault(name, "Escape after typing in " + Named(box) + " asks with another default than No");
+      if (box->hasFocus()) Key(window, Qt::Key_Backspace);
+      return;
+    }
+  }
+
+  // The window's controls in Tab order from its first.
+  static std::vector<QWidget*> TabOrder(QWidget* window) {
+    std::vector<QWidget*> order;
+    QWidget* w = window;
+    for (int i = 0; i < 2000; ++i) {
+      w = w->nextInFocusChain();
+      if (!w || w == window) break;
+      order.push_back(w);
+    }
+    return order;
+  }
+
   TCautiousClerk& FClerk;
+  QWidget* FMain = nullptr;
+
+ public:
+  void SetMainWindow(QWidget* main) { FMain = main; }
 };
 
 // A fault the sweep finds that is known: the window's name and the fault's words.
@@ -500,6 +679,21 @@ TEST_F(QVWindowKeysTest, EveryWindowsKeysDoWhatTheWindowShows) {
   TCautiousClerk clerk;
   IDialogService* const scripted = SetDialogService(&clerk);
   TKeySweep sweep(clerk);
+  sweep.SetMainWindow(Main.get());
+  // The main window at both screens' sizes, each task and view.
+  // The program places its main window on the screen it opens on: the size
+  // it first shows at, here 1280x720, is no bound at another.
+  const auto mainLayout = [this, &sweep](const std::string& name) {
+    const QSize shownFirst = Main->minimumSize();
+    Main->setMinimumSize(0, 0);
+    sweep.Layout(Main.get(), name, QSize(1280, 720));
+    Main->resize(1024, 768);
+    ProcessEvents();
+    sweep.Layout(Main.get(), name, QSize(1024, 768));
+    Main->resize(1280, 720);
+    Main->setMinimumSize(shownFirst);
+    ProcessEvents();
+  };
 
   // Each task with each of its views, then each of its tools.
   for (std::size_t task = 0; task < Main->Tasks().size(); ++task) {
@@ -515,12 +709,14 @@ TEST_F(QVWindowKeysTest, EveryWindowsKeysDoWhatTheWindowShows) {
       ProcessEvents();
     }
     sweep.Check(Main.get(), taskName);
+    mainLayout(taskName);
     const std::vector<TQVRelatedItem> steps = Main->RelatedItems().Steps;
     for (std::size_t step = 1; step < steps.size(); ++step) {
       if (steps[step].Value.empty()) continue;
       Main->ViewClick(static_cast<int>(step));
       ProcessEvents();
       sweep.Check(Main.get(), taskName + " > " + steps[step].Caption);
+      mainLayout(taskName + " > " + steps[step].Caption);
     }
     Main->TaskClick(static_cast<int>(task));
     ProcessEvents();
@@ -572,12 +768,15 @@ TEST_F(QVWindowKeysTest, EveryWindowsKeysDoWhatTheWindowShows) {
   }
 
   SetDialogService(scripted);
-  std::cout << "Covered " << sweep.Covered.size() << " windows and pages\n";
+  std::cout << "Covered " << sweep.Covered.size() << " windows and pages with " << sweep.Notches << " wheel notches, "
+            << sweep.Tabs << " Tabs and " << sweep.TypedEscapes << " typed changes left by Escape\n";
   for (const std::string& window : sweep.Covered) std::cout << "  " << window << "\n";
   // Help > Welcome is hidden in this program; the Denials screen's payoff
   // tool needs a selected denial.
   EXPECT_EQ(NotOpened, (std::vector<std::string>{"Tool: Payoff Calculator", "Menu: Help > Welcome to Mavrel QV"}));
+  // The keys and the wheel apart from what the screen's size cuts.
   std::string faults;
+  std::string cut;
   for (const std::string& finding : sweep.Findings) {
     const auto known = [&finding](const TKnownFault& k) {
       return finding.find(k.Window) != std::string::npos && finding.find(k.Fault) != std::string::npos;
@@ -586,9 +785,13 @@ TEST_F(QVWindowKeysTest, EveryWindowsKeysDoWhatTheWindowShows) {
       std::cout << "  known: " << finding << "\n";
       continue;
     }
-    faults += "  " + finding + "\n";
+    const bool layout = finding.find(" at 1280x720") != std::string::npos ||
+                        finding.find(" at 1024x768") != std::string::npos ||
+                        finding.find(" screen leaves it") != std::string::npos;
+    (layout ? cut : faults) += "  " + finding + "\n";
   }
   EXPECT_TRUE(faults.empty()) << faults;
+  EXPECT_TRUE(cut.empty()) << cut;
 }
 
 }  // namespace

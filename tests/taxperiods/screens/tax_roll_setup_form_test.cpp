@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <functional>
+#include <optional>
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -478,6 +479,7 @@ TEST_F(TaxRollSetUpFormTest, LevyViewListsRatesByMethodAndSavesThePageShown) {
 
 // Levy LIB's stored authority CITY came after the list was read, so the
 // authority box does not offer it; a typed ZZZ is no authority at all.
+// Escape after a typed change asks first, No the default.
 TEST_F(TaxRollSetUpFormTest, CancelAndEscapeCancelALevyEditWhateverItsAuthorityBoxHolds) {
   Commit("insert into TAXAUTHORITIES (AUTHORITYCODE, DESCRIPTION, UISORTORDER) values ('CITY', 'City', 2)");
   Commit("update TAXES set AUTHORITYCODE = 'CITY', DESCRIPTION = 'Library' where UITAXCODE = 'LIB'");
@@ -489,10 +491,18 @@ TEST_F(TaxRollSetUpFormTest, CancelAndEscapeCancelALevyEditWhateverItsAuthorityB
     const char* name;
     const char* typed;  // over the stored authority; nullptr: left as stored
     std::function<void()> cancel;
+    std::optional<TModalResult> asked;  // Escape asks before it drops the typed change
   } cases[] = {
-      {"Cancel clicked", nullptr, [this] { QTest::mouseClick(Form->btnCancel, Qt::LeftButton); }},
-      {"Escape", nullptr, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
-      {"Cancel clicked after ZZZ", "ZZZ", [this] { QTest::mouseClick(Form->btnCancel, Qt::LeftButton); }},
+      {"Cancel clicked", nullptr, [this] { QTest::mouseClick(Form->btnCancel, Qt::LeftButton); }, std::nullopt},
+      {"Escape, losing the change", nullptr, [this] { QTest::keyClick(Form->windowHandle(), Qt::Key_Escape); }, mrYes},
+      {"Escape, keeping the change, then Cancel", nullptr,
+       [this] {
+         QTest::keyClick(Form->windowHandle(), Qt::Key_Escape);
+         EXPECT_EQ(Form->Mode(), TQORBusinessRollupForm::ModeEdit);
+         QTest::mouseClick(Form->btnCancel, Qt::LeftButton);
+       },
+       mrNo},
+      {"Cancel clicked after ZZZ", "ZZZ", [this] { QTest::mouseClick(Form->btnCancel, Qt::LeftButton); }, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -512,9 +522,14 @@ TEST_F(TaxRollSetUpFormTest, CancelAndEscapeCancelALevyEditWhateverItsAuthorityB
       QTest::keyClicks(QApplication::focusWidget(), c.typed);
     }
     const std::size_t before = Dialogs.Messages().size();
+    if (c.asked) Dialogs.QueueMessageAnswer(*c.asked);
     c.cancel();
     QApplication::processEvents();
-    EXPECT_EQ(Dialogs.Messages().size(), before) << LastMessage();
+    ASSERT_EQ(Dialogs.Messages().size(), before + (c.asked ? 1 : 0)) << LastMessage();
+    if (c.asked) {
+      EXPECT_NE(Dialogs.Messages().back().Message.find("lose your changes"), std::string::npos);
+      EXPECT_EQ(Dialogs.Messages().back().DefaultButton, mbNo);
+    }
     EXPECT_EQ(Form->Mode(), TQORBusinessRollupForm::ModeView);
     EXPECT_EQ(Text("select DESCRIPTION || '|' || AUTHORITYCODE from TAXES where UITAXCODE = 'LIB'"), "Library|CITY");
   }
@@ -522,16 +537,17 @@ TEST_F(TaxRollSetUpFormTest, CancelAndEscapeCancelALevyEditWhateverItsAuthorityB
   // Leaving the box for another one still asks for an authority from the list,
   // but takes the stored one as it stands.
   ShowActive(Form.get());
+  const std::size_t asked = Dialogs.Messages().size();
   Form->btnEditClick();
   levies.cbAuthority->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_TRUE(Dialogs.Messages().empty()) << LastMessage();
+  EXPECT_EQ(Dialogs.Messages().size(), asked) << LastMessage();
   levies.cbAuthority->setFocus();
   levies.cbAuthority->lineEdit()->selectAll();
   QTest::keyClicks(QApplication::focusWidget(), "ZZZ");
   Dialogs.QueueMessageAnswer(mrOk);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  ASSERT_EQ(Dialogs.Messages().size(), 1u);
+  ASSERT_EQ(Dialogs.Messages().size(), asked + 1);
   EXPECT_EQ(LastMessage(), "This is not a valid authority code. Please enter a valid record from the drop down.");
   Form->btnCancelClick();
 }

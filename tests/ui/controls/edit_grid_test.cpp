@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -167,6 +168,40 @@ TEST_F(EditGridTest, ShiftTabInTheFirstCellOfRowZeroReachesThePriorControl) {
     Type(0, code);
     Key(0, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Focus(), Before) << code;
+  }
+}
+
+// Escape in a cell gives up what was typed there and goes no further (never
+// to the window, which would close); in a cell left as it was, Escape goes on
+// to the window. Keys come as the window system delivers them.
+TEST_F(EditGridTest, EscapeInACellGivesUpOnlyItsTyping) {
+  struct TEscapeCatcher : QObject {
+    int Reached = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) ++Reached;
+      return false;
+    }
+  };
+  struct Case {
+    const char* typed;
+    const char* shown;  // after Escape
+    int reached;        // Escapes that reach the window
+  };
+  const Case cases[] = {{"9", "A1", 0}, {"", "A1", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Grid->Clear();
+    Grid->SetCells(0, 0, "A1");
+    Grid->SetMode(mEdit);
+    ASSERT_EQ(Focus(), Panel->Column(0));
+    for (const char* key = c.typed; *key; ++key) QTest::keyClick(Form.windowHandle(), *key);
+    TEscapeCatcher catcher;
+    Form.installEventFilter(&catcher);
+    QTest::keyClick(Form.windowHandle(), Qt::Key_Escape);
+    Form.removeEventFilter(&catcher);
+    EXPECT_EQ(Panel->GetItem(0), c.shown);
+    EXPECT_EQ(catcher.Reached, c.reached);
+    EXPECT_EQ(Focus(), Panel->Column(0));
   }
 }
 

@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "ui/widgets/forms/clerk_changes.h"
+
 namespace {
 
 // Room a title bar takes beside its title: the window's icon and its
@@ -98,6 +100,7 @@ void InstallFormButtonKeys() {
   if (installed || QCoreApplication::instance() == nullptr) return;
   installed = true;
   QCoreApplication::instance()->installEventFilter(new TFormButtonKeys(QCoreApplication::instance()));
+  InstallClerkChangeTracker();
 }
 
 }  // namespace
@@ -150,8 +153,11 @@ void TQORCustomForm::setVisible(bool visible) {
 
 void TQORCustomForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!FDesignSizeFixed) {
-    // The size the form first shows at is its design size.
+  // A form shown again (one made once and reused) starts without changes.
+  if (!event->spontaneous()) ForgetClerkChanges(this);
+  if (!FDesignSizeFixed && isWindow()) {
+    // The size the window first shows at is its design size; a form placed
+    // in another window takes the room it is given, which binds neither.
     FDesignSizeFixed = true;
     setMinimumSize(size());
   }
@@ -165,6 +171,10 @@ void TQORCustomForm::showEvent(QShowEvent* event) {
 void TQORCustomForm::keyPressEvent(QKeyEvent* event) {
   if (!isWindow() && event->matches(QKeySequence::Cancel)) {
     event->ignore();
+    return;
+  }
+  if (event->matches(QKeySequence::Cancel) && !MayLoseClerkChanges(this)) {
+    event->accept();
     return;
   }
   QDialog::keyPressEvent(event);
