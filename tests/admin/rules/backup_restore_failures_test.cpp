@@ -2751,5 +2751,58 @@ TEST_F(BackupRestoreOnServer, ADatabaseAnAliasOfAnotherNameOpensIsReplacedOnlyWh
   EXPECT_EQ(LiveState(), "old");
 }
 
+// What a restore on this computer killed around its swap leaves beside the
+// database, as the next open or run finds it (in a folder whose name has a
+// space): a second name of the database in use goes, whether kept or keeping;
+// the database a killed run had put aside under its keeping name takes its
+// kept name; a kept database, and the names of another database, stay.
+TEST(StrayKeptNames, OnlySecondNamesOfTheDatabaseInUseGoAndAPutAsideDatabaseIsKept) {
+  db::testing::TempFolder root;
+  const fs::path folder = fs::path(root.Path()) / "county data";
+  fs::create_directories(folder);
+  const fs::path live = folder / "county.fdb";
+  std::ofstream(live) << "restored";
+  const auto link = [&live](const fs::path& name) { fs::create_hard_link(live, name); };
+  const auto file = [](const fs::path& name, const std::string& text) { std::ofstream(name) << text; };
+  struct TCase {
+    std::string Name;
+    fs::path Left;
+    std::function<void(const fs::path&)> Make;
+    // Where it is after, with its text; empty: gone.
+    fs::path After;
+    std::string Text;
+  };
+  const fs::path putAside = folder / "county-replacing-20250101-120000.fdb";
+  const std::vector<TCase> cases{
+      {"killed before the swap: keeping name of the database in use",
+       folder / "county-replacing-20250102-120000.fdb",
+       link,
+       {},
+       ""},
+      {"killed after the swap: the database put aside", putAside, [&](const fs::path& name) { file(name, "old"); },
+       folder / "county-replaced-20250101-120000.fdb", "old"},
+      {"a kept name of the database in use", folder / "county-replaced-20250103-120000.fdb", link, {}, ""},
+      {"a kept database", folder / "county-replaced-20241231-120000.fdb",
+       [&](const fs::path& name) { file(name, "kept"); }, folder / "county-replaced-20241231-120000.fdb", "kept"},
+      {"another database's keeping name", folder / "other-replacing-20250101-120000.fdb",
+       [&](const fs::path& name) { file(name, "other"); }, folder / "other-replacing-20250101-120000.fdb", "other"},
+  };
+  for (const TCase& test : cases) test.Make(test.Left);
+  RemoveStrayKeptNames(live.string());
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    if (test.After != test.Left) EXPECT_FALSE(fs::exists(test.Left));
+    if (test.After.empty()) continue;
+    std::ifstream in(test.After);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, test.Text);
+  }
+  std::ifstream in(live);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "restored") << "the database in use is untouched";
+}
+
 }  // namespace backup_restore_failures
 }  // namespace
