@@ -2804,5 +2804,38 @@ TEST(StrayKeptNames, OnlySecondNamesOfTheDatabaseInUseGoAndAPutAsideDatabaseIsKe
   EXPECT_EQ(text, "restored") << "the database in use is untouched";
 }
 
+// A restore on the server while both other names of the database hold
+// databases earlier restores replaced and keep (one whose removal was
+// agreed could not be removed): refused in words naming both, asked nothing,
+// and nothing moves or goes.
+TEST_F(BackupRestoreOnServer, TwoKeptDatabasesRefuseARestoreAndBothStay) {
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  TRestoreDataSettings settings = Settings();
+  std::vector<std::string> asked;
+  settings.ConfirmShutOut = [&asked](const std::string& question) {
+    asked.push_back(question);
+    return true;
+  };
+  settings.ConfirmLeftBehind = settings.ConfirmShutOut;
+  RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
+  ASSERT_EQ(AliasPath(), Restored.string());
+  ASSERT_EQ(KeptDatabase(), Live);
+  fs::copy_file(Live, Third);
+  fs::permissions(Third, fs::perms(0640));
+  ASSERT_EQ(KeptDatabases(), (std::vector<fs::path>{Live, Third}));
+  settings.ConfirmDropKept = settings.ConfirmShutOut;
+  asked.clear();
+  EXPECT_EQ(
+      RunTold([&] { RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings); }),
+      "The databases that earlier restores of 'COUNTY' replaced are kept as " + Name(Live) + " and " + Name(Third) +
+          ".  Read what you need from one of them and remove it, then restore again.  Nothing was "
+          "restored.");
+  EXPECT_EQ(asked, std::vector<std::string>{});
+  EXPECT_EQ(AliasPath(), Restored.string());
+  EXPECT_EQ(KeptDatabases(), (std::vector<fs::path>{Live, Third}));
+  EXPECT_EQ(LiveState(), "new");
+}
+
 }  // namespace backup_restore_failures
 }  // namespace
