@@ -2837,5 +2837,29 @@ TEST_F(BackupRestoreOnServer, TwoKeptDatabasesRefuseARestoreAndBothStay) {
   EXPECT_EQ(LiveState(), "new");
 }
 
+// The other-users words on this computer when the program that restores
+// holds an attachment of its own besides one other program's: no attachment
+// is told to be in a process it is not in.
+TEST_F(BackupRestoreFailures, TheOtherUsersWordsPutNoAttachmentInAnotherProgramsProcess) {
+  Execute("grant select on TAXBILLS to CLERK");
+  TWorkstation workstation({Live.string(), "CLERK", ""});
+  ASSERT_EQ(workstation.Line(), "attached");
+  db::Database mine;
+  db::testing::UseTestDatabase(mine, Live.string());
+  mine.SetParam("user_name", "MINE");
+  mine.Connect();
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  const std::string told =
+      RunTold([&] { RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks); });
+  mine.Disconnect();
+  EXPECT_EQ(told.rfind("Other users are in the database 'county': ", 0), 0u) << told;
+  EXPECT_NE(told.find("; the programs in it: workstation_run, process " + std::to_string(workstation.Pid()) + "."),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(told.find("(workstation_run"), std::string::npos) << "no attachment put in a process: " << told;
+  EXPECT_EQ(LiveState(), "old");
+}
+
 }  // namespace backup_restore_failures
 }  // namespace
