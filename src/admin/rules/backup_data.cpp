@@ -336,8 +336,8 @@ TRestoreOutcome RestoreData(const std::string& containerName, const std::string&
   const TRestoreDataPlace place = RestoreDataPlace(name, dataFolder, settings.Metadata);
   const db::DatabaseLocation location = db::SplitDatabaseName(place.Target);
   if (!replace && place.Replaces)
-    throw EBackupContainerError("The database " + (IsEmbeddedServerName(location.server) ? location.path : place.Target) +
-                                " exists already.");
+    throw EBackupContainerError(
+        "The database " + (IsEmbeddedServerName(location.server) ? location.path : place.Target) + " exists already.");
   const TBackupHeader header = ReadBackupHeader(name);
   CheckRoom(WindowsTempDirectory(), header.SourceSize, "the backup read from the backup file", RestoreNoRoomMessage);
   // The disk of the restored database, when it is in reach from here.

@@ -51,7 +51,8 @@ std::string RestoreTarget(const std::string& containerName, const std::string& d
 // the database that the alias of the container's database name opens (on
 // the data folder's server, found in that server's aliases), else the data
 // folder with that name (RestoreTarget). Replaces: whether a database is
-// there to be replaced (on a server, when an alias names it).
+// there to be replaced (on a server, when an alias names it or one of its
+// other names, whatever the alias's name).
 struct TRestoreDataPlace {
   std::string Target;  // a name as for db::Database, "host:" leading for a server
   std::string AliasName;

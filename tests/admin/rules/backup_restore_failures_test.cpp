@@ -2758,5 +2758,115 @@ TEST_F(BackupRestoreOnServer, ADatabaseAnAliasOfAnotherNameOpensIsReplacedOnlyWh
   EXPECT_EQ(LiveState(), "old");
 }
 
+// What a restore on this computer killed around its swap leaves beside the
+// database, as the next open or run finds it (in a folder whose name has a
+// space): a second name of the database in use goes, whether kept or keeping;
+// the database a killed run had put aside under its keeping name takes its
+// kept name; a kept database, and the names of another database, stay.
+TEST(StrayKeptNames, OnlySecondNamesOfTheDatabaseInUseGoAndAPutAsideDatabaseIsKept) {
+  db::testing::TempFolder root;
+  const fs::path folder = fs::path(root.Path()) / "county data";
+  fs::create_directories(folder);
+  const fs::path live = folder / "county.fdb";
+  std::ofstream(live) << "restored";
+  const auto link = [&live](const fs::path& name) { fs::create_hard_link(live, name); };
+  const auto file = [](const fs::path& name, const std::string& text) { std::ofstream(name) << text; };
+  struct TCase {
+    std::string Name;
+    fs::path Left;
+    std::function<void(const fs::path&)> Make;
+    // Where it is after, with its text; empty: gone.
+    fs::path After;
+    std::string Text;
+  };
+  const fs::path putAside = folder / "county-replacing-20250101-120000.fdb";
+  const std::vector<TCase> cases{
+      {"killed before the swap: keeping name of the database in use",
+       folder / "county-replacing-20250102-120000.fdb",
+       link,
+       {},
+       ""},
+      {"killed after the swap: the database put aside", putAside, [&](const fs::path& name) { file(name, "old"); },
+       folder / "county-replaced-20250101-120000.fdb", "old"},
+      {"a kept name of the database in use", folder / "county-replaced-20250103-120000.fdb", link, {}, ""},
+      {"a kept database", folder / "county-replaced-20241231-120000.fdb",
+       [&](const fs::path& name) { file(name, "kept"); }, folder / "county-replaced-20241231-120000.fdb", "kept"},
+      {"another database's keeping name", folder / "other-replacing-20250101-120000.fdb",
+       [&](const fs::path& name) { file(name, "other"); }, folder / "other-replacing-20250101-120000.fdb", "other"},
+  };
+  for (const TCase& test : cases) test.Make(test.Left);
+  RemoveStrayKeptNames(live.string());
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Name);
+    if (test.After != test.Left) EXPECT_FALSE(fs::exists(test.Left));
+    if (test.After.empty()) continue;
+    std::ifstream in(test.After);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, test.Text);
+  }
+  std::ifstream in(live);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "restored") << "the database in use is untouched";
+}
+
+// A restore on the server while both other names of the database hold
+// databases earlier restores replaced and keep (one whose removal was
+// agreed could not be removed): refused in words naming both, asked nothing,
+// and nothing moves or goes.
+TEST_F(BackupRestoreOnServer, TwoKeptDatabasesRefuseARestoreAndBothStay) {
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  TRestoreDataSettings settings = Settings();
+  std::vector<std::string> asked;
+  settings.ConfirmShutOut = [&asked](const std::string& question) {
+    asked.push_back(question);
+    return true;
+  };
+  settings.ConfirmLeftBehind = settings.ConfirmShutOut;
+  RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings);
+  ASSERT_EQ(AliasPath(), Restored.string());
+  ASSERT_EQ(KeptDatabase(), Live);
+  fs::copy_file(Live, Third);
+  fs::permissions(Third, fs::perms(0640));
+  ASSERT_EQ(KeptDatabases(), (std::vector<fs::path>{Live, Third}));
+  settings.ConfirmDropKept = settings.ConfirmShutOut;
+  asked.clear();
+  EXPECT_EQ(
+      RunTold([&] { RestoreData(Container.string(), Name(Data), true, Server->login, medium, noDisks, {}, settings); }),
+      "The databases that earlier restores of 'COUNTY' replaced are kept as " + Name(Live) + " and " + Name(Third) +
+          ".  Read what you need from one of them and remove it, then restore again.  Nothing was "
+          "restored.");
+  EXPECT_EQ(asked, std::vector<std::string>{});
+  EXPECT_EQ(AliasPath(), Restored.string());
+  EXPECT_EQ(KeptDatabases(), (std::vector<fs::path>{Live, Third}));
+  EXPECT_EQ(LiveState(), "new");
+}
+
+// The other-users words on this computer when the program that restores
+// holds an attachment of its own besides one other program's: no attachment
+// is told to be in a process it is not in.
+TEST_F(BackupRestoreFailures, TheOtherUsersWordsPutNoAttachmentInAnotherProgramsProcess) {
+  Execute("grant select on TAXBILLS to CLERK");
+  TWorkstation workstation({Live.string(), "CLERK", ""});
+  ASSERT_EQ(workstation.Line(), "attached");
+  db::Database mine;
+  db::testing::UseTestDatabase(mine, Live.string());
+  mine.SetParam("user_name", "MINE");
+  mine.Connect();
+  TNoDisks noDisks;
+  TBackupMedium medium;
+  const std::string told =
+      RunTold([&] { RestoreData(Container.string(), Data.string(), true, db::ServiceLogin{}, medium, noDisks); });
+  mine.Disconnect();
+  EXPECT_EQ(told.rfind("Other users are in the database 'county': ", 0), 0u) << told;
+  EXPECT_NE(told.find("; the programs in it: workstation_run, process " + std::to_string(workstation.Pid()) + "."),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(told.find("(workstation_run"), std::string::npos) << "no attachment put in a process: " << told;
+  EXPECT_EQ(LiveState(), "old");
+}
+
 }  // namespace backup_restore_failures
 }  // namespace

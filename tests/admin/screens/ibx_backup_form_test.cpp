@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "foundation/services/database/qor_ibx_data_module.h"
 #include "foundation/services/metadata/metadata_places.h"
 #include "foundation/services/metadata/metadata_schema.h"
+#include "foundation/services/options/option_file_places.h"
+#include "foundation/services/options/option_files.h"
 #include "foundation/services/security/administrator_log_in.h"
 #include "framework/screens/exception_handlers.h"
 #include "ground/db/database.h"
@@ -27,6 +31,7 @@
 #include "ground/db/transaction.h"
 #include "ground/dbtesting/temp_folder.h"
 #include "ground/dbtesting/test_database.h"
+#include "ground/dbtesting/test_server.h"
 #include "support/platform/mail/support_tools_fixture.h"
 #include "support/schema/tax_schema.h"
 
@@ -332,6 +337,129 @@ TEST_F(BackupFormTest, ARestoreWithNoDatabaseOpenReplacesTheDatabaseWhereItLives
     fs::remove(test.Live);
   }
   fs::current_path(was);
+}
+
+// The same on the server road: the installation's data folder is on the
+// county's server (prepared by scripts/server-setup), whose metadata
+// database holds the alias. From a working folder that is not the data
+// folder, typed and OK pressed as the clerk does, the restore asks before
+// overwriting, takes the server administrator's log-in, and moves the alias
+// to the restored database; the one it replaced is kept on the server.
+TEST_F(BackupFormTest, ARestoreWithNoDatabaseOpenReplacesTheDatabaseTheServersAliasOpens) {
+  namespace fs = std::filesystem;
+  const std::optional<db::testing::TestServer> server = db::testing::FindTestServer();
+  const char* metadataPassword = std::getenv("TAX_TEST_SERVER_METADATA_PASSWORD");
+  if (!server || !metadataPassword || !*metadataPassword)
+    GTEST_SKIP() << "no test server prepared by scripts/server-setup (scripts/test-server start)";
+  // The workstation holds the metadata log-in's password, as
+  // scripts/workstation-setup leaves it.
+  struct TMachineOptionsScope {
+    std::unique_ptr<TMavrelIniFile> Previous = std::move(MachineOptionsFile);
+    ~TMachineOptionsScope() { MachineOptionsFile = std::move(Previous); }
+  } machine;
+  MachineOptionsFile = std::make_unique<TMavrelIniFile>(DefaultMachinePath(), "Mac");
+  MachineOptionsFile->WriteString("QorMavrelMetadataServices", "MetadataPassword", metadataPassword);
+  const fs::path data = fs::path(Temp.Path()) / "server data";
+  const fs::path aliased = fs::path(Temp.Path()) / "county databases";
+  const fs::path elsewhere = fs::path(Temp.Path()) / "started here";
+  const fs::path backups = fs::path(Temp.Path()) / "backups";
+  for (const fs::path& folder : {data, aliased, elsewhere, backups}) fs::create_directories(folder);
+  AppOptionsFile->WriteString("QorIbxDM", "IBDataPath", server->DatabaseName(data.string()));
+  // The server is shared with other tests: an alias of this run's own.
+  const std::string alias = "RESTORED" + std::to_string(getpid());
+  const fs::path live = aliased / (alias + ".fdb");
+  const auto onMetadata = [&](const std::string& sql) {
+    auto metadata = server->Connect(MetadataDatabaseFileName, MetadataUserName, metadataPassword);
+    metadata->ExecuteImmediate(sql);
+    metadata->Disconnect();
+  };
+  // The path the alias names on the server.
+  const auto aliasPath = [&] {
+    auto metadata = server->Connect(MetadataDatabaseFileName, MetadataUserName, metadataPassword);
+    db::Transaction transaction(*metadata);
+    transaction.Start();
+    db::Statement query(*metadata, "select ALIAS_PATH from DB_ALIASES where ALIAS_NAME = '" + alias + "'",
+                        &transaction);
+    query.Execute();
+    const std::string path = query.Eof() ? std::string() : query.Fields(0).AsString();
+    query.Close();
+    transaction.Commit();
+    return path;
+  };
+
+  // The county's database, whose security administrator is the server's,
+  // backed up before the row AFTER was added.
+  MakeCountyDatabase(live.string());
+  const fs::path container = backups / (alias + ".bck");
+  {
+    db::Database database;
+    db::testing::UseTestDatabase(database, live.string());
+    database.Connect();
+    database.ExecuteImmediate(
+        "update or insert into SY_ATH_GROUPS_USERS (GROUP_CODE, USER_CODE) values ('sy_admins', '" +
+        server->login.user + "') matching (GROUP_CODE, USER_CODE)");
+    database.Disconnect();
+    TBackupMedium medium;
+    struct : TBackupPrompts {
+      bool InsertAnotherDisk() override { return false; }
+      bool InsertNextDisk(int) override { return false; }
+    } noDisks;
+    BackupData(live.string(), container.string(), db::ServiceLogin{}, medium, noDisks);
+    database.Connect();
+    database.ExecuteImmediate("insert into SY_ATH_USERS (USER_CODE) values ('AFTER')");
+    database.Disconnect();
+  }
+  onMetadata("delete from DB_ALIASES where ALIAS_NAME = '" + alias + "'");
+  onMetadata("insert into DB_ALIASES (ALIAS_SUITE, ALIAS_NAME, ALIAS_PATH) values ('vns', '" + alias + "', '" +
+             live.string() + "')");
+  // Whether the database the alias names holds the user row Code.
+  const auto holdsUser = [&](const std::string& code) {
+    auto database = server->Connect(aliasPath(), server->login.user, server->login.password);
+    db::Transaction transaction(*database);
+    transaction.Start();
+    db::Statement query(*database, "select count(*) from SY_ATH_USERS where USER_CODE = '" + code + "'", &transaction);
+    query.Execute();
+    const bool held = query.Fields(0).AsInteger() > 0;
+    query.Close();
+    transaction.Commit();
+    return held;
+  };
+  ASSERT_TRUE(holdsUser("AFTER"));
+
+  const fs::path was = fs::current_path();
+  fs::current_path(elsewhere);
+  {
+    TQorIbxBackupForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClicks(form.edtBackupFileName, QString::fromStdString(container.string()));
+    Dialogs.QueueMessageAnswer(mrYes);  // overwrite the database there
+    Dialogs.QueueInputQueryAnswer(true, server->login.user);
+    Dialogs.QueueInputQueryAnswer(true, server->login.password);
+    Dialogs.QueueMessageAnswer(mrOk);  // the last words
+    const size_t asked = Dialogs.Messages().size();
+    QTest::mouseClick(form.OKButton, Qt::LeftButton);
+    EXPECT_EQ(Errors, std::vector<std::string>{});
+    ASSERT_EQ(Dialogs.Messages().size(), asked + 2);
+    EXPECT_EQ(Dialogs.Messages()[asked].Message,
+              "The file " + server->DatabaseName(live.string()) + " already exists, do you wish to overwrite it?");
+    ASSERT_EQ(Dialogs.InputQueries().size(), 2u);
+    EXPECT_EQ(Dialogs.InputQueries()[0].Caption, AdministratorLogInCaption);
+    const std::string restored = aliasPath();
+    EXPECT_EQ(fs::path(restored).parent_path(), aliased) << "restored where the database lives";
+    EXPECT_NE(restored, live.string()) << "the alias moves to the restored copy";
+    EXPECT_EQ(Dialogs.Messages().back().Message, "The restore for the selected data is done.  The database '" + alias +
+                                                     "' is the restored " + server->DatabaseName(restored) +
+                                                     ".  The database it replaced is kept as " +
+                                                     server->DatabaseName(live.string()) + ".");
+    EXPECT_FALSE(holdsUser("AFTER")) << "the database the alias opens is the restored one";
+    EXPECT_TRUE(holdsUser("ADMIN1"));
+    EXPECT_TRUE(fs::exists(live)) << "the database it replaced is kept";
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing goes to the working folder";
+    EXPECT_FALSE(form.isVisible()) << "a restore done closes the dialog";
+  }
+  fs::current_path(was);
+  onMetadata("delete from DB_ALIASES where ALIAS_NAME = '" + alias + "'");
 }
 
 // With a database open the dialog backs it up, offering the database's

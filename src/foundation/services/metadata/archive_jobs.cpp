@@ -502,9 +502,11 @@ bool AgreeToShutOut(const TQorRestoreJob& job, const std::vector<db::AttachmentI
   // processes that have the file open do.
   if (IsLocal(job)) {
     const std::vector<std::pair<int, std::string>> processes = db::ProcessesWithDatabaseOpen(job.AliasPath);
-    const bool untold =
-        std::any_of(others.begin(), others.end(), [](const db::AttachmentInfo& other) { return other.pid == 0; });
-    if (untold && processes.size() == 1) {
+    const auto untold =
+        std::count_if(others.begin(), others.end(), [](const db::AttachmentInfo& other) { return other.pid == 0; });
+    // One attachment only to one process: another attachment may be of the
+    // program that restores, which the processes do not list.
+    if (untold == 1 && processes.size() == 1) {
       for (db::AttachmentInfo& other : others)
         if (other.pid == 0) {
           other.pid = processes.front().first;
