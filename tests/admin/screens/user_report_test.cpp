@@ -36,7 +36,7 @@ class UserReportTest : public SecurityDatabaseTest {
         "delete from sy_ath_groups_rights where group_code <> 'sy_admins'",
         "insert into sy_ath_users values ('JONES', 'Jane', 'Jones')",
         "insert into sy_ath_users values ('ADAMS', 'Al', 'Adams')",
-        "insert into sy_ath_users values ('smith', 'Sam', 'Smith')",
+        "insert into sy_ath_users values ('smith', 'Sam', 'Smith')",  // stored as SMITH
         "insert into sy_ath_users values ('BAKER', 'Bea', 'Baker')",
         "insert into sy_ath_rights values ('qv_edit_tax_bill', 'Edit bills')",
         "insert into sy_ath_groups_rights values ('QV_STAFF', 'qv_edit_tax_bill')",
@@ -82,11 +82,11 @@ class UserReportTest : public SecurityDatabaseTest {
 };
 
 TEST_F(UserReportTest, EveryUserButSysdbaByLastNameWithTheirGroups) {
-  EXPECT_EQ(Report->UserCodes(), (std::vector<std::string>{"ADAMS", "BAKER", "JONES", "smith"}));
+  EXPECT_EQ(Report->UserCodes(), (std::vector<std::string>{"ADAMS", "BAKER", "JONES", "SMITH"}));
   TUserReportFilter filter;
   filter.Details = true;
   Report->Fill(filter);
-  EXPECT_EQ(TableColumn(Report->Users, "User_Code"), (std::vector<std::string>{"ADAMS", "BAKER", "JONES", "smith"}));
+  EXPECT_EQ(TableColumn(Report->Users, "User_Code"), (std::vector<std::string>{"ADAMS", "BAKER", "JONES", "SMITH"}));
   EXPECT_EQ(TableColumn(Report->Users, "UserGroups"),
             (std::vector<std::string>{"Groups: QV_ADMINS, QV_STAFF", "Groups: QV_STAFF", "Groups: ", "Groups: "}));
   EXPECT_EQ(TableColumn(Report->FilterInformation, "Suite"), std::vector<std::string>{"VNS"});

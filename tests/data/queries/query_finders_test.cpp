@@ -136,6 +136,8 @@ TEST_F(QueryFindersTest, SpecialColumnsOfTheViews) {
        " select 'CO', 'County', 'CO - County', 40000, '' from rdb$database",
        "recreate view VIEW_DISTINCTSTREETS (RECORDID, COMPLETENAME, STREETDIRECTION, STREETNAME, STREETTYPE,"
        " QUADRANT) as select 1, 'N MAIN ST', 'N', 'MAIN', 'ST', 'NW' from rdb$database",
+       // The log takes only keys its generator has drawn.
+       "alter sequence SY_EVT_ENTRIES_ID restart with 3000000000",
        "insert into SY_EVT_ENTRIES (ENTRY_ID, ENTRY_STAMP, ENTRY_USER, ENTRY_PROCESS, ENTRY_TYPE, ENTRY_SOURCE,"
        " ENTRY_CATEGORY, ENTRY_SUBCATEGORY, ENTRY_DESCRIPTION) values (3000000000, current_timestamp, 'U', '7',"
        " 'E', 'S', 'C', 'S', 'big')",

@@ -274,13 +274,15 @@ std::optional<double> ShownAmount(TVNSTabbedFilterForm& dialog, const std::strin
 
 // Every key the runs read as a number, over every registered dialog: each
 // reader of the key, given what the pages write for an amount with cents
-// typed into every edit (with thousands, and one a rate edit takes), reads the
-// amount the edit shows the clerk (whole dollars in the dollar ranges); a
+// typed into every edit (with thousands, one a rate edit takes, and a whole
+// amount the dollar ranges take), reads the amount the edit shows the clerk; a
 // blank edit reads 0. Every key the runs read has a writer.
 TEST_F(FilterDialogChoicesTest, EveryNumericKeyReadsWhatTheClerkTyped) {
   std::map<std::string, int> writers;
-  for (const double amount : {1234.56, 12.34}) {
-    gTypedAmount = QString::number(amount, 'f', 2);
+  // Cents for the amount and rate edits; a whole amount for the dollar
+  // ranges, which refuse cents.
+  for (const char* amount : {"1234.56", "12.34", "1234"}) {
+    gTypedAmount = QString::fromLatin1(amount);
     for (const std::string& name : FilterDialogClassNames()) {
       SCOPED_TRACE(name + " typed " + gTypedAmount.toStdString());
       std::unique_ptr<TVNSTabbedFilterForm> dialog = Open(name);
