@@ -206,7 +206,18 @@ TEST_F(ArchiveDialogsTest, ABackupThenARestoreRunWithTheirControlsDisabled) {
     EXPECT_FALSE(Find(&restore, name)->isEnabled()) << name;
   ASSERT_TRUE(RunUntil([&] { return !restore.isVisible(); }));
   ASSERT_EQ(Dialogs.Messages().size(), 4u);
-  EXPECT_EQ(Dialogs.Messages()[3].Message, RestoreFinishedMessage);
+  // The closing words say where the restored database is and under which
+  // name the database it replaced is kept.
+  const std::string& words = Dialogs.Messages()[3].Message;
+  EXPECT_EQ(words.rfind(std::string(RestoreFinishedMessage) + "  The database 'TAX2010' is the restored " +
+                            DataFolder() + "TAX2010.fdb.  The database it replaced is kept as ",
+                        0),
+            0u)
+      << words;
+  const std::size_t kept = words.find("kept as ");
+  ASSERT_NE(kept, std::string::npos) << words;
+  ASSERT_EQ(words.back(), '.');
+  EXPECT_TRUE(std::filesystem::exists(words.substr(kept + 8, words.size() - kept - 9))) << words;
   EXPECT_TRUE(std::filesystem::exists(DataFolder() + "TAX2010.fdb"));
   EXPECT_EQ(parcelsAfterTheBackup(false), 0) << "the backup's database";
 }
