@@ -222,6 +222,36 @@ TEST_F(ArchiveDialogsTest, ABackupThenARestoreRunWithTheirControlsDisabled) {
   EXPECT_EQ(parcelsAfterTheBackup(false), 0) << "the backup's database";
 }
 
+// A restore that fails (its backup file gone) says so and never that it
+// finished; the database stays.
+TEST_F(ArchiveDialogsTest, AFailedRestoreDoesNotSayItFinished) {
+  {
+    TQorMavrelMetadataBackupForm backup;
+    QLineEdit* location = ShowBackupOfTax2010(backup);
+    ASSERT_NE(location, nullptr);
+    Dialogs.QueueMessageAnswer(mrOk);
+    Find<QPushButton>(&backup, "OKButton")->click();
+    ASSERT_TRUE(RunUntil([&] { return !backup.isVisible(); }));
+    ASSERT_EQ(DbArchiveService->Archives().Count(), 1);
+    std::filesystem::remove(location->text().toStdString());
+  }
+  TQorMavrelMetadataRestoreForm restore;
+  restore.show();
+  ASSERT_EQ(Find<QListWidget>(&restore, "IbArchivesListBox")->count(), 1);
+  const std::size_t messages = Dialogs.Messages().size();
+  Dialogs.QueueInputQueryAnswer(true, "boss");
+  Dialogs.QueueInputQueryAnswer(true, "secret");
+  Dialogs.QueueMessageAnswer(mrOk);
+  Find<QPushButton>(&restore, "OKButton")->click();
+  ASSERT_TRUE(RunUntil([&] { return !restore.isVisible(); }));
+  ASSERT_EQ(Dialogs.Messages().size(), messages + 1);
+  const std::string& words = Dialogs.Messages().back().Message;
+  EXPECT_EQ(words.find("finished"), std::string::npos) << words;
+  EXPECT_EQ(words.find("restored"), std::string::npos) << words;
+  EXPECT_EQ(Dialogs.Messages().back().DialogType, mtError) << words;
+  EXPECT_TRUE(std::filesystem::exists(DataFolder() + "TAX2010.fdb"));
+}
+
 // At 1280 x 720 the Backup dialog shows its title, the database's path, the
 // backup's path and file name and the comment whole.
 TEST_F(ArchiveDialogsTest, TheBackupDialogShowsItsPathsWhole) {
