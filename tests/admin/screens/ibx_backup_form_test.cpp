@@ -78,6 +78,10 @@ class TEventWatch : public QObject {
   std::function<void()> look_;
 };
 
+// The run's own temporary folder: each test points TMPDIR at a folder of
+// its own, gone after it, where the shared database templates must not go.
+const std::string RunTempFolder = std::filesystem::temp_directory_path().string();
+
 class BackupFormTest : public SupportToolsTest {
  protected:
   void SetUp() override {
@@ -109,6 +113,11 @@ class BackupFormTest : public SupportToolsTest {
   std::vector<std::string> Errors;
 
  private:
+  static std::string TemplatesFolder() {
+    const char* chosen = std::getenv("TAX_TEST_TEMPLATES");
+    return chosen && *chosen ? chosen : RunTempFolder;
+  }
+  ScopedEnvironment FTemplates{"TAX_TEST_TEMPLATES", TemplatesFolder()};
   TQorExceptionHandler FPreviousHandler;
   std::unique_ptr<TQorIbxDataModule> FModule;
   TQorIbxDataModule* FPreviousModule = nullptr;

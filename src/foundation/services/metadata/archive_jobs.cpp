@@ -1811,6 +1811,31 @@ std::optional<int64_t> ParseReceiptNumber(const std::string& text) {
   return std::stoll(digits);
 }
 
+std::string RestoreClosingWords(const TRestoreOutcome& outcome, const std::string& doneSentence) {
+  std::string words;
+  if (outcome.AliasName.empty())
+    words = "The backup was restored into the database " + outcome.RestoredDatabase +
+            ", which no database alias names: the program does not open it until an alias names it (File > Open "
+            "lists the aliases).";
+  else
+    words =
+        doneSentence + "  The database '" + outcome.AliasName + "' is the restored " + outcome.RestoredDatabase + ".";
+  if (!outcome.KeptDatabase.empty()) {
+    words += "  The database it replaced is kept as " + outcome.KeptDatabase;
+    if (outcome.ReceiptsLeftBehind > 0)
+      words += ", with the " + std::to_string(outcome.ReceiptsLeftBehind) +
+               (outcome.ReceiptsLeftBehind == 1 ? " receipt (" : " receipts (") +
+               FormatCurrencyText(outcome.MoneyLeftBehind, 2) + " of payments) posted there after the backup was made";
+    words += ".";
+  }
+  if (!outcome.EarlierKept.empty())
+    words += outcome.EarlierKeptRemoved
+                 ? "  The database an earlier restore kept as " + outcome.EarlierKept + " was removed, as agreed."
+                 : "  The database an earlier restore kept as " + outcome.EarlierKept +
+                       " could not be removed and is still there: remove it once read.";
+  return words;
+}
+
 TRestoreOutcome RunRestoreJob(const TQorRestoreJob& given) {
   CheckBackupChecksum(given);
   TQorRestoreJob job = given;

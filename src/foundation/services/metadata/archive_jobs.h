@@ -180,5 +180,11 @@ void CheckBackupByTrialRestore(const TQorArchiveTarget& target, const std::strin
 // is refused, pending before the move and for good after it.
 TRestoreOutcome RunRestoreJob(const TQorRestoreJob& job);
 
+// The closing words of a restore that succeeded: doneSentence, where the
+// restored database stands and the alias that names it (or that none does),
+// the database replaced kept under which name with what was posted there
+// after the backup, and whether an earlier kept database was removed.
+std::string RestoreClosingWords(const TRestoreOutcome& outcome, const std::string& doneSentence);
+
 // Adds the job's DB_ARCHIVES row through a metadata connection of its own.
 void WriteDbArchiveRow(const TQorBackupJob& job);

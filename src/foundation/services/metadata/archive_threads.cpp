@@ -89,6 +89,6 @@ TQORRestoreThread::TQORRestoreThread(TQorDbArchiveService& service, const std::s
     : TQorArchiveThread(service, std::move(onTerminate)) {
   Start([&]() -> std::function<void()> {
     FJob = service.PrepareRestore(aliasName, stamp);
-    return [job = FJob] { RunRestoreJob(job); };
+    return [this, job = FJob] { FOutcome = RunRestoreJob(job); };
   });
 }

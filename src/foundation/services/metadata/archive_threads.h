@@ -80,6 +80,10 @@ class TQORRestoreThread : public TQorArchiveThread {
   TQORRestoreThread(TQorDbArchiveService& service, const std::string& aliasName, TDateTime stamp,
                     TNotifyEvent onTerminate);
 
+  // What the restore reports; read on the main thread once it ended well.
+  const TRestoreOutcome& Outcome() const { return FOutcome; }
+
  private:
   TQorRestoreJob FJob;
+  TRestoreOutcome FOutcome;
 };

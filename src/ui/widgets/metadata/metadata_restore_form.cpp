@@ -198,5 +198,8 @@ void TQorMavrelMetadataRestoreForm::OKButtonClick() {
 }
 
 void TQorMavrelMetadataRestoreForm::ThreadTerminate(TQorArchiveThread& thread) {
-  EndThread(thread, RestoreFinishedMessage, thread.ErrorMessage());
+  // The closing words say where the restore put the database, from what it reports.
+  const auto* restore = dynamic_cast<const TQORRestoreThread*>(&thread);
+  EndThread(thread, restore ? RestoreClosingWords(restore->Outcome(), RestoreFinishedMessage) : RestoreFinishedMessage,
+            thread.ErrorMessage());
 }

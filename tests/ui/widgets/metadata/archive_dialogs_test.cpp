@@ -208,9 +208,50 @@ TEST_F(ArchiveDialogsTest, ABackupThenARestoreRunWithTheirControlsDisabled) {
     EXPECT_FALSE(Find(&restore, name)->isEnabled()) << name;
   ASSERT_TRUE(RunUntil([&] { return !restore.isVisible(); }));
   ASSERT_EQ(Dialogs.Messages().size(), 4u);
-  EXPECT_EQ(Dialogs.Messages()[3].Message, RestoreFinishedMessage);
+  // The closing words say where the restored database is and under which
+  // name the database it replaced is kept.
+  const std::string& words = Dialogs.Messages()[3].Message;
+  EXPECT_EQ(words.rfind(std::string(RestoreFinishedMessage) + "  The database 'TAX2010' is the restored " +
+                            DataFolder() + "TAX2010.fdb.  The database it replaced is kept as ",
+                        0),
+            0u)
+      << words;
+  const std::size_t kept = words.find("kept as ");
+  ASSERT_NE(kept, std::string::npos) << words;
+  ASSERT_EQ(words.back(), '.');
+  EXPECT_TRUE(std::filesystem::exists(words.substr(kept + 8, words.size() - kept - 9))) << words;
   EXPECT_TRUE(std::filesystem::exists(DataFolder() + "TAX2010.fdb"));
   EXPECT_EQ(parcelsAfterTheBackup(false), 0) << "the backup's database";
+}
+
+// A restore that fails (its backup file gone) says so and never that it
+// finished; the database stays.
+TEST_F(ArchiveDialogsTest, AFailedRestoreDoesNotSayItFinished) {
+  {
+    TQorMavrelMetadataBackupForm backup;
+    QLineEdit* location = ShowBackupOfTax2010(backup);
+    ASSERT_NE(location, nullptr);
+    Dialogs.QueueMessageAnswer(mrOk);
+    Find<QPushButton>(&backup, "OKButton")->click();
+    ASSERT_TRUE(RunUntil([&] { return !backup.isVisible(); }));
+    ASSERT_EQ(DbArchiveService->Archives().Count(), 1);
+    std::filesystem::remove(location->text().toStdString());
+  }
+  TQorMavrelMetadataRestoreForm restore;
+  restore.show();
+  ASSERT_EQ(Find<QListWidget>(&restore, "IbArchivesListBox")->count(), 1);
+  const std::size_t messages = Dialogs.Messages().size();
+  Dialogs.QueueInputQueryAnswer(true, "boss");
+  Dialogs.QueueInputQueryAnswer(true, "secret");
+  Dialogs.QueueMessageAnswer(mrOk);
+  Find<QPushButton>(&restore, "OKButton")->click();
+  ASSERT_TRUE(RunUntil([&] { return !restore.isVisible(); }));
+  ASSERT_EQ(Dialogs.Messages().size(), messages + 1);
+  const std::string& words = Dialogs.Messages().back().Message;
+  EXPECT_EQ(words.find("finished"), std::string::npos) << words;
+  EXPECT_EQ(words.find("restored"), std::string::npos) << words;
+  EXPECT_EQ(Dialogs.Messages().back().DialogType, mtError) << words;
+  EXPECT_TRUE(std::filesystem::exists(DataFolder() + "TAX2010.fdb"));
 }
 
 // At 1280 x 720 the Backup dialog shows its title, the database's path, the
