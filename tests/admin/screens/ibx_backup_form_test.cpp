@@ -377,8 +377,9 @@ TEST_F(BackupFormTest, ARestoreWithNoDatabaseOpenReplacesTheDatabaseTheServersAl
   // The server is shared with other tests: an alias of this run's own.
   const std::string alias = "RESTORED" + std::to_string(getpid());
   const fs::path live = aliased / (alias + ".fdb");
+  // Aliases are the server administrator's to write.
   const auto onMetadata = [&](const std::string& sql) {
-    auto metadata = server->Connect(MetadataDatabaseFileName, MetadataUserName, metadataPassword);
+    auto metadata = server->Connect(MetadataDatabaseFileName, server->login.user, server->login.password);
     metadata->ExecuteImmediate(sql);
     metadata->Disconnect();
   };
