@@ -86,7 +86,6 @@ void TQorNewDatabaseDataModule::GetUsersFromIBSecurity(const std::string& server
       // A new row, which the save writes to the new database.
       TAuthUser added;
       added.UserCode = name;
-      added.IsChanged = true;
       added.IsNew = true;
       row = &UsersCDS.Append(added);
     }
@@ -173,10 +172,13 @@ void TQorNewDatabaseDataModule::SaveUsers(db::Database& database) {
     }
     for (const TAuthUser& user : UsersCDS.Rows()) {
       if (IsRestrictedUser(user.UserCode)) continue;
-      // Every listed user the database lacks gets his row, whatever marks
-      // it: his memberships need it.
+      // A user typed or edited, or given a group (his memberships need his
+      // row), is written; a server account given no group is not made a user.
+      bool grouped = false;
+      for (int i = 0; i < GroupUsersCDS.Count() && !grouped; ++i)
+        grouped = UpperCase(Trim(GroupUsersCDS.Names(i))) == UpperCase(Trim(user.UserCode));
+      if (!user.IsChanged && !grouped) continue;
       const bool isNew = std::find(stored.begin(), stored.end(), user.UserCode) == stored.end();
-      if (!isNew && !user.IsChanged) continue;
       db::Statement write(database,
                           isNew ? "insert into sy_ath_users (user_code, first_name, last_name) "
                                   "values (:UserCode, :FirstName, :LastName)"

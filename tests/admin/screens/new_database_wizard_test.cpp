@@ -408,9 +408,10 @@ TEST_F(NewDatabaseWizardTest, TheServersAccountsAreSavedWithTheirGroupsAndARowTh
   TQorNewDatabaseDataModule module(FakeServer());
   readAccounts(module);
   module.SaveUsers(database);
-  // The server's administrator is the template's own.
+  // The server's administrator is the template's own; VIEWER, given no
+  // group, is not made a user.
   EXPECT_EQ(Column(path, "select user_code from sy_ath_users where user_code <> 'SYSDBA' order by user_code"),
-            (std::vector<std::string>{"ADMIN1", "CLERK1", "VIEWER"}));
+            (std::vector<std::string>{"ADMIN1", "CLERK1"}));
   EXPECT_EQ(Column(path, "select last_name from sy_ath_users where user_code = 'ADMIN1'"),
             std::vector<std::string>{"Admin"});
   EXPECT_EQ(Column(path,

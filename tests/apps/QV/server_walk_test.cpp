@@ -418,7 +418,11 @@ TEST_F(ServerWalkTest, ACountyMakesItsDatabaseOnTheServerAndItsAdministratorsBac
     restore.findChild<QPushButton*>("OKButton")->click();
     ASSERT_TRUE(RunEventsUntil([&] { return !restore.isVisible(); }));
     ASSERT_FALSE(Dialogs.Messages().empty());
-    EXPECT_EQ(Dialogs.Messages().back().Message, RestoreFinishedMessage);
+    const std::string words = Dialogs.Messages().back().Message;
+    EXPECT_EQ(
+        words.rfind(std::string(RestoreFinishedMessage) + "  The database '" + Database + "' is the restored ", 0), 0u)
+        << words;
+    EXPECT_NE(words.find("The database it replaced is kept as "), std::string::npos) << words;
   }
   ASSERT_EQ(Dialogs.InputQueries().size(), queries + 2);
   EXPECT_EQ(Dialogs.InputQueries()[queries].Caption, AdministratorLogInCaption);
@@ -497,8 +501,8 @@ TEST_F(ServerWalkTest, TheOfficesNextDatabaseIsMadeWithTheServersAccountsInTheir
     for (query.Execute(); !query.Eof(); query.Next()) values.push_back(query.Fields(0).AsString());
     return values;
   };
-  std::vector<std::string> staff;
-  for (const TOfficeUser& user : Users) staff.push_back(user.Name);
+  // The accounts given a group are the database's users; the others are not.
+  std::vector<std::string> staff{administrator.Name, clerk.Name};
   std::sort(staff.begin(), staff.end());
   EXPECT_EQ(column("select trim(user_code) from sy_ath_users where user_code like '%" + Suffix + "' order by 1"),
             staff);
